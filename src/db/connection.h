@@ -1,0 +1,82 @@
+#pragma once
+// Connection to a Firebird database through the client library's object API.
+// A path without host opens in the embedded engine; "host:path" reaches a server.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/params.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}
+
+namespace db {
+
+struct ConnectionParams {
+    std::string database;              // path or host:path
+    std::string user = "SYSDBA";
+    std::string password;              // never logged or shown
+    std::string role;
+    std::string charset = "UTF8";      // connection character set
+    std::string serverCharSet;         // informative; the client always talks UTF8
+    int dialect = 3;
+    bool trimChar = false;             // cut trailing blanks of CHAR values
+};
+
+class Connection {
+public:
+    Connection();
+    explicit Connection(ConnectionParams params);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ConnectionParams& params() { return params_; }
+    const ConnectionParams& params() const { return params_; }
+
+    // Runs before every connect; may change the parameters (the database path, say).
+    std::function<void(Connection&)> beforeConnect;
+
+    void connect();
+    void disconnect();
+    bool connected() const;
+    void setConnected(bool on) { on ? connect() : disconnect(); }
+
+    // Explicit transaction: read committed, record versions, waiting on locks.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Runs one statement (DDL, DML, EXECUTE PROCEDURE) and returns the rows it affected.
+    // Outside an explicit transaction the statement gets one of its own, committed at once.
+    std::int64_t execute(std::string_view sql, const Params& params = {});
+
+    // Creates a new database file and leaves this connection attached to it.
+    void createDatabase(std::string_view defaultCharset = "WIN1252", int pageSize = 8192);
+
+    // Observers of the explicit transaction's end (datasets settle their change logs there).
+    using TransactionObserver = std::function<void(bool committed)>;
+    int addTransactionObserver(TransactionObserver obs);
+    void removeTransactionObserver(int id);
+
+    // For the layer's own classes.
+    Firebird::IAttachment* attachment();
+    // The explicit transaction, or a new one that the caller must end (own == true).
+    Firebird::ITransaction* transactionFor(bool& own);
+    Firebird::ITransaction* newTransaction();
+    // Primary-key columns of a table, read once and cached.
+    const std::vector<std::string>& primaryKey(const std::string& table);
+
+private:
+    void notify(bool committed);
+    struct Impl;
+    ConnectionParams params_;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace db

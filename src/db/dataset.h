@@ -1,0 +1,165 @@
+#pragma once
+// In-memory dataset over a SELECT with a change log, written back to its table by key
+// (the client dataset with its query and provider).
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/field.h"
+#include "db/params.h"
+#include "db/value.h"
+
+namespace db {
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct ApplyError {
+    std::string message;        // the engine's text
+    std::vector<Value> row;     // the row as it was sent
+};
+
+class DataSet {
+public:
+    explicit DataSet(Connection* conn = nullptr, std::string name = {});
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    Connection* connection() const { return conn_; }
+    void setConnection(Connection* c);
+
+    // Statement and its parameters (":EMPRESA", ":DB").
+    void setCommandText(std::string_view sql);
+    const std::string& commandText() const { return sql_; }
+    Params& params() { return params_; }
+    void setParam(std::string_view name, const Value& v) { params_.set(name, v); }
+    // Table that changes are written to; taken from the statement's FROM when not set.
+    void setUpdateTable(std::string table) { updateTable_ = std::move(table); }
+    std::string updateTable() const;
+
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool on) { on ? open() : close(); }
+    // Runs the statement again, keeping the position on the same key where possible.
+    void refresh();
+
+    // Navigation over the visible rows (filter and index applied).
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    int recordCount() const;
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const;            // 1-based, 0 when empty
+    void setRecNo(int n);
+
+    // Fields.
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    FieldDef& fieldDef(int i) { return fields_.at(i); }
+    int fieldIndex(std::string_view name) const;            // -1 when unknown
+    bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
+    const Value& value(int i) const;
+    const Value& value(std::string_view name) const;       // throws "<name>: Field 'X' not found"
+    void setValue(int i, const Value& v);
+    void setValue(std::string_view name, const Value& v);
+    std::string text(std::string_view name) const { return value(name).toString(); }
+
+    // Editing with a change log.
+    DataSetState state() const { return state_; }
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    bool modified() const;
+    int changeCount() const;
+    void cancelUpdates();
+    // Writes every change to the update table inside the connection's explicit transaction
+    // (or one of its own) and returns the number of refused rows. Rows written are settled
+    // when that transaction commits; a rollback keeps them in the change log.
+    // maxErrors -1: go on whatever fails; otherwise stop after more than maxErrors refusals.
+    int applyUpdates(int maxErrors);
+    const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
+
+    // Search.
+    struct LocateOptions { bool caseInsensitive = false; bool partialKey = false; };
+    bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
+    bool locate(std::string_view field, const Value& value, LocateOptions opt = {}) {
+        return locate(field, std::vector<Value>{value}, opt);
+    }
+    // Order of the rows by fields ("CODIGO;NOME"); empty for the statement's order.
+    void setIndexFieldNames(std::string_view fields);
+    const std::string& indexFieldNames() const { return indexFields_; }
+    bool findKey(const std::vector<Value>& values);
+    // Row filter; rows for which it returns false are hidden.
+    using Filter = std::function<bool(const DataSet&)>;
+    void setFilter(Filter f);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // Hooks of the open, new-row and post sequences.
+    std::function<void(DataSet&)> beforeOpen, afterOpen, onNewRecord, beforePost, afterPost, afterScroll;
+    // Observers of data changes (grids); argument: what changed.
+    enum class Change { Reset, Row, Position };
+    int addObserver(std::function<void(Change)> obs);
+    void removeObserver(int id);
+
+private:
+    struct Row {
+        std::vector<Value> cur;
+        std::vector<Value> orig;     // as read from the database (empty for inserted rows)
+        enum class Status { Clean, Inserted, Modified } status = Status::Clean;
+        bool pending = false;        // written inside a transaction not yet ended
+        std::vector<Value> beforeApply;
+    };
+    struct Deleted { std::vector<Value> orig; bool pending = false; };
+
+    void requireActive() const;
+    void requireEditing() const;
+    void rebuildView();
+    bool rowVisible(std::size_t r) const;
+    int compareRows(std::size_t a, std::size_t b) const;
+    void setCursor(int pos);
+    void notify(Change c);
+    void checkRequired() const;
+    void settle(bool committed);
+    std::vector<int> indexColumns() const;
+    const std::vector<Value>& currentValues() const;
+    bool applyRow(Row& row, std::string& error);
+    bool applyDelete(Deleted& del, std::string& error);
+
+    Connection* conn_ = nullptr;
+    std::string name_;
+    std::string sql_;
+    Params params_;
+    std::string updateTable_;
+    std::vector<FieldDef> fields_;
+    std::vector<Row> rows_;
+    std::vector<Deleted> deleted_;
+    std::vector<int> view_;          // visible row numbers in order
+    int cursor_ = -1;                // position in view_
+    bool eof_ = true, bof_ = true;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<Value> editBuf_;
+    bool editBufModified_ = false;
+    int insertAt_ = -1;
+    std::string indexFields_;
+    Filter filter_;
+    bool filtered_ = false;
+    std::vector<ApplyError> applyErrors_;
+    int txObserver_ = -1;
+    std::vector<std::pair<int, std::function<void(Change)>>> observers_;
+    int nextObserver_ = 1;
+};
+
+}  // namespace db

@@ -1,0 +1,60 @@
+#pragma once
+// Forward-only statement: prepare, bind, execute, fetch.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+#include "db/field.h"
+#include "db/params.h"
+#include "db/value.h"
+
+namespace db {
+
+class Query {
+public:
+    explicit Query(Connection& conn);
+    Query(Connection& conn, std::string_view sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // Sets the text; named markers (":DB") become positional parameters.
+    void setSql(std::string_view sql);
+    const std::string& sql() const { return sql_; }
+    Params& params() { return params_; }
+    void setParam(std::string_view name, const Value& v) { params_.set(name, v); }
+
+    // Opens the cursor (a SELECT) and moves to the first row; eof() when there is none.
+    void open();
+    bool active() const;
+    bool eof() const { return eof_; }
+    // Moves to the next row; false at the end.
+    bool next();
+    void close();
+    // Runs a statement that returns no cursor (or a singleton RETURNING row, kept as the current row).
+    std::int64_t execute();
+
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    // Index of the first field of that name (case-insensitive), or -1.
+    int fieldIndex(std::string_view name) const;
+    const Value& value(int index) const { return row_.at(index); }
+    // Throws DataSetError "Field 'X' not found" when the name is unknown.
+    const Value& value(std::string_view name) const;
+    const std::vector<Value>& row() const { return row_; }
+
+private:
+    struct Impl;
+    void prepare();
+    Connection& conn_;
+    std::string sql_;
+    Params params_;
+    std::vector<FieldDef> fields_;
+    std::vector<Value> row_;
+    bool eof_ = true;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace db

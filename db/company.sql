@@ -14,15 +14,19 @@
      with explicit keys (imports, demo data) never collide with later generated ones.
    - Everything is granted to PUBLIC (Firebird 3 enforces grants, also embedded).
    - No foreign keys are declared (none is required, see the reference).
+   - Procedures: SET_CONTEXTO, and CALCULA_SITUACAO, CALCULA_APAGAR, PEGA_NUMERO whose bodies the
+     program does not fix (only their inputs and outputs): plain readings of the tables.
+   - Comments stand inside statements (after CREATE TABLE ... or AS), never in front of a
+     statement keyword or of SET TERM, so that a runner that looks at a statement's first word
+     sees CREATE, GRANT, SET TERM.
+   Order: tables, sequences and key triggers, procedures, grants, the VERSAO row.
 */
 
-/* ===== Tables ===== */
-
-/* CADCLI: The company row (exactly one, reference: constraints): fiscal year (MEXER), state (EST), CNPJ (CGC), parameters, lock dates. Areas: data, export, pcasp, checks.
-   Columns 1 to 116 are the persistent fields of qrCliente, in that order (select * from cadcli).
-   SEMXML, CICLO_PPA, PCASP and CIDADE_IBGE are the four columns that the company context adds
-   when missing: all four are created here. */
 CREATE TABLE CADCLI (
+    -- The company row (exactly one): fiscal year MEXER, state EST, CNPJ CGC, parameters, lock dates.
+    -- Columns 1 to 116 are the persistent fields of qrCliente, in that order (select * from cadcli).
+    -- SEMXML, CICLO_PPA, PCASP and CIDADE_IBGE are the four columns that the company context adds
+    -- when missing: all four are created here.
     CGC VARCHAR(18) NOT NULL,                    -- company CNPJ with punctuation
     CLNT1 VARCHAR(35),
     CLNT2 VARCHAR(70),
@@ -149,15 +153,15 @@ CREATE TABLE CADCLI (
     DB INTEGER DEFAULT -1 NOT NULL               -- database number, read only when a number >= 0 is used
 );
 
-/* CADCONV: Agreements. Areas: export. */
 CREATE TABLE CADCONV (
+    -- Agreements. Areas: export.
     CODIF INTEGER,
     CODIF_CONC INTEGER,                          -- grantor, UNIONed as CODIF
     DATA DATE
 );
 
-/* CADCONV_DETALHE: Agreement details, read only by the loaders clean-ups. Areas: checks. */
 CREATE TABLE CADCONV_DETALHE (
+    -- Agreement details, read only by the loaders clean-ups. Areas: checks.
     FONINDUSO VARCHAR(2),
     FONGRUPO VARCHAR(4),
     FONCODIGO VARCHAR(4),
@@ -165,16 +169,16 @@ CREATE TABLE CADCONV_DETALHE (
     FONTE_STN VARCHAR(20)
 );
 
-/* CADEST: Products. Areas: export. */
 CREATE TABLE CADEST (
+    -- Products. Areas: export.
     CADPRO VARCHAR(20),
     DISC1 VARCHAR(1000),                         -- written T 1000
     TIPOPRO_TCE VARCHAR(3),                      -- default 137
     CODBARRA VARCHAR(14)
 );
 
-/* CADLIC: Procurements (licitações) and direct contractings. Areas: export. */
 CREATE TABLE CADLIC (
+    -- Procurements (licitações) and direct contractings. Areas: export.
     NUMLIC INTEGER NOT NULL,                     -- procurement number, join key of every procurement table
     EMPRESA INTEGER,
     CODTCE VARCHAR(24),
@@ -250,21 +254,21 @@ CREATE TABLE CADLIC (
     CONSTRAINT PK_CADLIC PRIMARY KEY (NUMLIC)
 );
 
-/* CADLICITACAO: Link of a procurement to its contract and works numbers. Areas: export. */
 CREATE TABLE CADLICITACAO (
+    -- Link of a procurement to its contract and works numbers. Areas: export.
     NUMLIC INTEGER,                              -- = CADLIC.NUMLIC
     NLICITACAO INTEGER,                          -- = CONTRATOS.NUMLIC
     PROCLIC INTEGER                              -- = CADOBRA.PROCLIC
 );
 
-/* CADLIC_CARONA_ENTIDADE: Bodies granted an accession to a price record. Areas: export. */
 CREATE TABLE CADLIC_CARONA_ENTIDADE (
+    -- Bodies granted an accession to a price record. Areas: export.
     NUMLIC INTEGER,
     CODIF INTEGER                                -- = DESFOR.CODIF
 );
 
-/* CADLIC_CARONA_ITEM: Items granted in an accession. Areas: export. */
 CREATE TABLE CADLIC_CARONA_ITEM (
+    -- Items granted in an accession. Areas: export.
     NUMLIC INTEGER,
     ITEM INTEGER,
     CADPRO VARCHAR(20),
@@ -272,21 +276,21 @@ CREATE TABLE CADLIC_CARONA_ITEM (
     VALOR NUMERIC(18,4)                          -- unit value
 );
 
-/* CADLIC_SESSAO: Sessions of a procurement. Areas: export. */
 CREATE TABLE CADLIC_SESSAO (
+    -- Sessions of a procurement. Areas: export.
     NUMLIC INTEGER,
     SESSAO INTEGER
 );
 
-/* CADLOTELIC: Lots of a procurement. Areas: export. */
 CREATE TABLE CADLOTELIC (
+    -- Lots of a procurement. Areas: export.
     NUMLIC INTEGER,
     LOTELIC VARCHAR(20),                         -- last 5 characters must be digits (CAST(RIGHT(LOTELIC,5) AS INTEGER))
     DESCR VARCHAR(500)
 );
 
-/* CADOBRA: Works (obras) linked to procurements. Areas: export. */
 CREATE TABLE CADOBRA (
+    -- Works (obras) linked to procurements. Areas: export.
     SEQUENCIAL INTEGER,
     PROCLIC INTEGER,
     CODBEM VARCHAR(10),                          -- COALESCE(CODBEM,SEQUENCIAL) written T 10
@@ -301,8 +305,8 @@ CREATE TABLE CADOBRA (
     PERC_BDI NUMERIC(18,4)
 );
 
-/* CADOBRAMEDICAO: Measurements of a works. Areas: export. */
 CREATE TABLE CADOBRAMEDICAO (
+    -- Measurements of a works. Areas: export.
     NUMOBRA INTEGER,                             -- = CADOBRA.SEQUENCIAL
     MEDICAO VARCHAR(16),
     SEQMEDOBRA INTEGER,
@@ -315,16 +319,16 @@ CREATE TABLE CADOBRAMEDICAO (
     NOTA VARCHAR(20)
 );
 
-/* CADORC: Price surveys of a procurement. Areas: export. */
 CREATE TABLE CADORC (
+    -- Price surveys of a procurement. Areas: export.
     ID_CADORC INTEGER,
     NUMLIC INTEGER,
     REGISTROPRECO VARCHAR(1),
     DTORC DATE                                   -- queried as CAST(DTORC AS DATE)
 );
 
-/* CADPROLIC: Items of a procurement. Areas: export. */
 CREATE TABLE CADPROLIC (
+    -- Items of a procurement. Areas: export.
     NUMLIC INTEGER,
     ITEM INTEGER,
     CADPRO VARCHAR(20),
@@ -336,15 +340,15 @@ CREATE TABLE CADPROLIC (
     PERC_BDI NUMERIC(18,4)
 );
 
-/* CADPRO_FICHA_PREVISTA: Budget allocations foreseen for a procurement. Areas: export. */
 CREATE TABLE CADPRO_FICHA_PREVISTA (
+    -- Budget allocations foreseen for a procurement. Areas: export.
     NUMLIC INTEGER,
     FICHA INTEGER,
     VALOR NUMERIC(18,2)
 );
 
-/* CADPRO_FINAL: Final prices of procurement items. Areas: export. */
 CREATE TABLE CADPRO_FINAL (
+    -- Final prices of procurement items. Areas: export.
     NUMLIC INTEGER,
     ITEMP INTEGER,
     CODIF INTEGER,
@@ -353,8 +357,8 @@ CREATE TABLE CADPRO_FINAL (
     SUBEM SMALLINT                               -- 1 = winner
 );
 
-/* CADPRO_PROPOSTA: Bids per item. Areas: export. */
 CREATE TABLE CADPRO_PROPOSTA (
+    -- Bids per item. Areas: export.
     NUMLIC INTEGER,
     SESSAO INTEGER,
     CODIF INTEGER,
@@ -370,8 +374,8 @@ CREATE TABLE CADPRO_PROPOSTA (
     VL_NOTA_TECNICA NUMERIC(18,2)
 );
 
-/* CADPRO_STATUS: Award status per item. Areas: export. */
 CREATE TABLE CADPRO_STATUS (
+    -- Award status per item. Areas: export.
     NUMLIC INTEGER,
     SESSAO INTEGER,
     ITEMP INTEGER,
@@ -379,8 +383,8 @@ CREATE TABLE CADPRO_STATUS (
     ADJUDICADO VARCHAR(1)
 );
 
-/* COMISSAO: Procurement commissions. Areas: export. */
 CREATE TABLE COMISSAO (
+    -- Procurement commissions. Areas: export.
     CODCOMISS INTEGER,
     TIPO VARCHAR(1),
     PORTARIADECRETO VARCHAR(20),                 -- Portaria/Decreto
@@ -391,8 +395,8 @@ CREATE TABLE COMISSAO (
     DT_FIM_PI DATE
 );
 
-/* CONDIA_TCE: Audit-court journal of the accounting product. No query of the program runs on it: only the SQL fragments the pcasp service returns name its columns. Areas: pcasp. */
 CREATE TABLE CONDIA_TCE (
+    -- Audit-court journal of the accounting product. No query of the program runs on it: only the SQL fragments the pcasp service returns name its columns. Areas: pcasp.
     AD_PERIODO VARCHAR(2),
     CDFUNCAO VARCHAR(2),
     CONTA_TIPO VARCHAR(2),
@@ -491,8 +495,8 @@ CREATE TABLE CONDIA_TCE (
     HISTOTCE VARCHAR(250)
 );
 
-/* CONFIG_VORK: Parameter table of the accounting product (read only). Areas: data, checks. */
 CREATE TABLE CONFIG_VORK (
+    -- Parameter table of the accounting product (read only). Areas: data, checks.
     MODULO VARCHAR(30) NOT NULL,                 -- width not given
     PARAMETRO VARCHAR(15) NOT NULL,
     DESCRICAO VARCHAR(100),
@@ -503,8 +507,8 @@ CREATE TABLE CONFIG_VORK (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* CONPLA_TCE: State audit courts chart of accounts (read by the reload test). Areas: checks, pcasp. */
 CREATE TABLE CONPLA_TCE (
+    -- State audit courts chart of accounts (read by the reload test). Areas: checks, pcasp.
     BALCO VARCHAR(20),                           -- 9-19 digit codes
     TIPO VARCHAR(1),                             -- A/S
     D_C VARCHAR(1),                              -- D,C,X
@@ -521,8 +525,8 @@ CREATE TABLE CONPLA_TCE (
     CONTA_MATRIZ VARCHAR(20)                     -- pcasp fragments only
 );
 
-/* CONTRATOS: Contracts. Areas: export. */
 CREATE TABLE CONTRATOS (
+    -- Contracts. Areas: export.
     CODIGO VARCHAR(16) NOT NULL,                 -- contract number
     ANO INTEGER,
     NUMLIC INTEGER,                              -- = CADLICITACAO.NLICITACAO
@@ -549,8 +553,8 @@ CREATE TABLE CONTRATOS (
     CONSTRAINT PK_CONTRATOS PRIMARY KEY (CODIGO)
 );
 
-/* CONTRATOSADITAMENTO: History and amendments of a contract. Areas: export. */
 CREATE TABLE CONTRATOSADITAMENTO (
+    -- History and amendments of a contract. Areas: export.
     CODIGO INTEGER,                              -- = CONTRATOS_ITENSADIT.CODADIT
     CONTRATO VARCHAR(16),
     TERMO VARCHAR(16),                           -- last 2 characters must be digits
@@ -565,16 +569,16 @@ CREATE TABLE CONTRATOSADITAMENTO (
     TIPO_TCE VARCHAR(2)                          -- 1..12
 );
 
-/* CONTRATOSAPOSTILAMENTO: Apostilles of a contract. Areas: export. */
 CREATE TABLE CONTRATOSAPOSTILAMENTO (
+    -- Apostilles of a contract. Areas: export.
     CONTRATO VARCHAR(16),
     TERMO VARCHAR(16),
     DTLAN DATE,
     DATAENCERRAMENTO DATE
 );
 
-/* CONTRATOSITEMLICIT: Items of a contract. Areas: export. */
 CREATE TABLE CONTRATOSITEMLICIT (
+    -- Items of a contract. Areas: export.
     CONTRATO VARCHAR(16),
     ITEM INTEGER,
     LOTELIC VARCHAR(20),
@@ -586,30 +590,30 @@ CREATE TABLE CONTRATOSITEMLICIT (
     TABELA_OBRA VARCHAR(2)                       -- default 00
 );
 
-/* CONTRATOS_ITENSADIT: Items of a contract amendment. Areas: export. */
 CREATE TABLE CONTRATOS_ITENSADIT (
+    -- Items of a contract amendment. Areas: export.
     CODADIT INTEGER,                             -- = CONTRATOSADITAMENTO.CODIGO
     QTD_ADITADA NUMERIC(18,4),
     VL_UNITARIO NUMERIC(18,4),
     VL_UNITARIO_ANT NUMERIC(18,4)                -- divisor
 );
 
-/* CONTRATOS_OBRA: Works of a contract. Areas: export. */
 CREATE TABLE CONTRATOS_OBRA (
+    -- Works of a contract. Areas: export.
     CONTRATO VARCHAR(16),
     CODOBRA INTEGER                              -- = CADOBRA.SEQUENCIAL
 );
 
-/* CONTRATOS_PUBLICACOES: Publications of a contract. Areas: export. */
 CREATE TABLE CONTRATOS_PUBLICACOES (
+    -- Publications of a contract. Areas: export.
     CONTRATO VARCHAR(16),                        -- = CONTRATOS.CODIGO
     TIPO VARCHAR(1),                             -- A,P
     VEICPUB SMALLINT,                            -- IN (1,5,7,9)
     DTPUB DATE
 );
 
-/* CONTRATOS_RESPONSAVEL: Responsible persons of a contract. Areas: export. */
 CREATE TABLE CONTRATOS_RESPONSAVEL (
+    -- Responsible persons of a contract. Areas: export.
     NUMERO VARCHAR(16),                          -- = CONTRATOS.CODIGO
     CODIF INTEGER,
     TIPO VARCHAR(1),                             -- F,S,G
@@ -619,24 +623,24 @@ CREATE TABLE CONTRATOS_RESPONSAVEL (
     DATAFIM DATE
 );
 
-/* CONTRATOS_SUSPENSAO: Suspensions of a contract. Areas: export. */
 CREATE TABLE CONTRATOS_SUSPENSAO (
+    -- Suspensions of a contract. Areas: export.
     CONTRATO VARCHAR(16),
     DTINI DATE,
     DTFIM DATE,
     MOTIVO VARCHAR(5000)                         -- written T 5000
 );
 
-/* DESALD: Expense payments. Areas: pcasp. */
 CREATE TABLE DESALD (
+    -- Expense payments. Areas: pcasp.
     NLANC INTEGER,
     FICHA INTEGER,
     VALOR NUMERIC(18,2),
     DTLAN DATE
 );
 
-/* DESCON: Bank accounts. Areas: pcasp, checks. */
 CREATE TABLE DESCON (
+    -- Bank accounts. Areas: pcasp, checks.
     PK_DESCON INTEGER NOT NULL,
     EMPRESA INTEGER,
     CONTA VARCHAR(30),                           -- may hold -
@@ -651,8 +655,8 @@ CREATE TABLE DESCON (
     CONSTRAINT PK_DESCON PRIMARY KEY (PK_DESCON)
 );
 
-/* DESCON_DETALHE: Detail rows of a bank account. Areas: pcasp, checks. */
 CREATE TABLE DESCON_DETALHE (
+    -- Detail rows of a bank account. Areas: pcasp, checks.
     FK_DESCON INTEGER,                           -- = DESCON.PK_DESCON
     CONTA VARCHAR(30),                           -- = DESCON.CONTA, ORDCAI.CONTA, may hold -
     CONTAD VARCHAR(30),                          -- = ORDCAI.CONTAD
@@ -668,8 +672,8 @@ CREATE TABLE DESCON_DETALHE (
     TIPO_MSC VARCHAR(2)                          -- pcasp filters only
 );
 
-/* DESDIS: Expense budget allocations (fichas), EXTRA = S marks an extra-budget allocation. Areas: export, pcasp, checks. */
 CREATE TABLE DESDIS (
+    -- Expense budget allocations (fichas), EXTRA = S marks an extra-budget allocation. Areas: export, pcasp, checks.
     FICHA INTEGER,
     EMPRESA INTEGER,
     EXTRA VARCHAR(1),                            -- N budget, S extra-budget
@@ -701,8 +705,8 @@ CREATE TABLE DESDIS (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* DESFOR: Suppliers and creditors. Areas: forms, export, pcasp. */
 CREATE TABLE DESFOR (
+    -- Suppliers and creditors. Areas: forms, export, pcasp.
     CODIF INTEGER NOT NULL,                      -- supplier code, UNION partner of every other CODIF
     NOME VARCHAR(250),
     INSMF VARCHAR(18),                           -- CPF/CNPJ with punctuation (export keeps the digits)
@@ -728,14 +732,14 @@ CREATE TABLE DESFOR (
     CONSTRAINT PK_DESFOR PRIMARY KEY (CODIF)
 );
 
-/* DESFOR_ADMIN: Administrators (partners) of a supplier. Areas: export. */
 CREATE TABLE DESFOR_ADMIN (
+    -- Administrators (partners) of a supplier. Areas: export.
     CODIF INTEGER,
     CODIF_ADMIN INTEGER                          -- = DESFOR.CODIF
 );
 
-/* DESORC: Expense allocations as the budget module keeps them. Areas: checks. */
 CREATE TABLE DESORC (
+    -- Expense allocations as the budget module keeps them. Areas: checks.
     FICHA INTEGER,
     FONINDUSO VARCHAR(2),                        -- use identifier
     FONGRUPO VARCHAR(4),
@@ -747,8 +751,8 @@ CREATE TABLE DESORC (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* DESPES: Commitments (empenhos). Areas: export, pcasp, checks. */
 CREATE TABLE DESPES (
+    -- Commitments (empenhos). Areas: export, pcasp, checks.
     PKEMP INTEGER NOT NULL,
     PKEMPE INTEGER,                              -- key of the previous years commitment it continues
     NEMPG INTEGER,                               -- commitment number
@@ -784,15 +788,15 @@ CREATE TABLE DESPES (
     CONSTRAINT PK_DESPES PRIMARY KEY (PKEMP)
 );
 
-/* EVCODIGO: Event codes (pcasp filters only). Areas: pcasp. */
 CREATE TABLE EVCODIGO (
+    -- Event codes (pcasp filters only). Areas: pcasp.
     EVGRUPO VARCHAR(4),
     EVCODIGO VARCHAR(4),
     FILTROPADRAO VARCHAR(20)
 );
 
-/* EXTRA: Extra-budget fichas. Areas: export, checks. */
 CREATE TABLE EXTRA (
+    -- Extra-budget fichas. Areas: export, checks.
     EXTRA INTEGER,                               -- extra ficha number, unique per EMPRESA (updates match EMPRESA and EXTRA)
     EMPRESA INTEGER,
     EXTRA_ANT INTEGER,                           -- number of the same ficha in the previous year
@@ -808,15 +812,15 @@ CREATE TABLE EXTRA (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* FCADORC: Suppliers of a price survey. Areas: export. */
 CREATE TABLE FCADORC (
+    -- Suppliers of a price survey. Areas: export.
     ID_CADORC INTEGER,
     CODIF INTEGER,
     NOME VARCHAR(500)
 );
 
-/* FONCODIGO: Funding-source specification codes (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions). */
 CREATE TABLE FONCODIGO (
+    -- Funding-source specification codes (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions).
     PK_FONCODIGO INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     FONCODIGO VARCHAR(4),                        -- 2-4 characters (07, 604, 0000)
@@ -826,8 +830,8 @@ CREATE TABLE FONCODIGO (
     CONSTRAINT PK_FONCODIGO PRIMARY KEY (PK_FONCODIGO)
 );
 
-/* FONGRUPO: Funding-source groups (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions). */
 CREATE TABLE FONGRUPO (
+    -- Funding-source groups (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions).
     PK_FONGRUPO INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     FONGRUPO VARCHAR(4),                         -- 1-3 characters as published (1, 01, 500), codes compare as text
@@ -837,8 +841,8 @@ CREATE TABLE FONGRUPO (
     CONSTRAINT PK_FONGRUPO PRIMARY KEY (PK_FONGRUPO)
 );
 
-/* FONINDUSO: Use identifiers of funding sources (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions). */
 CREATE TABLE FONINDUSO (
+    -- Use identifiers of funding sources (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions).
     PK_FONINDUSO INTEGER NOT NULL,               -- integer key (fixed), temporary key -10000..-1 on insert
     DB INTEGER DEFAULT -1 NOT NULL,
     FONINDUSO VARCHAR(2),                        -- fixed as text, one-digit codes written
@@ -846,8 +850,8 @@ CREATE TABLE FONINDUSO (
     CONSTRAINT PK_FONINDUSO PRIMARY KEY (PK_FONINDUSO)
 );
 
-/* FONRO: Detailed funding sources (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions). */
 CREATE TABLE FONRO (
+    -- Detailed funding sources (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions).
     PK_FONRO INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     FONRO BIGINT,                                -- whole number of up to 10 digits, written from text with leading zeros allowed
@@ -856,8 +860,8 @@ CREATE TABLE FONRO (
     CONSTRAINT PK_FONRO PRIMARY KEY (PK_FONRO)
 );
 
-/* FONTE_STN: National STN funding-source table (written by the STN load). Areas: checks. Own table: key from the generator (reference: conventions). */
 CREATE TABLE FONTE_STN (
+    -- National STN funding-source table (written by the STN load). Areas: checks. Own table: key from the generator (reference: conventions).
     PK_FONTE_STN INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     FONTE_STN VARCHAR(20),                       -- d.ggg.dddd (10) or old form d.ggg (5)
@@ -866,22 +870,22 @@ CREATE TABLE FONTE_STN (
     CONSTRAINT PK_FONTE_STN PRIMARY KEY (PK_FONTE_STN)
 );
 
-/* ICADORC: Items of a price survey. Areas: export. */
 CREATE TABLE ICADORC (
+    -- Items of a price survey. Areas: export.
     ID_CADORC INTEGER,
     ITEM INTEGER
 );
 
-/* ICADORC_FIC: Budget allocations of a price-survey item. Areas: export. */
 CREATE TABLE ICADORC_FIC (
+    -- Budget allocations of a price-survey item. Areas: export.
     ID_CADORC INTEGER,
     ITEM INTEGER,
     FICHA INTEGER,
     VALOR NUMERIC(18,2)
 );
 
-/* LICITCOMISS: Commission members named for a procurement. Areas: export. */
 CREATE TABLE LICITCOMISS (
+    -- Commission members named for a procurement. Areas: export.
     NUMLIC INTEGER,
     CODCOMISS INTEGER,
     NOME VARCHAR(200),
@@ -889,14 +893,14 @@ CREATE TABLE LICITCOMISS (
     CARGO VARCHAR(50)                            -- compared = Presidente
 );
 
-/* LOGO: Logo picture (declared, no operation opens it). Areas: data. */
 CREATE TABLE LOGO (
+    -- Logo picture (declared, no operation opens it). Areas: data.
     LOGO BLOB SUB_TYPE 0,
     MOSTRA VARCHAR(1)
 );
 
-/* MEMBROS: Members of a commission. Areas: export. */
 CREATE TABLE MEMBROS (
+    -- Members of a commission. Areas: export.
     CODCOMISS INTEGER,
     CPF VARCHAR(14),
     NOME VARCHAR(200),
@@ -906,8 +910,8 @@ CREATE TABLE MEMBROS (
     TELEFONE VARCHAR(20)                         -- COALESCE partner of TABEMPRESA.FONE
 );
 
-/* NOTA: Invoices of a liquidation. Areas: export. */
 CREATE TABLE NOTA (
+    -- Invoices of a liquidation. Areas: export.
     PKEMP INTEGER,
     NUMSUB INTEGER,
     NOTA VARCHAR(20),                            -- written T 9
@@ -917,8 +921,8 @@ CREATE TABLE NOTA (
     UF_ORIGEM VARCHAR(2)
 );
 
-/* ORDCAI: Journal of bank and cash movements. Areas: pcasp. */
 CREATE TABLE ORDCAI (
+    -- Journal of bank and cash movements. Areas: pcasp.
     REG INTEGER,
     CONTA VARCHAR(30),
     CONTAD VARCHAR(30),
@@ -927,8 +931,8 @@ CREATE TABLE ORDCAI (
     CREDI NUMERIC(18,2)
 );
 
-/* ORDPAG: Payment orders. Areas: checks. */
 CREATE TABLE ORDPAG (
+    -- Payment orders. Areas: checks.
     ORDPG INTEGER NOT NULL,
     ORDPGSEQ INTEGER,                            -- number shown
     COMP VARCHAR(1),                             -- S = paid
@@ -937,8 +941,8 @@ CREATE TABLE ORDPAG (
     CONSTRAINT PK_ORDPAG PRIMARY KEY (ORDPG)
 );
 
-/* ORVIK_CONSORCIO: Public consortia (no EMPRESA column: every consortium is listed). Areas: forms. Own table: key from the generator (reference: conventions). */
 CREATE TABLE ORVIK_CONSORCIO (
+    -- Public consortia (no EMPRESA column: every consortium is listed). Areas: forms. Own table: key from the generator (reference: conventions).
     PK_ORVIK_CONSORCIO BIGINT NOT NULL,          -- -1 on a new row
     DB INTEGER DEFAULT -1 NOT NULL,
     CNPJ VARCHAR(14) NOT NULL,                   -- digits only
@@ -947,8 +951,8 @@ CREATE TABLE ORVIK_CONSORCIO (
     CONSTRAINT PK_ORVIK_CONSORCIO PRIMARY KEY (PK_ORVIK_CONSORCIO)
 );
 
-/* ORVIK_DOCUMENTO: Documents sent to the court, per managing unit and month. Areas: forms. Own table: key from the generator (reference: conventions). */
 CREATE TABLE ORVIK_DOCUMENTO (
+    -- Documents sent to the court, per managing unit and month. Areas: forms. Own table: key from the generator (reference: conventions).
     PK_ORVIK_DOCUMENTO BIGINT NOT NULL,          -- -1 on a new row
     DB INTEGER DEFAULT -1 NOT NULL,
     EMPRESA INTEGER NOT NULL,
@@ -965,8 +969,8 @@ CREATE TABLE ORVIK_DOCUMENTO (
     CONSTRAINT PK_ORVIK_DOCUMENTO PRIMARY KEY (PK_ORVIK_DOCUMENTO)
 );
 
-/* ORVIK_ENTE_CONSORCIO: Member entities of a consortium with their movement. Areas: forms. Own table: key from the generator (reference: conventions). */
 CREATE TABLE ORVIK_ENTE_CONSORCIO (
+    -- Member entities of a consortium with their movement. Areas: forms. Own table: key from the generator (reference: conventions).
     PK_ORVIK_ENTE_CONSORCIO BIGINT NOT NULL,     -- -1 on a new row
     DB INTEGER DEFAULT -1 NOT NULL,
     CONSORCIO INTEGER NOT NULL,                  -- = ORVIK_CONSORCIO.PK_ORVIK_CONSORCIO (BIGINT), INTEGER is fixed, Firebird refuses an FK between the two, and deleting a consortium leaves its members: no FK
@@ -976,8 +980,8 @@ CREATE TABLE ORVIK_ENTE_CONSORCIO (
     CONSTRAINT PK_ORVIK_ENTE_CONSORCIO PRIMARY KEY (PK_ORVIK_ENTE_CONSORCIO)
 );
 
-/* ORVIK_RESPONSAVEL: Responsible persons of a managing unit. Areas: forms. Own table: key from the generator (reference: conventions). */
 CREATE TABLE ORVIK_RESPONSAVEL (
+    -- Responsible persons of a managing unit. Areas: forms. Own table: key from the generator (reference: conventions).
     PK_ORVIK_RESPONSAVEL BIGINT NOT NULL,        -- -1 on a new row, trigger assigns
     DB INTEGER DEFAULT -1 NOT NULL,
     EMPRESA INTEGER NOT NULL,
@@ -996,8 +1000,8 @@ CREATE TABLE ORVIK_RESPONSAVEL (
     CONSTRAINT PK_ORVIK_RESPONSAVEL PRIMARY KEY (PK_ORVIK_RESPONSAVEL)
 );
 
-/* PPA_ACOES: Plan actions, read only by the loaders clean-ups (keep codes in use). Areas: checks. */
 CREATE TABLE PPA_ACOES (
+    -- Plan actions, read only by the loaders clean-ups (keep codes in use). Areas: checks.
     FONINDUSO VARCHAR(2),
     FONGRUPO VARCHAR(4),
     FONCODIGO VARCHAR(4),
@@ -1005,8 +1009,8 @@ CREATE TABLE PPA_ACOES (
     FONTE_STN VARCHAR(20)
 );
 
-/* PROLICS: Bidders of a session. Areas: export. */
 CREATE TABLE PROLICS (
+    -- Bidders of a session. Areas: export.
     NUMLIC INTEGER,
     SESSAO INTEGER,
     CODIF INTEGER,
@@ -1019,8 +1023,8 @@ CREATE TABLE PROLICS (
     DTCREDE DATE
 );
 
-/* PUBLICLIC: Publications of a procurement. Areas: export. */
 CREATE TABLE PUBLICLIC (
+    -- Publications of a procurement. Areas: export.
     NUMLIC INTEGER,
     EDITAL VARCHAR(1),
     TIPOPUBL VARCHAR(60),                        -- UPPER(...) LIKE DIÁRIO%
@@ -1028,8 +1032,8 @@ CREATE TABLE PUBLICLIC (
     DTPUB DATE
 );
 
-/* RATEIO_PAGAMENTO: Payments of a liquidation with their financial document. Areas: export. */
 CREATE TABLE RATEIO_PAGAMENTO (
+    -- Payments of a liquidation with their financial document. Areas: export.
     PKEMP INTEGER,
     NUMSUB INTEGER,
     DTLAN DATE,
@@ -1038,16 +1042,16 @@ CREATE TABLE RATEIO_PAGAMENTO (
     DESCR_TIPODOCFINAN VARCHAR(500)
 );
 
-/* RECALP: Revenue entries (daily movement check). Areas: pcasp. */
 CREATE TABLE RECALP (
+    -- Revenue entries (daily movement check). Areas: pcasp.
     NLANC INTEGER,
     FICHA INTEGER,
     VALOR NUMERIC(18,2),
     DTLAN DATE
 );
 
-/* RECDIS: Revenue allocations as the accounts module keeps them. Areas: pcasp, checks. */
 CREATE TABLE RECDIS (
+    -- Revenue allocations as the accounts module keeps them. Areas: pcasp, checks.
     FICHA INTEGER,
     EMPRESA INTEGER,
     EXTRA VARCHAR(1),                            -- N/S
@@ -1067,8 +1071,8 @@ CREATE TABLE RECDIS (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* RECEIT: Revenue entries. Areas: export, checks. */
 CREATE TABLE RECEIT (
+    -- Revenue entries. Areas: export, checks.
     NLANC INTEGER,                               -- entry number
     FICHA INTEGER,
     DTLAN DATE,
@@ -1076,8 +1080,8 @@ CREATE TABLE RECEIT (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* RECORC: Revenue allocations as the budget module keeps them. Areas: checks. */
 CREATE TABLE RECORC (
+    -- Revenue allocations as the budget module keeps them. Areas: checks.
     FICHA INTEGER,
     CODRE VARCHAR(30),
     CONTR_VARIACAO VARCHAR(1),
@@ -1091,14 +1095,14 @@ CREATE TABLE RECORC (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* RECORC_DEDUCOES: Revenue deductions (pcasp fragments only). Areas: pcasp. */
 CREATE TABLE RECORC_DEDUCOES (
+    -- Revenue deductions (pcasp fragments only). Areas: pcasp.
     CODRE VARCHAR(30),                           -- dotted
     COD_TCE VARCHAR(20)
 );
 
-/* RECTAB: Revenue codes. Areas: checks, pcasp. */
 CREATE TABLE RECTAB (
+    -- Revenue codes. Areas: checks, pcasp.
     CODRE VARCHAR(30),                           -- dotted revenue code
     NOMRE VARCHAR(250),
     CODRENUMERO VARCHAR(30),                     -- pcasp fragments only
@@ -1108,14 +1112,14 @@ CREATE TABLE RECTAB (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* SUBORD: Commitments of a payment order. Areas: checks. */
 CREATE TABLE SUBORD (
+    -- Commitments of a payment order. Areas: checks.
     ORDPG INTEGER,
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* TABCATEC: Economic categories of the company database (not the PCASP table of the same name). Areas: checks, pcasp. */
 CREATE TABLE TABCATEC (
+    -- Economic categories of the company database (not the PCASP table of the same name). Areas: checks, pcasp.
     CATEC VARCHAR(20),
     CATEGORIA VARCHAR(1),
     GRUPO VARCHAR(1),
@@ -1127,8 +1131,8 @@ CREATE TABLE TABCATEC (
     DB INTEGER DEFAULT -1 NOT NULL
 );
 
-/* TABCATEC_SUB: Companys own sub-item natures (state RS fallback of the expense rules). Areas: pcasp. */
 CREATE TABLE TABCATEC_SUB (
+    -- Companys own sub-item natures (state RS fallback of the expense rules). Areas: pcasp.
     CATECSUB VARCHAR(30),                        -- code as the caller passes it, with dots
     VALIDO VARCHAR(1),
     IMPORTADO VARCHAR(1),
@@ -1138,8 +1142,8 @@ CREATE TABLE TABCATEC_SUB (
     CONTA_COMPETEN VARCHAR(20)
 );
 
-/* TABEMPRESA: Managing units (entities) of the company. Areas: forms, export, data, pcasp. */
 CREATE TABLE TABEMPRESA (
+    -- Managing units (entities) of the company. Areas: forms, export, data, pcasp.
     EMPRESA INTEGER NOT NULL,                    -- managing-unit code, integer parameter of the registration windows
     NOME VARCHAR(250),
     COD_TCE VARCHAR(11),                         -- court code, edited in forms, written T 11
@@ -1158,15 +1162,15 @@ CREATE TABLE TABEMPRESA (
     CONSTRAINT PK_TABEMPRESA PRIMARY KEY (EMPRESA)
 );
 
-/* TABFUNCAOSUBFUNCAO: Function/sub-function accounts (pcasp fragments only). Areas: pcasp. */
 CREATE TABLE TABFUNCAOSUBFUNCAO (
+    -- Function/sub-function accounts (pcasp fragments only). Areas: pcasp.
     FUNCAO VARCHAR(2),
     SUBFUNCAO VARCHAR(3),
     CONTA_MATRIZ VARCHAR(20)
 );
 
-/* TABMUNICIPIO: Municipalities with coordinate ranges. Areas: export, checks. */
 CREATE TABLE TABMUNICIPIO (
+    -- Municipalities with coordinate ranges. Areas: export, checks.
     CODIGO INTEGER,                              -- IBGE city code, = DESFOR.CODMUNIC
     NOMECIDADE VARCHAR(200),
     LATITUDE_MINIMA DOUBLE PRECISION,            -- decimal degrees, stored negated for state MG
@@ -1175,33 +1179,33 @@ CREATE TABLE TABMUNICIPIO (
     LONGITUDE_MAXIMA DOUBLE PRECISION
 );
 
-/* TABORGAO: Organs. Areas: export. */
 CREATE TABLE TABORGAO (
+    -- Organs. Areas: export.
     PODER VARCHAR(2),
     ORGAO VARCHAR(2)
 );
 
-/* TABUNIDADE: Budget units. Areas: export, pcasp. */
 CREATE TABLE TABUNIDADE (
+    -- Budget units. Areas: export, pcasp.
     PODER VARCHAR(2),
     ORGAO VARCHAR(2),
     UNIDADE VARCHAR(2),
     CODTCE VARCHAR(20)                           -- pcasp fragments only, width not given
 );
 
-/* TIPO_DOC_FINANCEIRO: Financial document types. Areas: export. */
 CREATE TABLE TIPO_DOC_FINANCEIRO (
+    -- Financial document types. Areas: export.
     CODIGO INTEGER,
     DESCR VARCHAR(250)
 );
 
-/* VERSAO: Script level of the database structure (one row). Areas: data, checks. */
 CREATE TABLE VERSAO (
+    -- Script level of the database structure (one row). Areas: data, checks.
     NROSCRIPT INTEGER NOT NULL                   -- one row, >= 15344 marks the multi-company structure (database number still -1 here)
 );
 
-/* VIEWLIQ: Liquidations of commitments, a view in the accounting product, definition not given. Areas: export, pcasp. */
 CREATE TABLE VIEWLIQ (
+    -- Liquidations of commitments, a view in the accounting product, definition not given. Areas: export, pcasp.
     PKEMP INTEGER,                               -- = DESPES.PKEMP
     NUMSUB INTEGER,                              -- liquidation number
     DATAE DATE,
@@ -1210,8 +1214,8 @@ CREATE TABLE VIEWLIQ (
     DOC VARCHAR(40)                              -- NOTA FISCAL
 );
 
-/* VINCODIGO: Application codes within a group (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions). */
 CREATE TABLE VINCODIGO (
+    -- Application codes within a group (written by the loaders). Areas: checks, pcasp. Own table: key from the generator (reference: conventions).
     PK_VINCODIGO INTEGER NOT NULL,               -- arrives NULL from one routine: the trigger must fill it
     DB INTEGER DEFAULT -1 NOT NULL,
     VINGRUPO VARCHAR(4),
@@ -1225,8 +1229,8 @@ CREATE TABLE VINCODIGO (
     CONSTRAINT PK_VINCODIGO PRIMARY KEY (PK_VINCODIGO)
 );
 
-/* VINGRUPO: Application-code groups (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions). */
 CREATE TABLE VINGRUPO (
+    -- Application-code groups (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions).
     PK_VINGRUPO INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     VINGRUPO VARCHAR(4),                         -- at least 3 digits, zero-filled (001), written T 3/N 3
@@ -1235,14 +1239,12 @@ CREATE TABLE VINGRUPO (
     CONSTRAINT PK_VINGRUPO PRIMARY KEY (PK_VINGRUPO)
 );
 
-/* XMLFORFILES: Files stored in the database (client-dataset packets), by name. Areas: data. */
 CREATE TABLE XMLFORFILES (
+    -- Files stored in the database (client-dataset packets), by name. Areas: data.
     NOMEARQUIVO VARCHAR(100) NOT NULL,           -- updates by key only
     ARQUIVO BLOB SUB_TYPE 0,
     CONSTRAINT PK_XMLFORFILES PRIMARY KEY (NOMEARQUIVO)
 );
-
-/* ===== Sequences and key triggers ===== */
 
 CREATE SEQUENCE GEN_FONINDUSO;
 CREATE SEQUENCE GEN_FONGRUPO;
@@ -1506,26 +1508,23 @@ END^
 SET TERM ; ^
 
 
-/* Stored procedures. Bodies of CALCULA_APAGAR, CALCULA_SITUACAO and PEGA_NUMERO are not fixed by
-   the program (only their inputs and outputs are): these are plain readings of the tables above. */
-
 SET TERM ^ ;
 
-/* SET_CONTEXTO: stores a USER_SESSION context variable of the connection.
-   Called as EXECUTE PROCEDURE SET_CONTEXTO('_DB', '-1') right after a company connection opens. */
 CREATE PROCEDURE SET_CONTEXTO (NOME VARCHAR(80), VALOR VARCHAR(255))
 AS
+/* SET_CONTEXTO: stores a USER_SESSION context variable of the connection.
+   Called as EXECUTE PROCEDURE SET_CONTEXTO('_DB', '-1') right after a company connection opens. */
 DECLARE VARIABLE R INTEGER;
 BEGIN
   R = RDB$SET_CONTEXT('USER_SESSION', :NOME, :VALOR);
 END^
 
-/* CALCULA_SITUACAO: committed (net of annulments), paid and liquidated amounts of each commitment
-   dated up to DATA. Joined by the consistency report on PKEMP and DB (DESPES), FICHA and DB (DESDIS). */
 CREATE PROCEDURE CALCULA_SITUACAO (DATA DATE)
 RETURNS (PKEMP INTEGER, FICHA INTEGER, DB INTEGER,
          VADEM NUMERIC(18,2), VAPAG NUMERIC(18,2), VALIQ NUMERIC(18,2))
 AS
+/* CALCULA_SITUACAO: committed (net of annulments), paid and liquidated amounts of each commitment
+   dated up to DATA. Joined by the consistency report on PKEMP and DB (DESPES), FICHA and DB (DESDIS). */
 BEGIN
   FOR SELECT E.PKEMP, E.FICHA, E.DB,
              COALESCE(E.VADEM, 0) - COALESCE(E.ANULA, 0),
@@ -1539,13 +1538,13 @@ BEGIN
     SUSPEND;
 END^
 
-/* CALCULA_APAGAR: payable amounts of each commitment dated up to DATA: total (committed less
-   annulled less paid), processed (liquidated less paid) and not processed (the rest).
-   EMPRESA is the managing unit of the commitment's allocation. */
 CREATE PROCEDURE CALCULA_APAGAR (DATA DATE)
 RETURNS (PKEMP INTEGER, EMPRESA INTEGER, NEMPG INTEGER, FICHA INTEGER, DB INTEGER,
          APAGAR NUMERIC(18,2), PROCESSADO NUMERIC(18,2), NPROCESSADO NUMERIC(18,2))
 AS
+/* CALCULA_APAGAR: payable amounts of each commitment dated up to DATA: total (committed less
+   annulled less paid), processed (liquidated less paid) and not processed (the rest).
+   EMPRESA is the managing unit of the commitment's allocation. */
 DECLARE VARIABLE VALIQ NUMERIC(18,2);
 DECLARE VARIABLE VAPAG NUMERIC(18,2);
 BEGIN
@@ -1567,10 +1566,10 @@ BEGIN
   END
 END^
 
-/* PEGA_NUMERO: the digits of a (dotted) revenue code, in their order. */
 CREATE PROCEDURE PEGA_NUMERO (CODRE VARCHAR(30))
 RETURNS (NUMERO VARCHAR(30))
 AS
+/* PEGA_NUMERO: the digits of a (dotted) revenue code, in their order. */
 DECLARE VARIABLE I INTEGER;
 DECLARE VARIABLE C VARCHAR(1);
 BEGIN
@@ -1592,8 +1591,6 @@ GRANT EXECUTE ON PROCEDURE SET_CONTEXTO TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE CALCULA_SITUACAO TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE CALCULA_APAGAR TO PUBLIC;
 GRANT EXECUTE ON PROCEDURE PEGA_NUMERO TO PUBLIC;
-
-/* ===== Grants ===== */
 
 GRANT ALL ON CADCLI TO PUBLIC;
 GRANT ALL ON CADCONV TO PUBLIC;

@@ -7,15 +7,15 @@
    read as using its own tables (Part 3.101), which is what an ES company needs.
 */
 
-/* ARQ_AUX: Auxiliary files stored by name. Areas: pcasp. */
 CREATE TABLE ARQ_AUX (
+    -- Auxiliary files stored by name. Areas: pcasp.
     CODIGO INTEGER,
     DADOS BLOB SUB_TYPE 0,                       -- file contents
     NOMEARQ VARCHAR(100)                         -- upper case
 );
 
-/* ESTADOS_PCASP: One row per state: which standard tables the state uses and its first PCASP year. Areas: pcasp. */
 CREATE TABLE ESTADOS_PCASP (
+    -- One row per state: which standard tables the state uses and its first PCASP year. Areas: pcasp.
     UF VARCHAR(2) NOT NULL,                      -- upper case
     UTILIZA_RECEITA_PADRAO VARCHAR(1),           -- S = uses the standard (SP) tables
     UTILIZA_DESPESA_PADRAO VARCHAR(1),
@@ -24,8 +24,8 @@ CREATE TABLE ESTADOS_PCASP (
     CONSTRAINT PK_ESTADOS_PCASP PRIMARY KEY (UF)
 );
 
-/* GRUPO: Event account pairs per state and year. Areas: pcasp. */
 CREATE TABLE GRUPO (
+    -- Event account pairs per state and year. Areas: pcasp.
     GRUPO INTEGER,                               -- pair number
     CONTA VARCHAR(20),
     D_C VARCHAR(1),                              -- D = debit
@@ -34,8 +34,8 @@ CREATE TABLE GRUPO (
     UF VARCHAR(2)
 );
 
-/* TABCATEC: Expense natures per state and year with their account pairs and filters (UF ZZ = national list). Areas: pcasp. */
 CREATE TABLE TABCATEC (
+    -- Expense natures per state and year with their account pairs and filters (UF ZZ = national list). Areas: pcasp.
     CATEC VARCHAR(20),                           -- code without dots, padded per state
     UF VARCHAR(2),
     ANO VARCHAR(4),                              -- compared with a quoted year
@@ -52,8 +52,8 @@ CREATE TABLE TABCATEC (
     DESCRICAO VARCHAR(250)
 );
 
-/* TABRECEITA: Revenue codes per state and year with their accounts and filters. Areas: pcasp. */
 CREATE TABLE TABRECEITA (
+    -- Revenue codes per state and year with their accounts and filters. Areas: pcasp.
     CODRE VARCHAR(30),                           -- without dots, cut per state and year
     UF VARCHAR(2),
     ANO VARCHAR(4),
@@ -63,8 +63,8 @@ CREATE TABLE TABRECEITA (
     CONTA_COMPETEN VARCHAR(20)
 );
 
-/* TABRECEITA_FONTE: Funding sources allowed per revenue code, state and year (MG, GO). Areas: checks. */
 CREATE TABLE TABRECEITA_FONTE (
+    -- Funding sources allowed per revenue code, state and year (MG, GO). Areas: checks.
     CODRE VARCHAR(30),                           -- with points, matched with the points removed
     EXERCICIO VARCHAR(4),                        -- compared with the year as quoted text
     UF VARCHAR(2),
@@ -73,8 +73,6 @@ CREATE TABLE TABRECEITA_FONTE (
     VINGRUPO VARCHAR(4),
     FONTE_ORIGEM VARCHAR(1)                      -- S = not offered, NULL rows are excluded too (<> S)
 );
-
-/* ===== Grants ===== */
 
 GRANT ALL ON ARQ_AUX TO PUBLIC;
 GRANT ALL ON ESTADOS_PCASP TO PUBLIC;

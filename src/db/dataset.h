@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/field.h"
 #include "db/params.h"
 #include "db/value.h"
@@ -15,6 +16,11 @@
 namespace db {
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;
+};
 
 struct ApplyError {
     std::string message;        // the engine's text
@@ -69,6 +75,8 @@ public:
     bool hasField(std::string_view name) const { return fieldIndex(name) >= 0; }
     const Value& value(int i) const;
     const Value& value(std::string_view name) const;       // throws "<name>: Field 'X' not found"
+    // Value of a visible row without moving the cursor (grids).
+    const Value& valueAt(int row, int col) const;
     void setValue(int i, const Value& v);
     void setValue(std::string_view name, const Value& v);
     std::string text(std::string_view name) const { return value(name).toString(); }
@@ -92,7 +100,6 @@ public:
     const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
 
     // Search.
-    struct LocateOptions { bool caseInsensitive = false; bool partialKey = false; };
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
     bool locate(std::string_view field, const Value& value, LocateOptions opt = {}) {
         return locate(field, std::vector<Value>{value}, opt);
@@ -127,7 +134,7 @@ private:
     void requireActive() const;
     void requireEditing() const;
     void rebuildView();
-    bool rowVisible(std::size_t r) const;
+    bool rowVisible(std::size_t r) const;  // runs the filter on that row
     int compareRows(std::size_t a, std::size_t b) const;
     void setCursor(int pos);
     void notify(Change c);
@@ -153,6 +160,7 @@ private:
     std::vector<Value> editBuf_;
     bool editBufModified_ = false;
     int insertAt_ = -1;
+    mutable const std::vector<Value>* filterRow_ = nullptr;  // row under the filter's test
     std::string indexFields_;
     Filter filter_;
     bool filtered_ = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/field.h"
 #include "db/params.h"
 #include "db/value.h"

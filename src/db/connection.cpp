@@ -1,0 +1,202 @@
+#include "db/connection.h"
+
+#include <ibase.h>
+
+#include <map>
+
+#include "db/fbapi.h"
+#include "db/query.h"
+
+using namespace Firebird;
+
+namespace db {
+
+struct Connection::Impl {
+    IAttachment* att = nullptr;
+    ITransaction* tx = nullptr;
+    std::map<std::string, std::vector<std::string>> pkCache;
+    std::vector<std::pair<int, TransactionObserver>> observers;
+    int nextObserver = 1;
+};
+
+namespace {
+
+// Read committed with record versions, waiting on locks.
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_wait};
+
+IXpbBuilder* buildDpb(ThrowStatusWrapper& st, const ConnectionParams& p, bool create, std::string_view charset,
+                      int pageSize) {
+    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, p.user.c_str());
+    if (!p.password.empty()) dpb->insertString(&st, isc_dpb_password, p.password.c_str());
+    if (!p.role.empty()) dpb->insertString(&st, isc_dpb_sql_role_name, p.role.c_str());
+    dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.empty() ? "UTF8" : p.charset.c_str());
+    dpb->insertInt(&st, isc_dpb_sql_dialect, p.dialect);
+    if (create) {
+        dpb->insertString(&st, isc_dpb_set_db_charset, std::string(charset).c_str());
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    }
+    return dpb;
+}
+
+}  // namespace
+
+Connection::Connection() : d_(std::make_unique<Impl>()) {}
+Connection::Connection(ConnectionParams params) : params_(std::move(params)), d_(std::make_unique<Impl>()) {}
+
+Connection::~Connection() {
+    try {
+        disconnect();
+    } catch (...) {
+        // Closing is best effort; the engine frees what is left with the attachment.
+    }
+}
+
+void Connection::connect() {
+    if (connected()) return;
+    if (beforeConnect) beforeConnect(*this);
+    d_->pkCache.clear();
+    d_->att = fb::call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = buildDpb(st, params_, false, {}, 0);
+        IAttachment* a = nullptr;
+        try {
+            a = fb::master()->getDispatcher()->attachDatabase(&st, params_.database.c_str(),
+                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return a;
+    });
+}
+
+void Connection::createDatabase(std::string_view defaultCharset, int pageSize) {
+    if (connected()) disconnect();
+    d_->pkCache.clear();
+    d_->att = fb::call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = buildDpb(st, params_, true, defaultCharset, pageSize);
+        IAttachment* a = nullptr;
+        try {
+            a = fb::master()->getDispatcher()->createDatabase(&st, params_.database.c_str(),
+                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+        return a;
+    });
+}
+
+void Connection::disconnect() {
+    if (!d_->att) return;
+    if (d_->tx) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+    IAttachment* a = d_->att;
+    d_->att = nullptr;
+    try {
+        fb::call([&](ThrowStatusWrapper& st) { a->detach(&st); });
+    } catch (...) {
+        a->release();
+        throw;
+    }
+}
+
+bool Connection::connected() const { return d_->att != nullptr; }
+
+IAttachment* Connection::attachment() {
+    if (!d_->att) connect();
+    return d_->att;
+}
+
+ITransaction* Connection::newTransaction() {
+    IAttachment* a = attachment();
+    return fb::call([&](ThrowStatusWrapper& st) { return a->startTransaction(&st, sizeof kTpb, kTpb); });
+}
+
+ITransaction* Connection::transactionFor(bool& own) {
+    if (d_->tx) {
+        own = false;
+        return d_->tx;
+    }
+    own = true;
+    return newTransaction();
+}
+
+void Connection::startTransaction() {
+    if (d_->tx) throw DataSetError("Transaction already active");
+    d_->tx = newTransaction();
+}
+
+void Connection::commit() {
+    if (!d_->tx) throw DataSetError("Transaction not active");
+    fb::call([&](ThrowStatusWrapper& st) { d_->tx->commit(&st); });
+    d_->tx = nullptr;
+    notify(true);
+}
+
+void Connection::rollback() {
+    if (!d_->tx) throw DataSetError("Transaction not active");
+    ITransaction* t = d_->tx;
+    d_->tx = nullptr;
+    try {
+        fb::call([&](ThrowStatusWrapper& st) { t->rollback(&st); });
+    } catch (...) {
+        t->release();
+        notify(false);
+        throw;
+    }
+    notify(false);
+}
+
+bool Connection::inTransaction() const { return d_->tx != nullptr; }
+
+void Connection::notify(bool committed) {
+    auto obs = d_->observers;  // an observer may remove itself
+    for (auto& [id, f] : obs) f(committed);
+}
+
+int Connection::addTransactionObserver(TransactionObserver obs) {
+    int id = d_->nextObserver++;
+    d_->observers.emplace_back(id, std::move(obs));
+    return id;
+}
+
+void Connection::removeTransactionObserver(int id) {
+    std::erase_if(d_->observers, [id](const auto& p) { return p.first == id; });
+}
+
+std::int64_t Connection::execute(std::string_view sql, const Params& params) {
+    Query q(*this);
+    q.setSql(sql);
+    for (std::size_t i = 0; i < params.size() && i < q.params().size(); ++i) q.params().at(i) = params.at(i);
+    if (!params.names().empty())
+        for (std::size_t i = 0; i < params.size(); ++i)
+            if (!params.names()[i].empty() && q.params().has(params.names()[i]))
+                q.params().set(params.names()[i], params.at(i));
+    return q.execute();
+}
+
+const std::vector<std::string>& Connection::primaryKey(const std::string& table) {
+    auto it = d_->pkCache.find(table);
+    if (it != d_->pkCache.end()) return it->second;
+    std::vector<std::string> cols;
+    Query q(*this,
+            "SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS C "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+            "WHERE C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND C.RDB$RELATION_NAME = ? "
+            "ORDER BY S.RDB$FIELD_POSITION");
+    q.params().at(0) = Value(table);
+    for (q.open(); !q.eof(); q.next()) cols.push_back(q.value(0).toString());
+    q.close();
+    return d_->pkCache.emplace(table, std::move(cols)).first->second;
+}
+
+}  // namespace db

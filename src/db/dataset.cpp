@@ -1,0 +1,737 @@
+#include "db/dataset.h"
+
+#include <algorithm>
+
+#include "db/query.h"
+
+namespace db {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::vector<std::string> splitFields(std::string_view s) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == ';' || c == ',') {
+            if (!cur.empty()) out.push_back(cur);
+            cur.clear();
+        } else if (c != ' ') {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(cur);
+    return out;
+}
+
+std::string quoteIdent(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// First table named after FROM, outside quotes and comments.
+std::string tableFromSelect(const std::string& sql) {
+    std::size_t i = 0, n = sql.size();
+    while (i < n) {
+        char c = sql[i];
+        if (c == '\'') {
+            i = sql.find('\'', i + 1);
+            if (i == std::string::npos) return {};
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            i = sql.find('\n', i);
+            if (i == std::string::npos) return {};
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            i = sql.find("*/", i);
+            if (i == std::string::npos) return {};
+            i += 2;
+        } else if ((i == 0 || !isWordChar(sql[i - 1])) && i + 4 <= n && sameName(sql.substr(i, 4), "FROM") &&
+                   (i + 4 == n || !isWordChar(sql[i + 4]))) {
+            std::size_t j = i + 4;
+            while (j < n && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
+            if (j < n && sql[j] == '"') {
+                std::size_t e = sql.find('"', j + 1);
+                return e == std::string::npos ? std::string{} : sql.substr(j + 1, e - j - 1);
+            }
+            std::size_t e = j;
+            while (e < n && isWordChar(sql[e])) ++e;
+            std::string t = sql.substr(j, e - j);
+            for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            return t;
+        } else {
+            ++i;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+DataSet::DataSet(Connection* conn, std::string name) : conn_(conn), name_(std::move(name)) {}
+
+DataSet::~DataSet() {
+    if (conn_ && txObserver_ >= 0) conn_->removeTransactionObserver(txObserver_);
+}
+
+void DataSet::setConnection(Connection* c) {
+    if (c == conn_) return;
+    close();
+    if (conn_ && txObserver_ >= 0) conn_->removeTransactionObserver(txObserver_);
+    txObserver_ = -1;
+    conn_ = c;
+}
+
+void DataSet::setCommandText(std::string_view sql) {
+    sql_ = std::string(sql);
+    std::vector<std::string> names;
+    parseNamedParams(sql_, names);
+    params_.setNames(std::move(names));
+}
+
+std::string DataSet::updateTable() const { return updateTable_.empty() ? tableFromSelect(sql_) : updateTable_; }
+
+void DataSet::requireActive() const {
+    if (state_ == DataSetState::Inactive) throw DataSetError("Cannot perform this operation on a closed dataset");
+}
+
+void DataSet::requireEditing() const {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        throw DataSetError("Dataset not in edit or insert mode");
+}
+
+void DataSet::open() {
+    if (active()) return;
+    if (!conn_) throw DataSetError(name_ + ": Missing connection");
+    if (beforeOpen) beforeOpen(*this);
+    Query q(*conn_);
+    q.setSql(sql_);
+    for (std::size_t i = 0; i < q.params().size() && i < params_.size(); ++i) q.params().at(i) = params_.at(i);
+    q.open();
+    fields_ = q.fields();
+    rows_.clear();
+    deleted_.clear();
+    for (; !q.eof(); q.next()) rows_.push_back(Row{q.row(), q.row(), Row::Status::Clean, false, {}});
+    q.close();
+    // Fields of the update table are written back; the table's primary key finds the row.
+    std::string table = updateTable();
+    std::vector<std::string> pk;
+    if (!table.empty()) pk = conn_->primaryKey(table);
+    for (auto& f : fields_) {
+        bool fromTable = !f.origin.empty() && sameName(f.relation, table);
+        f.readOnly = !fromTable;
+        f.inKey = false;
+        if (!fromTable) f.required = false;
+        for (const auto& k : pk)
+            if (fromTable && sameName(f.origin, k)) f.inKey = true;
+    }
+    if (txObserver_ < 0) txObserver_ = conn_->addTransactionObserver([this](bool ok) { settle(ok); });
+    state_ = DataSetState::Browse;
+    applyErrors_.clear();
+    rebuildView();
+    setCursor(0);
+    notify(Change::Reset);
+    if (afterOpen) afterOpen(*this);
+}
+
+void DataSet::close() {
+    if (!active()) return;
+    rows_.clear();
+    deleted_.clear();
+    view_.clear();
+    editBuf_.clear();
+    cursor_ = -1;
+    eof_ = bof_ = true;
+    state_ = DataSetState::Inactive;
+    notify(Change::Reset);
+}
+
+void DataSet::refresh() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    std::vector<int> keyCols;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[i].inKey) keyCols.push_back(i);
+    std::vector<Value> key;
+    if (recordCount() > 0)
+        for (int c : keyCols) key.push_back(value(c));
+    int pos = cursor_;
+    close();
+    open();
+    if (!key.empty()) {
+        for (std::size_t v = 0; v < view_.size(); ++v) {
+            bool same = true;
+            for (std::size_t k = 0; k < keyCols.size() && same; ++k)
+                same = Value::compare(rows_[view_[v]].cur[keyCols[k]], key[k]) == 0;
+            if (same) {
+                setCursor(static_cast<int>(v));
+                return;
+            }
+        }
+    }
+    setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+}
+
+// ---- navigation ----
+
+void DataSet::setCursor(int pos) {
+    if (view_.empty()) {
+        cursor_ = -1;
+        eof_ = bof_ = true;
+    } else {
+        cursor_ = std::clamp(pos, 0, static_cast<int>(view_.size()) - 1);
+    }
+    notify(Change::Position);
+    if (afterScroll) afterScroll(*this);
+}
+
+void DataSet::first() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    setCursor(0);
+    eof_ = view_.empty();
+    bof_ = true;
+}
+
+void DataSet::last() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    setCursor(static_cast<int>(view_.size()) - 1);
+    eof_ = true;
+    bof_ = view_.empty();
+}
+
+void DataSet::next() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    bof_ = false;
+    if (cursor_ + 1 >= static_cast<int>(view_.size())) {
+        eof_ = true;
+        return;
+    }
+    setCursor(cursor_ + 1);
+    eof_ = false;
+}
+
+void DataSet::prior() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    eof_ = false;
+    if (cursor_ <= 0) {
+        bof_ = true;
+        return;
+    }
+    setCursor(cursor_ - 1);
+    bof_ = false;
+}
+
+int DataSet::recordCount() const { return active() ? static_cast<int>(view_.size()) : 0; }
+
+int DataSet::recNo() const { return view_.empty() ? 0 : cursor_ + 1; }
+
+void DataSet::setRecNo(int n) {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    setCursor(n - 1);
+    eof_ = view_.empty();
+    bof_ = view_.empty();
+}
+
+// ---- fields ----
+
+int DataSet::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (sameName(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+const std::vector<Value>& DataSet::currentValues() const {
+    static const std::vector<Value> none;
+    if (filterRow_) return *filterRow_;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return editBuf_;
+    if (cursor_ < 0 || cursor_ >= static_cast<int>(view_.size())) return none;
+    return rows_[view_[cursor_]].cur;
+}
+
+const Value& DataSet::value(int i) const {
+    static const Value null;
+    requireActive();
+    const auto& vals = currentValues();
+    if (i < 0 || i >= fieldCount()) throw DataSetError(name_ + ": Field index out of range");
+    return vals.empty() ? null : vals[i];
+}
+
+const Value& DataSet::value(std::string_view name) const {
+    int i = fieldIndex(name);
+    if (i < 0) throw DataSetError(name_ + ": Field '" + std::string(name) + "' not found");
+    return value(i);
+}
+
+const Value& DataSet::valueAt(int row, int col) const {
+    return rows_.at(view_.at(row)).cur.at(col);
+}
+
+void DataSet::setValue(int i, const Value& v) {
+    requireActive();
+    if (i < 0 || i >= fieldCount()) throw DataSetError(name_ + ": Field index out of range");
+    if (state_ == DataSetState::Browse) edit();
+    editBuf_[i] = v;
+    editBufModified_ = true;
+    notify(Change::Row);
+}
+
+void DataSet::setValue(std::string_view name, const Value& v) {
+    int i = fieldIndex(name);
+    if (i < 0) throw DataSetError(name_ + ": Field '" + std::string(name) + "' not found");
+    setValue(i, v);
+}
+
+// ---- editing ----
+
+void DataSet::append() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    editBuf_.assign(fields_.size(), Value());
+    insertAt_ = -1;
+    state_ = DataSetState::Insert;
+    editBufModified_ = false;
+    if (onNewRecord) onNewRecord(*this);
+    notify(Change::Row);
+}
+
+void DataSet::insert() {
+    requireActive();
+    int at = cursor_;
+    append();
+    insertAt_ = at;
+}
+
+void DataSet::edit() {
+    requireActive();
+    if (state_ != DataSetState::Browse) return;
+    if (view_.empty()) {
+        append();
+        return;
+    }
+    editBuf_ = rows_[view_[cursor_]].cur;
+    editBufModified_ = false;
+    state_ = DataSetState::Edit;
+}
+
+void DataSet::checkRequired() const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].required && !fields_[i].readOnly && editBuf_[i].isNull())
+            throw DataSetError("Field '" + fields_[i].name + "' must have a value");
+}
+
+void DataSet::post() {
+    requireActive();
+    if (state_ == DataSetState::Browse) return;
+    if (beforePost) beforePost(*this);
+    checkRequired();
+    if (state_ == DataSetState::Insert) {
+        rows_.push_back(Row{editBuf_, {}, Row::Status::Inserted, false, {}});
+        std::size_t idx = rows_.size() - 1;
+        state_ = DataSetState::Browse;
+        rebuildView();
+        auto it = std::find(view_.begin(), view_.end(), static_cast<int>(idx));
+        if (it == view_.end() && !view_.empty() && insertAt_ >= 0) {
+            // Hidden by the filter: keep the position.
+        }
+        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
+                                    : static_cast<int>(it - view_.begin());
+    } else {
+        Row& r = rows_[view_[cursor_]];
+        if (editBufModified_) {
+            r.cur = editBuf_;
+            if (r.status == Row::Status::Clean) r.status = Row::Status::Modified;
+        }
+        state_ = DataSetState::Browse;
+        int rowIdx = view_[cursor_];
+        rebuildView();
+        auto it = std::find(view_.begin(), view_.end(), rowIdx);
+        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
+                                    : static_cast<int>(it - view_.begin());
+    }
+    eof_ = bof_ = view_.empty();
+    editBuf_.clear();
+    notify(Change::Reset);
+    if (afterPost) afterPost(*this);
+}
+
+void DataSet::cancel() {
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    editBuf_.clear();
+    state_ = DataSetState::Browse;
+    notify(Change::Row);
+}
+
+void DataSet::remove() {
+    requireActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == DataSetState::Edit) cancel();
+    if (view_.empty()) throw DataSetError("Cannot perform this operation on an empty dataset");
+    int rowIdx = view_[cursor_];
+    Row& r = rows_[rowIdx];
+    if (r.status != Row::Status::Inserted) deleted_.push_back(Deleted{r.orig});
+    rows_.erase(rows_.begin() + rowIdx);
+    int pos = cursor_;
+    rebuildView();
+    setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+    eof_ = bof_ = view_.empty();
+    notify(Change::Reset);
+}
+
+bool DataSet::modified() const { return (state_ == DataSetState::Edit || state_ == DataSetState::Insert) && editBufModified_; }
+
+int DataSet::changeCount() const {
+    int n = static_cast<int>(deleted_.size());
+    for (const auto& r : rows_)
+        if (r.status != Row::Status::Clean) ++n;
+    return n;
+}
+
+void DataSet::cancelUpdates() {
+    cancel();
+    std::vector<Row> kept;
+    for (auto& r : rows_) {
+        if (r.status == Row::Status::Inserted) continue;
+        r.cur = r.orig;
+        r.status = Row::Status::Clean;
+        kept.push_back(std::move(r));
+    }
+    for (auto& d : deleted_) kept.push_back(Row{d.orig, d.orig, Row::Status::Clean, false, {}});
+    rows_ = std::move(kept);
+    deleted_.clear();
+    rebuildView();
+    setCursor(cursor_);
+    notify(Change::Reset);
+}
+
+// ---- applying changes ----
+
+bool DataSet::applyRow(Row& row, std::string& error) {
+    const std::string table = updateTable();
+    std::vector<int> keyCols;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[i].inKey) keyCols.push_back(i);
+    Query q(*conn_);
+    std::string sql;
+    Params& p = q.params();
+    std::vector<Value> vals;
+    if (row.status == Row::Status::Inserted) {
+        std::string cols, marks;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (fields_[i].readOnly || row.cur[i].isNull()) continue;
+            if (!cols.empty()) {
+                cols += ", ";
+                marks += ", ";
+            }
+            cols += quoteIdent(fields_[i].origin);
+            marks += "?";
+            vals.push_back(row.cur[i]);
+        }
+        sql = "INSERT INTO " + quoteIdent(table) + " (" + cols + ") VALUES (" + marks + ")";
+        if (cols.empty()) sql = "INSERT INTO " + quoteIdent(table) + " DEFAULT VALUES";
+        if (!keyCols.empty()) {
+            sql += " RETURNING ";
+            for (std::size_t k = 0; k < keyCols.size(); ++k)
+                sql += (k ? ", " : "") + quoteIdent(fields_[keyCols[k]].origin);
+        }
+    } else {
+        std::string sets;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (fields_[i].readOnly || row.cur[i] == row.orig[i]) continue;
+            if (!sets.empty()) sets += ", ";
+            sets += quoteIdent(fields_[i].origin) + " = ?";
+            vals.push_back(row.cur[i]);
+        }
+        if (sets.empty()) return true;
+        sql = "UPDATE " + quoteIdent(table) + " SET " + sets;
+    }
+    auto where = [&](const std::vector<Value>& orig) {
+        std::string w;
+        std::vector<int> cols = keyCols;
+        if (cols.empty())
+            for (int i = 0; i < fieldCount(); ++i)
+                if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
+                    cols.push_back(i);
+        for (int c : cols) {
+            w += w.empty() ? " WHERE " : " AND ";
+            if (orig[c].isNull()) {
+                w += quoteIdent(fields_[c].origin) + " IS NULL";
+            } else {
+                w += quoteIdent(fields_[c].origin) + " = ?";
+                vals.push_back(orig[c]);
+            }
+        }
+        return w;
+    };
+    if (row.status == Row::Status::Modified) sql += where(row.orig);
+    try {
+        q.setSql(sql);
+        for (std::size_t i = 0; i < vals.size(); ++i) p.at(i) = vals[i];
+        std::int64_t n = q.execute();
+        if (row.status == Row::Status::Modified && n == 0) {
+            error = "Record not found or changed by another user";
+            return false;
+        }
+        if (row.status == Row::Status::Inserted)
+            for (std::size_t k = 0; k < keyCols.size(); ++k) row.cur[keyCols[k]] = q.value(static_cast<int>(k));
+    } catch (const DbError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool DataSet::applyDelete(Deleted& del, std::string& error) {
+    std::vector<int> keyCols;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[i].inKey) keyCols.push_back(i);
+    if (keyCols.empty())
+        for (int i = 0; i < fieldCount(); ++i)
+            if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
+                keyCols.push_back(i);
+    std::string sql = "DELETE FROM " + quoteIdent(updateTable());
+    std::vector<Value> vals;
+    bool firstCol = true;
+    for (int c : keyCols) {
+        sql += firstCol ? " WHERE " : " AND ";
+        firstCol = false;
+        if (del.orig[c].isNull()) {
+            sql += quoteIdent(fields_[c].origin) + " IS NULL";
+        } else {
+            sql += quoteIdent(fields_[c].origin) + " = ?";
+            vals.push_back(del.orig[c]);
+        }
+    }
+    try {
+        Query q(*conn_, sql);
+        for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
+        if (q.execute() == 0) {
+            error = "Record not found or changed by another user";
+            return false;
+        }
+    } catch (const DbError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+int DataSet::applyUpdates(int maxErrors) {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    applyErrors_.clear();
+    if (updateTable().empty()) throw DataSetError(name_ + ": Unable to find table name");
+    const bool own = !conn_->inTransaction();
+    if (own) conn_->startTransaction();
+    int errors = 0;
+    auto refused = [&](const std::vector<Value>& row, std::string msg) {
+        applyErrors_.push_back(ApplyError{std::move(msg), row});
+        ++errors;
+        return maxErrors >= 0 && errors > maxErrors;
+    };
+    bool stop = false;
+    for (auto& d : deleted_) {
+        if (d.pending) continue;
+        std::string err;
+        if (applyDelete(d, err)) d.pending = true;
+        else if ((stop = refused(d.orig, err))) break;
+    }
+    for (auto& r : rows_) {
+        if (stop) break;
+        if (r.status == Row::Status::Clean || r.pending) continue;
+        r.beforeApply = r.cur;
+        std::string err;
+        if (applyRow(r, err)) r.pending = true;
+        else stop = refused(r.cur, err);
+    }
+    if (own) {
+        // Own transaction: keep what was written unless refusals passed the limit.
+        if (maxErrors >= 0 && errors > maxErrors) conn_->rollback();
+        else conn_->commit();
+    }
+    notify(Change::Reset);
+    return errors;
+}
+
+void DataSet::settle(bool committed) {
+    bool any = false;
+    for (auto& r : rows_) {
+        if (!r.pending) continue;
+        any = true;
+        r.pending = false;
+        if (committed) {
+            r.orig = r.cur;
+            r.status = Row::Status::Clean;
+        } else {
+            r.cur = r.beforeApply;
+        }
+        r.beforeApply.clear();
+    }
+    if (committed) std::erase_if(deleted_, [](const Deleted& d) { return d.pending; });
+    else
+        for (auto& d : deleted_) d.pending = false;
+    if (any) notify(Change::Reset);
+}
+
+// ---- search, index and filter ----
+
+std::vector<int> DataSet::indexColumns() const {
+    std::vector<int> cols;
+    for (const auto& n : splitFields(indexFields_)) {
+        int i = fieldIndex(n);
+        if (i < 0) throw DataSetError(name_ + ": Field '" + n + "' not found");
+        cols.push_back(i);
+    }
+    return cols;
+}
+
+bool DataSet::rowVisible(std::size_t r) const {
+    if (!filtered_ || !filter_) return true;
+    filterRow_ = &rows_[r].cur;
+    bool ok = false;
+    try {
+        ok = filter_(*this);
+    } catch (...) {
+        filterRow_ = nullptr;
+        throw;
+    }
+    filterRow_ = nullptr;
+    return ok;
+}
+
+void DataSet::rebuildView() {
+    view_.clear();
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (rowVisible(r)) view_.push_back(static_cast<int>(r));
+    if (!indexFields_.empty() && !fields_.empty()) {
+        auto cols = indexColumns();
+        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
+            for (int c : cols) {
+                int cmp = Value::compare(rows_[a].cur[c], rows_[b].cur[c]);
+                if (cmp) return cmp < 0;
+            }
+            return false;
+        });
+    }
+    if (cursor_ >= static_cast<int>(view_.size())) cursor_ = static_cast<int>(view_.size()) - 1;
+    if (cursor_ < 0 && !view_.empty()) cursor_ = 0;
+}
+
+bool DataSet::locate(std::string_view fieldList, const std::vector<Value>& values, LocateOptions opt) {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    std::vector<int> cols;
+    for (const auto& n : splitFields(fieldList)) {
+        int i = fieldIndex(n);
+        if (i < 0) throw DataSetError(name_ + ": Field '" + n + "' not found");
+        cols.push_back(i);
+    }
+    if (cols.size() != values.size()) throw DataSetError(name_ + ": Number of values does not match the fields");
+    for (std::size_t v = 0; v < view_.size(); ++v) {
+        const auto& row = rows_[view_[v]].cur;
+        bool match = true;
+        for (std::size_t k = 0; k < cols.size() && match; ++k) {
+            const Value& have = row[cols[k]];
+            const Value& want = values[k];
+            if (opt.partialKey && want.type() == ValueType::Text && !have.isNull()) {
+                QString h = have.toQString(), w = want.toQString();
+                match = h.startsWith(w, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            } else {
+                match = Value::compare(have, want, opt.caseInsensitive) == 0 && have.isNull() == want.isNull();
+            }
+        }
+        if (match) {
+            setCursor(static_cast<int>(v));
+            eof_ = bof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DataSet::setIndexFieldNames(std::string_view fieldList) {
+    indexFields_ = std::string(fieldList);
+    if (!active()) return;
+    int rowIdx = view_.empty() ? -1 : view_[cursor_];
+    rebuildView();
+    auto it = std::find(view_.begin(), view_.end(), rowIdx);
+    setCursor(it == view_.end() ? 0 : static_cast<int>(it - view_.begin()));
+    notify(Change::Reset);
+}
+
+bool DataSet::findKey(const std::vector<Value>& values) {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    auto cols = indexColumns();
+    if (cols.empty()) throw DataSetError(name_ + ": No index currently active");
+    std::size_t n = std::min(cols.size(), values.size());
+    auto it = std::lower_bound(view_.begin(), view_.end(), 0, [&](int r, int) {
+        for (std::size_t k = 0; k < n; ++k) {
+            int cmp = Value::compare(rows_[r].cur[cols[k]], values[k]);
+            if (cmp) return cmp < 0;
+        }
+        return false;
+    });
+    if (it == view_.end()) return false;
+    for (std::size_t k = 0; k < n; ++k)
+        if (Value::compare(rows_[*it].cur[cols[k]], values[k]) != 0) return false;
+    setCursor(static_cast<int>(it - view_.begin()));
+    eof_ = bof_ = false;
+    return true;
+}
+
+void DataSet::setFilter(Filter f) {
+    filter_ = std::move(f);
+    if (active() && filtered_) {
+        rebuildView();
+        setCursor(0);
+        eof_ = bof_ = view_.empty();
+        notify(Change::Reset);
+    }
+}
+
+void DataSet::setFiltered(bool on) {
+    filtered_ = on;
+    if (active()) {
+        rebuildView();
+        setCursor(0);
+        eof_ = bof_ = view_.empty();
+        notify(Change::Reset);
+    }
+}
+
+// ---- observers ----
+
+int DataSet::addObserver(std::function<void(Change)> obs) {
+    int id = nextObserver_++;
+    observers_.emplace_back(id, std::move(obs));
+    return id;
+}
+
+void DataSet::removeObserver(int id) {
+    std::erase_if(observers_, [id](const auto& p) { return p.first == id; });
+}
+
+void DataSet::notify(Change c) {
+    auto obs = observers_;
+    for (auto& [id, f] : obs) f(c);
+}
+
+}  // namespace db

@@ -1,0 +1,105 @@
+#include "db/params.h"
+
+#include <QString>
+
+#include "db/error.h"
+
+namespace db {
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+}  // namespace
+
+void Params::setNames(std::vector<std::string> names) {
+    // Keep values already set by name where the new text names them too.
+    std::vector<Value> old = values_;
+    std::vector<std::string> oldNames = names_;
+    names_ = std::move(names);
+    values_.assign(names_.size(), Value());
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        for (std::size_t j = 0; j < oldNames.size() && j < old.size(); ++j)
+            if (sameName(names_[i], oldNames[j])) {
+                values_[i] = old[j];
+                break;
+            }
+}
+
+Value& Params::at(std::size_t i) {
+    if (i >= values_.size()) values_.resize(i + 1);
+    return values_[i];
+}
+
+void Params::set(std::string_view name, const Value& v) {
+    bool found = false;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (sameName(names_[i], name)) {
+            values_[i] = v;
+            found = true;
+        }
+    if (!found) throw DataSetError("Parameter '" + std::string(name) + "' not found");
+}
+
+bool Params::has(std::string_view name) const {
+    for (const auto& n : names_)
+        if (sameName(n, name)) return true;
+    return false;
+}
+
+const Value& Params::byName(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (sameName(names_[i], name)) return values_[i];
+    throw DataSetError("Parameter '" + std::string(name) + "' not found");
+}
+
+std::string parseNamedParams(std::string_view sql, std::vector<std::string>& names) {
+    names.clear();
+    std::string out;
+    out.reserve(sql.size());
+    std::size_t i = 0, n = sql.size();
+    while (i < n) {
+        char c = sql[i];
+        if (c == '\'' || c == '"') {
+            std::size_t j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out.append(sql.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            std::size_t j = sql.find('\n', i);
+            if (j == std::string_view::npos) j = n;
+            out.append(sql.substr(i, j - i));
+            i = j;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            std::size_t j = sql.find("*/", i + 2);
+            j = j == std::string_view::npos ? n : j + 2;
+            out.append(sql.substr(i, j - i));
+            i = j;
+        } else if (c == '?') {
+            names.emplace_back();
+            out += '?';
+            ++i;
+        } else if (c == ':' && i + 1 < n && identChar(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]))) {
+            std::size_t j = i + 1;
+            while (j < n && identChar(sql[j])) ++j;
+            names.emplace_back(sql.substr(i + 1, j - i - 1));
+            out += '?';
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace db

@@ -1,0 +1,562 @@
+#include "db/query.h"
+
+#include <ibase.h>
+
+#include <cstring>
+
+#include "db/fbapi.h"
+
+using namespace Firebird;
+
+namespace db {
+namespace {
+
+struct Col {
+    unsigned type = 0, sub = 0, offset = 0, nullOffset = 0, length = 0, charset = 0;
+    int scale = 0;
+    unsigned maxChars = 0;  // CHAR width in characters
+};
+
+unsigned bytesPerChar(unsigned charset) {
+    switch (charset & 0xFF) {
+    case 3: return 3;  // UNICODE_FSS
+    case 4: return 4;  // UTF8
+    default: return 1;
+    }
+}
+
+FieldType fieldType(const Col& c) {
+    switch (c.type) {
+    case SQL_TEXT: return FieldType::FixedText;
+    case SQL_VARYING: return FieldType::Text;
+    case SQL_SHORT: return c.scale ? FieldType::Numeric : FieldType::SmallInt;
+    case SQL_LONG: return c.scale ? FieldType::Numeric : FieldType::Integer;
+    case SQL_INT64: return c.scale ? FieldType::Numeric : FieldType::BigInt;
+    case SQL_FLOAT: return FieldType::Float;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return FieldType::Double;
+    case SQL_TYPE_DATE: return FieldType::Date;
+    case SQL_TYPE_TIME: return FieldType::Time;
+    case SQL_TIMESTAMP: return FieldType::Timestamp;
+    case SQL_BLOB: return c.sub == 1 ? FieldType::TextBlob : FieldType::Blob;
+    case SQL_BOOLEAN: return FieldType::Boolean;
+    default: return FieldType::Text;
+    }
+}
+
+// Cuts a UTF-8 text to at most n characters.
+std::size_t utf8Prefix(const char* p, std::size_t len, std::size_t n) {
+    std::size_t i = 0, chars = 0;
+    while (i < len && chars < n) {
+        unsigned char c = static_cast<unsigned char>(p[i]);
+        i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        ++chars;
+    }
+    return std::min(i, len);
+}
+
+Value scaled(std::int64_t units, int scale) {
+    if (scale < 0) return Value(Decimal(units, -scale));
+    if (scale > 0) {
+        for (int i = 0; i < scale; ++i) units *= 10;
+    }
+    return Value(units);
+}
+
+// Text BLOBs are converted by the engine to the connection's character set when read;
+// when written, the BPB says they arrive in UTF8.
+const unsigned char kTextWriteBpb[] = {isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, 4};
+
+std::string readBlob(IAttachment* att, ITransaction* tx, ISC_QUAD* id) {
+    return fb::call([&](ThrowStatusWrapper& st) {
+        IBlob* blob = att->openBlob(&st, tx, id, 0, nullptr);
+        std::string out;
+        char buf[32768];
+        try {
+            for (;;) {
+                unsigned got = 0;
+                int r = blob->getSegment(&st, sizeof buf, buf, &got);
+                if (r == IStatus::RESULT_NO_DATA) break;
+                out.append(buf, got);
+            }
+            blob->close(&st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return out;
+    });
+}
+
+ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, bool text) {
+    return fb::call([&](ThrowStatusWrapper& st) {
+        ISC_QUAD id{};
+        IBlob* blob = text ? att->createBlob(&st, tx, &id, sizeof kTextWriteBpb, kTextWriteBpb)
+                           : att->createBlob(&st, tx, &id, 0, nullptr);
+        try {
+            for (std::size_t off = 0; off < data.size(); off += 32768) {
+                unsigned n = static_cast<unsigned>(std::min<std::size_t>(32768, data.size() - off));
+                blob->putSegment(&st, n, data.data() + off);
+            }
+            blob->close(&st);
+        } catch (...) {
+            blob->release();
+            throw;
+        }
+        return id;
+    });
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+struct Query::Impl {
+    IAttachment* att = nullptr;  // the attachment the statement was prepared on
+    IStatement* stmt = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    unsigned stmtType = 0;
+    std::vector<Col> cols;
+    std::vector<unsigned char> outBuf;
+    IResultSet* rs = nullptr;
+    ITransaction* tx = nullptr;
+    bool ownTx = false;
+    std::string parsedSql;
+
+    void releaseStatement() {
+        if (outMeta) outMeta->release();
+        if (inMeta) inMeta->release();
+        if (stmt) {
+            try {
+                fb::call([&](ThrowStatusWrapper& st) { stmt->free(&st); });
+            } catch (...) {
+                stmt->release();
+            }
+        }
+        outMeta = inMeta = nullptr;
+        stmt = nullptr;
+        att = nullptr;
+    }
+
+    void endTransaction(bool ok) {
+        if (!tx) return;
+        ITransaction* t = tx;
+        tx = nullptr;
+        if (!ownTx) return;
+        if (ok) {
+            try {
+                fb::call([&](ThrowStatusWrapper& st) { t->commit(&st); });
+                return;
+            } catch (...) {
+                try {
+                    fb::call([&](ThrowStatusWrapper& st) { t->rollback(&st); });
+                } catch (...) {
+                    t->release();
+                }
+                throw;
+            }
+        }
+        try {
+            fb::call([&](ThrowStatusWrapper& st) { t->rollback(&st); });
+        } catch (...) {
+            t->release();
+        }
+    }
+};
+
+Query::Query(Connection& conn) : conn_(conn), d_(std::make_unique<Impl>()) {}
+
+Query::Query(Connection& conn, std::string_view sql) : Query(conn) { setSql(sql); }
+
+Query::~Query() {
+    try {
+        close();
+    } catch (...) {
+    }
+    d_->releaseStatement();
+}
+
+void Query::setSql(std::string_view sql) {
+    if (active()) close();
+    sql_ = std::string(sql);
+    std::vector<std::string> names;
+    std::string parsed = parseNamedParams(sql_, names);
+    params_.setNames(std::move(names));
+    if (parsed != d_->parsedSql) {
+        d_->releaseStatement();
+        d_->parsedSql = std::move(parsed);
+    }
+}
+
+bool Query::active() const { return d_->rs != nullptr; }
+
+int Query::fieldIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (sameName(fields_[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+const Value& Query::value(std::string_view name) const {
+    int i = fieldIndex(name);
+    if (i < 0) throw DataSetError("Field '" + std::string(name) + "' not found");
+    return row_[i];
+}
+
+void Query::prepare() {
+    IAttachment* att = conn_.attachment();
+    if (d_->stmt && d_->att == att) return;
+    d_->releaseStatement();
+    fb::call([&](ThrowStatusWrapper& st) {
+        d_->stmt = att->prepare(&st, d_->tx, 0, d_->parsedSql.c_str(), conn_.params().dialect,
+                                IStatement::PREPARE_PREFETCH_METADATA);
+        d_->att = att;
+        d_->stmtType = d_->stmt->getType(&st);
+        d_->inMeta = d_->stmt->getInputMetadata(&st);
+        d_->outMeta = d_->stmt->getOutputMetadata(&st);
+        IMessageMetadata* m = d_->outMeta;
+        unsigned n = m->getCount(&st);
+        d_->cols.assign(n, Col{});
+        fields_.assign(n, FieldDef{});
+        for (unsigned i = 0; i < n; ++i) {
+            Col& c = d_->cols[i];
+            c.type = m->getType(&st, i) & ~1u;
+            c.sub = static_cast<unsigned>(m->getSubType(&st, i));
+            c.offset = m->getOffset(&st, i);
+            c.nullOffset = m->getNullOffset(&st, i);
+            c.length = m->getLength(&st, i);
+            c.scale = m->getScale(&st, i);
+            c.charset = m->getCharSet(&st, i);
+            c.maxChars = c.length / bytesPerChar(c.charset);
+            FieldDef& f = fields_[i];
+            f.name = m->getAlias(&st, i);
+            f.relation = m->getRelation(&st, i);
+            f.origin = m->getField(&st, i);
+            f.type = fieldType(c);
+            f.scale = c.scale < 0 ? -c.scale : 0;
+            f.size = (c.type == SQL_TEXT || c.type == SQL_VARYING) ? static_cast<int>(c.maxChars)
+                                                                  : static_cast<int>(c.length);
+            f.required = !m->isNullable(&st, i);
+            f.readOnly = f.origin.empty();
+        }
+        d_->outBuf.assign(m->getMessageLength(&st), 0);
+    });
+    row_.assign(d_->cols.size(), Value());
+}
+
+namespace {
+
+// Builds the input message: each value travels in its own type and the engine converts it,
+// so a text that is not a date fails with the engine's own conversion error.
+struct InputMessage {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buf;
+    ~InputMessage() {
+        if (meta) meta->release();
+    }
+};
+
+void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& params, IAttachment* att,
+                ITransaction* tx) {
+    unsigned n = fb::call([&](ThrowStatusWrapper& st) { return declared->getCount(&st); });
+    if (n == 0) return;
+    if (params.size() < n)
+        throw DataSetError("No value for parameter " + std::to_string(params.size() + 1));
+    std::vector<ISC_QUAD> blobs(n);
+    fb::call([&](ThrowStatusWrapper& st) {
+        IMetadataBuilder* b = declared->getBuilder(&st);
+        try {
+            for (unsigned i = 0; i < n; ++i) {
+                const Value& v = params.at(i);
+                unsigned declType = declared->getType(&st, i) & ~1u;
+                bool declBlob = declType == SQL_BLOB;
+                bool textBlob = declBlob && declared->getSubType(&st, i) == 1;
+                if (v.isNull()) {
+                    b->setType(&st, i, declType | 1u);
+                    continue;
+                }
+                if (declBlob) {
+                    blobs[i] = writeBlob(att, tx, v.type() == ValueType::Bytes ? v.bytes().data : v.toPlainString(), textBlob);
+                    b->setType(&st, i, SQL_BLOB | 1u);
+                    b->setSubType(&st, i, textBlob ? 1 : 0);
+                    b->setLength(&st, i, sizeof(ISC_QUAD));
+                    if (textBlob) b->setCharSet(&st, i, 4);
+                    continue;
+                }
+                switch (v.type()) {
+                case ValueType::Text:
+                case ValueType::Bytes: {
+                    std::size_t len = v.type() == ValueType::Text ? v.text().size() : v.bytes().data.size();
+                    if (len > 32765) throw DataSetError("Parameter value too long");
+                    b->setType(&st, i, SQL_VARYING | 1u);
+                    b->setLength(&st, i, static_cast<unsigned>(std::max<std::size_t>(len, 1)));
+                    b->setCharSet(&st, i, v.type() == ValueType::Text ? 4 : 1);
+                    break;
+                }
+                case ValueType::Integer:
+                case ValueType::Decimal:
+                    b->setType(&st, i, SQL_INT64 | 1u);
+                    b->setLength(&st, i, 8);
+                    b->setScale(&st, i, v.type() == ValueType::Decimal ? -v.decimal().scale() : 0);
+                    break;
+                case ValueType::Double:
+                    b->setType(&st, i, SQL_DOUBLE | 1u);
+                    b->setLength(&st, i, 8);
+                    b->setScale(&st, i, 0);
+                    break;
+                case ValueType::Date:
+                    b->setType(&st, i, SQL_TYPE_DATE | 1u);
+                    b->setLength(&st, i, 4);
+                    break;
+                case ValueType::Time:
+                    b->setType(&st, i, SQL_TYPE_TIME | 1u);
+                    b->setLength(&st, i, 4);
+                    break;
+                case ValueType::Timestamp:
+                    b->setType(&st, i, SQL_TIMESTAMP | 1u);
+                    b->setLength(&st, i, 8);
+                    break;
+                case ValueType::Boolean:
+                    b->setType(&st, i, SQL_BOOLEAN | 1u);
+                    b->setLength(&st, i, 1);
+                    break;
+                case ValueType::Null: break;
+                }
+            }
+            msg.meta = b->getMetadata(&st);
+        } catch (...) {
+            b->release();
+            throw;
+        }
+        b->release();
+        IMessageMetadata* m = msg.meta;
+        msg.buf.assign(m->getMessageLength(&st), 0);
+        unsigned char* buf = msg.buf.data();
+        for (unsigned i = 0; i < n; ++i) {
+            const Value& v = params.at(i);
+            unsigned off = m->getOffset(&st, i);
+            auto* nullFlag = reinterpret_cast<short*>(buf + m->getNullOffset(&st, i));
+            *nullFlag = v.isNull() ? -1 : 0;
+            if (v.isNull()) continue;
+            unsigned t = m->getType(&st, i) & ~1u;
+            unsigned char* p = buf + off;
+            switch (t) {
+            case SQL_BLOB: std::memcpy(p, &blobs[i], sizeof(ISC_QUAD)); break;
+            case SQL_VARYING: {
+                const std::string& s = v.type() == ValueType::Text ? v.text() : v.bytes().data;
+                auto len = static_cast<unsigned short>(s.size());
+                std::memcpy(p, &len, 2);
+                std::memcpy(p + 2, s.data(), s.size());
+                break;
+            }
+            case SQL_INT64: {
+                std::int64_t u = v.type() == ValueType::Decimal ? v.decimal().units() : v.integer();
+                std::memcpy(p, &u, 8);
+                break;
+            }
+            case SQL_DOUBLE: {
+                double x = v.floating();
+                std::memcpy(p, &x, 8);
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                ISC_DATE d = static_cast<ISC_DATE>(v.date().toJulianDay() - fb::JulianOffset);
+                std::memcpy(p, &d, 4);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME tm = static_cast<ISC_TIME>(v.time().msecsSinceStartOfDay()) * 10;
+                std::memcpy(p, &tm, 4);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const Timestamp& ts = v.timestamp();
+                ISC_TIMESTAMP x;
+                x.timestamp_date = static_cast<ISC_DATE>(ts.date.toJulianDay() - fb::JulianOffset);
+                x.timestamp_time = static_cast<ISC_TIME>(ts.time.isValid() ? ts.time.msecsSinceStartOfDay() : 0) * 10;
+                std::memcpy(p, &x, 8);
+                break;
+            }
+            case SQL_BOOLEAN: *p = v.boolean() ? 1 : 0; break;
+            default: break;
+            }
+        }
+    });
+}
+
+}  // namespace
+
+void Query::open() {
+    close();
+    bool own = false;
+    d_->tx = conn_.transactionFor(own);
+    d_->ownTx = own;
+    try {
+        prepare();
+        if (d_->stmtType != isc_info_sql_stmt_select && d_->stmtType != isc_info_sql_stmt_select_for_upd)
+            throw DataSetError("Cursor not returned from Query");
+        InputMessage in;
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx);
+        d_->rs = fb::call([&](ThrowStatusWrapper& st) {
+            return d_->stmt->openCursor(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(), d_->outMeta, 0);
+        });
+    } catch (...) {
+        d_->endTransaction(false);
+        throw;
+    }
+    eof_ = false;
+    next();
+}
+
+namespace {
+void decodeRow(const std::vector<Col>& cols, const unsigned char* buf, std::vector<Value>& row, bool trimChar,
+               IAttachment* att, ITransaction* tx) {
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        const Col& c = cols[i];
+        Value& v = row[i];
+        if (*reinterpret_cast<const short*>(buf + c.nullOffset)) {
+            v.clear();
+            continue;
+        }
+        const unsigned char* p = buf + c.offset;
+        switch (c.type) {
+        case SQL_TEXT: {
+            const char* s = reinterpret_cast<const char*>(p);
+            std::size_t len = c.length;
+            if (bytesPerChar(c.charset) > 1) len = utf8Prefix(s, len, c.maxChars);
+            if (trimChar)
+                while (len && s[len - 1] == ' ') --len;
+            v.setText(s, len);
+            break;
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, 2);
+            v.setText(reinterpret_cast<const char*>(p + 2), len);
+            break;
+        }
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, p, 2);
+            v = c.scale ? scaled(x, c.scale) : Value(static_cast<std::int64_t>(x));
+            break;
+        }
+        case SQL_LONG: {
+            std::int32_t x;
+            std::memcpy(&x, p, 4);
+            v = c.scale ? scaled(x, c.scale) : Value(static_cast<std::int64_t>(x));
+            break;
+        }
+        case SQL_INT64: {
+            std::int64_t x;
+            std::memcpy(&x, p, 8);
+            v = c.scale ? scaled(x, c.scale) : Value(x);
+            break;
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, p, 4);
+            v = Value(static_cast<double>(x));
+            break;
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, p, 8);
+            v = Value(x);
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, p, 4);
+            v = Value(QDate::fromJulianDay(d + fb::JulianOffset));
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, p, 4);
+            v = Value(QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10)));
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, 8);
+            v = Value(Timestamp{QDate::fromJulianDay(ts.timestamp_date + fb::JulianOffset),
+                                QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10))});
+            break;
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            std::string data = readBlob(att, tx, &id);
+            if (c.sub == 1) v = Value(std::move(data));
+            else v = Value(Bytes{std::move(data)});
+            break;
+        }
+        case SQL_BOOLEAN: v = Value(*p != 0); break;
+        default: v.clear(); break;
+        }
+    }
+}
+}  // namespace
+
+bool Query::next() {
+    if (!d_->rs || eof_) return false;
+    int r = fb::call([&](ThrowStatusWrapper& st) { return d_->rs->fetchNext(&st, d_->outBuf.data()); });
+    if (r != IStatus::RESULT_OK) {
+        eof_ = true;
+        for (auto& v : row_) v.clear();
+        return false;
+    }
+    decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx);
+    return true;
+}
+
+void Query::close() {
+    eof_ = true;
+    if (d_->rs) {
+        IResultSet* rs = d_->rs;
+        d_->rs = nullptr;
+        try {
+            fb::call([&](ThrowStatusWrapper& st) { rs->close(&st); });
+        } catch (...) {
+            rs->release();
+        }
+    }
+    d_->endTransaction(true);
+}
+
+std::int64_t Query::execute() {
+    close();
+    bool own = false;
+    d_->tx = conn_.transactionFor(own);
+    d_->ownTx = own;
+    std::int64_t affected = 0;
+    try {
+        prepare();
+        InputMessage in;
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx);
+        bool hasOut = !d_->cols.empty();
+        fb::call([&](ThrowStatusWrapper& st) {
+            d_->stmt->execute(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                              hasOut ? d_->outMeta : nullptr, hasOut ? d_->outBuf.data() : nullptr);
+            affected = static_cast<std::int64_t>(d_->stmt->getAffectedRecords(&st));
+        });
+        if (hasOut) {
+            decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx);
+            eof_ = false;
+        }
+    } catch (...) {
+        d_->endTransaction(false);
+        throw;
+    }
+    d_->endTransaction(true);
+    return affected;
+}
+
+}  // namespace db

@@ -1,0 +1,144 @@
+#include "db/script.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "db/error.h"
+
+namespace db {
+namespace {
+
+std::string trim(std::string_view s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// True when the statement holds nothing but comments and blanks.
+bool onlyComments(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        else if (s.substr(i, 2) == "--") {
+            auto j = s.find('\n', i);
+            i = j == std::string_view::npos ? s.size() : j + 1;
+        } else if (s.substr(i, 2) == "/*") {
+            auto j = s.find("*/", i + 2);
+            i = j == std::string_view::npos ? s.size() : j + 2;
+        } else
+            return false;
+    }
+    return true;
+}
+
+std::string_view skipLeadingComments(std::string_view s) {
+    std::size_t i = 0;
+    for (;;) {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        if (s.substr(i, 2) == "--") {
+            auto j = s.find('\n', i);
+            i = j == std::string_view::npos ? s.size() : j + 1;
+        } else if (s.substr(i, 2) == "/*") {
+            auto j = s.find("*/", i + 2);
+            i = j == std::string_view::npos ? s.size() : j + 2;
+        } else {
+            return s.substr(i);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> splitScript(std::string_view script) {
+    std::vector<std::string> out;
+    std::string term = ";";
+    std::string cur;
+    std::size_t i = 0, n = script.size();
+    auto flush = [&]() {
+        std::string t = trim(cur);
+        cur.clear();
+        if (t.empty() || onlyComments(t)) return;
+        // SET TERM changes the terminator and is not sent to the engine.
+        std::string u = upper(std::string(skipLeadingComments(t)));
+        if (u.rfind("SET TERM", 0) == 0) {
+            term = trim(u.substr(8));
+            return;
+        }
+        out.push_back(t);
+    };
+    while (i < n) {
+        char c = script[i];
+        if (c == '\'' || c == '"') {
+            std::size_t j = i + 1;
+            while (j < n && script[j] != c) ++j;
+            cur.append(script.substr(i, std::min(j + 1, n) - i));
+            i = j + 1;
+        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+            std::size_t j = script.find('\n', i);
+            if (j == std::string_view::npos) j = n;
+            cur.append(script.substr(i, j - i));
+            i = j;
+        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+            std::size_t j = script.find("*/", i + 2);
+            j = j == std::string_view::npos ? n : j + 2;
+            cur.append(script.substr(i, j - i));
+            i = j;
+        } else if (script.substr(i, term.size()) == term) {
+            // "SET TERM ^ ;" ends with the old terminator, so it is recognised here too.
+            i += term.size();
+            flush();
+        } else {
+            cur += c;
+            ++i;
+        }
+    }
+    flush();
+    return out;
+}
+
+void runScript(Connection& conn, std::string_view script) {
+    for (const std::string& stmt : splitScript(script)) {
+        std::string u = upper(trim(skipLeadingComments(stmt)));
+        bool isCommit = u == "COMMIT" || u == "COMMIT WORK";
+        if (isCommit) {
+            if (conn.inTransaction()) conn.commit();
+            continue;
+        }
+        if (!conn.inTransaction()) conn.startTransaction();
+        try {
+            conn.execute(stmt);
+        } catch (const DbError& e) {
+            conn.rollback();
+            throw DbError(std::string(e.what()) + "\nStatement: " + stmt.substr(0, 300), e.codes(), e.sqlCode());
+        }
+        // DDL is committed at once so the next statement sees it.
+        if (u.rfind("CREATE", 0) == 0 || u.rfind("ALTER", 0) == 0 || u.rfind("DROP", 0) == 0 ||
+            u.rfind("RECREATE", 0) == 0 || u.rfind("DECLARE", 0) == 0 || u.rfind("GRANT", 0) == 0 ||
+            u.rfind("COMMENT", 0) == 0)
+            conn.commit();
+    }
+    if (conn.inTransaction()) conn.commit();
+}
+
+void runScriptFile(Connection& conn, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DataSetError("Cannot open file " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    runScript(conn, ss.str());
+}
+
+void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles) {
+    Connection conn(params);
+    conn.createDatabase("WIN1252");
+    for (const auto& f : scriptFiles) runScriptFile(conn, f);
+    conn.disconnect();
+}
+
+}  // namespace db

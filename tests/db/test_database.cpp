@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "db/script.h"
+#include "dbfixture.h"
+
+using db::Value;
+
+namespace {
+
+constexpr const char* kSchema = R"(
+create table tipos (
+  id integer not null,
+  nome varchar(40),
+  sigla char(5),
+  qtd integer,
+  valor numeric(18,2),
+  taxa numeric(15,4),
+  fator double precision,
+  dia date,
+  momento timestamp,
+  obs blob sub_type text,
+  img blob sub_type 0,
+  constraint pk_tipos primary key (id));
+create generator gen_item;
+create table item (
+  pk_item integer not null,
+  codigo varchar(10) not null,
+  nome varchar(60),
+  valor numeric(18,2),
+  constraint pk_item primary key (pk_item),
+  constraint unq_item_codigo unique (codigo));
+set term ^ ;
+create trigger item_bi for item before insert as
+begin
+  if (new.pk_item is null or new.pk_item < 0) then new.pk_item = gen_id(gen_item, 1);
+end^
+set term ; ^
+)";
+
+class Db : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn.params() = tmp.params();
+        conn.connect();
+        db::runScript(conn, kSchema);
+    }
+    testdb::TempDatabase tmp{testdb::Kind::Empty};
+    db::Connection conn;
+};
+
+}  // namespace
+
+TEST_F(Db, TypedValuesRoundTrip) {
+    const std::string longText(70000, 'x');
+    conn.execute("insert into tipos values (?,?,?,?,?,?,?,?,?,?,?)",
+                 {1, "Ação Conceição", "ab", Value(), db::Decimal(123456, 2), db::Decimal(-5, 4), 0.1,
+                  QDate(2022, 3, 31), db::Timestamp{QDate(2022, 2, 28), QTime(13, 5, 7)}, "Observação " + longText,
+                  db::Bytes{std::string("\0\1\2\xff", 4)}});
+    conn.execute("insert into tipos (id, nome, sigla) values (2, '', '')");
+    db::Query q(conn, "select * from tipos order by id");
+    q.open();
+    EXPECT_EQ(q.value("NOME").text(), "Ação Conceição");
+    EXPECT_EQ(q.value("SIGLA").text(), "ab   ");  // Trim Char off keeps the CHAR width
+    EXPECT_TRUE(q.value("QTD").isNull());
+    EXPECT_EQ(q.value("QTD").toString(), "");
+    EXPECT_EQ(q.value("VALOR").decimal().toString(), "1234.56");
+    EXPECT_EQ(q.value("TAXA").decimal().toString(), "-0.0005");
+    EXPECT_DOUBLE_EQ(q.value("FATOR").floating(), 0.1);
+    EXPECT_EQ(q.value("DIA").date(), QDate(2022, 3, 31));
+    EXPECT_EQ(q.value("MOMENTO").timestamp().time, QTime(13, 5, 7));
+    const std::string obs = q.value("OBS").text();
+    EXPECT_EQ(obs.size(), std::string("Observação ").size() + longText.size());
+    EXPECT_EQ(obs.substr(0, 20), std::string("Observação ") + "xxxxxxx");
+    EXPECT_EQ(q.value("IMG").bytes().data, std::string("\0\1\2\xff", 4));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.value("NOME").isNull());
+    EXPECT_EQ(q.value("NOME").text(), "");
+    EXPECT_TRUE(q.value("VALOR").isNull());
+    EXPECT_FALSE(q.next());
+    EXPECT_TRUE(q.eof());
+    q.close();
+
+    // Accented text is stored as WIN1252 bytes (one byte per letter).
+    db::Query len(conn, "select octet_length(nome) from tipos where id = 1");
+    len.open();
+    EXPECT_EQ(len.value(0).integer(), 14);
+}
+
+TEST_F(Db, TrimCharCutsTrailingBlanks) {
+    conn.execute("insert into tipos (id, sigla) values (1, 'ç')");
+    conn.disconnect();
+    conn.params().trimChar = true;
+    db::Query q(conn, "select sigla from tipos");
+    q.open();
+    EXPECT_EQ(q.value(0).text(), "ç");
+}
+
+TEST_F(Db, NamedParametersAndBadDates) {
+    conn.execute("insert into tipos (id, dia) values (1, '2022-03-01')");
+    db::Query q(conn, "select id from tipos where dia between :INI and :FIM and id = :ID");
+    q.setParam("ini", QDate(2022, 3, 1));
+    q.setParam("FIM", "31.03.2022");
+    q.setParam("id", 1);
+    q.open();
+    EXPECT_FALSE(q.eof());
+    q.close();
+    q.setParam("FIM", "not a date");
+    try {
+        q.open();
+        FAIL() << "a text that is not a date must be refused";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.hasCode(335544334)) << e.what();  // conversion error from string
+    }
+    EXPECT_THROW(q.setParam("NOPE", 1), db::DataSetError);
+}
+
+TEST_F(Db, EngineErrorsKeepCodesAndText) {
+    try {
+        db::Query q(conn, "select * from nope");
+        q.open();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_STREQ(e.what(), "Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-NOPE\n-At line 1, column 15");
+        EXPECT_EQ(e.sqlCode(), -204);
+        EXPECT_TRUE(e.hasCode(335544569));
+    }
+    try {
+        db::Query q(conn, "select nada from tipos");
+        q.open();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("-Column unknown\n-NADA"), std::string::npos) << e.what();
+    }
+    conn.execute("insert into tipos (id) values (1)");
+    try {
+        conn.execute("insert into tipos (id) values (1)");
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.code(), 335544665);  // unique key violation
+        EXPECT_EQ(e.sqlCode(), -803);
+        EXPECT_NE(std::string(e.what()).find("\"PK_TIPOS\""), std::string::npos) << e.what();
+    }
+    // A value that does not fit its column.
+    EXPECT_THROW(conn.execute("insert into tipos (id, sigla) values (2, ?)", {"longer than five"}), db::DbError);
+}
+
+TEST(Connection, MissingDatabaseAndRefusedOpen) {
+    db::ConnectionParams p;
+    p.database = "/nonexistent/folder/VORK2022.FDB";
+    db::Connection c(p);
+    try {
+        c.connect();
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_NE(e.code(), 0);
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/VORK2022.FDB"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(c.connected());
+}
+
+TEST_F(Db, ExplicitTransactionCommitAndRollback) {
+    conn.startTransaction();
+    conn.execute("insert into tipos (id) values (1)");
+    conn.rollback();
+    conn.startTransaction();
+    conn.execute("insert into tipos (id) values (2)");
+    conn.commit();
+    db::Query q(conn, "select list(id) from tipos");
+    q.open();
+    EXPECT_EQ(q.value(0).text(), "2");
+}
+
+TEST_F(Db, DataSetLocateIndexAndFilter) {
+    conn.execute("insert into item (codigo, nome, valor) values ('B', 'Beta', 2)");
+    conn.execute("insert into item (codigo, nome, valor) values ('A', 'Álvaro', 1)");
+    conn.execute("insert into item (codigo, nome, valor) values ('C', 'Gama', 3)");
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item");
+    ds.open();
+    EXPECT_EQ(ds.recordCount(), 3);
+    EXPECT_TRUE(ds.locate("NOME", Value("álv"), {true, true}));
+    EXPECT_EQ(ds.text("CODIGO"), "A");
+    EXPECT_TRUE(ds.locate("CODIGO;VALOR", {Value("C"), Value(3)}));
+    EXPECT_FALSE(ds.locate("CODIGO", Value("Z")));
+    ds.setIndexFieldNames("CODIGO");
+    ds.first();
+    EXPECT_EQ(ds.text("CODIGO"), "A");
+    EXPECT_TRUE(ds.findKey({Value("B")}));
+    EXPECT_EQ(ds.text("NOME"), "Beta");
+    EXPECT_FALSE(ds.findKey({Value("BB")}));
+    ds.setFilter([](const db::DataSet& d) { return d.value("VALOR").toDecimal() >= db::Decimal(2, 0); });
+    ds.setFiltered(true);
+    EXPECT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.text("CODIGO"), "B");
+    try {
+        (void)ds.value("NADA");
+        FAIL();
+    } catch (const db::DataSetError& e) {
+        EXPECT_STREQ(e.what(), "cdsItem: Field 'NADA' not found");
+    }
+}
+
+TEST_F(Db, ApplyUpdatesCountsRefusalsAndSavesTheRest) {
+    conn.execute("insert into item (codigo, nome) values ('A', 'Existente')");
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item");
+    ds.open();
+    for (const char* code : {"N1", "A", "N2"}) {
+        ds.append();
+        ds.setValue("PK_ITEM", -1);
+        ds.setValue("CODIGO", code);
+        ds.post();
+    }
+    EXPECT_EQ(ds.changeCount(), 3);
+    EXPECT_EQ(ds.applyUpdates(-1), 1);
+    ASSERT_EQ(ds.applyErrors().size(), 1u);
+    EXPECT_NE(ds.applyErrors()[0].message.find("UNQ_ITEM_CODIGO"), std::string::npos) << ds.applyErrors()[0].message;
+    EXPECT_EQ(ds.changeCount(), 1);  // the refused row stays in the change log
+    db::Query q(conn, "select list(codigo, ',') from (select codigo from item order by codigo)");
+    q.open();
+    EXPECT_EQ(q.value(0).text(), "A,N1,N2");
+}
+
+TEST_F(Db, RowSavedWithTemporaryKeyCanBeEditedAndDeleted) {
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item");
+    ds.open();
+    ds.append();
+    ds.setValue("PK_ITEM", -1);
+    ds.setValue("CODIGO", "X");
+    ds.post();
+    ASSERT_EQ(ds.applyUpdates(0), 0);
+    const auto key = ds.value("PK_ITEM").integer();
+    EXPECT_GT(key, 0);
+    ds.edit();
+    ds.setValue("NOME", "Editado");
+    ds.post();
+    ASSERT_EQ(ds.applyUpdates(0), 0);
+    db::Query q(conn, "select nome from item where pk_item = ?");
+    q.params().at(0) = Value(key);
+    q.open();
+    EXPECT_EQ(q.value(0).text(), "Editado");
+    q.close();
+    ds.remove();
+    ASSERT_EQ(ds.applyUpdates(0), 0);
+    db::Query c(conn, "select count(*) from item");
+    c.open();
+    EXPECT_EQ(c.value(0).integer(), 0);
+}
+
+TEST_F(Db, RollbackOfCallersTransactionKeepsTheEdits) {
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item");
+    ds.open();
+    ds.append();
+    ds.setValue("PK_ITEM", -1);
+    ds.setValue("CODIGO", "K");
+    ds.post();
+    conn.startTransaction();
+    EXPECT_EQ(ds.applyUpdates(0), 0);
+    conn.rollback();
+    EXPECT_EQ(ds.changeCount(), 1);
+    EXPECT_EQ(ds.value("PK_ITEM").integer(), -1);
+    conn.startTransaction();
+    EXPECT_EQ(ds.applyUpdates(0), 0);
+    conn.commit();
+    EXPECT_EQ(ds.changeCount(), 0);
+    EXPECT_GT(ds.value("PK_ITEM").integer(), 0);
+}
+
+TEST_F(Db, RequiredFieldAndClosedDatasetUseTheFrameworkTexts) {
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item");
+    EXPECT_THROW(ds.first(), db::DataSetError);
+    ds.open();
+    ds.append();
+    ds.setValue("PK_ITEM", -1);
+    try {
+        ds.post();
+        FAIL();
+    } catch (const db::DataSetError& e) {
+        EXPECT_STREQ(e.what(), "Field 'CODIGO' must have a value");
+    }
+}

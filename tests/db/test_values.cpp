@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "db/decimal.h"
+#include "db/error.h"
+#include "db/params.h"
+#include "db/script.h"
+#include "db/value.h"
+
+using db::Decimal;
+using db::Rounding;
+using db::Value;
+
+TEST(Decimal, ParsesAndFormatsPlainAndBrazilianText) {
+    struct Case { const char* text; bool br; const char* plain; const char* brText; };
+    const Case cases[] = {
+        {"1234.56", false, "1234.56", "1.234,56"},
+        {"-0.5", false, "-0.5", "-0,5"},
+        {"12", false, "12", "12"},
+        {"1.234,56", true, "1234.56", "1.234,56"},
+        {"-1234567,891", true, "-1234567.891", "-1.234.567,891"},
+        {"0,07", true, "0.07", "0,07"},
+    };
+    for (const auto& c : cases) {
+        auto d = c.br ? Decimal::parseBr(c.text) : Decimal::parse(c.text);
+        ASSERT_TRUE(d) << c.text;
+        EXPECT_EQ(d->toString(), c.plain) << c.text;
+        EXPECT_EQ(d->toBrString(), c.brText) << c.text;
+    }
+    for (const char* bad : {"", "abc", "1,2", "1.2.3", "--1", "12a"}) EXPECT_FALSE(Decimal::parse(bad)) << bad;
+    EXPECT_FALSE(Decimal::parseBr("1,2,3"));
+}
+
+TEST(Decimal, RoundsExactly) {
+    struct Case { const char* in; int scale; Rounding mode; const char* out; };
+    const Case cases[] = {
+        {"2.675", 2, Rounding::HalfAwayFromZero, "2.68"},
+        {"1.005", 2, Rounding::HalfAwayFromZero, "1.01"},
+        {"0.125", 2, Rounding::HalfAwayFromZero, "0.13"},
+        {"0.125", 2, Rounding::HalfEven, "0.12"},
+        {"0.135", 2, Rounding::HalfEven, "0.14"},
+        {"-2.675", 2, Rounding::HalfAwayFromZero, "-2.68"},
+        {"1.23456", 4, Rounding::HalfEven, "1.2346"},
+        {"7", 2, Rounding::HalfEven, "7.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::parse(c.in)->toString(c.scale, c.mode), c.out) << c.in;
+    EXPECT_EQ(Decimal::fromDouble(2.675).toString(), "2.675");  // 15 significant digits, not 2.67499...
+    EXPECT_EQ(Decimal::fromDouble(1e-7).toString(), "0.0000001");
+    EXPECT_EQ(Decimal::fromDouble(123456789012.5).toString(), "123456789012.5");
+}
+
+TEST(Value, KeepsNullApartFromEmptyAndZero) {
+    EXPECT_TRUE(Value().isNull());
+    EXPECT_FALSE(Value("").isNull());
+    EXPECT_FALSE(Value(0).isNull());
+    EXPECT_EQ(Value().toString(), "");
+    EXPECT_EQ(Value(std::int64_t{0}).toString(), "0");
+    EXPECT_EQ(Value(Decimal(123456, 2)).toString(), "1234,56");
+    EXPECT_EQ(Value(QDate(2022, 3, 1)).toString(), "01/03/2022");
+    EXPECT_EQ(Value(db::Timestamp{QDate(2022, 3, 1), QTime(0, 0)}).toString(), "01/03/2022");
+    EXPECT_THROW(Value("abc").toInt(), db::ConversionError);
+    EXPECT_THROW(Value("31/02/2022").toDate(), db::ConversionError);
+    EXPECT_EQ(Value("1.234,50").toDecimal().toString(), "1234.50");
+}
+
+TEST(Params, NamedMarkersOutsideQuotesAndComments) {
+    std::vector<std::string> names;
+    std::string sql = db::parseNamedParams(
+        "select ':X' from t where a = :EMPRESA and b=:db -- :NOT\n and c = ? /* :NO */", names);
+    EXPECT_EQ(sql, "select ':X' from t where a = ? and b=? -- :NOT\n and c = ? /* :NO */");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "EMPRESA");
+    EXPECT_EQ(names[1], "db");
+    EXPECT_EQ(names[2], "");
+}
+
+TEST(Script, SplitsOnTerminatorsAndSetTerm) {
+    auto stmts = db::splitScript(
+        "-- header\ncreate table t (a varchar(10) default ';');\n"
+        "SET TERM ^ ;\ncreate procedure p as begin\n  insert into t values ('x');\nend^\nSET TERM ; ^\n"
+        "/* done */ commit;\n");
+    ASSERT_EQ(stmts.size(), 3u);
+    EXPECT_EQ(stmts[0], "-- header\ncreate table t (a varchar(10) default ';')");
+    EXPECT_EQ(stmts[1], "create procedure p as begin\n  insert into t values ('x');\nend");
+    EXPECT_EQ(stmts[2], "/* done */ commit");
+}

@@ -1,0 +1,338 @@
+#include "data/appexception.h"
+
+#include <cstdio>
+
+#include "data/trataerros.h"
+#include "db/error.h"
+
+namespace data {
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
+
+RespostaErro uma(const QString& text, ui::Icon icon = ui::Icon::Information, const QString& caption = kAtencao) {
+    RespostaErro r;
+    r.caixas.push_back(CaixaErro{caption, icon, text});
+    return r;
+}
+
+RespostaErro conexaoPerdida(const QString& m) {
+    RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
+    r.reconectar = true;
+    return r;
+}
+
+// The name in the line that follows an engine phrase ("-Table unknown\n-NOPE"), or what
+// follows the phrase on its own line when something does.
+QString nomeAposFrase(const QString& m, int fim) {
+    int eol = m.indexOf(QLatin1Char('\n'), fim);
+    QString resto = (eol < 0 ? m.mid(fim) : m.mid(fim, eol - fim)).trimmed();
+    if (!resto.isEmpty() || eol < 0) return resto;
+    int eol2 = m.indexOf(QLatin1Char('\n'), eol + 1);
+    QString linha = (eol2 < 0 ? m.mid(eol + 1) : m.mid(eol + 1, eol2 - eol - 1)).trimmed();
+    if (linha.startsWith(QLatin1Char('-'))) linha.remove(0, 1);
+    return linha.trimmed();
+}
+
+QString nomeCampoPercentual(const QString& campo) {
+    if (campo == QLatin1String("PercConsumo")) return QStringLiteral("Percentual de Consumo");
+    if (campo == QLatin1String("PercPerda")) return QStringLiteral("Percentual da Perda");
+    return campo;
+}
+
+RespostaErro faixaInvalida(const QString& m) {
+    const int p1 = m.indexOf(QLatin1String("is not a valid value for field"));
+    const int p2 = m.indexOf(QLatin1String("The allowed range is"));
+    if (p2 < p1) return uma(m);
+    // The "to" between the limits: searched after the phrase, so that a field name holding
+    // "to" (Desconto) does not cut the limits short.
+    const int p3 = m.indexOf(QLatin1String("to"), p2 + 20);
+    if (p3 < 0) return uma(m);
+    const QString valor = m.left(p1).trimmed();
+    const QString campo = nomeCampoPercentual(m.mid(p1 + 32, p2 - p1 - 35).trimmed());
+    const QString minimo = m.mid(p2 + 20, p3 - p2 - 20).trimmed();
+    const QString maximo = m.mid(p3 + 3).trimmed();
+    return uma(QStringLiteral("O Valor Informado de: <") + valor + QStringLiteral("%> é Inválido!!  O Valor do Campo  <") +
+               campo + QStringLiteral(">  deve estar entre  <") + minimo + QStringLiteral(">  e  <") + maximo +
+               QStringLiteral("%>"));
+}
+
+// Errors of the dataset framework (English texts).
+RespostaErro erroDataSet(const QString& m) {
+    const QString up = maiusculasAscii(m);
+    const int pField = m.indexOf(QLatin1String("Field"));
+    auto campoEntreAspas = [&]() {
+        QString s = m.mid(pField + 7);
+        int q = s.indexOf(QLatin1Char('\''));
+        return q < 0 ? s : s.left(q);
+    };
+    if (pField >= 0 && up.contains(QLatin1String("NOT FOUND"))) {
+        const QString tabela = m.left(qMax(0, pField - 2));
+        return uma(QStringLiteral("O Campo \"") + campoEntreAspas() + QStringLiteral("\" não foi encontrado na tabela ") + tabela +
+                       QStringLiteral("!! \rAtualize a estrutura dos arquivos!!!\r"
+                                      "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
+                                      "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                      "pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."),
+                   ui::Icon::Information, kEstrutura);
+    }
+    if (pField >= 0 && up.contains(QLatin1String("IS NOT OF THE EXPECTED TYPE"))) {
+        return uma(QStringLiteral("O Tipo do Campo \"") + campoEntreAspas() +
+                       QStringLiteral("\" foi modificado !!  \rAtualize a estrutura dos arquivos!!!\r"
+                                      "Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - "
+                                      "\"Correção da Estrutura\"!!!\r\r"
+                                      "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela "
+                                      "internet no site."),
+                   ui::Icon::Information, kEstrutura);
+    }
+    if (m == QLatin1String("Key violation"))
+        return uma(QStringLiteral("Não foi possível inserir este Registro. Violação de Chave!!"), ui::Icon::Warning);
+    if (m == QLatin1String("Master has detail records. Cannot delete or modify."))
+        return uma(QStringLiteral("Não é possivel deletar este registro.\rEstá sendo utilizado em outro(s) cadastro(s).\r\r"
+                                  "Verifique e tente novamente..."));
+    if (m.contains(QLatin1String("a valid date"))) return uma(QStringLiteral("Data inválida, favor redigitá-la."));
+    if (int p = m.indexOf(QLatin1String("must have a value")); p >= 0)
+        return uma(QStringLiteral("O Campo ") + m.mid(6, qMax(0, p - 7)) + QStringLiteral(" deve ser preenchido!!"));
+    if (m.contains(QLatin1String("Record locked by another user")))
+        return uma(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                                  "Verifique, ou tente mais tarde."));
+    if (m == QLatin1String("Record/Key deleted")) return uma(QStringLiteral("Este registro foi excluído por outro usuário!!"));
+    if (m.contains(QLatin1String("Field value required"))) {
+        const int p2 = m.indexOf(QLatin1String("Field:"));
+        const QString nome = p2 < 0 ? QString() : m.mid(p2 + 7, p2 + 28);
+        return uma(QStringLiteral("O Campo ") + nome + QStringLiteral(" deve ser preenchido!!"));
+    }
+    if (m == QLatin1String("Cannot perform this operation on a closed dataset"))
+        return uma(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
+    if (m.contains(QLatin1String("There is no default printer currently selected")))
+        return uma(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
+    if (m.contains(QLatin1String("Table does not exist"))) {
+        const int pf = m.indexOf(QLatin1String("File:"));
+        return uma(QStringLiteral("O Arquivo não existe. -> ") + (pf < 0 ? QString() : m.mid(pf + 6)));
+    }
+    if (m.contains(QLatin1String("Dataset not in edit or insert mode")))
+        return uma(QStringLiteral("O Arquivo não está em modo edição ou inserção!!"));
+    if (m.contains(QLatin1String("Cannot focus a disable")))
+        return uma(QStringLiteral("Não é possível focar uma janela invisível ou inexistente!!"));
+    if (m.contains(QLatin1String("empty dataset"))) return uma(QStringLiteral("Operação inválida em uma tabela vazia!!"));
+    if (m.contains(QLatin1String("Circular datalinks are not"))) return uma(QStringLiteral("Ocorreu um Circular Datalink!!"));
+    if (m.contains(QLatin1String("is not a valid floating point")))
+        return uma(QStringLiteral("Número inválido favor redigitá-lo!"));
+    if (m.contains(QLatin1String("Key violation")))
+        return uma(QStringLiteral("Violação de chave primária! Código já existe! Verifique! \r") + m);
+    if (m.contains(QLatin1String("Invalid input value.")))
+        return uma(QStringLiteral("Conteúdo do campo informado Inválido!! Após [Ok], Pressione [Esc] para retornar o "
+                                  "conteúdo anterior"));
+    if (m.contains(QLatin1String("is not a valid value for field"))) return faixaInvalida(m);
+    if (up.contains(QLatin1String("UNABLE TO COMPLETE"))) return conexaoPerdida(m);
+    if (!m.isEmpty()) return uma(m);
+    return {};
+}
+
+// Engine errors and every other exception, tested on the upper-cased message.
+RespostaErro erroGeral(const QString& m) {
+    const QString up = maiusculasAscii(m);
+    if (int p = up.indexOf(QLatin1String("TABLE UNKNOWN")); p >= 0) {
+        return uma(QStringLiteral("A Tabela \"") + nomeAposFrase(m, p + 13) +
+                       QStringLiteral("\" não foi encontrada no banco de dados !! \rAtualize a estrutura dos arquivos!!!\r"
+                                      "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
+                                      "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                      "pelo atualizador automático ou pela internet no site. "),
+                   ui::Icon::Information, kEstrutura);
+    }
+    if (int p = up.indexOf(QLatin1String("COLUMN UNKNOWN")); p >= 0) {
+        return uma(QStringLiteral("O Campo \"") + nomeAposFrase(m, p + 14) +
+                       QStringLiteral("\" não foi encontrado na tabela !! \rAtualize a estrutura dos arquivos!!!\r"
+                                      "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r"
+                                      "Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
+                                      "através do módulo \"atualizador automático via internet\" ou pelo site."),
+                   ui::Icon::Information, kEstrutura);
+    }
+    if (up.contains(QLatin1String("UNABLE TO COMPLETE"))) return conexaoPerdida(m);
+    return uma(QStringLiteral("O seguinte erro ocorreu...\rErro:") + m);
+}
+
+std::function<void()>& reconexao() {
+    static std::function<void()> f;
+    return f;
+}
+
+ManipuladorExcecao& manipulador() {
+    static ManipuladorExcecao h;
+    return h;
+}
+
+bool& instalado() {
+    static bool on = false;
+    return on;
+}
+
+void registraStderr(const QString& texto) {
+    std::fprintf(stderr, "orvik: %s\n", texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void aplica(const EntradaErro& entrada, bool podeReconectar) {
+    const RespostaErro r = classificaErro(entrada);
+    if (r.registrar) registraStderr(entrada.mensagem.isEmpty() ? QStringLiteral("erro sem mensagem") : entrada.mensagem);
+    for (const CaixaErro& c : r.caixas) {
+        try {
+            ui::showMessage(ui::MessageRequest{c.text, c.caption, c.icon, QMessageBox::Ok, QApplication::activeWindow()});
+        } catch (...) {
+            registraStderr(c.text);
+        }
+    }
+    if (!r.reconectar || !podeReconectar || !reconexao()) return;
+    // One attempt; its own failure is reported, never passed on.
+    try {
+        reconexao()();
+    } catch (const std::exception& e) {
+        aplica(entradaDe(e), false);
+    } catch (...) {
+        aplica(EntradaErro{}, false);
+    }
+}
+
+}  // namespace
+
+std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& m, const QString& contato) {
+    switch (codigo) {
+    case 335544321: return QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
+    case 335544324: return QStringLiteral("Endereço inválido para o Banco de dados. Conexão não está Ativa") + m;
+    case 335544346: return QStringLiteral("Tabelas de Sistema Corrompidas");
+    case 335544363: return QStringLiteral("Operação inválida. Transação inválida ou Nula. Reinicie o Computador ");
+    case 335544375:
+        return QStringLiteral("O Serviço do Interbase está desligado.\rCausas prováveis:\r(*) O Interbase Server não foi instalado\r"
+                              "(*) O Interbase Server foi desinstalado do Servidor\r"
+                              "(*) O Serviço do Interbase Server não está sendo ativado na inicalização do Windows\r"
+                              "digite CTRL+ALT+DEL Verifique se o serviço INTERBASE SERVER está ativo");
+    case 335544402:
+    case 335544415: return QStringLiteral("Internal ERROR. ") + m;
+    case 335544404:
+        return QStringLiteral("Foi detecado corrupção no Banco de Dados.\r Anote o módulo que está operando e contate ") + contato;
+    case 335544451:
+        return QStringLiteral("A atualização atual conflita com outro processo na rede\r"
+                              "O Registro pode estar sendo atualizado por outro Usuário");
+    case 335544466:
+        return QStringLiteral("Este registro não pode ser excluído porque\rExistem outros que dependem dele e que não foram excluídos");
+    case 335544472: return QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador") + m;
+    case 335544517: return QStringLiteral("Exceção encontrata no banco de dados. ") + m;
+    case 335544531: return QStringLiteral("Voce não pode entrar com um Registro NULO.");
+    case 335544665: return QStringLiteral("Chave Primária já existente. Regitro não pode ser duplicado");
+    case 335544676: return QStringLiteral("Falta de Memória no Servidor Interbase");
+    case 335544706: return QStringLiteral("O Nome do Servidor não foi Encontrado ") + m;
+    case 335544721: return QStringLiteral("O servidor de rede selecionado no SetupServer não foi encontrado ") + m;
+    case 335544722: return QStringLiteral("Erro na Conexão de Rede Local ") + m;
+    case 335544726: return QStringLiteral("Erro Lendo dados da Conexão. Contate o Adminstrador da Rede");
+    case 335544741:
+        return QStringLiteral("Base de Dados está fora do ar. Favor entrar\rem contato com o responsável pela rede na \r"
+                              "localidade selecionada ou tente mais tarde.");
+    case 335544751: return QStringLiteral("O Protocolo de Rede informado na Conexão com o servidor Interbase é Inválido");
+    case 335544753: return QStringLiteral("Usuário Já Existente no Interbase");
+    case 335544754: return QStringLiteral("Erro Adicionando Usuário");
+    case 335544755: return QStringLiteral("Erro Modificando dados do Usuário");
+    case 335544756: return QStringLiteral("Erro deletando Usuário do Servidor Interbase");
+    default: return std::nullopt;
+    }
+}
+
+RespostaErro classificaErro(const EntradaErro& entrada) {
+    const QString& m = entrada.mensagem;
+    switch (entrada.tipo) {
+    case TipoErro::DataSet: return erroDataSet(m);
+    case TipoErro::Conversao:
+        return uma(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
+                                  "O seguinte Erro Ocorreu:") +
+                   m);
+    case TipoErro::Memoria: {
+        // Never silent: a memory fault is shown and logged whether or not a debugger is attached.
+        RespostaErro r = uma(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação."
+                                            "Anote o módulo que você está operando\r e contate seu representante...\r\r") +
+                             m);
+        r.registrar = true;
+        return r;
+    }
+    case TipoErro::Banco:
+    case TipoErro::Outro: break;
+    }
+    return erroGeral(m);
+}
+
+EntradaErro entradaDe(const std::exception& e) {
+    EntradaErro in;
+    in.mensagem = QString::fromUtf8(e.what());
+    if (auto* dbe = dynamic_cast<const db::DbError*>(&e)) {
+        in.tipo = TipoErro::Banco;
+        in.codigos = dbe->codes();
+    } else if (dynamic_cast<const db::DataSetError*>(&e)) {
+        in.tipo = TipoErro::DataSet;
+    } else if (dynamic_cast<const db::ConversionError*>(&e)) {
+        in.tipo = TipoErro::Conversao;
+    } else if (dynamic_cast<const AccessViolation*>(&e)) {
+        in.tipo = TipoErro::Memoria;
+    }
+    return in;
+}
+
+void AppException(const std::exception& e) { aplica(entradaDe(e), true); }
+
+void AppException() { aplica(EntradaErro{}, true); }
+
+void verificaAppException() {
+    if (instalado()) return;
+    instalado() = true;
+    setManipuladorExcecao([](std::exception_ptr p) {
+        try {
+            std::rethrow_exception(p);
+        } catch (const std::exception& e) {
+            AppException(e);
+        } catch (...) {
+            AppException();
+        }
+    });
+}
+
+bool appExceptionInstalado() { return instalado(); }
+
+void setManipuladorExcecao(ManipuladorExcecao h) { manipulador() = std::move(h); }
+
+void trataExcecao(std::exception_ptr e) {
+    if (!e) return;
+    try {
+        if (manipulador()) {
+            manipulador()(e);
+            return;
+        }
+        std::rethrow_exception(e);
+    } catch (const std::exception& err) {
+        registraStderr(QString::fromUtf8(err.what()));
+    } catch (...) {
+        registraStderr(QStringLiteral("exceção desconhecida"));
+    }
+}
+
+bool executaProtegido(const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        trataExcecao(std::current_exception());
+        return false;
+    }
+}
+
+void setReconexao(std::function<void()> reconecta) { reconexao() = std::move(reconecta); }
+
+OrvikApplication::OrvikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool OrvikApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        trataExcecao(std::current_exception());
+        return false;
+    }
+}
+
+}  // namespace data

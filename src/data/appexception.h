@@ -1,0 +1,88 @@
+#pragma once
+// The application-wide exception handler: turns the errors that reach the event loop into
+// Portuguese message boxes and, on a lost connection, reconnects the company database.
+#include <QApplication>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "components/messagebox.h"
+
+namespace data {
+
+// A crash turned into an exception by the platform layer (invalid memory access).
+class AccessViolation : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TipoErro {
+    Banco,          // db::DbError: an error reported by the Firebird engine
+    DataSet,        // db::DataSetError: the dataset framework's own errors
+    Conversao,      // db::ConversionError: a date or number text that does not convert
+    Memoria,        // AccessViolation
+    Outro           // anything else
+};
+
+struct EntradaErro {
+    TipoErro tipo = TipoErro::Outro;
+    QString mensagem;
+    std::vector<std::intptr_t> codigos;  // engine codes of a db::DbError
+};
+
+struct CaixaErro {
+    QString caption;
+    ui::Icon icon = ui::Icon::Information;
+    QString text;
+    bool operator==(const CaixaErro&) const = default;
+};
+
+struct RespostaErro {
+    std::vector<CaixaErro> caixas;   // boxes to show, in order
+    bool reconectar = false;         // reconnect the company database afterwards
+    bool registrar = false;          // also write the error to the standard error output
+};
+
+// What the handler does for an error; no side effects.
+RespostaErro classificaErro(const EntradaErro& entrada);
+// The kind and message of an exception.
+EntradaErro entradaDe(const std::exception& e);
+
+// Text for an engine error code of the InterBase-family client class; nullopt for a code
+// without text. `contato` is the installation's support contact (may be empty).
+std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& mensagem, const QString& contato = {});
+
+// Shows the message for an exception that escaped an event handler (and may reconnect).
+void AppException(const std::exception& e);
+// The same for an exception of unknown type.
+void AppException();
+
+// Installs AppException as the program-wide handler; repeated calls change nothing.
+void verificaAppException();
+bool appExceptionInstalado();
+
+// The program-wide handler of exceptions that escape event handlers; empty = none.
+using ManipuladorExcecao = std::function<void(std::exception_ptr)>;
+void setManipuladorExcecao(ManipuladorExcecao h);
+// Hands an exception to the program-wide handler (AppException once installed); without one
+// the error is written to the standard error output. Never throws.
+void trataExcecao(std::exception_ptr e);
+// Runs fn; an exception that leaves it goes to trataExcecao. False when one did.
+bool executaProtegido(const std::function<void()>& fn);
+
+// Reconnection of the company database after a lost connection (set by the main data module).
+void setReconexao(std::function<void()> reconecta);
+
+// The application object: exceptions that leave an event handler go to the program-wide
+// handler instead of ending the event loop.
+class OrvikApplication : public QApplication {
+public:
+    OrvikApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace data

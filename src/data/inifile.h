@@ -1,0 +1,72 @@
+#pragma once
+// Settings files in the Windows profile format ("[Section]" and "key=value" lines).
+// Section and key names compare without regard to case; values are taken verbatim
+// (backslashes, commas and semicolons are plain characters), only the blanks around
+// them are cut. Files in UTF-8 or Windows-1252 are read; writing keeps the encoding,
+// the line ends and every other line of the file as they were.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace data {
+
+// The path of the file `name` in `folder`, whatever the case of its name on disk;
+// folder + name when no such file exists. `folder` may end with a separator or not.
+QString arquivoSemCaixa(const QString& folder, const QString& name);
+// True when a file of that name (any case) lies in the folder.
+bool existeSemCaixa(const QString& folder, const QString& name);
+
+// Decoding and encoding of Windows-1252 bytes.
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text);
+
+class IniFile {
+public:
+    // Reads the file when it exists; a missing file reads as empty.
+    explicit IniFile(const QString& fileName);
+
+    const QString& fileName() const { return fileName_; }
+    // Reads the file again from disk.
+    void reload();
+
+    QString readString(const QString& section, const QString& key, const QString& def = {}) const;
+    int readInteger(const QString& section, const QString& key, int def = 0) const;
+    // "1" is true, "0" false, anything else the default (as the profile routines of the platform).
+    bool readBool(const QString& section, const QString& key, bool def = false) const;
+
+    bool sectionExists(const QString& section) const;
+    bool valueExists(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    // Writers update the file on disk at once; they throw std::runtime_error when it cannot be written.
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    // True when the file was read as Windows-1252 (it is then written back the same way).
+    bool isWindows1252() const { return ansi_; }
+
+private:
+    struct Line {
+        QString text;
+        enum Kind { Other, Section, Key } kind = Other;
+        QString name;   // section or key name, trimmed
+        QString value;  // value of a key line, trimmed
+    };
+    static Line parse(const QString& text);
+    int findSection(const QString& section) const;                 // index of the header line, or -1
+    int sectionEnd(int header) const;                              // index after the section's last line
+    int findKey(int header, const QString& key) const;             // index of the key line, or -1
+    void save() const;
+
+    QString fileName_;
+    std::vector<Line> lines_;
+    bool ansi_ = false;
+    bool bom_ = false;
+    QString eol_ = QStringLiteral("\r\n");
+};
+
+}  // namespace data

@@ -1,0 +1,432 @@
+#include "export/escritorxml.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "db/error.h"
+#include "export/formatacao.h"
+#include "export/tabelastce.h"
+
+namespace cidades {
+
+namespace {
+
+const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
+
+QString raiz(const QString& tipoArq) {
+    return tipoArq == kContratacao ? QStringLiteral("RemessaContratacao")
+                                   : QStringLiteral("PrestacaoContasMensal");
+}
+
+// Character data of an element: markup characters escaped, characters that XML 1.0
+// does not allow (control characters other than tab, LF and CR, lone surrogates,
+// U+FFFE and U+FFFF) dropped.
+void escapar(const QString& v, QString& out) {
+    const qsizetype n = v.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = v[i];
+        const char16_t u = c.unicode();
+        if (u < 0x20) {
+            if (u == 0x09 || u == 0x0A || u == 0x0D) out += c;
+        } else if (u == u'&') {
+            out += QLatin1String("&amp;");
+        } else if (u == u'<') {
+            out += QLatin1String("&lt;");
+        } else if (u == u'>') {
+            out += QLatin1String("&gt;");
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < n && v[i + 1].isLowSurrogate()) {
+                out += c;
+                out += v[++i];
+            }
+        } else if (c.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF) {
+            // dropped
+        } else {
+            out += c;
+        }
+    }
+}
+
+bool numeroZero(const db::Value& v) {
+    switch (v.type()) {
+    case db::ValueType::Null: return true;
+    case db::ValueType::Integer: return v.integer() == 0;
+    case db::ValueType::Decimal: return v.decimal().isZero();
+    case db::ValueType::Double: return v.floating() == 0.0;
+    default: break;
+    }
+    return v.toDecimal().isZero();
+}
+
+}  // namespace
+
+// ---- record description -------------------------------------------------------------
+
+Campo Campo::se(std::function<bool(const Linha&)> cond) const {
+    Campo c = *this;
+    c.condicao = std::move(cond);
+    return c;
+}
+
+Campo campoSeq() {
+    Campo c;
+    c.elemento = QStringLiteral("IdNumRegistro");
+    c.tipo = QStringLiteral("N");
+    c.tamanho = 5;
+    c.origem = Campo::Origem::Seq;
+    return c;
+}
+
+Campo campo(const QString& elemento, const QString& tipo, int tamanho, std::string coluna) {
+    Campo c;
+    c.elemento = elemento;
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    c.origem = Campo::Origem::Coluna;
+    c.coluna = std::move(coluna);
+    return c;
+}
+
+Campo campoTabela(const QString& elemento, const QString& tipo, int tamanho, int tabela, std::string coluna) {
+    Campo c = campo(elemento, tipo, tamanho, std::move(coluna));
+    c.origem = Campo::Origem::Tabela;
+    c.tabela = tabela;
+    return c;
+}
+
+Campo campoCalculado(const QString& elemento, const QString& tipo, int tamanho,
+                     std::function<QString(const Linha&)> calculo) {
+    Campo c;
+    c.elemento = elemento;
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    c.origem = Campo::Origem::Calculado;
+    c.calculo = std::move(calculo);
+    return c;
+}
+
+Campo campoVazio(const QString& elemento, const QString& tipo, int tamanho) {
+    Campo c;
+    c.elemento = elemento;
+    c.tipo = tipo;
+    c.tamanho = tamanho;
+    return c;
+}
+
+std::function<bool(const Linha&)> quandoEm(std::string coluna, QStringList valores) {
+    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
+        return valores.contains(l.texto(coluna));
+    };
+}
+
+std::function<bool(const Linha&)> quandoFora(std::string coluna, QStringList valores) {
+    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
+        return !valores.contains(l.texto(coluna));
+    };
+}
+
+std::function<bool(const Linha&)> quandoNaoVazio(std::string coluna) {
+    return [coluna = std::move(coluna)](const Linha& l) { return !l.texto(coluna).isEmpty(); };
+}
+
+std::function<bool(const Linha&)> quandoNaoZero(std::string coluna) {
+    return [coluna = std::move(coluna)](const Linha& l) { return !numeroZero(l.valor(coluna)); };
+}
+
+QString IifStr(bool Quest, const QString& Var1, const QString& Var2) { return Quest ? Var1 : Var2; }
+
+// ---- writer -----------------------------------------------------------------------------
+
+class EscritorXml::LinhaQuery : public Linha {
+public:
+    explicit LinhaQuery(const db::Query& q) : q_(q) {}
+    const db::Value& valor(std::string_view coluna) const override {
+        const int i = q_.fieldIndex(coluna);
+        if (i < 0) throw db::DataSetError("CdsSql: Field '" + std::string(coluna) + "' not found");
+        return q_.value(i);
+    }
+
+private:
+    const db::Query& q_;
+};
+
+EscritorXml::EscritorXml(db::Connection* conexao, IProgressoGeracao* progresso)
+    : conexao_(conexao), progresso_(progresso ? progresso : &nulo_) {}
+
+EscritorXml::~EscritorXml() { descartarArquivo(); }
+
+void EscritorXml::setProgresso(IProgressoGeracao* progresso) { progresso_ = progresso ? progresso : &nulo_; }
+
+void EscritorXml::iniciarExecucao() {
+    descartarArquivo();
+    ListaArq.clear();
+    Seq = 1;
+    qtdLinha_ = 0;
+    qtdErros_ = 0;
+    tipoErro_.clear();
+    cancela_ = false;
+}
+
+bool EscritorXml::arquivoAberto() const { return arquivo_ != nullptr; }
+
+void EscritorXml::verificarCancelamento() {
+    if (cancela_) throw GeracaoCancelada();
+}
+
+// A file that was not completed never stays under its name.
+void EscritorXml::descartarArquivo() {
+    if (arquivo_) {
+        arquivo_->cancelWriting();
+        arquivo_.reset();
+    }
+}
+
+void EscritorXml::falhaArquivo(const QString& acao) {
+    const QString causa = arquivo_ ? arquivo_->errorString() : QString();
+    descartarArquivo();
+    throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
+                          .arg(acao, QDir::toNativeSeparators(caminho_), causa)
+                          .toStdString());
+}
+
+void EscritorXml::Criar_Arquivo(const QString& _File) {
+    verificarCancelamento();
+    descartarArquivo();
+    arq_ = _File;
+    qtdErros_ = 0;
+    Seq = 1;
+    caminho_ = PathTXT + _File;
+    if (zipar) ListaArq << caminho_;
+
+    progresso_->zerarParcial();
+    progresso_->avancarArquivos();
+    iLst_ = progresso_->adicionarArquivo(_File, EstadoArquivo::SendoPreenchido);
+    progresso_->setArquivoAtual(QStringLiteral("Gerando o Arquivo \"") + _File + QStringLiteral("\" "));
+    progresso_->setRegistroAtual(QStringLiteral("Iniciando Registro... "));
+
+    // The only point of a run where the dialog reacts; a cancel stops before the old
+    // file is touched.
+    progresso_->processEvents();
+    verificarCancelamento();
+
+    if (QFileInfo::exists(caminho_)) {
+        QFile antigo(caminho_);
+        if (!antigo.remove())
+            throw ErroArquivo(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
+                                  .arg(QDir::toNativeSeparators(caminho_), antigo.errorString())
+                                  .toStdString());
+    }
+    // Written under a temporary name and put in place when closed, so that a failed or
+    // cancelled file never stands as if complete.
+    arquivo_ = std::make_unique<QSaveFile>(caminho_);
+    if (!arquivo_->open(QIODevice::WriteOnly)) falhaArquivo(QStringLiteral("criar"));
+
+    GravaLinha(kDeclaracao, QString(), QString());
+    GravaLinha(QLatin1Char('<') + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+}
+
+void EscritorXml::GravaLinha(const QString& tag, const QString& valor, const QString& fecha) {
+    if (cancela_) {
+        descartarArquivo();
+        throw GeracaoCancelada();
+    }
+    if (!arquivo_) throw ErroArquivo("Nenhum arquivo aberto para gravação");
+
+    QString linha;
+    linha.reserve(tag.size() * 2 + valor.size() + 8);
+    linha += tag;
+    escapar(valor, linha);
+    if (fecha == u"/") {
+        const qsizetype p = tag.indexOf(u'<');
+        linha += QLatin1String("</");
+        linha += QStringView(tag).mid(p + 1);
+    }
+    linha += QLatin1String("\r\n");
+    buffer_ = linha.toUtf8();
+    if (arquivo_->write(buffer_) != buffer_.size()) falhaArquivo(QStringLiteral("gravar"));
+
+    ++qtdLinha_;
+    progresso_->avancarParcial();
+}
+
+void EscritorXml::Fechar_Arquivo(const QString& TipoArq) {
+    GravaLinha(QLatin1String("</") + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+    if (!arquivo_->commit()) falhaArquivo(QStringLiteral("concluir"));
+    arquivo_.reset();
+    verificarCancelamento();
+
+    const QString linhas = QString::number(contarLinhas(caminho_));
+    const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString tamanho = textoTamanho(caminho_);
+    QString status;
+    EstadoArquivo estado = EstadoArquivo::ComSucesso;
+    if (qtdErros_ != 0) {
+        status = QString::number(qtdErros_) + QStringLiteral(" ERROS!");
+        estado = EstadoArquivo::DadosIncorretos;
+    } else if (tipoErro_ == u"ADVERTENCIA") {
+        status = QStringLiteral("COM ADVERTÊNCIA!");
+        estado = EstadoArquivo::ComAdvertencia;
+    }
+    progresso_->concluirArquivo(iLst_, linhas, data, tamanho, status, estado);
+    tipoErro_.clear();
+    qtdLinha_ = 0;
+}
+
+int EscritorXml::contarLinhas(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroArquivo(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(caminho), f.errorString())
+                              .toStdString());
+    int linhas = 0;
+    bool textoPendente = false, crAnterior = false;
+    char buf[65536];
+    qint64 n;
+    while ((n = f.read(buf, sizeof buf)) > 0) {
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = buf[i];
+            if (c == '\n') {
+                if (!crAnterior) ++linhas;
+                textoPendente = false;
+                crAnterior = false;
+            } else if (c == '\r') {
+                ++linhas;
+                textoPendente = false;
+                crAnterior = true;
+            } else {
+                textoPendente = true;
+                crAnterior = false;
+            }
+        }
+    }
+    if (n < 0)
+        throw ErroArquivo(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(caminho), f.errorString())
+                              .toStdString());
+    if (textoPendente) ++linhas;
+    // The lines after the first, plus one: an empty file shows 1.
+    return std::max(linhas - 1, 0) + 1;
+}
+
+QString EscritorXml::textoTamanho(const QString& caminho) {
+    const QFileInfo fi(caminho);
+    // Thousandths of a kilobyte, halves away from zero.
+    const qint64 milesimos = fi.exists() ? (fi.size() * 1000 + 512) / 1024 : 1000;
+    return QStringLiteral("%1,%2 Kb").arg(milesimos / 1000).arg(milesimos % 1000, 3, 10, QLatin1Char('0'));
+}
+
+void EscritorXml::contarErro() {
+    tipoErro_ = QStringLiteral("ERRO");
+    ++qtdErros_;
+}
+
+void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"); }
+
+// ---- queries ------------------------------------------------------------------------------
+
+void EscritorXml::SQL(const QString& S) {
+    verificarCancelamento();
+    if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
+    linha_.reset();
+    query_.reset();
+    const std::string texto = S.toStdString();
+    query_ = std::make_unique<db::Query>(*conexao_, texto);
+    query_->open();
+    linha_ = std::make_unique<LinhaQuery>(*query_);
+    verificarCancelamento();
+
+    int total = 0;
+    if (progresso_->querTotalParcial()) {
+        // Rows are streamed, so the bar's total comes from a count of the same query.
+        try {
+            db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
+            contagem.open();
+            if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
+        } catch (const db::DbError&) {
+            total = 0;
+        }
+    }
+    progresso_->definirTotalParcial(total);
+}
+
+bool EscritorXml::eof() const { return !query_ || query_->eof(); }
+
+bool EscritorXml::proximo() { return query_ && query_->next(); }
+
+const Linha& EscritorXml::linha() const {
+    if (!linha_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
+    return *linha_;
+}
+
+db::Query& EscritorXml::CdsSql() {
+    if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
+    return *query_;
+}
+
+void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
+    gravarRegistroIdx(registro, linha, nullptr);
+}
+
+void EscritorXml::gravarRegistroIdx(const Registro& registro, const Linha& linha, const std::vector<int>* indices) {
+    static const QString seis = QStringLiteral("      <");
+    GravaLinha(QStringLiteral("    <") + registro.elemento + QLatin1Char('>'), QString(), QString());
+    const QString fecha = QStringLiteral("/");
+    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
+        const Campo& c = registro.campos[i];
+        if (c.condicao && !c.condicao(linha)) continue;
+        QString valor;
+        switch (c.origem) {
+        case Campo::Origem::Seq:
+            valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
+            break;
+        case Campo::Origem::Coluna: {
+            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            valor = Ret(c.tipo, v, c.tamanho);
+            break;
+        }
+        case Campo::Origem::Tabela: {
+            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, v.toQString()), c.tamanho);
+            break;
+        }
+        case Campo::Origem::Calculado:
+            valor = Ret(c.tipo, c.calculo(linha), c.tamanho);
+            break;
+        case Campo::Origem::Vazio:
+            valor = Ret(c.tipo, QString(), c.tamanho);
+            break;
+        }
+        GravaLinha(seis + c.elemento + QLatin1Char('>'), valor, fecha);
+    }
+    GravaLinha(QStringLiteral("    </") + registro.elemento + QLatin1Char('>'), QString(), QString());
+    ++Seq;
+}
+
+void EscritorXml::gravarRegistros(const Registro& registro) {
+    if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
+    if (query_->eof()) return;
+    // Columns are looked up once per query, not once per row; a query without rows
+    // needs none of them.
+    std::vector<int> indices(registro.campos.size(), -1);
+    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
+        const Campo& c = registro.campos[i];
+        if (c.origem != Campo::Origem::Coluna && c.origem != Campo::Origem::Tabela) continue;
+        indices[i] = query_->fieldIndex(c.coluna);
+        if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
+    }
+    while (!query_->eof()) {
+        gravarRegistroIdx(registro, *linha_, &indices);
+        query_->next();
+    }
+}
+
+void EscritorXml::gravarConsulta(const Registro& registro, const QString& S) {
+    SQL(S);
+    gravarRegistros(registro);
+}
+
+}  // namespace cidades

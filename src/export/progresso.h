@@ -1,0 +1,72 @@
+#pragma once
+// What a generation run shows while it writes its files: implemented by the generation
+// dialog; runs without a window use ProgressoNulo.
+#include <QString>
+
+namespace cidades {
+
+// State image of a row of the file list, in the order of the dialog's status images.
+enum class EstadoArquivo {
+    DadosIncorretos = 0,     // "Dados incorretos"
+    ComSucesso = 1,          // "Com Sucesso"
+    SendoPreenchido = 2,     // "Sendo Preenchido"
+    NenhumaInformacao = 3,   // "Nenhuma Informação"
+    ComAdvertencia = 4       // "Com Advertência"
+};
+
+class IProgressoGeracao {
+public:
+    virtual ~IProgressoGeracao() = default;
+
+    // File list ("Arquivo", "Linhas", "Data", "Tamanho", "Status").
+    virtual void limparArquivos() = 0;
+    // Adds a row with the file name and state, scrolled into view; returns its row index.
+    virtual int adicionarArquivo(const QString& nome, EstadoArquivo estado) = 0;
+    // Fills the four columns of a closed file and sets its final state.
+    virtual void concluirArquivo(int linha, const QString& linhas, const QString& data,
+                                 const QString& tamanho, const QString& status,
+                                 EstadoArquivo estado) = 0;
+
+    // Bar of the run's files.
+    virtual void definirTotalArquivos(int total) = 0;
+    virtual void avancarArquivos() = 0;
+    // Bar of the current file: parts are query rows, one step per line written.
+    virtual void definirTotalParcial(int total) = 0;
+    virtual void zerarParcial() = 0;
+    virtual void avancarParcial() = 0;
+    // Whether the current file's bar wants the row count of each query; counting costs
+    // a second pass of the query on the database.
+    virtual bool querTotalParcial() const { return true; }
+
+    // Labels of the current file and record, and of the error counter.
+    virtual void setArquivoAtual(const QString& texto) = 0;
+    virtual void setRegistroAtual(const QString& texto) = 0;
+    virtual void setContaErros(const QString& texto) = 0;
+
+    // Lets pending window messages run (repaints, the cancel button).
+    virtual void processEvents() = 0;
+};
+
+// Shows nothing (runs without a window, tests, benchmarks).
+class ProgressoNulo : public IProgressoGeracao {
+public:
+    void limparArquivos() override {}
+    int adicionarArquivo(const QString&, EstadoArquivo) override { return linhas_++; }
+    void concluirArquivo(int, const QString&, const QString&, const QString&, const QString&,
+                         EstadoArquivo) override {}
+    void definirTotalArquivos(int) override {}
+    void avancarArquivos() override {}
+    void definirTotalParcial(int) override {}
+    void zerarParcial() override {}
+    void avancarParcial() override {}
+    bool querTotalParcial() const override { return false; }
+    void setArquivoAtual(const QString&) override {}
+    void setRegistroAtual(const QString&) override {}
+    void setContaErros(const QString&) override {}
+    void processEvents() override {}
+
+private:
+    int linhas_ = 0;
+};
+
+}  // namespace cidades

@@ -281,11 +281,37 @@ const Value& DataSet::valueAt(int row, int col) const {
     return rows_.at(view_.at(row)).cur.at(col);
 }
 
+namespace {
+// A value takes the type of its field, as the framework's typed fields do.
+Value coerce(const FieldDef& f, const Value& v) {
+    if (v.isNull()) return v;
+    const bool text = v.type() == ValueType::Text;
+    if (text && v.text().find_first_not_of(' ') == std::string::npos && f.type != FieldType::Text &&
+        f.type != FieldType::FixedText && f.type != FieldType::TextBlob)
+        return Value();
+    switch (f.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: return v.type() == ValueType::Integer ? v : Value(v.toInt());
+    case FieldType::Numeric: return Value(v.toDecimal().rescaled(f.scale, Rounding::HalfAwayFromZero));
+    case FieldType::Float:
+    case FieldType::Double: return v.type() == ValueType::Double ? v : Value(v.toDouble());
+    case FieldType::Date: return Value(v.toDate());
+    case FieldType::Timestamp: return v.type() == ValueType::Timestamp ? v : Value(v.toTimestamp());
+    case FieldType::Text:
+    case FieldType::FixedText:
+    case FieldType::TextBlob: return text ? v : Value(v.toPlainString());
+    default: return v;
+    }
+}
+}  // namespace
+
 void DataSet::setValue(int i, const Value& v) {
     requireActive();
     if (i < 0 || i >= fieldCount()) throw DataSetError(name_ + ": Field index out of range");
+    Value typed = coerce(fields_[i], v);
     if (state_ == DataSetState::Browse) edit();
-    editBuf_[i] = v;
+    editBuf_[i] = std::move(typed);
     editBufModified_ = true;
     notify(Change::Row);
 }

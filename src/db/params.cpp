@@ -56,8 +56,42 @@ const Value& Params::byName(std::string_view name) const {
     throw DataSetError("Parameter '" + std::string(name) + "' not found");
 }
 
+namespace {
+// PSQL bodies use ":name" for their own variables; only "?" marks a parameter there.
+bool isPsql(std::string_view sql) {
+    std::size_t i = 0;
+    auto word = [&]() {
+        for (;;) {
+            while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+            if (sql.substr(i, 2) == "--") {
+                auto j = sql.find('\n', i);
+                i = j == std::string_view::npos ? sql.size() : j + 1;
+            } else if (sql.substr(i, 2) == "/*") {
+                auto j = sql.find("*/", i + 2);
+                i = j == std::string_view::npos ? sql.size() : j + 2;
+            } else {
+                break;
+            }
+        }
+        std::string w;
+        while (i < sql.size() && identChar(sql[i])) w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+        return w;
+    };
+    std::string w1 = word();
+    if (w1 == "EXECUTE") return word() == "BLOCK";
+    if (w1 != "CREATE" && w1 != "ALTER" && w1 != "RECREATE") return false;
+    std::string w2 = word();
+    if (w2 == "OR") {
+        word();  // ALTER
+        w2 = word();
+    }
+    return w2 == "PROCEDURE" || w2 == "TRIGGER" || w2 == "FUNCTION" || w2 == "PACKAGE";
+}
+}  // namespace
+
 std::string parseNamedParams(std::string_view sql, std::vector<std::string>& names) {
     names.clear();
+    const bool psql = isPsql(sql);
     std::string out;
     out.reserve(sql.size());
     std::size_t i = 0, n = sql.size();
@@ -88,7 +122,7 @@ std::string parseNamedParams(std::string_view sql, std::vector<std::string>& nam
             names.emplace_back();
             out += '?';
             ++i;
-        } else if (c == ':' && i + 1 < n && identChar(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]))) {
+        } else if (!psql && c == ':' && i + 1 < n && identChar(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]))) {
             std::size_t j = i + 1;
             while (j < n && identChar(sql[j])) ++j;
             names.emplace_back(sql.substr(i + 1, j - i - 1));

@@ -72,6 +72,11 @@ TEST(Params, NamedMarkersOutsideQuotesAndComments) {
     EXPECT_EQ(names[0], "EMPRESA");
     EXPECT_EQ(names[1], "db");
     EXPECT_EQ(names[2], "");
+    const char* block = "execute block as declare i integer = 0; begin i = :i + 1; end";
+    EXPECT_EQ(db::parseNamedParams(block, names), block);
+    EXPECT_TRUE(names.empty());
+    const char* trigger = "create or alter trigger t_bi for t before insert as begin new.a = :x; end";
+    EXPECT_EQ(db::parseNamedParams(trigger, names), trigger);
 }
 
 TEST(Script, SplitsOnTerminatorsAndSetTerm) {

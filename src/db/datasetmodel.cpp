@@ -1,0 +1,78 @@
+#include "db/datasetmodel.h"
+
+namespace db {
+
+DataSetModel::DataSetModel(DataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
+    observer_ = ds_->addObserver([this](DataSet::Change c) { changed(c); });
+}
+
+DataSetModel::~DataSetModel() {
+    if (ds_) ds_->removeObserver(observer_);
+}
+
+void DataSetModel::setColumns(std::vector<Column> cols) {
+    beginResetModel();
+    cols_ = std::move(cols);
+    endResetModel();
+}
+
+void DataSetModel::changed(DataSet::Change c) {
+    if (c == DataSet::Change::Position) return;
+    // The dataset tells what changed only coarsely; a reset keeps the grid right.
+    beginResetModel();
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ds_->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return cols_.empty() ? ds_->fieldCount() : static_cast<int>(cols_.size());
+}
+
+int DataSetModel::fieldOf(int column) const {
+    if (cols_.empty()) return column;
+    if (column < 0 || column >= static_cast<int>(cols_.size())) return -1;
+    return ds_->fieldIndex(cols_[column].field.toStdString());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    int f = fieldOf(index.column());
+    if (f < 0 || index.row() >= ds_->recordCount()) return {};
+    // The row being edited shows the edit buffer.
+    if (ds_->state() == DataSetState::Edit && ds_->recNo() == index.row() + 1) return ds_->value(f).toQString();
+    return ds_->valueAt(index.row(), f).toQString();
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (o == Qt::Vertical) return section + 1;
+    if (cols_.empty()) {
+        if (section < ds_->fieldCount()) return QString::fromStdString(ds_->fields()[section].name);
+        return {};
+    }
+    return section < static_cast<int>(cols_.size()) ? cols_[section].title : QVariant();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    if (!cols_.empty() && index.isValid() && cols_[index.column()].editable) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    int f = fieldOf(index.column());
+    if (f < 0) return false;
+    ds_->setRecNo(index.row() + 1);
+    ds_->edit();
+    const QString text = value.toString();
+    ds_->setValue(f, text.isEmpty() ? Value() : Value(text));
+    ds_->post();
+    return true;
+}
+
+}  // namespace db

@@ -1,0 +1,226 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "data/appexception.h"
+#include "data/inifile.h"
+#include "data/trataerros.h"
+#include "db/error.h"
+#include "dbfixture.h"
+#include "instalacao_teste.h"
+
+using data::CaminhoDB;
+
+namespace {
+
+struct Caso {
+    const char* codigo;
+    const char* esperado;
+};
+
+void confere(std::initializer_list<Caso> casos) {
+    for (const Caso& c : casos) EXPECT_EQ(CaminhoDB(c.codigo), QString::fromUtf8(c.esperado)) << "código " << c.codigo;
+}
+
+}  // namespace
+
+TEST(CaminhoDB, ServerModeWithLinuxServer) {
+    InstalacaoTeste inst(QLatin1Char('\\'));
+    inst.ini("[VORK]\r\nAno=2022\r\nServidor=srv\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=/opt/dados/\r\n"
+             "Diretorio_Servidor=Z:\\vork_8\\dados\\\r\nServidorFOTOS=fsrv\r\nCaminho_Base_Fotos=/fotos/\r\n");
+    confere({
+        {"B", "srv:/opt/dados/ARQ2022/"},
+        {"b", "srv:/opt/dados/ARQ2022/"},
+        {"BA", "srv:/opt/dados/ARQ2021/"},
+        {"BA3", "srv:/opt/dados/ARQ2019/"},
+        {"BS", "srv:/opt/dados/ARQ2023/"},
+        {"BS2", "srv:/opt/dados/ARQ2024/"},
+        {"B3A", "srv:/opt/dados/ARQ2019/"},
+        {"B5AX", "srv:/opt/dados/ARQ2017/"},
+        {"BKT", "/opt/dados/ARQ2022/TEMP/"},
+        {"BK", "/opt/dados/ARQ2022/"},
+        {"BKA", "/opt/dados/ARQ2021/"},
+        {"TB", "srv:/opt/dados/TABDEF/"},
+        {"BF", "fsrv:/fotos/FOTOS/VORKFOTOS.FDB"},
+        {"BKF", "/fotos/FOTOS/VORKFOTOS.FDB"},
+        {"D", "Z:\\vork_8\\dados\\ARQ2022\\"},
+        {"DA2", "Z:\\vork_8\\dados\\ARQ2020\\"},
+        {"DS", "Z:\\vork_8\\dados\\ARQ2023\\"},
+        {"DF", "Z:\\vork_8\\dados\\FOTOS\\"},
+        {"AP", "Z:\\vork_8\\dados\\"},
+        {"EXE", "Z:\\VORK_8\\"},
+        {"XYZ", ""},
+    });
+}
+
+TEST(CaminhoDB, ServerSeparatorIsSlashOnlyForUpperCaseLinux) {
+    InstalacaoTeste inst(QLatin1Char('\\'));
+    inst.ini("[VORK]\r\nAno=2022\r\nServidor=srv\r\nSO_Servidor=linux\r\nCaminho_Base_Dados=/opt/dados/\r\n"
+             "Caminho_Base_Fotos=/fotos/base.fdb \r\nServidorFOTOS=fsrv\r\n");
+    confere({
+        {"B", "srv:/opt/dados/ARQ2022\\"},
+        {"BS2", "srv:/opt/dados/ARQ2024\\"},
+        {"BKT", "/opt/dados/ARQ2022\\TEMP\\"},
+        {"TB", "srv:/opt/dados/\\TABDEF\\"},
+        {"BF", "fsrv:/fotos/base.fdb"},
+    });
+}
+
+TEST(CaminhoDB, LocalModeWindowsExamples) {
+    InstalacaoTeste inst(QLatin1Char('\\'));
+    inst.ini("[VORK]\r\nAno=2022\r\nCaminho_Base_Dados=C:\\Dados\\VORK_8\\\r\n");
+    confere({
+        {"B", "C:\\Dados\\VORK_8\\ARQ2022\\"},
+        {"D", "C:\\Dados\\VORK_8\\ARQ2022\\"},
+        {"BA2", "C:\\Dados\\VORK_8\\ARQ2020\\"},
+        {"B3A", "C:\\Dados\\VORK_8\\ARQ2019\\"},
+        {"TB", "C:\\Dados\\VORK_8\\TABDEF\\"},
+        {"TD", "C:\\Dados\\VORK_8\\TABDEF\\"},
+        {"B5A", "C:\\Dados\\VORK_8\\TABDEF\\"},
+        {"BS", "C:\\Dados\\VORK_8\\TABDEF\\"},
+        {"EXE", "C:\\Dados\\VORK_8\\"},
+        {"AP", "C:\\Dados\\VORK_8\\"},
+    });
+    inst.ini("[VORK]\r\nAno=2022\r\nCaminho_Base_Dados=C:\\vork_8\\dados\\\r\n");
+    confere({{"EXE", "C:\\VORK_8\\"}, {"TD", "C:\\VORK_8\\TABDEF\\"}, {"B", "C:\\vork_8\\dados\\ARQ2022\\"}});
+}
+
+TEST(CaminhoDB, LocalModeOnThisMachineUsesSlash) {
+    InstalacaoTeste inst;
+    inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=/srv/vork_8/dados/\n");
+    confere({{"B", "/srv/vork_8/dados/ARQ2022/"}, {"TD", "/srv/VORK_8/TABDEF/"}, {"EXE", "/srv/VORK_8/"}});
+    inst.ini("[Outra]\nX=1\n");
+    confere({{"B", "ARQ/"}});
+}
+
+TEST(CaminhoDB, YearArithmeticNeedsIntegers) {
+    InstalacaoTeste inst;
+    inst.ini("[VORK]\nAno=20x2\nCaminho_Base_Dados=/d/\n");
+    EXPECT_EQ(CaminhoDB("B"), "/d/ARQ20x2/");  // only appends the text
+    EXPECT_THROW(CaminhoDB("BA"), db::ConversionError);
+    inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=/d/\n");
+    EXPECT_THROW(CaminhoDB("BAX"), db::ConversionError);
+}
+
+TEST(CaminhoDB, CreatesTheFoldersOfItsCodes) {
+    InstalacaoTeste inst;
+    const QString base = inst.raiz() + "base/";
+    inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=" + base.toUtf8() + "\n");
+    // One level only: the year folder does not exist yet.
+    try {
+        CaminhoDB("TPD");
+        FAIL() << "sem erro";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Não é possível criar o diretório: " + base + "ARQ2022/TEMP/");
+    }
+    EXPECT_EQ(CaminhoDB("DE"), base + "ARQ2022/EXPORTA/");  // all levels
+    EXPECT_TRUE(QFileInfo(base + "ARQ2022/EXPORTA").isDir());
+    EXPECT_EQ(CaminhoDB("TPD"), base + "ARQ2022/TEMP/");
+    EXPECT_TRUE(QFileInfo(base + "ARQ2022/TEMP").isDir());
+    EXPECT_EQ(CaminhoDB("RTM"), base + "RTM/");
+    EXPECT_TRUE(QFileInfo(base + "RTM").isDir());
+
+    // Server mode: the folder is made where this machine reaches it, the server's path is returned.
+    const QString dirServ = inst.raiz() + "srv/";
+    inst.ini("[VORK]\nAno=2022\nServidor=srv\nCaminho_Base_Dados=/opt/d/\nDiretorio_Servidor=" + dirServ.toUtf8() + "\n");
+    EXPECT_EQ(CaminhoDB("BKAB"), "/opt/d/ARQ2022/BCK/");
+    EXPECT_TRUE(QFileInfo(dirServ + "ARQ2022/BCK").isDir());
+    EXPECT_EQ(CaminhoDB("DI"), dirServ + "ARQ2022/IMPORTA/");
+
+    // A folder below a plain file cannot be made.
+    InstalacaoTeste::grava(inst.raiz() + "arquivo", "x");
+    inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=" + inst.raiz().toUtf8() + "arquivo/\n");
+    EXPECT_THROW(CaminhoDB("DE"), std::runtime_error);
+}
+
+TEST(CamIniUsuario, TerminalServicesSwitch) {
+    struct Caso {
+        const char* valor;
+        bool porUsuario;
+    } casos[] = {{"S", true}, {"  S  ", true}, {"s", false}, {" s ", false}, {"N", false}, {nullptr, false}};
+    for (const Caso& c : casos) {
+        InstalacaoTeste inst;
+        const QString appdata = inst.raiz() + "appdata";
+        inst.env["APPDATA"] = appdata;
+        const QByteArray conteudo =
+            c.valor ? "[VORK]\nAno=2022\nTERMINAL_SERVICES=" + QByteArray(c.valor) + "\n" : QByteArray("[VORK]\nAno=2022\n");
+        inst.ini(conteudo);
+        const QString pasta = appdata + "/Velmoran/VORK_8/";
+        const QString arquivo = pasta + "VORK.INI";
+        EXPECT_EQ(data::camIniUsuario("VORK.INI"), c.porUsuario ? pasta : inst.programa()) << (c.valor ? c.valor : "(none)");
+        EXPECT_EQ(QFileInfo::exists(arquivo), c.porUsuario);
+        if (c.porUsuario) {
+            EXPECT_EQ(InstalacaoTeste::le(arquivo), conteudo);
+            namespace fs = std::filesystem;
+            EXPECT_EQ(fs::status(arquivo.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        }
+    }
+    EXPECT_TRUE(data::appExceptionInstalado());
+}
+
+TEST(CamIniUsuario, ExistingCopyIsUsedAndNotReplaced) {
+    InstalacaoTeste inst;
+    inst.env["APPDATA"] = inst.raiz() + "appdata";
+    inst.ini("[VORK]\nTERMINAL_SERVICES=S\nAno=2022\n", "vork.ini");
+    const QString pasta = inst.raiz() + "appdata/Velmoran/VORK_8/";
+    QDir().mkpath(pasta);
+    InstalacaoTeste::grava(pasta + "VORK.INI", "[VORK]\nAno=2030\n");
+    EXPECT_EQ(data::camIniUsuario("VORK.INI"), pasta);
+    EXPECT_EQ(InstalacaoTeste::le(pasta + "VORK.INI"), "[VORK]\nAno=2030\n");
+    EXPECT_EQ(data::caminhoVorkIni(), pasta + "VORK.INI");
+    // A forced copy over an existing one fails, and the program folder is used.
+    EXPECT_EQ(data::camIniUsuario("VORK.INI", true), inst.programa());
+}
+
+TEST(CamIniUsuario, PerUserRootWithoutAppdata) {
+    struct Caso {
+        const char* xdg;
+        const char* esperado;  // below the test's root
+    } casos[] = {{"xdg", "xdg/Velmoran/VORK_8/"}, {"", "home/.config/Velmoran/VORK_8/"}};
+    for (const Caso& c : casos) {
+        InstalacaoTeste inst;
+        inst.env["APPDATA"] = "   ";
+        if (*c.xdg) inst.env["XDG_CONFIG_HOME"] = inst.raiz() + c.xdg;
+        inst.ini("[VORK]\nTERMINAL_SERVICES=S\n");
+        EXPECT_EQ(data::camIniUsuario("VORK.INI"), inst.raiz() + c.esperado);
+    }
+}
+
+TEST(CamIniUsuario, InHouseDomainAddsTheClientFolder) {
+    InstalacaoTeste inst(QLatin1Char('/'), "Sistemas/Cliente Um/VORK_8");
+    inst.altera([](data::Instalacao& in) { in.dominioInterno = "VELMORAN"; });
+    inst.env["APPDATA"] = inst.raiz() + "appdata";
+    inst.env["USERDOMAIN"] = " velmoran ";
+    inst.ini("[VORK]\nTERMINAL_SERVICES=S\n");
+    EXPECT_EQ(data::camIniUsuario("VORK.INI"), inst.raiz() + "appdata/Velmoran/Cliente_Um/VORK_8/");
+    inst.env["USERDOMAIN"] = "OUTRO";
+    EXPECT_EQ(data::camIniUsuario("VORK.INI"), inst.raiz() + "appdata/Velmoran/VORK_8/");
+}
+
+TEST(StatusConexao, ProbesTheDatabaseInTheTabdefFolder) {
+    InstalacaoTeste inst;
+    testdb::TempDatabase banco(testdb::Kind::Empty, "TCE_PCASP.FDB");
+    const QString base = inst.raiz() + "VORK_8/";
+    QDir().mkpath(base + "TABDEF");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(banco.path()), base + "TABDEF/TCE_PCASP.FDB"));
+    inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=" + base.toUtf8() + "dados/\n");
+    EXPECT_TRUE(data::StatusConexao("TCE_PCASP.FDB", "TD"));
+    EXPECT_FALSE(data::StatusConexao("NADA.FDB", "TD"));
+}
+
+TEST(ParametrosConexao, UserAndPasswordAreSettings) {
+    InstalacaoTeste inst;
+    inst.ini("[VORK]\nAno=2022\n");
+    db::ConnectionParams p = data::parametrosConexao("/x/VORK2022.FDB");
+    EXPECT_EQ(p.user, "FWKFSPT4");
+    EXPECT_EQ(p.password, "");
+    EXPECT_EQ(p.database, "/x/VORK2022.FDB");
+    inst.ini("[VORK]\nUsuario_BD=CONTAB\nSenha_BD=segredo\n");
+    p = data::parametrosConexao("a");
+    EXPECT_EQ(p.user, "CONTAB");
+    EXPECT_EQ(p.password, "segredo");
+    inst.env["ORVIK_DB_PASSWORD"] = "outro";
+    EXPECT_EQ(data::parametrosConexao("a").password, "outro");
+}

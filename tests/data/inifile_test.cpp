@@ -1,0 +1,121 @@
+#include "data/inifile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "instalacao_teste.h"
+
+using data::IniFile;
+
+namespace {
+
+const QByteArray kVork =
+    "; installer's comment\r\n"
+    "[vork]\r\n"
+    "ANO=2022\r\n"
+    "  Caminho_Base_Dados = C:\\Dados\\VORK_8\\ \r\n"
+    "Servidor=\r\n"
+    "Lista=a,b;c\r\n"
+    "Aspas=\"x\"\r\n"
+    "\r\n"
+    "[Outra]\r\n"
+    "ano=1999\r\n";
+
+}  // namespace
+
+TEST(IniFile, ReadsNamesWithoutCaseAndValuesVerbatim) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/vork.ini";
+    InstalacaoTeste::grava(path, kVork);
+    IniFile ini(path);
+    struct Caso {
+        const char* secao;
+        const char* chave;
+        const char* esperado;
+    } casos[] = {
+        {"VORK", "Ano", "2022"},
+        {"Vork", "CAMINHO_BASE_DADOS", "C:\\Dados\\VORK_8\\"},
+        {"VORK", "Lista", "a,b;c"},
+        {"VORK", "Aspas", "\"x\""},
+        {"VORK", "Servidor", ""},
+        {"VORK", "Falta", "padrão"},
+        {"outra", "ANO", "1999"},
+        {"Nenhuma", "ANO", "padrão"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ini.readString(c.secao, c.chave, QStringLiteral("padrão")), QString::fromUtf8(c.esperado))
+            << c.secao << "/" << c.chave;
+    EXPECT_EQ(ini.readInteger("VORK", "ANO", 0), 2022);
+    EXPECT_EQ(ini.readInteger("VORK", "Lista", 7), 7);
+    EXPECT_TRUE(ini.valueExists("vork", "servidor"));
+    EXPECT_FALSE(ini.valueExists("vork", "falta"));
+    EXPECT_EQ(ini.sections(), (QStringList{"vork", "Outra"}));
+}
+
+TEST(IniFile, FindsTheFileWhateverTheCaseOfItsName) {
+    QTemporaryDir dir;
+    InstalacaoTeste::grava(dir.path() + "/Vork.Ini", "[VORK]\nANO=2021\n");
+    EXPECT_TRUE(data::existeSemCaixa(dir.path(), "VORK.INI"));
+    EXPECT_EQ(data::arquivoSemCaixa(dir.path() + "/", "VORK.INI"), dir.path() + "/Vork.Ini");
+    EXPECT_EQ(IniFile(data::arquivoSemCaixa(dir.path(), "VORK.INI")).readString("vork", "ano"), "2021");
+    EXPECT_FALSE(data::existeSemCaixa(dir.path(), "OUTRO.INI"));
+    EXPECT_EQ(data::arquivoSemCaixa(dir.path(), "OUTRO.INI"), dir.path() + "/OUTRO.INI");
+}
+
+TEST(IniFile, DetectsWindows1252AndKeepsItWhenWriting) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/p.ini";
+    // "Município" and "€" in Windows-1252 bytes: not valid UTF-8.
+    InstalacaoTeste::grava(path, "[ORVIK]\r\nNome=Munic\xEDpio \x80\r\n");
+    {
+        IniFile ini(path);
+        EXPECT_TRUE(ini.isWindows1252());
+        EXPECT_EQ(ini.readString("orvik", "nome"), QString::fromUtf8("Município €"));
+        ini.writeString("ORVIK", "Pasta", QString::fromUtf8("C:\\Saída\\"));
+    }
+    EXPECT_EQ(InstalacaoTeste::le(path), QByteArray("[ORVIK]\r\nNome=Munic\xEDpio \x80\r\nPasta=C:\\Sa\xED" "da\\\r\n"));
+
+    InstalacaoTeste::grava(path, "[ORVIK]\nNome=Município\n");
+    IniFile utf(path);
+    EXPECT_FALSE(utf.isWindows1252());
+    EXPECT_EQ(utf.readString("ORVIK", "Nome"), QString::fromUtf8("Município"));
+}
+
+TEST(IniFile, WritingKeepsOtherSectionsKeysAndOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/vork.ini";
+    InstalacaoTeste::grava(path, kVork);
+    IniFile ini(path);
+    ini.writeString("VORK", "servidor", "srv");        // existing key, other case
+    ini.writeString("vork", "Novo", "1;2");             // new key at the end of its section
+    ini.writeString("ORVIK", "Mes", "03");              // new section at the end
+    ini.deleteKey("Outra", "ANO");
+    const QByteArray esperado =
+        "; installer's comment\r\n"
+        "[vork]\r\n"
+        "ANO=2022\r\n"
+        "  Caminho_Base_Dados = C:\\Dados\\VORK_8\\ \r\n"
+        "servidor=srv\r\n"
+        "Lista=a,b;c\r\n"
+        "Aspas=\"x\"\r\n"
+        "Novo=1;2\r\n"
+        "\r\n"
+        "[Outra]\r\n"
+        "[ORVIK]\r\n"
+        "Mes=03\r\n";
+    EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+    IniFile again(path);
+    EXPECT_EQ(again.readString("ORVIK", "MES"), "03");
+    EXPECT_EQ(again.readString("VORK", "Servidor"), "srv");
+}
+
+TEST(IniFile, MissingFileReadsAsDefaultsAndIsCreatedOnWrite) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ORVIKPARAMS.ini";
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("ORVIK", "Pasta", "x"), "x");
+    EXPECT_FALSE(ini.readBool("ORVIK", "Flag", false));
+    ini.writeBool("ORVIK", "Flag", true);
+    EXPECT_TRUE(IniFile(path).readBool("orvik", "flag", false));
+}

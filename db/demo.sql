@@ -9,7 +9,7 @@
 
    A monthly run for March 2022 (period 01.03.2022 to 31.03.2022) writes records in all four
    monthly files: suppliers of types 01-03 (CredorFornecedorIdentificacaoEspecial), of type 04
-   (InscricaoGenerica), five procurements (Licitacao: NUMLIC 1 to 5) and eleven winning final
+   (InscricaoGenerica), five procurements (Licitacao: NUMLIC 1 to 5) and nine winning final
    prices (LicitacaoItemLote, three of them of procurement 1).
 
    CPF and CNPJ numbers carry valid check digits but are made up. AUDESP_NUMERO holds the digits of

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         db::ConnectionParams p;
         p.database = path;
         db::Connection conn(p);
-        conn.createDatabase("WIN1252");
+        conn.createDatabase("WIN1252", 8192, false);
         db::runScript(conn,
                       "create table fetch_bench (id integer not null primary key, nome varchar(60), "
                       "cidade varchar(40), qtd integer, valor numeric(18,2), preco numeric(18,2), dia date);");

@@ -26,7 +26,7 @@ const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_comm
                               isc_tpb_wait};
 
 IXpbBuilder* buildDpb(ThrowStatusWrapper& st, const ConnectionParams& p, bool create, std::string_view charset,
-                      int pageSize) {
+                      int pageSize, bool forcedWrites = true) {
     IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, p.user.c_str());
     if (!p.password.empty()) dpb->insertString(&st, isc_dpb_password, p.password.c_str());
@@ -37,6 +37,7 @@ IXpbBuilder* buildDpb(ThrowStatusWrapper& st, const ConnectionParams& p, bool cr
         dpb->insertString(&st, isc_dpb_set_db_charset, std::string(charset).c_str());
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_force_write, forcedWrites ? 1 : 0);
     }
     return dpb;
 }
@@ -73,11 +74,11 @@ void Connection::connect() {
     });
 }
 
-void Connection::createDatabase(std::string_view defaultCharset, int pageSize) {
+void Connection::createDatabase(std::string_view defaultCharset, int pageSize, bool forcedWrites) {
     if (connected()) disconnect();
     d_->pkCache.clear();
     d_->att = fb::call([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* dpb = buildDpb(st, params_, true, defaultCharset, pageSize);
+        IXpbBuilder* dpb = buildDpb(st, params_, true, defaultCharset, pageSize, forcedWrites);
         IAttachment* a = nullptr;
         try {
             a = fb::master()->getDispatcher()->createDatabase(&st, params_.database.c_str(),

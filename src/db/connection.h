@@ -57,7 +57,8 @@ public:
     std::int64_t execute(std::string_view sql, const Params& params = {});
 
     // Creates a new database file and leaves this connection attached to it.
-    void createDatabase(std::string_view defaultCharset = "WIN1252", int pageSize = 8192);
+    // Forced writes off suits scratch databases (tests, benchmarks) only.
+    void createDatabase(std::string_view defaultCharset = "WIN1252", int pageSize = 8192, bool forcedWrites = true);
 
     // Observers of the explicit transaction's end (datasets settle their change logs there).
     using TransactionObserver = std::function<void(bool committed)>;

@@ -134,9 +134,10 @@ void runScriptFile(Connection& conn, const std::string& path) {
     runScript(conn, ss.str());
 }
 
-void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles) {
+void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,
+                               bool forcedWrites) {
     Connection conn(params);
-    conn.createDatabase("WIN1252");
+    conn.createDatabase("WIN1252", 8192, forcedWrites);
     for (const auto& f : scriptFiles) runScriptFile(conn, f);
     conn.disconnect();
 }

@@ -16,6 +16,7 @@ void runScript(Connection& conn, std::string_view script);
 void runScriptFile(Connection& conn, const std::string& path);
 
 // Creates a database file (WIN1252) and runs the given script files on it in order.
-void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles);
+void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,
+                               bool forcedWrites = true);
 
 }  // namespace db

@@ -57,7 +57,7 @@ fs::path templateFor(Kind kind) {
     fs::path file = t.dir / ("template" + std::to_string(static_cast<int>(kind)) + ".fdb");
     db::ConnectionParams p;
     p.database = file.string();
-    db::createDatabaseFromScripts(p, scriptsFor(kind));
+    db::createDatabaseFromScripts(p, scriptsFor(kind), false);
     t.built[kind] = file;
     return file;
 }

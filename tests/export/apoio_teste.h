@@ -1,0 +1,57 @@
+#pragma once
+// Test helpers: readable QString in failures, and a progress sink that records what the
+// writer shows, as the generation dialog would.
+#include <QString>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+#include "export/progresso.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct ProgressoTeste : cidades::IProgressoGeracao {
+    struct Arquivo {
+        QString nome;
+        cidades::EstadoArquivo estado;
+        bool concluido = false;
+        QString linhas, data, tamanho, status;
+    };
+    std::vector<Arquivo> arquivos;
+    int totalParcial = -1, passosParcial = 0, passosArquivos = 0, eventos = 0;
+    QString arquivoAtual, registroAtual;
+    bool contar = true;
+    std::function<void()> aoProcessar;
+
+    void limparArquivos() override { arquivos.clear(); }
+    int adicionarArquivo(const QString& nome, cidades::EstadoArquivo estado) override {
+        Arquivo a;
+        a.nome = nome;
+        a.estado = estado;
+        arquivos.push_back(a);
+        return static_cast<int>(arquivos.size()) - 1;
+    }
+    void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                         cidades::EstadoArquivo estado) override {
+        Arquivo& a = arquivos.at(linha);
+        a.concluido = true;
+        a.linhas = l;
+        a.data = d;
+        a.tamanho = t;
+        a.status = s;
+        a.estado = estado;
+    }
+    void definirTotalArquivos(int) override {}
+    void avancarArquivos() override { ++passosArquivos; }
+    void definirTotalParcial(int total) override { totalParcial = total; }
+    void zerarParcial() override { passosParcial = 0; }
+    void avancarParcial() override { ++passosParcial; }
+    bool querTotalParcial() const override { return contar; }
+    void setArquivoAtual(const QString& t) override { arquivoAtual = t; }
+    void setRegistroAtual(const QString& t) override { registroAtual = t; }
+    void setContaErros(const QString&) override {}
+    void processEvents() override {
+        ++eventos;
+        if (aoProcessar) aoProcessar();
+    }
+};

@@ -1,0 +1,268 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "db/error.h"
+#include "dbfixture.h"
+#include "export/escritorxml.h"
+#include "apoio_teste.h"
+
+using namespace cidades;
+
+namespace {
+
+class MapaLinha : public Linha {
+public:
+    explicit MapaLinha(std::map<std::string, db::Value> v) : v_(std::move(v)) {}
+    const db::Value& valor(std::string_view coluna) const override {
+        auto it = v_.find(std::string(coluna));
+        if (it == v_.end()) throw db::DataSetError("Field '" + std::string(coluna) + "' not found");
+        return it->second;
+    }
+
+private:
+    std::map<std::string, db::Value> v_;
+};
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
+    return f.readAll();
+}
+
+void gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+struct Fixture : ::testing::Test {
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    EscritorXml w{nullptr, &prog};
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        w.PathTXT = dir.path() + "/";
+        w.TipoArq = "MENSAIS";
+        w.iniciarExecucao();
+    }
+    QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
+};
+
+using Escritor = Fixture;
+
+TEST_F(Escritor, ArquivoSemRegistrosTemCincoLinhas) {
+    w.TipoArq = QStringLiteral("CONTRATAÇÃO");
+    w.zipar = true;
+    w.Criar_Arquivo("ContratacaoDireta.xml");
+    EXPECT_EQ(prog.arquivos.at(0).estado, EstadoArquivo::SendoPreenchido);
+    EXPECT_EQ(prog.arquivoAtual, "Gerando o Arquivo \"ContratacaoDireta.xml\" ");
+    EXPECT_EQ(prog.registroAtual, "Iniciando Registro... ");
+    w.GravaLinha("  <ContratacaoDireta_Schema>", "", "");
+    w.GravaLinha("  </ContratacaoDireta_Schema>", "", "");
+    w.Fechar_Arquivo(QStringLiteral("CONTRATAÇÃO"));
+
+    EXPECT_EQ(ler(caminho("ContratacaoDireta.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RemessaContratacao>\r\n"
+                         "  <ContratacaoDireta_Schema>\r\n  </ContratacaoDireta_Schema>\r\n"
+                         "</RemessaContratacao>\r\n"));
+    const auto& a = prog.arquivos.at(0);
+    EXPECT_TRUE(a.concluido);
+    EXPECT_EQ(a.nome, "ContratacaoDireta.xml");
+    EXPECT_EQ(a.linhas, "5");
+    EXPECT_EQ(a.data, QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(a.tamanho, "0,143 Kb");  // 146 bytes
+    EXPECT_EQ(a.status, "");
+    EXPECT_EQ(a.estado, EstadoArquivo::ComSucesso);
+    EXPECT_EQ(prog.eventos, 1);
+    EXPECT_EQ(prog.passosParcial, 5);
+    EXPECT_EQ(w.QtdLinha(), 0);
+    EXPECT_EQ(w.ListaArq, QStringList{caminho("ContratacaoDireta.xml")});
+}
+
+TEST_F(Escritor, RegistrosDescritosComoDados) {
+    const Registro reg{"Teste",
+                       {campoSeq(), campo("Nome", "T", 250, "NOME"), campo("Obs", "T", 100, "OBS"),
+                        campo("Controle", "T", 10, "CTRL"), campo("Complemento", "T", 40, "COMPL"),
+                        campo("Valor", "V", 17, "VALOR"), campo("Data", "D", 10, "DATA"),
+                        campoTabela("Unidade", "T", 250, 22, "UNIDTCE"),
+                        campo("NumeroEdital", "T", 16, "NUMERO").se(quandoFora("NATUREZATCE", {"09", "10", "11", "12"})),
+                        campoVazio("Fixo", "N", 3),
+                        campoCalculado("Cep", "T", 8, [](const Linha& l) { return l.texto("CEP").remove('-'); })}};
+    w.Criar_Arquivo("Teste.xml");
+    w.GravaLinha("  <Teste_Schema>", "", "");
+    w.gravarRegistro(reg, MapaLinha({{"NOME", QStringLiteral("A & B <c> João Ação")},
+                                     {"OBS", "linha1\r\nlinha2"},
+                                     {"CTRL", std::string("a\x01\tb")},
+                                     {"COMPL", db::Value()},
+                                     {"VALOR", db::Decimal(2675, 3)},
+                                     {"DATA", QDate(2022, 1, 31)},
+                                     {"UNIDTCE", "137"},
+                                     {"NUMERO", "123"},
+                                     {"NATUREZATCE", "01"},
+                                     {"CEP", "29000-000"}}));
+    w.gravarRegistro(reg, MapaLinha({{"NOME", QStringLiteral("Maçã")},
+                                     {"OBS", ""},
+                                     {"CTRL", std::string("\x02")},
+                                     {"COMPL", "Sala 2"},
+                                     {"VALOR", db::Decimal(-12345, 1)},
+                                     {"DATA", db::Value()},
+                                     {"UNIDTCE", "999"},
+                                     {"NUMERO", "456"},
+                                     {"NATUREZATCE", "10"},
+                                     {"CEP", "29100-123"}}));
+    EXPECT_EQ(w.Seq, 3);
+    w.GravaLinha("  </Teste_Schema>", "", "");
+    w.Fechar_Arquivo("");
+
+    EXPECT_EQ(ler(caminho("Teste.xml")), ler(QStringLiteral(ORVIK_TEST_DATA "/registros.xml")));
+    EXPECT_EQ(prog.arquivos.at(0).linhas, "30");
+    EXPECT_TRUE(w.ListaArq.isEmpty());  // only a packing run lists its files
+}
+
+TEST_F(Escritor, EstadoDaLinhaPelosErrosDoArquivo) {
+    struct Caso {
+        int erros;
+        bool advertencia;
+        QString status;
+        EstadoArquivo estado;
+    };
+    const Caso casos[] = {{2, false, "2 ERROS!", EstadoArquivo::DadosIncorretos},
+                          {1, true, "1 ERROS!", EstadoArquivo::DadosIncorretos},
+                          {0, true, QStringLiteral("COM ADVERTÊNCIA!"), EstadoArquivo::ComAdvertencia},
+                          {0, false, "", EstadoArquivo::ComSucesso}};
+    int i = 0;
+    for (const Caso& c : casos) {
+        w.Criar_Arquivo(QString("A%1.xml").arg(i));
+        for (int e = 0; e < c.erros; ++e) w.contarErro();
+        if (c.advertencia) w.contarAdvertencia();
+        w.Fechar_Arquivo("");
+        EXPECT_EQ(prog.arquivos.at(i).status, c.status) << i;
+        EXPECT_EQ(prog.arquivos.at(i).estado, c.estado) << i;
+        ++i;
+    }
+}
+
+TEST_F(Escritor, CancelarAoComecarArquivoNaoTocaNoArquivoAntigo) {
+    gravar(caminho("B.xml"), "antigo");
+    w.Criar_Arquivo("A.xml");
+    w.Fechar_Arquivo("");
+    prog.aoProcessar = [this] { w.cancelar(); };
+    EXPECT_THROW(w.Criar_Arquivo("B.xml"), GeracaoCancelada);
+    EXPECT_EQ(ler(caminho("B.xml")), "antigo");
+    EXPECT_TRUE(prog.arquivos.at(0).concluido);
+    EXPECT_EQ(prog.arquivos.at(1).estado, EstadoArquivo::SendoPreenchido);
+    EXPECT_FALSE(prog.arquivos.at(1).concluido);
+    EXPECT_TRUE(ler(caminho("A.xml")).endsWith("</PrestacaoContasMensal>\r\n"));
+    // Nothing more is begun.
+    EXPECT_THROW(w.Criar_Arquivo("C.xml"), GeracaoCancelada);
+    EXPECT_EQ(prog.arquivos.size(), 2u);
+}
+
+TEST_F(Escritor, CancelarNoMeioDoArquivoNaoDeixaArquivoIncompleto) {
+    gravar(caminho("B.xml"), "antigo");
+    w.Criar_Arquivo("B.xml");
+    w.GravaLinha("  <B_Schema>", "", "");
+    w.cancelar();
+    EXPECT_THROW(w.GravaLinha("    <B>", "", ""), GeracaoCancelada);
+    EXPECT_FALSE(w.arquivoAberto());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(Escritor, PastaInexistenteEErroQueNomeiaOArquivo) {
+    w.PathTXT = dir.path() + "/naoexiste/";
+    try {
+        w.Criar_Arquivo("Licitacao.xml");
+        FAIL() << "sem erro";
+    } catch (const ErroArquivo& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("naoexiste/Licitacao.xml")) << e.what();
+    }
+    EXPECT_FALSE(prog.arquivos.at(0).concluido);
+}
+
+TEST(EscritorUtil, LinhasETamanho) {
+    QTemporaryDir dir;
+    const QString p = dir.path() + "/x.txt";
+    struct Caso {
+        QByteArray conteudo;
+        int linhas;
+        QString tamanho;
+    };
+    const Caso casos[] = {{"", 1, "0,000 Kb"},
+                          {"a", 1, "0,001 Kb"},
+                          {"a\r\nb\nc\rd", 4, "0,008 Kb"},
+                          {"a\r\nb\r\n", 2, "0,006 Kb"},
+                          {QByteArray(1536, 'x'), 1, "1,500 Kb"},
+                          {QByteArray(2047, 'x'), 1, "1,999 Kb"}};
+    for (const Caso& c : casos) {
+        gravar(p, c.conteudo);
+        EXPECT_EQ(EscritorXml::contarLinhas(p), c.linhas) << c.conteudo.left(20).toStdString();
+        EXPECT_EQ(EscritorXml::textoTamanho(p), c.tamanho) << c.conteudo.size();
+    }
+    EXPECT_EQ(EscritorXml::textoTamanho(dir.path() + "/nenhum.txt"), "1,000 Kb");
+    EXPECT_THROW(EscritorXml::contarLinhas(dir.path() + "/nenhum.txt"), ErroArquivo);
+}
+
+TEST(EscritorBanco, ConsultaGravaUmRegistroPorLinha) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    c.execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (1, 'Ana & Filhos', '04')");
+    c.execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (2, 'José', '05')");
+    c.execute("INSERT INTO DESFOR (CODIF, NOME, CODTIP) VALUES (3, NULL, NULL)");
+    c.execute("INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (1, 1, 1, 100, 8, 1)");
+
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    EscritorXml w(&c, &prog);
+    w.PathTXT = dir.path() + "/";
+    w.iniciarExecucao();
+    w.Criar_Arquivo("InscricaoGenerica.xml");
+    w.GravaLinha("  <InscricaoGenerica_Schema>", "", "");
+    const Registro inscricao{"InscricaoGenerica",
+                             {campoSeq(), campo("TipoIdentificacao", "T", 2, "CODTIP"),
+                              campo("CodigoIdentificacao", "T", 14, "CODIF"), campo("Nome", "T", 250, "NOME")}};
+    w.gravarConsulta(inscricao, "SELECT D.CODTIP, D.CODIF, D.NOME FROM DESFOR D ORDER BY D.CODIF");
+    EXPECT_EQ(prog.totalParcial, 3);
+
+    // A query with a common table expression is counted as well.
+    const Registro item{"Item",
+                        {campoSeq(), campo("Quantidade", "V", 17, "QTDE"), campo("Valor", "V", 17, "VALOR")}};
+    w.gravarConsulta(item, "WITH F AS (SELECT NUMLIC FROM CADPRO_FINAL) SELECT CAST((R.VATOF / R.VAUNF) AS DOUBLE "
+                           "PRECISION) QTDE, R.VAUNF VALOR FROM F JOIN CADPRO_FINAL R ON R.NUMLIC = F.NUMLIC");
+    EXPECT_EQ(prog.totalParcial, 1);
+
+    // No rows: the columns of the description are never looked at.
+    const Registro vazio{"Sancao", {campoSeq(), campo("IdentificacaoContratacao", "T", 24, "CODTCE")}};
+    w.gravarConsulta(vazio, "SELECT * FROM CADCLI WHERE EMPRESA = 99");
+    EXPECT_EQ(prog.totalParcial, 0);
+
+    w.GravaLinha("  </InscricaoGenerica_Schema>", "", "");
+    w.Fechar_Arquivo("");
+
+    const QByteArray esperado =
+        "  <InscricaoGenerica_Schema>\r\n"
+        "    <InscricaoGenerica>\r\n      <IdNumRegistro>00001</IdNumRegistro>\r\n"
+        "      <TipoIdentificacao>04</TipoIdentificacao>\r\n      <CodigoIdentificacao>1</CodigoIdentificacao>\r\n"
+        "      <Nome>Ana &amp; Filhos</Nome>\r\n    </InscricaoGenerica>\r\n"
+        "    <InscricaoGenerica>\r\n      <IdNumRegistro>00002</IdNumRegistro>\r\n"
+        "      <TipoIdentificacao>05</TipoIdentificacao>\r\n      <CodigoIdentificacao>2</CodigoIdentificacao>\r\n"
+        "      <Nome>Jos\xC3\xA9</Nome>\r\n    </InscricaoGenerica>\r\n"
+        "    <InscricaoGenerica>\r\n      <IdNumRegistro>00003</IdNumRegistro>\r\n"
+        "      <TipoIdentificacao></TipoIdentificacao>\r\n      <CodigoIdentificacao>3</CodigoIdentificacao>\r\n"
+        "      <Nome></Nome>\r\n    </InscricaoGenerica>\r\n"
+        "    <Item>\r\n      <IdNumRegistro>00004</IdNumRegistro>\r\n"
+        "      <Quantidade>12.50</Quantidade>\r\n      <Valor>8.00</Valor>\r\n    </Item>\r\n"
+        "  </InscricaoGenerica_Schema>\r\n</PrestacaoContasMensal>\r\n";
+    EXPECT_TRUE(ler(dir.path() + "/InscricaoGenerica.xml").endsWith(esperado))
+        << ler(dir.path() + "/InscricaoGenerica.xml").toStdString();
+
+    // A missing column of a row that exists is the dataset's error.
+    w.Criar_Arquivo("X.xml");
+    EXPECT_THROW(w.gravarConsulta(vazio, "SELECT CODIF FROM DESFOR"), db::DataSetError);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "apoio_teste.h"
+#include "export/zip.h"
+
+using cidades::ZIP;
+
+namespace {
+
+struct Entrada {
+    std::string nome;
+    std::string conteudo;
+    zip_uint16_t metodo;
+    zip_uint16_t cifra;
+};
+
+std::vector<Entrada> entradas(const QString& arquivo) {
+    std::vector<Entrada> r;
+    int erro = 0;
+    zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!za) {
+        ADD_FAILURE() << "arquivo inválido: " << erro;
+        return r;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, i, 0, &st);
+        Entrada e{st.name, {}, st.comp_method, st.encryption_method};
+        if (st.encryption_method == ZIP_EM_NONE) {
+            zip_file_t* f = zip_fopen_index(za, i, 0);
+            e.conteudo.resize(st.size);
+            zip_fread(f, e.conteudo.data(), st.size);
+            zip_fclose(f);
+        }
+        r.push_back(e);
+    }
+    zip_close(za);
+    return r;
+}
+
+void gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+struct Compactacao : ::testing::Test {
+    QTemporaryDir dir;
+    QString p(const QString& nome) const { return dir.path() + "/" + nome; }
+    QStringList arquivosDaPasta() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+TEST_F(Compactacao, UmaEntradaPorArquivoComNomeSimplesNaOrdem) {
+    QDir().mkpath(p("saida"));
+    gravar(p("saida/Licitacao.xml"), QByteArray(5000, 'a'));
+    gravar(p("saida/LicitacaoItemLote.xml"), "<x>\r\n");
+    gravar(p("saida/Ação.xml"), "z");
+    const QString zip = p("ORVIK_CONTRATAÇÃO_1_03.zip");
+    ZIP({p("saida/LicitacaoItemLote.xml"), p("saida/Licitacao.xml"), p("saida/Ação.xml")}, zip);
+
+    const auto e = entradas(zip);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].nome, "LicitacaoItemLote.xml");
+    EXPECT_EQ(e[0].conteudo, "<x>\r\n");
+    EXPECT_EQ(e[1].nome, "Licitacao.xml");
+    EXPECT_EQ(e[1].conteudo, std::string(5000, 'a'));
+    EXPECT_EQ(e[1].metodo, ZIP_CM_DEFLATE);
+    EXPECT_EQ(e[2].nome, "Ação.xml");
+    EXPECT_EQ(arquivosDaPasta(), QStringList{"ORVIK_CONTRATAÇÃO_1_03.zip"});
+}
+
+TEST_F(Compactacao, ListaVaziaDaArquivoValidoSemEntradas) {
+    const QString zip = p("ORVIK_ORÇAMENTO_1_.zip");
+    ZIP({}, zip);
+    EXPECT_EQ(QFileInfo(zip).size(), 22);
+    EXPECT_TRUE(entradas(zip).empty());
+}
+
+TEST_F(Compactacao, SubstituiOArquivoAnteriorSoQuandoCompleto) {
+    gravar(p("A.xml"), "primeira");
+    const QString zip = p("ORVIK_MENSAIS_1_03.zip");
+    ZIP({p("A.xml")}, zip);
+    gravar(p("A.xml"), "segunda");
+    ZIP({p("A.xml")}, zip);
+    ASSERT_EQ(entradas(zip).size(), 1u);
+    EXPECT_EQ(entradas(zip)[0].conteudo, "segunda");
+
+    // A file that cannot be read: the error names the archive and the earlier one stays.
+    try {
+        ZIP({p("A.xml"), p("sumiu.xml")}, zip);
+        FAIL() << "sem erro";
+    } catch (const cidades::ErroCompactacao& e) {
+        const QString msg = QString::fromStdString(e.what());
+        EXPECT_TRUE(msg.contains("ORVIK_MENSAIS_1_03.zip") && msg.contains("sumiu.xml")) << e.what();
+    }
+    EXPECT_EQ(entradas(zip)[0].conteudo, "segunda");
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{"A.xml", "ORVIK_MENSAIS_1_03.zip"}));
+}
+
+TEST_F(Compactacao, PastaInexistenteEErro) {
+    gravar(p("A.xml"), "x");
+    for (const QStringList& lista : {QStringList{}, QStringList{p("A.xml")}})
+        EXPECT_THROW(ZIP(lista, p("nao/existe/ORVIK.zip")), cidades::ErroCompactacao);
+}
+
+TEST_F(Compactacao, SenhaCifraAsEntradas) {
+    gravar(p("A.xml"), "segredo");
+    ZIP({p("A.xml")}, p("c.zip"), true, "s3nha");
+    const auto e = entradas(p("c.zip"));
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].cifra, ZIP_EM_AES_256);
+}
+
+}  // namespace

@@ -1,8 +1,7 @@
 /* company.sql - schema of the company database of one fiscal year (VORK<year>.FDB).
 
    Run on a database created with DEFAULT CHARACTER SET WIN1252 (SQL dialect 3), connected with UTF8.
-   Source: shared/reference/database-tables.md (tables, columns and types) and the spec Parts that
-   read them. Every name is upper case and unquoted.
+   Every name is upper case and unquoted.
 
    Conventions kept here:
    - VARCHAR, never CHAR, for codes and texts. DATE for dates (TIMESTAMP only for CADCLI.DTMOE).
@@ -772,7 +771,7 @@ CREATE TABLE DESPES (
     DESDOBRO VARCHAR(3),
     FRI VARCHAR(2),                              -- use identifier
     FRG VARCHAR(4),                              -- source group
-    FRC VARCHAR(4),                              -- specification code
+    FRC VARCHAR(4),                              -- especificação code
     FONRO BIGINT,
     FONTE_STN VARCHAR(20),
     FONCODIGO VARCHAR(4),                        -- pcasp filters only
@@ -820,7 +819,7 @@ CREATE TABLE FCADORC (
 );
 
 CREATE TABLE FONCODIGO (
-    -- Funding-source specification codes (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions).
+    -- Funding-source especificação codes (written by the loaders). Areas: checks. Own table: key from the generator (reference: conventions).
     PK_FONCODIGO INTEGER NOT NULL,
     DB INTEGER DEFAULT -1 NOT NULL,
     FONCODIGO VARCHAR(4),                        -- 2-4 characters (07, 604, 0000)

@@ -2,9 +2,8 @@
 
    Read only by the program (rules service and checks). Run on a database created with
    DEFAULT CHARACTER SET WIN1252 (SQL dialect 3), connected with UTF8.
-   Source: shared/reference/database-tables.md, section PCASP reference database, and Part 3.101.
    Only the structure is created: ESTADOS_PCASP starts empty, and a state without a row is
-   read as using its own tables (Part 3.101), which is what an ES company needs.
+   read as using its own tables, which is what an ES company needs.
 */
 
 CREATE TABLE ARQ_AUX (

@@ -5,8 +5,12 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
+#include <ostream>
 
 #include "data/trataerros.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class InstalacaoTeste {
 public:

@@ -1,0 +1,187 @@
+#include "pcasp/pcasp.h"
+
+#include "db/error.h"
+
+namespace pcasp {
+
+namespace {
+
+const QString kEstadoPadrao = QStringLiteral("SP");
+
+[[noreturn]] void indisponivel(const char* operacao) { throw OperacaoIndisponivel(QString::fromLatin1(operacao)); }
+
+// Text of the first field of the first row; empty when there is no row.
+QString primeiroTexto(const db::DataSet& cds) {
+    if (cds.fieldCount() == 0) return {};
+    return cds.value(0).toQString();
+}
+
+}  // namespace
+
+OperacaoIndisponivel::OperacaoIndisponivel(const QString& operacao)
+    : PCASPError(QStringLiteral("A operação “%1” do serviço PCASP não está disponível nesta versão!").arg(operacao)) {}
+
+QString QuotedStr(const QString& texto) {
+    QString s = texto;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+std::shared_ptr<IPCASP> TPCASP::Create(const QString& Estado, const QString& Exercicio,
+                                       std::shared_ptr<IPCASPDataAccess> DataAccess, int aDB,
+                                       const QString& CNPJLegadoMG) {
+    return std::make_shared<TPCASP>(Estado, Exercicio, std::move(DataAccess), aDB, CNPJLegadoMG);
+}
+
+TPCASP::TPCASP(const QString& Estado, const QString& Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess, int aDB,
+               const QString& CNPJLegadoMG)
+    : FDataAccess(std::move(DataAccess)),
+      FExercicio(Exercicio),
+      FDB(aDB),
+      FCdsNMSC(std::make_unique<db::DataSet>(nullptr, "_CdsNMSC")),
+      FEstado(Estado),
+      FCunsultaUtilizaPcasp(true),
+      FCNPJLegadoMG(CNPJLegadoMG) {
+    if (!FDataAccess) throw PCASPError(QStringLiteral("Acesso a dados do PCASP não informado!"));
+
+    // Without a database number the company rows cannot be told apart.
+    if (aDB < 0) {
+        auto cds = FDataAccess->getDataVORK(QStringLiteral("select count(CGC) from cadcli "));
+        if (cds->fieldCount() > 0 && cds->value(0).toInt() > 1)
+            throw PCASPError(QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!"));
+    }
+
+    {
+        auto cds = FDataAccess->getDataVORK(QStringLiteral("select pcasp from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
+        FPCASPAtivo = primeiroTexto(*cds) == QLatin1String("S");
+    }
+
+    if (FEstado == QLatin1String("MG")) {
+        auto cds = FDataAccess->getDataVORK(QStringLiteral("select cgc from cadcli ") + FiltraDB(QString(), QStringLiteral("WHERE")));
+        const QString cgc = cds->value("CGC").toQString();
+        // Only one company's journal kept the old group-and-code sources, and only up to 2017.
+        if (!FCNPJLegadoMG.isEmpty() && cgc == FCNPJLegadoMG && ano() <= 2017)
+            FFiltroFonte = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
+        else
+            FFiltroFonte = QStringLiteral(
+                "SUBSTRING(LPAD(nullif(CONDIA_TCE.foncodigo, ''), 2, '0') from 2 for 1) || "
+                "SUBSTRING(LPAD(nullif(CONDIA_TCE.vingrupo, ''), 3, '0') from 2 for 2)");
+    }
+
+    _getEstadoPadrao();
+}
+
+TPCASP::~TPCASP() {
+    FDataAccess.reset();
+    if (FCdsNMSC) {
+        FCdsNMSC->close();
+        FCdsNMSC.reset();
+    }
+}
+
+int TPCASP::ano() const {
+    bool ok = false;
+    const int v = FExercicio.trimmed().toInt(&ok);
+    if (!ok) throw db::ConversionError("'" + FExercicio.toStdString() + "' is not a valid integer value");
+    return v;
+}
+
+QString TPCASP::FiltraDB(const QString& ALIAS, const QString& TPFILTRO) const {
+    if (FDB < 0) return {};
+    QString prefixo;
+    if (!TPFILTRO.trimmed().isEmpty()) prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
+    if (!ALIAS.trimmed().isEmpty()) prefixo += ALIAS.trimmed() + QLatin1Char('.');
+    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(FDB) + QLatin1Char(' ');
+}
+
+void TPCASP::_getEstadoPadrao() {
+    auto cds = FDataAccess->getData(
+        QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = ") +
+        QuotedStr(FEstado));
+    auto coluna = [&](const char* nome) { return cds->value(nome).toQString(); };
+    auto estadoEm = [&](std::initializer_list<const char*> lista) {
+        for (const char* uf : lista)
+            if (FEstado == QLatin1String(uf)) return true;
+        return false;
+    };
+
+    // First matching rule wins: true = the standard (SP) tables apply.
+    auto usaPadrao = [&](const char* colunaPadrao, std::initializer_list<const char*> antesDe2014) -> bool {
+        if (FEstado == QLatin1String("MA")) return ano() < 2020;
+        if (estadoEm(antesDe2014) && ano() < 2014) return true;
+        return coluna(colunaPadrao) == QLatin1String("S");
+    };
+
+    F_UF_RECEITA = usaPadrao("UTILIZA_RECEITA_PADRAO", {"RR", "PI", "PB"}) ? kEstadoPadrao : FEstado;
+    F_UF_DESPESA = usaPadrao("UTILIZA_DESPESA_PADRAO", {"RR", "PI", "PB"}) ? kEstadoPadrao : FEstado;
+    FUtilizaPlanoPadrao = usaPadrao("UTILIZA_PLANO_PADRAO", {"RR", "PI", "PB", "PE"});
+    F_UF_PLANO = FUtilizaPlanoPadrao ? kEstadoPadrao : FEstado;
+}
+
+bool TPCASP::_getEstadoUtilizaPcasp() {
+    if (FExercicio == QLatin1String("2014") && FEstado == QLatin1String("PA") && FPCASPAtivo) return true;
+    auto cds = FDataAccess->getData(QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = ") + QuotedStr(FEstado));
+    // A state without a row (empty text) counts as using PCASP.
+    return primeiroTexto(*cds) <= FExercicio;
+}
+
+bool TPCASP::GetEstadoUtilizaPcasp() {
+    if (FCunsultaUtilizaPcasp) {
+        FUtilizaPcasp = _getEstadoUtilizaPcasp();
+        FCunsultaUtilizaPcasp = false;
+    }
+    return FUtilizaPcasp;
+}
+
+bool TPCASP::GetEstadoUtilizaSubdesdobro() {
+    if (!GetEstadoUtilizaPcasp()) return false;
+    for (const char* uf : {"PR", "TO", "RO", "MT", "AL", "RS", "PA"})
+        if (FEstado == QLatin1String(uf)) return true;
+    return false;
+}
+
+bool TPCASP::GetNovoEmentarioReceita() {
+    const int a = ano();
+    if (a < 2018) return false;
+    if (FEstado == QLatin1String("TO") && a == 2018) return false;
+    return true;
+}
+
+// Operations whose rules this version does not carry: they refuse instead of answering wrongly.
+
+std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString&) { indisponivel("GetFiltroDespesa"); }
+std::shared_ptr<IPCASPReceitaResult> TPCASP::GetFiltroReceita(const QString&) { indisponivel("GetFiltroReceita"); }
+int TPCASP::GetNivelReceita() { indisponivel("GetNivelReceita"); }
+QString TPCASP::GetMascaraReceita() { indisponivel("GetMascaraReceita"); }
+QString TPCASP::GetMascaraFonteSTN() { indisponivel("GetMascaraFonteSTN"); }
+int TPCASP::GetSubdesdobroLength(const QString&) { indisponivel("GetSubdesdobroLength"); }
+QString TPCASP::GetPlanoRP_Virada(const QString&) { indisponivel("GetPlanoRP_Virada"); }
+QVariant TPCASP::GetCampos_ContaCorrente(int, const QString&) { indisponivel("GetCampos_ContaCorrente"); }
+QVariant TPCASP::GetCampos_Matriz(int, const QString&) { indisponivel("GetCampos_Matriz"); }
+QVariant TPCASP::GetCampos_ContaCorrenteAL(int, const QString&) { indisponivel("GetCampos_ContaCorrenteAL"); }
+QVariant TPCASP::GetArqAux(const QString&) { indisponivel("GetArqAux"); }
+QString TPCASP::GetFonteOrdinario(const QString&) { indisponivel("GetFonteOrdinario"); }
+bool TPCASP::ValidaNaturezaMSC(const QString&, bool) { indisponivel("ValidaNaturezaMSC"); }
+QString TPCASP::FiltroNaturezaMSC(const QString&, const QString&) { indisponivel("FiltroNaturezaMSC"); }
+QString TPCASP::GetFiltrosPadraoReceita(const QString&, TypeFiltrosPadraoRec, const PCASPComponente&) {
+    indisponivel("GetFiltrosPadraoReceita");
+}
+QString TPCASP::GetFiltrosPadraoCC(const QString&, TypeFiltrosPadraoCC, const PCASPComponente&) {
+    indisponivel("GetFiltrosPadraoCC");
+}
+QString TPCASP::GetFiltrosPadraoDespesa(const QString&, const QString&, TypeFiltrosPadrao, const PCASPComponente&) {
+    indisponivel("GetFiltrosPadraoDespesa");
+}
+bool TPCASP::GetObrigaMovimentoDiario(TypeMeses, const QString&) { indisponivel("GetObrigaMovimentoDiario"); }
+bool TPCASP::GetComplementoFonteSTN(const PCASPComponente&, const QString&, const QString&, const QString&, const QString&,
+                                    int) {
+    indisponivel("GetComplementoFonteSTN");
+}
+bool TPCASP::GetComplementoFonteSTNCC(const PCASPComponente&, const QString&, int) {
+    indisponivel("GetComplementoFonteSTNCC");
+}
+std::unique_ptr<db::DataSet> TPCASP::GetTabCatecMatriz() { indisponivel("GetTabCatecMatriz"); }
+bool TPCASP::GetControlaEstoqueConsumoImediato(const QString&) { indisponivel("GetControlaEstoqueConsumoImediato"); }
+bool TPCASP::GetContaControleRenuncia() { indisponivel("GetContaControleRenuncia"); }
+
+}  // namespace pcasp

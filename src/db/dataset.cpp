@@ -144,6 +144,21 @@ void DataSet::open() {
     if (afterOpen) afterOpen(*this);
 }
 
+void DataSet::createDataSet(std::vector<FieldDef> fields) {
+    close();
+    fields_ = std::move(fields);
+    for (auto& f : fields_) {
+        f.readOnly = false;
+        f.inKey = false;
+    }
+    rows_.clear();
+    deleted_.clear();
+    state_ = DataSetState::Browse;
+    rebuildView();
+    setCursor(0);
+    notify(Change::Reset);
+}
+
 void DataSet::close() {
     if (!active()) return;
     rows_.clear();
@@ -563,7 +578,7 @@ int DataSet::applyUpdates(int maxErrors) {
     requireActive();
     if (state_ != DataSetState::Browse) post();
     applyErrors_.clear();
-    if (updateTable().empty()) throw DataSetError(name_ + ": Unable to find table name");
+    if (!conn_ || updateTable().empty()) throw DataSetError(name_ + ": Unable to find table name");
     const bool own = !conn_->inTransaction();
     if (own) conn_->startTransaction();
     int errors = 0;

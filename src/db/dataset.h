@@ -49,6 +49,8 @@ public:
     std::string updateTable() const;
 
     void open();
+    // Opens an empty in-memory dataset with these fields (no statement, no update table).
+    void createDataSet(std::vector<FieldDef> fields);
     void close();
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool on) { on ? open() : close(); }

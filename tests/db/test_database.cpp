@@ -286,3 +286,20 @@ TEST_F(Db, RequiredFieldAndClosedDatasetUseTheFrameworkTexts) {
         EXPECT_STREQ(e.what(), "Field 'CODIGO' must have a value");
     }
 }
+
+TEST(DataSetInMemory, CreateAppendAndNavigate) {
+    db::DataSet log(nullptr, "CdsLog");
+    log.createDataSet({{"erro", "", "", db::FieldType::Text, 20}, {"linha", "", "", db::FieldType::Integer}});
+    EXPECT_TRUE(log.isEmpty());
+    for (int i = 1; i <= 3; ++i) {
+        log.append();
+        log.setValue("erro", "I.000" + std::to_string(i));
+        log.setValue("linha", "7");
+        log.post();
+    }
+    EXPECT_EQ(log.recordCount(), 3);
+    log.first();
+    EXPECT_EQ(log.text("erro"), "I.0001");
+    EXPECT_EQ(log.value("linha").integer(), 7);
+    EXPECT_THROW(log.applyUpdates(0), db::DataSetError);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The generator of a fiscal year, as the generation dialog uses it.
+#include <QString>
+#include <memory>
+
+#include "db/connection.h"
+#include "db/dataset.h"
+#include "export/progresso.h"
+
+class QWidget;
+
+namespace cidades {
+
+class IDmGeracao {
+public:
+    virtual ~IDmGeracao() = default;
+    // Runs one generation: Tipo "MENSAIS", "CONTRATAÇÃO", "ORÇAMENTO" or "BALANÇO"; UG the entity
+    // text (names the archive); Caminho the output folder ending with a separator; Mes the month
+    // list's text ("03 - MARÇO") or empty; _zipar packs the files. The result carries nothing.
+    virtual bool Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
+                               bool _zipar) = 0;
+    // The error log (erro, descricao, tipo, Arquivo, linha, problema, solucao).
+    virtual db::DataSet* GetDataSourceLog() = 0;
+    // The file dataset (Icon, Nome, Linhas, Data, Tamanho, Status); receives no rows.
+    virtual db::DataSet* GetDataSourceGerando() = 0;
+    virtual int GetQuantidadeErros() = 0;
+    // Sets the cancel flag; the run stops at its next check.
+    virtual bool Cancelar() = 0;
+    // Previews the error report of the last run.
+    virtual void PrintRelatorioErros(const QString& Entidade, const QString& Mes) = 0;
+};
+
+// Where a run meets the program: the company connection, the progress sink (the dialog)
+// and the window that owns message boxes and previews.
+struct ContextoGeracao {
+    db::Connection* conexao = nullptr;
+    IProgressoGeracao* progresso = nullptr;
+    QWidget* janela = nullptr;
+};
+
+class TDmGeracaoFactory {
+public:
+    // The generator of that fiscal year ("2022"), or nullptr when the year has none.
+    static std::unique_ptr<IDmGeracao> GetInstanciaDmGeracao(const QString& exercicio, const ContextoGeracao& contexto);
+};
+
+}  // namespace cidades

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "instalacao_teste.h"
@@ -107,6 +108,11 @@ TEST(IniFile, WritingKeepsOtherSectionsKeysAndOrder) {
     EXPECT_EQ(InstalacaoTeste::le(path), esperado);
     IniFile again(path);
     EXPECT_EQ(again.readString("ORVIK", "MES"), "03");
+    // A file readable by its owner only stays so when written.
+    namespace fs = std::filesystem;
+    fs::permissions(path.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+    again.writeString("ORVIK", "Mes", "04");
+    EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(again.readString("VORK", "Servidor"), "srv");
 }
 

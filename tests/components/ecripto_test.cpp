@@ -104,10 +104,16 @@ TEST(Cripto, SaltedForm) {
     EXPECT_EQ(blankKey.TextToCripto128("abc"), "");
     EXPECT_EQ(blankKey.Cripto128ToText("10C9"), "");
 
-    // Codes 0 and 255 both come back as 255.
+    // Codes 0 and 255 fall on the same residue mod 255: each comes back as 0 or 255,
+    // depending on the salted byte before it; the letters around them are intact.
     const QString edge = QString("a") + QChar(0) + QChar(255) + "b";
-    const QString back = c.Cripto128ToText(c.TextToCripto128(edge));
-    EXPECT_EQ(back, QString("a") + QChar(255) + QChar(255) + "b");
+    for (int round = 0; round < 50; ++round) {
+        const QString back = c.Cripto128ToText(c.TextToCripto128(edge));
+        ASSERT_EQ(back.size(), 4);
+        EXPECT_EQ(back.at(0), QChar('a'));
+        for (int k : {1, 2}) EXPECT_TRUE(back.at(k).unicode() == 0 || back.at(k).unicode() == 255) << round;
+        EXPECT_EQ(back.at(3), QChar('b'));
+    }
 
     EXPECT_THROW(c.Cripto128ToText("10"), db::ConversionError);
     EXPECT_THROW(c.Cripto128ToText("10ZZ"), db::ConversionError);

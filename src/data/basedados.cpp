@@ -1,0 +1,264 @@
+#include "data/basedados.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <stdexcept>
+
+#include "components/funcoes.h"
+#include "components/messagebox.h"
+#include "data/appexception.h"
+#include "data/inifile.h"
+#include "data/trataerros.h"
+#include "db/error.h"
+#include "pcasp/pcasp.h"
+#include "pcasp/pcaspdataaccess.h"
+
+namespace data {
+
+TDM* DM = nullptr;
+QString VORK_EMPRESA, VORK_Usuario, Vork_Codigo, VORK_Login;
+
+namespace {
+
+const QString kPcaspFdb = QStringLiteral("TCE_PCASP.FDB");
+
+// Columns that the company row must hold (the persistent fields of qrCliente).
+const char* const kColunasCliente[] = {
+    "CGC", "CLNT1", "CLNT2", "CLNT3", "CID", "ENDERE", "MEXER", "CADAUT", "EMPREQ", "PRE", "PREN", "DFI", "DFIN",
+    "TES", "TESN", "CON", "CONN", "ODE", "ODEN", "ALM", "ALMN", "SEC", "SECN", "PES", "PESN", "LAN", "LANN", "TIMB",
+    "VIEM", "TIPIMP", "TAFO", "MFIO", "MVM", "SEN", "DTMOE", "CORZER", "NOVVEL", "AUTORIZN", "AUTORIZC", "CONTABN",
+    "CONTABC", "DEPEDU", "VALIDO", "PRINTEMP", "RECMAT", "FORNEC", "PROC", "ALTANTER", "EST", "ESTADO", "CHAVE",
+    "ALMOXARIFE", "ORCAMENTO", "EMPPADRAO", "SUBPADRAO", "SEN0", "ALMOLIC", "ALMOEMP", "SEN2", "RESTO", "RODAPE",
+    "ULTEMPGERLICIT", "CPFPRE", "CPFCON", "BLOQUEIO", "ANULAREPNUM", "RESERVA", "CONTROLE_RESERVA", "DOTACAO_RESERVA",
+    "ALMOLICBLOQ", "ALMOFICEMP", "ALMODESDOBRO", "EMPRESA", "LIQUIDACAO", "BAIXA", "ESTOQUE_SETOR", "BLOQUEIOC",
+    "BLOQUEIOP", "ORDIMP", "ORDCRE", "ATU_CHAVE", "ALMOFICLIC", "ALMODESDOBROLIC", "BLOQUEIO_CONDIA", "DIGITO_EMP",
+    "TRAVA", "PRITEMEMP", "DESDOBRO_EMPENHO", "TRAVADIARIO", "PGVINCODIGO", "LIQEMP", "PRINT_REC", "EMP_DIG",
+    "DATA_EMPLIQ", "BAIXA_EXTRA", "FCUSTO", "LIQPADRAO", "TRAVAFINAL", "ALMLIQENTRADA", "N_VER_INCONS",
+    "PGTO_SEM_SALDO", "PLANO_PADRAO", "FORMATO_EMP", "INCORPA_EMP", "PEDIDO_EMP", "VINC_EMPENHO", "DTANT_EMP",
+    "IMPTRANSF", "IMPORTAITEM", "CONCAUTO", "CORR_EXTRA", "NIVEL_RECEITA", "MASCARA_RECEITA", "ENVIA_PRESTACAO",
+    "PCASP", "COD_MUNIC"};
+static_assert(std::size(kColunasCliente) == 116);
+
+const char* const kElementosObrigatoriosIdColareFolha[] = {"01", "03", "04", "05", "08", "11"};
+
+TDM::FabricaPCASP& fabricaPCASP() {
+    static TDM::FabricaPCASP f;
+    return f;
+}
+
+bool& encerramento() {
+    static bool pedido = false;
+    return pedido;
+}
+
+}  // namespace
+
+void pedeEncerramento() {
+    encerramento() = true;
+    // Checked when the loop runs the timer: a request withdrawn meanwhile changes nothing.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            if (encerramento()) QCoreApplication::quit();
+        });
+}
+
+bool encerramentoSolicitado() { return encerramento(); }
+
+void limpaEncerramento() { encerramento() = false; }
+
+QString& VORK_DB_Texto() {
+    static QString texto;
+    return texto;
+}
+
+void TDM::setFabricaPCASP(FabricaPCASP f) { fabricaPCASP() = std::move(f); }
+
+TDM::TDM()
+    : qrCliente(&Conexao, "qrCliente"),
+      CdsPCasp(&ConexaoPCASP, "CdsPCasp"),
+      CdsAux(&Conexao, "CdsAux"),
+      cdsEntidade(&Conexao, "cdsEntidade"),
+      cdsResponsavel(&Conexao, "cdsResponsavel"),
+      cdsDocumento(&Conexao, "cdsDocumento"),
+      cdsConsorcio(&Conexao, "cdsConsorcio"),
+      cdsOrgao(&Conexao, "cdsOrgao"),
+      cdsFornecedor(&Conexao, "cdsFornecedor"),
+      CdsConfig_VORK(&Conexao, "CdsConfig_VORK"),
+      cdsXML_DB(&Conexao, "cdsXML_DB"),
+      cdsLogo(&Conexao, "cdsLogo"),
+      qrLogo(&Conexao, "qrLogo") {
+    DM = this;
+    Conexao.beforeConnect = [this](db::Connection& c) { ConexaoBeforeConnect(c); };
+    ConexaoPCASP.beforeConnect = [this](db::Connection& c) { ConexaoPCASPBeforeConnect(c); };
+
+    qrCliente.setCommandText("select * from cadcli");
+    CdsAux.setCommandText("select * from tabempresa");
+    cdsEntidade.setCommandText("select * from tabempresa");
+    cdsResponsavel.setCommandText("SELECT * FROM ORVIK_RESPONSAVEL WHERE EMPRESA = :EMPRESA");
+    cdsResponsavel.setParam("EMPRESA", db::Value());
+    cdsDocumento.setCommandText("SELECT * FROM ORVIK_DOCUMENTO WHERE EMPRESA = :EMPRESA");
+    cdsDocumento.setParam("EMPRESA", db::Value());
+    cdsConsorcio.setCommandText("SELECT * FROM ORVIK_CONSORCIO");
+    cdsOrgao.setCommandText("SELECT * FROM ORVIK_ENTE_CONSORCIO");
+    cdsOrgao.setIndexFieldNames("CONSORCIO");
+    cdsFornecedor.setCommandText("select codif, nome, insmf from desfor");
+    CdsConfig_VORK.setCommandText("SELECT * FROM CONFIG_VORK");
+    cdsXML_DB.setCommandText("select * from XMLFORFILES where NOMEARQUIVO = :NOME");
+    cdsXML_DB.setParam("NOME", db::Value());
+    cdsLogo.setCommandText("select * from LOGO");
+    qrLogo.setCommandText("select * from logo");
+    cdsLogo.beforeOpen = [](db::DataSet& d) {
+        if (!d.active()) d.setCommandText("SELECT * FROM LOGO");
+    };
+    qrLogo.beforeOpen = [](db::DataSet& d) {
+        if (!d.active()) d.setCommandText("select * from logo ");
+    };
+
+    executaProtegido([this] { DataModuleCreate(); });
+    iniciando_ = false;
+}
+
+TDM::~TDM() {
+    DataModuleDestroy();
+    if (DM == this) DM = nullptr;
+}
+
+void TDM::DataModuleCreate() {
+    Conexao.connect();
+    // A lost company connection is restored by the application handler.
+    setReconexao([this] {
+        Conexao.disconnect();
+        Conexao.connect();
+    });
+    CadCli = std::make_unique<TCadCli>(Conexao, -1);
+    setCadCliPrincipal(CadCli.get());
+    abreCliente();
+    criaPCASP();
+}
+
+void TDM::DataModuleDestroy() {
+    setReconexao({});
+    if (cadCliPrincipal() == CadCli.get()) setCadCliPrincipal(nullptr);
+    PCASP_OBJ.reset();
+    CadCli.reset();
+}
+
+void TDM::ConexaoBeforeConnect(db::Connection& c) {
+    const QString pasta = camIniUsuario(QStringLiteral("VORK.INI"), false);
+    const IniFile ini(arquivoSemCaixa(pasta, QStringLiteral("VORK.INI")));
+    const QString ano = ini.readString(QStringLiteral("VORK"), QStringLiteral("ANO")).left(4);
+    const QString banco = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VORK") + ano + QStringLiteral(".FDB");
+    db::ConnectionParams p = parametrosConexao(banco);
+    p.serverCharSet.clear();
+    c.params() = p;
+}
+
+void TDM::ConexaoPCASPBeforeConnect(db::Connection& c) {
+    if (!StatusConexao(kPcaspFdb, QStringLiteral("TD"))) {
+        const QString texto = QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +
+                              QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado.");
+        if (iniciando_) {
+            // Without the reference database the program cannot work: it ends once the loop starts.
+            ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Erro na Base de Dados"), ui::Icon::Error,
+                                               QMessageBox::Ok, nullptr});
+            encerrar_ = true;
+            pedeEncerramento();
+        }
+        // Later on, an ordinary error: the program goes on.
+        throw std::runtime_error((QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +
+                                  QStringLiteral(") não encontrada na pasta TABDEF!!!"))
+                                     .toStdString());
+    }
+    db::ConnectionParams p = parametrosConexao(CaminhoDB(QStringLiteral("TB")) + kPcaspFdb);
+    p.serverCharSet = "WIN1252";
+    c.params() = p;
+}
+
+void TDM::abreCliente() {
+    if (qrCliente.active()) return;
+    qrCliente.open();
+    for (const char* coluna : kColunasCliente) {
+        if (!qrCliente.hasField(coluna)) {
+            qrCliente.close();
+            throw db::DataSetError(std::string("qrCliente: Field '") + coluna + "' not found");
+        }
+    }
+}
+
+QString TDM::exercicio() const {
+    return qrCliente.active() && !qrCliente.isEmpty() ? qrCliente.value("MEXER").toQString().trimmed() : QString();
+}
+
+QString TDM::estado() const {
+    return qrCliente.active() && !qrCliente.isEmpty() ? qrCliente.value("EST").toQString().trimmed() : QString();
+}
+
+void TDM::criaPCASP() {
+    PCASP_OBJ.reset();
+    if (fabricaPCASP()) {
+        PCASP_OBJ = fabricaPCASP()(*this);
+        return;
+    }
+    qrCliente.first();
+    const QString ano = qrCliente.isEmpty() ? QString() : qrCliente.value("MEXER").toQString();
+    auto acesso = std::make_shared<pcasp::TPCASPDataVORK>(Conexao, ConexaoPCASP);
+    const QString uf = qrCliente.isEmpty() ? QString() : qrCliente.value("EST").toQString();
+    PCASP_OBJ = pcasp::TPCASP::Create(uf, ano, acesso, -1);
+}
+
+void TDM::IniciaTransacao() {
+    if (!Conexao.inTransaction()) Conexao.startTransaction();
+}
+
+void TDM::ConfirmaTransacao() {
+    if (Conexao.inTransaction()) Conexao.commit();
+}
+
+void TDM::DesfazTransacao() {
+    if (Conexao.inTransaction()) Conexao.rollback();
+}
+
+bool TDM::TransacaoAtiva() const { return Conexao.inTransaction(); }
+
+int TDM::AplicaAlteracoes(db::DataSet& cds) {
+    Erros = cds.changeCount() > 0 ? cds.applyUpdates(-1) : 0;
+    return Erros;
+}
+
+void TDM::CaptionForm(QWidget* form) const {
+    if (form) form->setWindowTitle(Funcoes::GetBuildInfo(QStringLiteral("ORVIK")));
+}
+
+QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {
+    CdsConfig_VORK.close();
+    CdsConfig_VORK.setCommandText(
+        "SELECT     A.* FROM CONFIG_VORK A WHERE     A.modulo = :MODULO AND     A.parametro = :PARAMETRO ");
+    CdsConfig_VORK.setParam("MODULO", db::Value(MODULO));
+    CdsConfig_VORK.setParam("PARAMETRO", db::Value(PARAMETRO));
+    CdsConfig_VORK.open();
+    QString valor;
+    if (!CdsConfig_VORK.isEmpty()) valor = CdsConfig_VORK.value("VALOR").toQString().trimmed();
+    CdsConfig_VORK.close();
+    return valor;
+}
+
+QString TDM::getFiltroElementosFolha() const {
+    QString filtro;
+    for (const char* codigo : kElementosObrigatoriosIdColareFolha)
+        filtro += QLatin1Char('\'') + QLatin1String(codigo) + QStringLiteral("', ");
+    if (!filtro.isEmpty()) filtro.chop(2);
+    return filtro;
+}
+
+QString TDM::getVORK_Empresa() const { return VORK_EMPRESA; }
+QString TDM::getVORK_Login() const { return VORK_Login; }
+QString TDM::getVORK_Usuario() const { return VORK_Usuario; }
+QString TDM::getVORK_Codigo() const { return Vork_Codigo; }
+
+bool TDM::cdsLogoReconcileError(const db::ApplyError& erro, bool exclusao) const {
+    Tratar_Erro(QString::fromStdString(erro.message));
+    return !exclusao;
+}
+
+}  // namespace data

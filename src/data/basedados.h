@@ -1,0 +1,119 @@
+#pragma once
+// The main data module: the company and PCASP connections, the company row, the shared
+// datasets of the registration windows, the company context and the PCASP rules service.
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "data/cadcli.h"
+#include "db/connection.h"
+#include "db/dataset.h"
+
+class QWidget;
+
+namespace pcasp {
+class IPCASP;
+}
+
+namespace data {
+
+class TDM {
+public:
+    // Connects and builds the company context and the rules service (DataModuleCreate).
+    // A failure on the way is handed to the application handler (trataExcecao) and the
+    // remaining steps are skipped; the object is still usable.
+    TDM();
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // Company database of the year and the PCASP reference database.
+    db::Connection Conexao;
+    db::Connection ConexaoPCASP;
+
+    std::unique_ptr<TCadCli> CadCli;
+    std::shared_ptr<pcasp::IPCASP> PCASP_OBJ;
+
+    // Company table CADCLI ("select * from cadcli"); opened by abreCliente.
+    db::DataSet qrCliente;
+    db::DataSet CdsPCasp;        // on ConexaoPCASP, text set per call
+    db::DataSet CdsAux;          // general-purpose lookups
+    db::DataSet cdsEntidade;
+    db::DataSet cdsResponsavel;  // :EMPRESA
+    db::DataSet cdsDocumento;    // :EMPRESA
+    db::DataSet cdsConsorcio;
+    db::DataSet cdsOrgao;        // members of a consortium, index CONSORCIO
+    db::DataSet cdsFornecedor;
+    db::DataSet CdsConfig_VORK;
+    db::DataSet cdsXML_DB;       // :NOME
+    db::DataSet cdsLogo;
+    db::DataSet qrLogo;
+
+    // Before-connect handlers of the two connections.
+    void ConexaoBeforeConnect(db::Connection& c);
+    void ConexaoPCASPBeforeConnect(db::Connection& c);
+
+    // Opens qrCliente when it is closed; every column the company row must hold is checked.
+    void abreCliente();
+    // Fiscal year (MEXER) and state (EST) of the first company row; empty when not open.
+    QString exercicio() const;
+    QString estado() const;
+
+    // Creates the rules service for the company's state and year (the last start-up step).
+    void criaPCASP();
+
+    // True when the PCASP database was missing at start-up and the program must end.
+    bool encerramentoPedido() const { return encerrar_; }
+
+    // The registration windows' explicit transaction on Conexao (TD) and the error count
+    // of their last apply (Erros).
+    void IniciaTransacao();        // starts one unless one is active
+    void ConfirmaTransacao();      // commits when one is active
+    void DesfazTransacao();        // rolls back when one is active
+    bool TransacaoAtiva() const;
+    // Applies the dataset's changes (no error limit) and keeps the refusals in Erros; 0 when
+    // there is nothing to apply.
+    int AplicaAlteracoes(db::DataSet& cds);
+    int Erros = 0;
+
+    // Further services.
+    void CaptionForm(QWidget* form) const;
+    // VALOR (trimmed) of a CONFIG_VORK row; empty when there is none. Both texts go as parameters.
+    QString RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO);
+    QString getFiltroElementosFolha() const;
+    QString getVORK_Empresa() const;
+    QString getVORK_Login() const;
+    QString getVORK_Usuario() const;
+    QString getVORK_Codigo() const;
+    // Shows the database message of a refused change of cdsLogo; true when it should be
+    // corrected (insertion or modification), false when it is cancelled (deletion).
+    bool cdsLogoReconcileError(const db::ApplyError& erro, bool exclusao) const;
+
+    // The rules service's creation; tests and tools may put another in place.
+    using FabricaPCASP = std::function<std::shared_ptr<pcasp::IPCASP>(TDM&)>;
+    static void setFabricaPCASP(FabricaPCASP f);
+
+private:
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    bool iniciando_ = true;
+    bool encerrar_ = false;
+};
+
+// The instance (set while the data module is alive).
+extern TDM* DM;
+
+// Requests the end of the program: the flag is kept and a quit is queued, so that a request
+// made before the event loop runs takes effect as soon as it starts.
+void pedeEncerramento();
+bool encerramentoSolicitado();
+// Forgets a request (tests that build several start-ups in one process).
+void limpaEncerramento();
+
+// Database number text of the host product; nothing in this program assigns it.
+QString& VORK_DB_Texto();
+
+// Login texts of the host product; empty here.
+extern QString VORK_EMPRESA, VORK_Usuario, Vork_Codigo, VORK_Login;
+
+}  // namespace data

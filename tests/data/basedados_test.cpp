@@ -1,0 +1,204 @@
+#include "data/basedados.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "ambiente_dm.h"
+#include "components/funcoes.h"
+#include "components/messagebox.h"
+#include "db/query.h"
+#include "pcasp/pcasp.h"
+
+using data::TDM;
+
+namespace {
+
+const QString kPcaspAusente =
+    QStringLiteral("Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O Sistema será finalizado.");
+
+struct LimpaEncerramento {
+    ~LimpaEncerramento() { data::limpaEncerramento(); }
+};
+
+}  // namespace
+
+TEST(TDM, StartsOnTheYearsCompanyDatabase) {
+    AmbienteDM amb;
+    ui::MessageRecorder rec;
+    TDM dm;
+    EXPECT_TRUE(rec.empty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(data::DM, &dm);
+    EXPECT_TRUE(dm.Conexao.connected());
+    EXPECT_EQ(dm.Conexao.params().database, amb.empresaFdb().toStdString());
+    EXPECT_EQ(dm.Conexao.params().role, "RoleName");
+    ASSERT_TRUE(dm.CadCli);
+    EXPECT_EQ(data::cadCliPrincipal(), dm.CadCli.get());
+    EXPECT_EQ(dm.CadCli->Exercicio(), "2022");
+    EXPECT_TRUE(dm.qrCliente.active());
+    EXPECT_EQ(dm.exercicio(), "2022");
+    EXPECT_EQ(dm.estado(), "ES");
+    EXPECT_TRUE(dm.PCASP_OBJ);
+    EXPECT_FALSE(dm.encerramentoPedido());
+    // The reference database is not kept attached between queries.
+    EXPECT_FALSE(dm.ConexaoPCASP.connected());
+    EXPECT_EQ(dm.ConexaoPCASP.params().serverCharSet, "WIN1252");
+}
+
+TEST(TDM, YearTakesTheFirstFourCharacters) {
+    AmbienteDM::Opcoes op;
+    op.ano = QStringLiteral("20221");
+    AmbienteDM amb(op);
+    ui::MessageRecorder rec;
+    TDM dm;
+    // The folder takes the whole setting, the file name its first four characters.
+    EXPECT_TRUE(QString::fromStdString(dm.Conexao.params().database).endsWith("/ARQ20221/VORK2022.FDB"));
+}
+
+TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
+    AmbienteDM::Opcoes op;
+    op.empresa = false;
+    AmbienteDM amb(op);
+    ui::MessageRecorder rec;
+    TDM dm;
+    EXPECT_EQ(rec.count(), 1u);
+    EXPECT_FALSE(dm.Conexao.connected());
+    EXPECT_FALSE(dm.CadCli);
+    EXPECT_FALSE(dm.PCASP_OBJ);
+    EXPECT_FALSE(dm.qrCliente.active());
+    EXPECT_EQ(dm.exercicio(), "");
+}
+
+TEST(TDM, MissingPcaspDatabaseAsksToEndTheProgram) {
+    AmbienteDM::Opcoes op;
+    op.pcasp = false;
+    AmbienteDM amb(op);
+    LimpaEncerramento limpa;
+    ui::MessageRecorder rec;
+    {
+        TDM dm;
+        ASSERT_GE(rec.count(), 1u);
+        EXPECT_EQ(rec.requests()[0].text, kPcaspAusente);
+        EXPECT_EQ(rec.requests()[0].caption, "Erro na Base de Dados");
+        EXPECT_EQ(rec.requests()[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(dm.encerramentoPedido());
+        EXPECT_TRUE(data::encerramentoSolicitado());
+        EXPECT_FALSE(dm.PCASP_OBJ);
+        ASSERT_TRUE(dm.CadCli);
+
+        // Later on, a missing reference database is an ordinary error.
+        rec.clear();
+        data::limpaEncerramento();
+        EXPECT_THROW(dm.ConexaoPCASP.connect(), std::runtime_error);
+        EXPECT_TRUE(rec.empty());
+        EXPECT_FALSE(data::encerramentoSolicitado());
+    }
+}
+
+TEST(TDM, TwoCompanyRowsRefuseTheRulesServiceOnly) {
+    AmbienteDM amb;
+    {
+        auto c = amb.conectaEmpresa();
+        c->execute("INSERT INTO CADCLI (CGC, MEXER, EST) VALUES ('11.111.111/0001-11', '2022', 'ES')");
+    }
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("O seguinte erro ocorreu...\rErro:")));
+    EXPECT_TRUE(rec.last().text.contains(QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!")));
+    EXPECT_FALSE(dm.PCASP_OBJ);
+    ASSERT_TRUE(dm.CadCli);
+    EXPECT_TRUE(dm.qrCliente.active());
+    EXPECT_EQ(dm.exercicio(), "2022");
+}
+
+TEST(TDM, CompanyTableWithoutAColumnOfTheCompanyRowIsReported) {
+    AmbienteDM amb;
+    {
+        auto c = amb.conectaEmpresa();
+        c->execute("ALTER TABLE CADCLI DROP COD_MUNIC");
+    }
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("O Campo \"COD_MUNIC\" não foi encontrado na tabela qrCliente")))
+        << rec.last().text.toStdString();
+    EXPECT_FALSE(dm.qrCliente.active());
+    EXPECT_FALSE(dm.PCASP_OBJ);
+}
+
+TEST(TDM, RegistrationTransactionAndErrorCount) {
+    AmbienteDM amb;
+    ui::MessageRecorder rec;
+    TDM dm;
+    dm.cdsConsorcio.open();
+    const int antes = dm.cdsConsorcio.recordCount();
+
+    // Rolled back: nothing reaches the table.
+    dm.cdsConsorcio.append();
+    dm.cdsConsorcio.setValue("PK_ORVIK_CONSORCIO", db::Value(-1));
+    dm.cdsConsorcio.setValue("DB", db::Value(-1));
+    dm.cdsConsorcio.setValue("CNPJ", db::Value("12345678000190"));
+    dm.cdsConsorcio.setValue("NOME", db::Value("CONSÓRCIO TESTE"));
+    dm.cdsConsorcio.post();
+    dm.IniciaTransacao();
+    dm.IniciaTransacao();  // a second start keeps the open transaction
+    EXPECT_TRUE(dm.TransacaoAtiva());
+    EXPECT_EQ(dm.AplicaAlteracoes(dm.cdsConsorcio), 0);
+    dm.DesfazTransacao();
+    EXPECT_FALSE(dm.TransacaoAtiva());
+    auto contar = [&] {
+        db::Query q(dm.Conexao, "SELECT COUNT(*) FROM ORVIK_CONSORCIO");
+        q.open();
+        return q.value(0).toInt();
+    };
+    EXPECT_EQ(contar(), antes);
+
+    // Committed.
+    dm.IniciaTransacao();
+    EXPECT_EQ(dm.AplicaAlteracoes(dm.cdsConsorcio), 0);
+    dm.ConfirmaTransacao();
+    EXPECT_EQ(contar(), antes + 1);
+    EXPECT_EQ(dm.cdsConsorcio.changeCount(), 0);
+
+    // Nothing to apply: no error.
+    dm.Erros = 5;
+    EXPECT_EQ(dm.AplicaAlteracoes(dm.cdsConsorcio), 0);
+    EXPECT_EQ(dm.Erros, 0);
+}
+
+TEST(TDM, FurtherServices) {
+    AmbienteDM amb;
+    ui::MessageRecorder rec;
+    TDM dm;
+    {
+        auto c = amb.conectaEmpresa();
+        c->execute("DELETE FROM CONFIG_VORK WHERE MODULO = 'TESTE'");
+        c->execute("INSERT INTO CONFIG_VORK (MODULO, PARAMETRO, VALOR) VALUES ('TESTE', 'P1', '  valor  ')");
+        c->execute("INSERT INTO CONFIG_VORK (MODULO, PARAMETRO, VALOR) VALUES ('TESTE', 'O''B', 'aspas')");
+    }
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("TESTE", "P1"), "valor");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("TESTE", "NENHUM"), "");
+    // Values travel as parameters: a quote is an ordinary character.
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("TESTE", "O'B"), "aspas");
+    EXPECT_EQ(dm.RETORNA_PARAMETRO("TESTE", "' OR '1'='1"), "");
+    EXPECT_FALSE(dm.CdsConfig_VORK.active());
+
+    EXPECT_EQ(dm.getFiltroElementosFolha(), "'01', '03', '04', '05', '08', '11'");
+    EXPECT_EQ(dm.getVORK_Empresa(), "");
+    EXPECT_EQ(dm.getVORK_Login(), "");
+
+    QWidget w;
+    dm.CaptionForm(&w);
+    EXPECT_EQ(w.windowTitle(), "ORVIK (" + Funcoes::GetBuildInfo() + ")");
+}
+
+TEST(TDM, DestroyReleasesTheCompanyContext) {
+    AmbienteDM amb;
+    ui::MessageRecorder rec;
+    {
+        TDM dm;
+        EXPECT_NE(data::cadCliPrincipal(), nullptr);
+    }
+    EXPECT_EQ(data::DM, nullptr);
+    EXPECT_EQ(data::cadCliPrincipal(), nullptr);
+}

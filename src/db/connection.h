@@ -65,6 +65,9 @@ public:
     int addTransactionObserver(TransactionObserver obs);
     void removeTransactionObserver(int id);
 
+    // Expires when the connection is destroyed (datasets that outlive it stop talking to it).
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
+
     // For the layer's own classes.
     Firebird::IAttachment* attachment();
     // The explicit transaction, or a new one that the caller must end (own == true).
@@ -78,6 +81,7 @@ private:
     struct Impl;
     ConnectionParams params_;
     std::unique_ptr<Impl> d_;
+    std::shared_ptr<void> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace db

@@ -78,18 +78,19 @@ std::string tableFromSelect(const std::string& sql) {
 
 }  // namespace
 
-DataSet::DataSet(Connection* conn, std::string name) : conn_(conn), name_(std::move(name)) {}
+DataSet::DataSet(Connection* conn, std::string name) : name_(std::move(name)) { setConnection(conn); }
 
 DataSet::~DataSet() {
-    if (conn_ && txObserver_ >= 0) conn_->removeTransactionObserver(txObserver_);
+    if (conn_ && txObserver_ >= 0 && !connAlive_.expired()) conn_->removeTransactionObserver(txObserver_);
 }
 
 void DataSet::setConnection(Connection* c) {
-    if (c == conn_) return;
+    if (c == conn_ && (c == nullptr || !connAlive_.expired())) return;
     close();
-    if (conn_ && txObserver_ >= 0) conn_->removeTransactionObserver(txObserver_);
+    if (conn_ && txObserver_ >= 0 && !connAlive_.expired()) conn_->removeTransactionObserver(txObserver_);
     txObserver_ = -1;
     conn_ = c;
+    connAlive_ = c ? c->lifetime() : std::weak_ptr<void>();
 }
 
 void DataSet::setCommandText(std::string_view sql) {

@@ -148,6 +148,7 @@ private:
     bool applyDelete(Deleted& del, std::string& error);
 
     Connection* conn_ = nullptr;
+    std::weak_ptr<void> connAlive_;
     std::string name_;
     std::string sql_;
     Params params_;

@@ -303,3 +303,14 @@ TEST(DataSetInMemory, CreateAppendAndNavigate) {
     EXPECT_EQ(log.value("linha").integer(), 7);
     EXPECT_THROW(log.applyUpdates(0), db::DataSetError);
 }
+
+TEST(DataSetLifetime, OutlivingItsConnectionIsHarmless) {
+    testdb::TempDatabase tmp{testdb::Kind::Empty};
+    auto conn = std::make_unique<db::Connection>(tmp.params());
+    db::DataSet ds(conn.get(), "cds");
+    ds.setCommandText("select 1 as um from rdb$database");
+    ds.open();
+    EXPECT_EQ(ds.value("UM").integer(), 1);
+    conn.reset();
+    ds.close();
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Generator of the CidadES files of the fiscal year 2022: the run driver, the error log
+// and the file generators of each run type.
+#include <QString>
+
+#include "db/dataset.h"
+#include "export/escritorxml.h"
+#include "export/idmgeracao.h"
+
+namespace cidades {
+
+class TDmArqs_2022 : public IDmGeracao {
+public:
+    explicit TDmArqs_2022(const ContextoGeracao& contexto);
+    ~TDmArqs_2022() override;
+
+    bool Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
+                       bool _zipar) override;
+    db::DataSet* GetDataSourceLog() override { return &CdsLog; }
+    db::DataSet* GetDataSourceGerando() override { return &CdsGerando; }
+    int GetQuantidadeErros() override { return ErrosGeral; }
+    bool Cancelar() override;
+    void PrintRelatorioErros(const QString& Entidade, const QString& Mes) override;
+
+    // Appends one entry to the error log; any kind but "A" counts as an error.
+    void Log(const QString& Erro, const QString& Descricao, const QString& Tipo, const QString& Arquivo,
+             const QString& Problema, const QString& Solucao, int Linha);
+
+    // Monthly files, in run order.
+    void CredoresFornecedores();
+    void InscricoesGenericas();
+    void Licitacoes();
+    void ItensLotesLicitacoes();
+
+    // Period of the run, "DD.MM.YYYY", set for the monthly and contracting runs.
+    const QString& sdtIni() const { return SDTINI; }
+    const QString& sdtFim() const { return SDTFIM; }
+    // Archive name of the last run that reached packing (empty before).
+    const QString& nomeZip() const { return NomeZip; }
+    const QString& exercicio() const { return Exerc; }
+    EscritorXml& escritor() { return escritor_; }
+
+    // First and last day of the month ("MM" or "M") of the year, written "DD.MM.YYYY";
+    // throws db::ConversionError when either is not a number or the month is out of range.
+    static void periodo(const QString& mes, const QString& exercicio, QString& ini, QString& fim);
+    // "ORVIK_" + type + "_" + entity + "_" + month + ".zip".
+    static QString nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes);
+
+private:
+    void criarDataSets();
+    void verificarUnidadesGestoras();
+    QString periodoSql() const;
+    void gerarArquivos(const QString& Mes);
+
+    ContextoGeracao contexto_;
+    ProgressoNulo nulo_;
+    IProgressoGeracao* progresso_;
+    EscritorXml escritor_;
+
+    db::DataSet CdsLog{nullptr, "CdsLog"};
+    db::DataSet CdsGerando{nullptr, "CdsGerando"};
+
+    QString TipoArq;
+    QString Entidade;
+    QString PathTXT;
+    bool zipar = false;
+    QString Exerc;
+    QString SDTINI;
+    QString SDTFIM;
+    int ErrosGeral = 0;
+    QString NomeZip;
+};
+
+}  // namespace cidades

@@ -1,0 +1,711 @@
+#include "export/ugeracidades.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "components/apputils.h"
+#include "components/messagebox.h"
+#include "data/appexception.h"
+#include "data/inifile.h"
+#include "data/trataerros.h"
+#include "db/datasetmodel.h"
+#include "db/error.h"
+#include "db/query.h"
+
+namespace cidades {
+
+namespace {
+
+const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
+const QString kSecao = QStringLiteral("ORVIK");
+const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
+
+const QColor kFundo(0xEC, 0xE9, 0xD8);
+const QColor kTituloDe(0x40, 0x80, 0x80);
+const QColor kTituloAte(0x53, 0xA6, 0xA7);
+
+QString css(const QColor& c) { return c.name(); }
+
+QPixmap pinta(int lado, const std::function<void(QPainter&, qreal)>& desenho) {
+    QPixmap px(lado, lado);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    desenho(p, lado);
+    return px;
+}
+
+QPixmap imagemEstado(EstadoArquivo estado, int lado) {
+    return pinta(lado, [estado](QPainter& p, qreal s) {
+        const QRectF r(1, 1, s - 2, s - 2);
+        QPen traco(Qt::white, s / 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        switch (estado) {
+            case EstadoArquivo::ComSucesso: {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x2E, 0x9E, 0x3A));
+                p.drawEllipse(r);
+                p.setPen(traco);
+                QPainterPath v;
+                v.moveTo(s * 0.27, s * 0.52);
+                v.lineTo(s * 0.44, s * 0.70);
+                v.lineTo(s * 0.74, s * 0.32);
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(v);
+                break;
+            }
+            case EstadoArquivo::DadosIncorretos:
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xD0, 0x30, 0x2A));
+                p.drawEllipse(r);
+                p.setPen(traco);
+                p.drawLine(QPointF(s * 0.32, s * 0.32), QPointF(s * 0.68, s * 0.68));
+                p.drawLine(QPointF(s * 0.68, s * 0.32), QPointF(s * 0.32, s * 0.68));
+                break;
+            case EstadoArquivo::SendoPreenchido: {
+                // An hourglass: the file is still being written.
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x2F, 0x6E, 0xBA));
+                p.drawEllipse(r);
+                p.setPen(QPen(Qt::white, s / 14.0));
+                p.setBrush(Qt::white);
+                QPolygonF a;
+                a << QPointF(s * 0.32, s * 0.25) << QPointF(s * 0.68, s * 0.25) << QPointF(s * 0.5, s * 0.5)
+                  << QPointF(s * 0.68, s * 0.75) << QPointF(s * 0.32, s * 0.75) << QPointF(s * 0.5, s * 0.5);
+                p.drawPolygon(a);
+                break;
+            }
+            case EstadoArquivo::NenhumaInformacao:
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x90, 0x90, 0x90));
+                p.drawEllipse(r);
+                p.setPen(traco);
+                p.drawLine(QPointF(s * 0.3, s * 0.5), QPointF(s * 0.7, s * 0.5));
+                break;
+            case EstadoArquivo::ComAdvertencia: {
+                QPolygonF t;
+                t << QPointF(s * 0.5, 1) << QPointF(s - 1, s - 2) << QPointF(1, s - 2);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xF0, 0xA0, 0x20));
+                p.drawPolygon(t);
+                p.setPen(QPen(Qt::black, s / 9.0, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(s * 0.5, s * 0.38), QPointF(s * 0.5, s * 0.64));
+                p.drawPoint(QPointF(s * 0.5, s * 0.78));
+                break;
+            }
+        }
+    });
+}
+
+QIcon iconeBotao(int tipo) {
+    return QIcon(pinta(24, [tipo](QPainter& p, qreal s) {
+        if (tipo == 0) {
+            p.drawPixmap(0, 0, imagemEstado(EstadoArquivo::ComSucesso, int(s)));
+        } else if (tipo == 1) {
+            p.drawPixmap(0, 0, imagemEstado(EstadoArquivo::DadosIncorretos, int(s)));
+        } else {
+            // A door with an arrow leaving it.
+            p.setPen(QPen(QColor(0x60, 0x40, 0x20), 2));
+            p.setBrush(QColor(0xB0, 0x80, 0x50));
+            p.drawRect(QRectF(s * 0.15, s * 0.1, s * 0.45, s * 0.8));
+            p.setPen(QPen(QColor(0x20, 0x70, 0x20), 2.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(s * 0.45, s * 0.5), QPointF(s * 0.92, s * 0.5));
+            p.drawLine(QPointF(s * 0.78, s * 0.36), QPointF(s * 0.92, s * 0.5));
+            p.drawLine(QPointF(s * 0.78, s * 0.64), QPointF(s * 0.92, s * 0.5));
+        }
+    }));
+}
+
+QLabel* painelTitulo(const QString& texto, int pixels) {
+    auto* l = new QLabel(texto);
+    l->setAutoFillBackground(false);
+    l->setStyleSheet(QStringLiteral("QLabel { color: white; font: bold %1px \"Tahoma\"; padding: 6px;"
+                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %2, stop:1 %3); }")
+                         .arg(pixels)
+                         .arg(css(kTituloDe), css(kTituloAte)));
+    return l;
+}
+
+QProgressBar* barra() {
+    auto* b = new QProgressBar;
+    b->setRange(0, 1);
+    b->setValue(0);
+    b->setTextVisible(true);
+    b->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #808080; background: white; text-align: center; }"
+                                    " QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                                    " stop:0 #7FC8C8, stop:1 #008080); }"));
+    return b;
+}
+
+}  // namespace
+
+QIcon TFrmGeraCidades::iconeEstado(EstadoArquivo estado) { return QIcon(imagemEstado(estado, 16)); }
+
+QString TFrmGeraCidades::arquivoIni() { return data::arquivoSemCaixa(data::CaminhoDB(QStringLiteral("D")), kIni); }
+
+TFrmGeraCidades::TFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent)
+    : QWidget(parent), conexao_(conexao), exercicio_(exercicio.trimmed()) {
+    setObjectName(QStringLiteral("FrmGeraCidades"));
+    setWindowTitle(QStringLiteral("FrmGeraCidades"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(938, 504);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kFundo);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    RzPageControl1 = new QTabWidget(this);
+    RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
+    RzPageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { border: 1px solid #808080; border-top-left-radius: 5px;"
+                                                 " border-top-right-radius: 5px; padding: 4px 12px; background: %1; }"
+                                                 " QTabBar::tab:selected { font-weight: bold; background: white; }")
+                                      .arg(css(kFundo)));
+    pgGeracao = new QWidget;
+    pgLog = new QWidget;
+    montaPaginaGeracao(pgGeracao);
+    montaPaginaLog(pgLog);
+    RzPageControl1->addTab(pgGeracao, QStringLiteral("Geração de Arquivos"));
+    RzPageControl1->addTab(pgLog, QStringLiteral("Log de Erros"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(RzPageControl1);
+
+    connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+}
+
+TFrmGeraCidades::~TFrmGeraCidades() {
+    // The grid's model watches a dataset of the generator: unbind before the generator goes.
+    ligaLog(nullptr);
+}
+
+void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
+    auto* v = new QVBoxLayout(pagina);
+    v->setContentsMargins(4, 4, 4, 4);
+
+    PnTitulo = painelTitulo(QStringLiteral("   GERAÇÃO DOS ARQUIVOS XML"), 15);
+    PnTitulo->setObjectName(QStringLiteral("PnTitulo"));
+    v->addWidget(PnTitulo);
+
+    auto* entrada = new QGridLayout;
+    auto rotulo = [](const QString& t) { return new QLabel(t); };
+    ComboTipo = new QComboBox;
+    ComboTipo->setObjectName(QStringLiteral("ComboTipo"));
+    ComboTipo->addItems({QStringLiteral("ORÇAMENTO"), QStringLiteral("MENSAIS"), QStringLiteral("CONTRATAÇÕES"),
+                         QStringLiteral("BALANÇO")});
+    ComboTipo->setCurrentIndex(2);
+    ComboMes = new QComboBox;
+    ComboMes->setObjectName(QStringLiteral("ComboMes"));
+    ComboMes->addItems({QStringLiteral("01 - JANEIRO"), QStringLiteral("02 - FEVEREIRO"), QStringLiteral("03 - MARÇO"),
+                        QStringLiteral("04 - ABRIL"), QStringLiteral("05 - MAIO"), QStringLiteral("06 - JUNHO"),
+                        QStringLiteral("07 - JULHO"), QStringLiteral("08 - AGOSTO"), QStringLiteral("09 - SETEMBRO"),
+                        QStringLiteral("10 - OUTUBRO"), QStringLiteral("11 - NOVEMBRO"), QStringLiteral("12 - DEZEMBRO")});
+    ComboMes->setMaxVisibleItems(12);
+    ComboMes->setCurrentIndex(-1);
+    ComboMes->setEnabled(false);
+    comboEntidade = new QComboBox;
+    comboEntidade->setObjectName(QStringLiteral("comboEntidade"));
+    comboEntidade->setMinimumWidth(320);
+    EdCaminho = new QLineEdit;
+    EdCaminho->setObjectName(QStringLiteral("EdCaminho"));
+    SpeedButton1 = new QToolButton;
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("..."));
+    auto* caminho = new QHBoxLayout;
+    caminho->setSpacing(2);
+    caminho->addWidget(EdCaminho, 1);
+    caminho->addWidget(SpeedButton1);
+    entrada->addWidget(rotulo(QStringLiteral("Tipo de Arquivos")), 0, 0);
+    entrada->addWidget(ComboTipo, 1, 0);
+    entrada->addWidget(rotulo(QStringLiteral("Mês de Referência")), 0, 1);
+    entrada->addWidget(ComboMes, 1, 1);
+    entrada->addWidget(rotulo(QStringLiteral("Entidade")), 0, 2);
+    entrada->addWidget(comboEntidade, 1, 2);
+    entrada->addWidget(rotulo(QStringLiteral("Caminho de Geração dos Arquivos")), 0, 3);
+    entrada->addLayout(caminho, 1, 3);
+    entrada->setColumnStretch(2, 2);
+    entrada->setColumnStretch(3, 2);
+    v->addLayout(entrada);
+
+    lstArqs = new QTreeWidget;
+    lstArqs->setObjectName(QStringLiteral("lstArqs"));
+    lstArqs->setRootIsDecorated(false);
+    lstArqs->setUniformRowHeights(true);
+    lstArqs->setColumnCount(6);
+    lstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Linhas"), QStringLiteral("Data"),
+                              QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
+    const int larguras[] = {250, 90, 90, 100, 200, 183};
+    for (int i = 0; i < 6; ++i) lstArqs->setColumnWidth(i, larguras[i]);
+    for (int i : {1, 2, 4}) lstArqs->headerItem()->setTextAlignment(i, Qt::AlignCenter);
+    lstArqs->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    v->addWidget(lstArqs, 1);
+
+    auto* legenda = new QHBoxLayout;
+    const std::pair<EstadoArquivo, QString> itens[] = {
+        {EstadoArquivo::ComSucesso, QStringLiteral("Com Sucesso")},
+        {EstadoArquivo::DadosIncorretos, QStringLiteral("Dados incorretos")},
+        {EstadoArquivo::SendoPreenchido, QStringLiteral("Sendo Preenchido")},
+        {EstadoArquivo::NenhumaInformacao, QStringLiteral("Nenhuma Informação")},
+        {EstadoArquivo::ComAdvertencia, QStringLiteral("Com Advertência")}};
+    for (const auto& [estado, texto] : itens) {
+        auto* img = new QLabel;
+        img->setPixmap(imagemEstado(estado, 16));
+        legenda->addWidget(img);
+        legenda->addWidget(new QLabel(texto));
+        legenda->addSpacing(12);
+    }
+    legenda->addStretch(1);
+    LabContaErros = new QLabel(QStringLiteral("..."));
+    LabContaErros->setObjectName(QStringLiteral("LabContaErros"));
+    LabContaErros->setStyleSheet(QStringLiteral("QLabel { color: red; font: bold 10pt \"Verdana\"; }"));
+    legenda->addWidget(LabContaErros);
+    v->addLayout(legenda);
+
+    LabRegAtu = new QLabel(QStringLiteral("Registro Atual"));
+    LabRegAtu->setObjectName(QStringLiteral("LabRegAtu"));
+    ProgParcial = barra();
+    ProgParcial->setObjectName(QStringLiteral("ProgParcial"));
+    LabArqATU = new QLabel(QStringLiteral("Arquivo Atual"));
+    LabArqATU->setObjectName(QStringLiteral("LabArqATU"));
+    ProgTotal = barra();
+    ProgTotal->setObjectName(QStringLiteral("ProgTotal"));
+    v->addWidget(LabRegAtu);
+    v->addWidget(ProgParcial);
+    v->addWidget(LabArqATU);
+    v->addWidget(ProgTotal);
+
+    auto* botoes = new QHBoxLayout;
+    BtnOk = new QPushButton(iconeBotao(0), QStringLiteral("&Confirmar"));
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel = new QPushButton(iconeBotao(1), QStringLiteral("Cancela&r"));
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnSair = new QPushButton(iconeBotao(2), QStringLiteral("Sair (Esc)"));
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    BtnSair->setShortcut(QKeySequence(Qt::Key_Escape));
+    CKZIP = new QCheckBox(QStringLiteral("Gerar Arquivo ZIP"));
+    CKZIP->setObjectName(QStringLiteral("CKZIP"));
+    CKZIP->setVisible(false);
+    for (QPushButton* b : {BtnOk, BtnCancel, BtnSair}) {
+        b->setIconSize(QSize(24, 24));
+        b->setMinimumHeight(34);
+        b->setAutoDefault(false);
+    }
+    botoes->addWidget(CKZIP);
+    botoes->addStretch(1);
+    botoes->addWidget(BtnOk);
+    botoes->addWidget(BtnCancel);
+    botoes->addWidget(BtnSair);
+    v->addLayout(botoes);
+
+    connect(ComboTipo, &QComboBox::activated, this, [this] { ComboTipoChange(); });
+    connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
+    connect(BtnSair, &QPushButton::clicked, this, [this] { BtnSairClick(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+}
+
+void TFrmGeraCidades::montaPaginaLog(QWidget* pagina) {
+    auto* v = new QVBoxLayout(pagina);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addWidget(painelTitulo(QStringLiteral("Listagem de Erros"), 15));
+
+    auto* h = new QHBoxLayout;
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    h->addWidget(DBGrid1, 3);
+
+    auto* lado = new QVBoxLayout;
+    auto memo = [](const QString& nome) {
+        auto* m = new QPlainTextEdit;
+        m->setObjectName(nome);
+        m->setReadOnly(true);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        return m;
+    };
+    DBMemo1 = memo(QStringLiteral("DBMemo1"));
+    DBMemo2 = memo(QStringLiteral("DBMemo2"));
+    lado->addWidget(painelTitulo(QStringLiteral("Detalhe do Erro"), 12));
+    lado->addWidget(DBMemo1, 1);
+    lado->addWidget(painelTitulo(QStringLiteral("Solução"), 12));
+    lado->addWidget(DBMemo2, 1);
+    h->addLayout(lado, 2);
+    v->addLayout(h, 1);
+
+    auto* rodape = new QHBoxLayout;
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setMinimumHeight(34);
+    btnImprimir->setAutoDefault(false);
+    rodape->addWidget(btnImprimir);
+    rodape->addStretch(1);
+    v->addLayout(rodape);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
+}
+
+// --- log bindings --------------------------------------------------------------------------
+
+void TFrmGeraCidades::ligaLog(db::DataSet* log) {
+    if (log_ == log && modeloLog_) return;
+    DBGrid1->setModel(nullptr);
+    delete modeloLog_;
+    modeloLog_ = nullptr;
+    if (log_ && observadorLog_ >= 0) log_->removeObserver(observadorLog_);
+    observadorLog_ = -1;
+    log_ = log;
+    DBMemo1->clear();
+    DBMemo2->clear();
+    if (!log_) return;
+
+    modeloLog_ = new db::DataSetModel(log_, this);
+    modeloLog_->setColumns({{QStringLiteral("erro"), QStringLiteral("Erro")},
+                            {QStringLiteral("descricao"), QStringLiteral("Descrição")},
+                            {QStringLiteral("Arquivo"), QStringLiteral("Arquivo")},
+                            {QStringLiteral("linha"), QStringLiteral("Linha")},
+                            {QStringLiteral("tipo"), QStringLiteral("Tipo")}});
+    DBGrid1->setModel(modeloLog_);
+    const int larguras[] = {66, 282, 94, 49, 105};
+    for (int i = 0; i < 5; ++i) DBGrid1->setColumnWidth(i, larguras[i]);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { gradeMudouLinha(atual.row()); });
+    // Runs after the model's own observer, so the grid has its rows when the cursor is shown.
+    observadorLog_ = log_->addObserver([this](db::DataSet::Change) { mostraLinhaLog(); });
+    mostraLinhaLog();
+}
+
+void TFrmGeraCidades::gradeMudouLinha(int linha) {
+    if (sincronizando_ || !log_ || !log_->active() || linha < 0 || linha >= log_->recordCount()) return;
+    if (log_->recNo() != linha + 1) log_->setRecNo(linha + 1);
+}
+
+void TFrmGeraCidades::mostraLinhaLog() {
+    if (!log_ || sincronizando_) return;
+    sincronizando_ = true;
+    const bool comLinha = log_->active() && !log_->isEmpty();
+    const QString problema = comLinha && log_->hasField("problema") ? log_->value("problema").toQString() : QString();
+    const QString solucao = comLinha && log_->hasField("solucao") ? log_->value("solucao").toQString() : QString();
+    if (DBMemo1->toPlainText() != problema) DBMemo1->setPlainText(problema);
+    if (DBMemo2->toPlainText() != solucao) DBMemo2->setPlainText(solucao);
+    if (comLinha && modeloLog_) {
+        const int linha = log_->recNo() - 1;
+        if (DBGrid1->currentIndex().row() != linha)
+            DBGrid1->setCurrentIndex(modeloLog_->index(linha, qMax(0, DBGrid1->currentIndex().column())));
+    }
+    sincronizando_ = false;
+}
+
+// --- handlers ------------------------------------------------------------------------------
+
+void TFrmGeraCidades::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (mostrado_) return;
+    mostrado_ = true;
+    data::executaProtegido([this] { FormShow(); });
+}
+
+void TFrmGeraCidades::closeEvent(QCloseEvent* e) {
+    // Closing would free the generator that is still running underneath.
+    if (emExecucao_) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool TFrmGeraCidades::tipoComMes() const {
+    const int i = ComboTipo->currentIndex();
+    return i == 1 || i == 2;
+}
+
+void TFrmGeraCidades::FormShow() {
+    if (!conexao_.connected()) conexao_.connect();
+    // The year goes into the statement as a literal: only a number may.
+    bool ok = false;
+    const int ano = exercicio_.left(4).toInt(&ok);
+    if (!ok) throw db::ConversionError("'" + exercicio_.toStdString() + "' is not a valid integer value");
+    const QString a = QString::number(ano);
+
+    db::Query q(conexao_, (QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE COALESCE(INCORPORADO, 'N') <> 'S' "
+                                          "AND COALESCE(EXTRACT(YEAR FROM DATA_EXT), ") +
+                           a + QStringLiteral(") >= ") + a + QStringLiteral("  ORDER BY NOME"))
+                              .toStdString());
+    comboEntidade->clear();
+    Entidade.clear();
+    Consolidado.clear();
+    q.open();
+    while (!q.eof()) {
+        const QString codigo = q.value("EMPRESA").toQString().trimmed();
+        const QString codigo4 = codigo.size() < 4 ? QString(4 - codigo.size(), QLatin1Char('0')) + codigo : codigo;
+        comboEntidade->addItem(codigo4 + QLatin1Char('-') + q.value("NOME").toQString().toUpper());
+        if (!Consolidado.isEmpty()) Consolidado += QStringLiteral(", ");
+        Consolidado += codigo;
+        q.next();
+    }
+    q.close();
+    comboEntidade->setCurrentIndex(-1);
+
+    RzPageControl1->setCurrentWidget(pgGeracao);
+
+    const QString pasta = data::CaminhoDB(QStringLiteral("D"));
+    if (data::existeSemCaixa(pasta, kIni)) {
+        const data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
+        auto escolhe = [](QComboBox* c, int i) { c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1); };
+        escolhe(ComboTipo, ini.readInteger(kSecao, QStringLiteral("TipoUltimaGeracao"), 1));
+        ComboTipoChange();
+        escolhe(ComboMes, ini.readInteger(kSecao, QStringLiteral("UltimoMesGerado"), 0));
+        escolhe(comboEntidade, ini.readInteger(kSecao, QStringLiteral("UltimaEntidadeGerada"), 0));
+        EdCaminho->setText(ini.readString(kSecao, QStringLiteral("Caminho")));
+    }
+    ComboMes->setEnabled(tipoComMes());
+    CKZIP->setChecked(!TAppUtils::IsDebugging());
+}
+
+void TFrmGeraCidades::ComboTipoChange() {
+    const int i = comboEntidade->findText(kConsolidado);
+    if (ComboTipo->currentIndex() == 3) {
+        if (i < 0) comboEntidade->addItem(kConsolidado);
+    } else if (i >= 0) {
+        comboEntidade->removeItem(i);
+    }
+    ComboMes->setCurrentIndex(-1);
+    ComboMes->setEnabled(tipoComMes());
+}
+
+void TFrmGeraCidades::avisa(const QString& texto) {
+    ui::MessageRequest r;
+    r.text = texto;
+    r.caption = QApplication::applicationDisplayName();
+    r.icon = ui::Icon::None;
+    r.owner = this;
+    ui::showMessage(r);
+}
+
+bool TFrmGeraCidades::pastaGravavel(const QString& pasta) const {
+    QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));
+    return teste.open();
+}
+
+void TFrmGeraCidades::BtnOkClick() {
+    if (emExecucao_) return;
+    if (ComboTipo->currentIndex() < 0) {
+        avisa(QStringLiteral("Informe o \"Tipo de Geração\"!!!"));
+        ComboTipo->setFocus();
+        return;
+    }
+    static const QString tipos[] = {QStringLiteral("ORÇAMENTO"), QStringLiteral("MENSAIS"),
+                                    QStringLiteral("CONTRATAÇÃO"), QStringLiteral("BALANÇO")};
+    TipoArq = tipos[ComboTipo->currentIndex()];
+    if (tipoComMes() && ComboMes->currentIndex() < 0) {
+        avisa(QStringLiteral("Informe o \"Mês de Referência\"!!!"));
+        ComboMes->setFocus();
+        return;
+    }
+    if (comboEntidade->currentIndex() < 0) {
+        avisa(QStringLiteral("Informe a Entidade!!!"));
+        comboEntidade->setFocus();
+        return;
+    }
+    const QString textoEntidade = comboEntidade->currentText();
+    if (textoEntidade.contains(QStringLiteral("CONSOLIDADO")))
+        Entidade = Consolidado;
+    else
+        Entidade = QString::number(textoEntidade.left(4).toInt());
+    const QString pasta = EdCaminho->text();
+    if (pasta.trimmed().isEmpty()) {
+        avisa(QStringLiteral("Informe o caminho de Geração dos Arquivos!!!"));
+        EdCaminho->setFocus();
+        return;
+    }
+    if (!QFileInfo(pasta).isDir()) {
+        avisa(QStringLiteral("Caminho selecionado não é válido!!!"));
+        EdCaminho->setFocus();
+        return;
+    }
+    if (!pastaGravavel(pasta)) {
+        avisa(QStringLiteral("Não é possível gravar arquivos no caminho selecionado!!!"));
+        EdCaminho->setFocus();
+        return;
+    }
+    const QChar sep = data::instalacao().separadorLocal;
+    PathTxt = pasta;
+    if (!PathTxt.endsWith(sep) && !PathTxt.endsWith(QLatin1Char('/'))) PathTxt += sep;
+
+    if (!data::executaProtegido([this] { GravaIniGeracao(); })) return;
+
+    ComboTipo->setEnabled(false);
+    ComboMes->setEnabled(false);
+    comboEntidade->setEnabled(false);
+    EdCaminho->setEnabled(false);
+    SpeedButton1->setEnabled(false);
+    BtnOk->setEnabled(false);
+    BtnSair->setEnabled(false);
+    BtnCancel->setEnabled(true);
+    LabContaErros->setText(QStringLiteral("..."));
+
+    emExecucao_ = true;
+    std::exception_ptr erro;
+    try {
+        const ContextoGeracao ctx{&conexao_, this, this};
+        std::unique_ptr<IDmGeracao> novo = fabrica_ ? fabrica_(exercicio_, ctx)
+                                                    : TDmGeracaoFactory::GetInstanciaDmGeracao(exercicio_, ctx);
+        if (!novo) {
+            avisa(QStringLiteral("Não há geração de arquivos do CidadES para o exercício ") + exercicio_ +
+                  QStringLiteral("!!!"));
+        } else {
+            // Rebind first: the grid must not outlive the log of the generator it replaces.
+            ligaLog(novo->GetDataSourceLog());
+            _DmGeracao = std::move(novo);
+            const QString mes = ComboMes->currentIndex() >= 0 ? ComboMes->currentText() : QString();
+            _DmGeracao->Gera_arquivos(TipoArq, Entidade, PathTxt, mes, CKZIP->isChecked());
+            if (_DmGeracao->GetQuantidadeErros() > 0) RzPageControl1->setCurrentWidget(pgLog);
+        }
+    } catch (...) {
+        erro = std::current_exception();
+    }
+    emExecucao_ = false;
+    estadoOcioso();
+    if (erro) data::trataExcecao(erro);
+}
+
+void TFrmGeraCidades::estadoOcioso() {
+    if (lstArqs->topLevelItemCount() > 0) lstArqs->scrollToItem(lstArqs->topLevelItem(0));
+    ComboTipo->setEnabled(true);
+    comboEntidade->setEnabled(true);
+    BtnOk->setEnabled(true);
+    BtnSair->setEnabled(true);
+    EdCaminho->setEnabled(true);
+    SpeedButton1->setEnabled(true);
+    ComboMes->setEnabled(tipoComMes());
+    BtnCancel->setEnabled(false);
+    if (log_ && log_->active()) log_->first();
+}
+
+void TFrmGeraCidades::BtnCancelClick() {
+    QCoreApplication::processEvents();
+    if (_DmGeracao) {
+        _DmGeracao->Cancelar();
+        avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"));
+    }
+}
+
+void TFrmGeraCidades::BtnSairClick() { close(); }
+
+void TFrmGeraCidades::btnImprimirClick() {
+    if (!_DmGeracao) return;
+    _DmGeracao->PrintRelatorioErros(comboEntidade->currentText(), ComboMes->currentText());
+}
+
+void TFrmGeraCidades::SpeedButton1Click() {
+    const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Caminho de Geração dos Arquivos"),
+                                                            EdCaminho->text());
+    if (pasta.isEmpty()) return;
+    const QString nativa = QDir::toNativeSeparators(pasta);
+    const QChar sep = data::instalacao().separadorLocal;
+    EdCaminho->setText(nativa.endsWith(sep) || nativa.endsWith(QLatin1Char('/')) ? nativa : nativa + sep);
+}
+
+void TFrmGeraCidades::RzPageControl1Change() {
+    if (_DmGeracao && log_ && log_->active() && !log_->isEmpty()) log_->first();
+}
+
+void TFrmGeraCidades::GravaIniGeracao() {
+    const QString pasta = data::CaminhoDB(QStringLiteral("D"));
+    QDir().mkpath(pasta);
+    data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
+    ini.writeInteger(kSecao, QStringLiteral("TipoUltimaGeracao"), ComboTipo->currentIndex());
+    ini.writeInteger(kSecao, QStringLiteral("UltimoMesGerado"), ComboMes->currentIndex());
+    ini.writeInteger(kSecao, QStringLiteral("UltimaEntidadeGerada"), comboEntidade->currentIndex());
+    ini.writeString(kSecao, QStringLiteral("Caminho"), EdCaminho->text());
+}
+
+// --- progress ------------------------------------------------------------------------------
+
+void TFrmGeraCidades::limparArquivos() { lstArqs->clear(); }
+
+int TFrmGeraCidades::adicionarArquivo(const QString& nome, EstadoArquivo estado) {
+    auto* item = new QTreeWidgetItem(lstArqs);
+    item->setText(0, nome);
+    item->setIcon(0, iconeEstado(estado));
+    item->setData(0, Qt::UserRole, static_cast<int>(estado));
+    for (int i : {1, 2, 4}) item->setTextAlignment(i, Qt::AlignCenter);
+    item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    lstArqs->scrollToItem(item);
+    return lstArqs->indexOfTopLevelItem(item);
+}
+
+void TFrmGeraCidades::concluirArquivo(int linha, const QString& linhas, const QString& data, const QString& tamanho,
+                                      const QString& status, EstadoArquivo estado) {
+    QTreeWidgetItem* item = lstArqs->topLevelItem(linha);
+    if (!item) return;
+    item->setText(1, linhas);
+    item->setText(2, data);
+    item->setText(3, tamanho);
+    item->setText(4, status);
+    item->setIcon(0, iconeEstado(estado));
+    item->setData(0, Qt::UserRole, static_cast<int>(estado));
+}
+
+void TFrmGeraCidades::definirTotalArquivos(int total) {
+    ProgTotal->setRange(0, qMax(1, total));
+    ProgTotal->setValue(0);
+}
+
+void TFrmGeraCidades::avancarArquivos() { ProgTotal->setValue(qMin(ProgTotal->maximum(), ProgTotal->value() + 1)); }
+
+void TFrmGeraCidades::definirTotalParcial(int total) {
+    ProgParcial->setRange(0, qMax(1, total));
+    ProgParcial->setValue(0);
+}
+
+void TFrmGeraCidades::zerarParcial() { ProgParcial->setValue(0); }
+
+void TFrmGeraCidades::avancarParcial() {
+    ProgParcial->setValue(qMin(ProgParcial->maximum(), ProgParcial->value() + 1));
+}
+
+void TFrmGeraCidades::setArquivoAtual(const QString& texto) { LabArqATU->setText(texto); }
+
+void TFrmGeraCidades::setRegistroAtual(const QString& texto) { LabRegAtu->setText(texto); }
+
+void TFrmGeraCidades::setContaErros(const QString& texto) {
+    LabContaErros->setText(texto);
+    LabContaErros->repaint();
+}
+
+void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
+
+TFrmGeraCidades* criaFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent) {
+    return new TFrmGeraCidades(conexao, exercicio, parent);
+}
+
+}  // namespace cidades

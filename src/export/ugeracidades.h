@@ -1,0 +1,143 @@
+#pragma once
+// The CidadES generation dialog: run type, month, entity and output folder; the run's file
+// list, progress and error log.
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "db/connection.h"
+#include "export/idmgeracao.h"
+#include "export/progresso.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+
+namespace db {
+class DataSetModel;
+}
+
+namespace cidades {
+
+class TFrmGeraCidades : public QWidget, public IProgressoGeracao {
+    Q_OBJECT
+    Q_PROPERTY(bool busy READ emExecucao)
+public:
+    // The company connection and the company row's fiscal year ("2022") belong to the caller.
+    TFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent = nullptr);
+    ~TFrmGeraCidades() override;
+
+    // True while a run is going; the dialog then refuses to close.
+    bool emExecucao() const { return emExecucao_; }
+
+    // Where generators come from; tests put their own. Empty = TDmGeracaoFactory.
+    using Fabrica = std::function<std::unique_ptr<IDmGeracao>(const QString& exercicio, const ContextoGeracao&)>;
+    void setFabrica(Fabrica f) { fabrica_ = std::move(f); }
+
+    // The generator of the last run (nullptr before the first).
+    IDmGeracao* dmGeracao() const { return _DmGeracao.get(); }
+    // Path of the settings file of the last choices.
+    static QString arquivoIni();
+    // The state pictures of the file list, in the order of EstadoArquivo.
+    static QIcon iconeEstado(EstadoArquivo estado);
+
+    // Handlers (public so that the owner and tests can reach them as the buttons do).
+    void FormShow();
+    void ComboTipoChange();
+    void BtnOkClick();
+    void BtnCancelClick();
+    void BtnSairClick();
+    void btnImprimirClick();
+    void SpeedButton1Click();
+    void RzPageControl1Change();
+    void GravaIniGeracao();
+
+    // IProgressoGeracao
+    void limparArquivos() override;
+    int adicionarArquivo(const QString& nome, EstadoArquivo estado) override;
+    void concluirArquivo(int linha, const QString& linhas, const QString& data, const QString& tamanho,
+                         const QString& status, EstadoArquivo estado) override;
+    void definirTotalArquivos(int total) override;
+    void avancarArquivos() override;
+    void definirTotalParcial(int total) override;
+    void zerarParcial() override;
+    void avancarParcial() override;
+    void setArquivoAtual(const QString& texto) override;
+    void setRegistroAtual(const QString& texto) override;
+    void setContaErros(const QString& texto) override;
+    void processEvents() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void montaPaginaGeracao(QWidget* pagina);
+    void montaPaginaLog(QWidget* pagina);
+    bool tipoComMes() const;
+    void ligaLog(db::DataSet* log);
+    void mostraLinhaLog();
+    void gradeMudouLinha(int linha);
+    void estadoOcioso();
+    void avisa(const QString& texto);
+    bool pastaGravavel(const QString& pasta) const;
+
+    db::Connection& conexao_;
+    QString exercicio_;
+    Fabrica fabrica_;
+    bool mostrado_ = false;
+    bool emExecucao_ = false;
+
+    QString TipoArq;
+    QString Entidade;
+    QString Consolidado;
+    QString PathTxt;
+    std::unique_ptr<IDmGeracao> _DmGeracao;
+
+    // Log bindings; the model goes before the generator that owns the dataset.
+    db::DataSetModel* modeloLog_ = nullptr;
+    db::DataSet* log_ = nullptr;
+    int observadorLog_ = -1;
+    bool sincronizando_ = false;
+
+public:
+    // Controls, named as on the form.
+    QTabWidget* RzPageControl1 = nullptr;
+    QWidget* pgGeracao = nullptr;
+    QWidget* pgLog = nullptr;
+    QLabel* PnTitulo = nullptr;
+    QComboBox* ComboTipo = nullptr;
+    QComboBox* ComboMes = nullptr;
+    QComboBox* comboEntidade = nullptr;
+    QLineEdit* EdCaminho = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QTreeWidget* lstArqs = nullptr;
+    QLabel* LabContaErros = nullptr;
+    QLabel* LabRegAtu = nullptr;
+    QProgressBar* ProgParcial = nullptr;
+    QLabel* LabArqATU = nullptr;
+    QProgressBar* ProgTotal = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* BtnCancel = nullptr;
+    QPushButton* BtnSair = nullptr;
+    QCheckBox* CKZIP = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QPlainTextEdit* DBMemo1 = nullptr;
+    QPlainTextEdit* DBMemo2 = nullptr;
+    QPushButton* btnImprimir = nullptr;
+};
+
+// Creates the dialog for the main window (it frees itself when closed).
+TFrmGeraCidades* criaFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent = nullptr);
+
+}  // namespace cidades

@@ -1,0 +1,255 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "apoio_teste.h"
+#include "components/messagebox.h"
+#include "db/error.h"
+#include "dbfixture.h"
+#include "export/dmarqs2022.h"
+#include "export/uaguardevista.h"
+#include "export/zip.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+using namespace cidades;
+
+namespace {
+
+struct ProgressoRotulo : ProgressoTeste {
+    QStringList rotulos;
+    void setContaErros(const QString& t) override { rotulos << t; }
+};
+
+QStringList entradasZip(const QString& arquivo) {
+    QStringList r;
+    int erro = 0;
+    zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!za) {
+        r << QStringLiteral("<inválido %1>").arg(erro);
+        return r;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) r << QString::fromUtf8(zip_get_name(za, i, 0));
+    zip_close(za);
+    return r;
+}
+
+struct Driver : ::testing::Test {
+    QTemporaryDir dir;
+    ProgressoRotulo prog;
+    ui::MessageRecorder mensagens;
+    testdb::TempDatabase db{testdb::Kind::Company};
+    db::Connection c{db.params()};
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        c.connect();
+    }
+    void empresa(const char* exercicio = "2022") {
+        c.execute(std::string("INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP) VALUES ('1', '") + exercicio +
+                  "', 'ES', 'Castelo', '29360-000')");
+    }
+    QString pasta() const { return dir.path() + "/"; }
+    QStringList arquivos() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST(Fabrica, SomenteOExercicio2022TemGerador) {
+    EXPECT_NE(TDmGeracaoFactory::GetInstanciaDmGeracao("2022", {}), nullptr);
+    EXPECT_EQ(TDmGeracaoFactory::GetInstanciaDmGeracao("2021", {}), nullptr);
+    EXPECT_EQ(TDmGeracaoFactory::GetInstanciaDmGeracao("2023", {}), nullptr);
+}
+
+TEST(Periodo, DoPrimeiroAoUltimoDiaDoMes) {
+    const struct {
+        const char *mes, *ano, *ini, *fim;
+    } casos[] = {{"02", "2022", "01.02.2022", "28.02.2022"},
+                 {"02", "2024", "01.02.2024", "29.02.2024"},
+                 {"12", "2022", "01.12.2022", "31.12.2022"},
+                 {"04", "2022", "01.04.2022", "30.04.2022"}};
+    for (const auto& k : casos) {
+        QString ini, fim;
+        TDmArqs_2022::periodo(k.mes, k.ano, ini, fim);
+        EXPECT_EQ(ini, k.ini);
+        EXPECT_EQ(fim, k.fim);
+    }
+    QString ini, fim;
+    for (const char* mes : {"", "13", "AB", "00"})
+        EXPECT_THROW(TDmArqs_2022::periodo(mes, "2022", ini, fim), db::ConversionError) << mes;
+    EXPECT_THROW(TDmArqs_2022::periodo("02", "", ini, fim), db::ConversionError);
+}
+
+TEST(NomeZip, TipoEntidadeEMes) {
+    EXPECT_EQ(TDmArqs_2022::nomeArquivoZip("MENSAIS", "1", "03"), "ORVIK_MENSAIS_1_03.zip");
+    EXPECT_EQ(TDmArqs_2022::nomeArquivoZip(QStringLiteral("BALANÇO"), "1, 2, 5", ""),
+              QStringLiteral("ORVIK_BALANÇO_1, 2, 5_.zip"));
+    EXPECT_EQ(TDmArqs_2022::nomeArquivoZip("MENSAIS", "../1", "03"), "ORVIK_MENSAIS_.._1_03.zip");
+}
+
+// Unit 1 lacks its court code, unit 2 its court type; unit 3 owns only extra-budget
+// allocations and is not checked.
+TEST_F(Driver, UnidadesGestorasSemCodigoOuTipoSaoRegistradasEAGeracaoSegue) {
+    empresa();
+    c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (1, 'PREFEITURA', '  ', 2)");
+    c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (2, 'CÂMARA', '057L0100001', NULL)");
+    c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (3, 'FUNDO', NULL, NULL)");
+    c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 1, 'N')");
+    c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (2, 2, 'N')");
+    c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (3, 3, 'S')");
+
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+
+    EXPECT_EQ(prog.rotulos, (QStringList{"1 Erro Encontrado.", "2 Erros Encontrados."}));
+    db::DataSet& log = *g.GetDataSourceLog();
+    ASSERT_EQ(log.recordCount(), 2);
+    log.first();
+    EXPECT_EQ(log.text("erro"), "I.0001");
+    EXPECT_EQ(log.text("descricao"), "Código do TCE-ES Inválido");
+    EXPECT_EQ(log.text("tipo"), "I");
+    EXPECT_EQ(log.text("Arquivo"), "");
+    EXPECT_EQ(log.value("linha").integer(), 0);
+    EXPECT_EQ(log.text("problema"), "Código do TCE-ES não informado para a Unidade Gestora 1-PREFEITURA");
+    EXPECT_EQ(log.text("solucao"), "Clique no botão Configurações e informe");
+    log.next();
+    EXPECT_EQ(log.text("erro"), "I.0002");
+    EXPECT_EQ(log.text("descricao"), "Tipo do Orgão Inválido");
+    EXPECT_EQ(log.text("problema"),
+              "Tipo do Orgão (tabela TCE-ES) não informado para a Unidade Gestora 2-CÂMARA");
+
+    EXPECT_EQ(g.GetQuantidadeErros(), 0);
+    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_EQ(mensagens.last().icon, ui::Icon::Information);
+    EXPECT_EQ(g.nomeZip(), "ORVIK_MENSAIS_1_03.zip");
+    EXPECT_EQ(entradasZip(pasta() + "ORVIK_MENSAIS_1_03.zip"),
+              (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml", "Licitacao.xml",
+                           "LicitacaoItemLote.xml"}));
+    for (const auto& a : prog.arquivos) EXPECT_EQ(a.estado, EstadoArquivo::ComSucesso);
+    EXPECT_EQ(g.GetDataSourceGerando()->recordCount(), 0);
+}
+
+TEST_F(Driver, UnidadeSemCodigoESemTipoTemDuasEntradas) {
+    empresa();
+    c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'AUTARQUIA')");
+    c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 7, 'N')");
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "7", pasta(), "", false);
+    db::DataSet& log = *g.GetDataSourceLog();
+    ASSERT_EQ(log.recordCount(), 2);
+    log.first();
+    EXPECT_EQ(log.text("erro"), "I.0001");
+    log.next();
+    EXPECT_EQ(log.text("erro"), "I.0002");
+
+    // A new run starts with an empty log.
+    c.execute("UPDATE TABEMPRESA SET COD_TCE = 'X', TIPO = 3");
+    g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "7", pasta(), "", false);
+    EXPECT_EQ(g.GetDataSourceLog()->recordCount(), 0);
+}
+
+TEST_F(Driver, AdvertenciaNaoContaComoErro) {
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    g.Log("W.0001", "Aviso", "A", "Licitacao.xml", "Problema", "Solução", 12);
+    EXPECT_EQ(g.escritor().TipoErro(), "ADVERTENCIA");
+    EXPECT_EQ(g.GetQuantidadeErros(), 0);
+    EXPECT_TRUE(prog.rotulos.isEmpty());
+    g.Log("E.0001", "Erro", "E", "Licitacao.xml", "Problema", "Solução", 13);
+    EXPECT_EQ(g.escritor().TipoErro(), "ERRO");
+    EXPECT_EQ(g.GetQuantidadeErros(), 1);
+    EXPECT_EQ(prog.rotulos, QStringList{"1 Erro Encontrado."});
+    EXPECT_EQ(g.GetDataSourceLog()->recordCount(), 2);
+}
+
+TEST_F(Driver, FevereiroDoExercicioDaEmpresa) {
+    empresa("2024");
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    g.Gera_arquivos("MENSAIS", "1", pasta(), "02 - FEVEREIRO", false);
+    EXPECT_EQ(g.exercicio(), "2024");
+    EXPECT_EQ(g.sdtIni(), "01.02.2024");
+    EXPECT_EQ(g.sdtFim(), "29.02.2024");
+}
+
+TEST_F(Driver, OrcamentoCompactaUmArquivoVazio) {
+    empresa();
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "1", pasta(), "", true));
+    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(prog.arquivos.empty());
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")});
+    EXPECT_TRUE(entradasZip(pasta() + QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")).isEmpty());
+}
+
+TEST_F(Driver, ContratacaoTerminaComMensagemEArquivo) {
+    empresa();
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(g.sdtFim(), "31.03.2022");
+    EXPECT_EQ(mensagens.count(), 1u);
+    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")});
+}
+
+TEST_F(Driver, MesInvalidoEncerraAGeracaoComErro) {
+    empresa();
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_THROW(g.Gera_arquivos("MENSAIS", "1", pasta(), "", true), db::ConversionError);
+    EXPECT_TRUE(mensagens.empty());
+    EXPECT_TRUE(arquivos().isEmpty());
+}
+
+// The file begun when the cancel arrives is dropped; earlier files stay; no message, no archive.
+TEST_F(Driver, CancelarEntreArquivos) {
+    empresa();
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    prog.aoProcessar = [&] {
+        if (prog.eventos == 3) g.Cancelar();
+    };
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(mensagens.empty());
+    EXPECT_EQ(arquivos(), (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml"}));
+    ASSERT_EQ(prog.arquivos.size(), 3u);
+    EXPECT_TRUE(prog.arquivos[1].concluido);
+    EXPECT_EQ(prog.arquivos[2].nome, "Licitacao.xml");
+    EXPECT_FALSE(prog.arquivos[2].concluido);
+    EXPECT_EQ(prog.arquivos[2].estado, EstadoArquivo::SendoPreenchido);
+
+    // The next run of the same generator starts without the flag.
+    prog.aoProcessar = nullptr;
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), false));
+    EXPECT_EQ(arquivos().size(), 4);
+}
+
+// The success message comes first; then the packing failure names the archive.
+TEST_F(Driver, FalhaAoCompactarEhInformada) {
+    empresa();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("ORVIK_MENSAIS_1_03.zip"));
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "sem erro";
+    } catch (const ErroCompactacao& e) {
+        EXPECT_NE(std::string(e.what()).find("ORVIK_MENSAIS_1_03.zip"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+}
+
+TEST(AguardeVista, JanelaSemBordaComLegenda) {
+    TfrmAguardeVista w;
+    EXPECT_EQ(w.size(), QSize(386, 93));
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_NEAR(w.windowOpacity(), 220.0 / 255.0, 0.01);
+    EXPECT_EQ(w.caption(), QStringLiteral("Aguarde... \rCalculando Relatório"));
+    w.setCaption(QStringLiteral("Aguarde...\rCompactando arquivos"));
+    EXPECT_EQ(w.lblCaption->text(), "Aguarde...\nCompactando arquivos");
+    EXPECT_TRUE(w.lblCaption->wordWrap());
+    EXPECT_EQ(w.lblCaption->font().pixelSize(), 16);
+    EXPECT_TRUE(w.lblCaption->font().bold());
+    EXPECT_TRUE(w.Lmens1->text().isEmpty());
+    w.mostrar();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.PROGRESS->isVisible());
+    EXPECT_FALSE(w.Img->pixmap().isNull());
+}
+
+}  // namespace

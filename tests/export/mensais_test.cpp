@@ -1,0 +1,175 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "apoio_teste.h"
+#include "components/messagebox.h"
+#include "dbfixture.h"
+#include "export/dmarqs2022.h"
+
+using namespace cidades;
+
+namespace {
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
+    return f.readAll();
+}
+
+// A small municipality: one company row, two managing units, suppliers of every kind of
+// address gap, four procurements around March 2022.
+void preencher(db::Connection& c) {
+    const char* linhas[] = {
+        "INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP) VALUES ('27.165.745/0001-67', '2022', 'ES', "
+        "'Conceição do Castelo', '29370-000')",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (1, 'PREFEITURA', '057E0200001', 2)",
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (2, 'CÂMARA', '057L0100001', 1)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO) VALUES (1, 1, 'N', '02', '03')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO) VALUES (2, 1, 'N', '02', '02')",
+        "INSERT INTO EXTRA (EXTRA, EMPRESA, CODIF) VALUES (1, 1, 5)",
+
+        // Street NULL, district '', postal code with a hyphen.
+        "INSERT INTO DESFOR (CODIF, CODTIP, AUDESP_NUMERO, NOME, ENDER, NUMERO, COMPL, CEP, BAIRRO, CEPCI, UF, TELEF) "
+        "VALUES (1, '02', '12345678000195', 'Comércio & Filhos <Ltda>', NULL, NULL, NULL, '29300-100', '', "
+        "'Castelo', 'ES', '(28) 3542-1000')",
+        // No AUDESP_NUMERO; postal code, city, state and telephone taken from the company row or fixed.
+        "INSERT INTO DESFOR (CODIF, CODTIP, AUDESP_NUMERO, NOME, ENDER, NUMERO, COMPL, CEP, BAIRRO, CEPCI, UF, TELEF) "
+        "VALUES (2, '01', NULL, 'Maria José da Silva', 'Rua das Flores', '12', 'Apto 3', '', 'São José', NULL, '', '')",
+        "INSERT INTO DESFOR (CODIF, CODTIP, NOME) VALUES (3, '04', 'Associação de Moradores do Centro')",
+        "INSERT INTO DESFOR (CODIF, CODTIP, NOME) VALUES (4, NULL, 'Sem tipo')",
+        "INSERT INTO DESFOR (CODIF, CODTIP, AUDESP_NUMERO, NOME, CEP) VALUES (5, '03', 'EX998877', "
+        "'Foreign Supplies Inc.', NULL)",
+        "INSERT INTO DESFOR (CODIF, CODTIP, NOME) VALUES (6, '02', 'Fornecedor de Abril')",
+        "INSERT INTO DESFOR (CODIF, CODTIP, AUDESP_NUMERO, NOME) VALUES (7, '02', '98765432000110', "
+        "'Distribuidora Serrana Ltda')",
+
+        "INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (1, '10.03.2022', 1)",
+        "INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (2, '15.03.2022', 1)",
+        "INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (3, '01.03.2022', 3)",
+        "INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (4, '20.03.2022', 4)",
+        "INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (5, '01.04.2022', 6)",
+        "INSERT INTO CONTRATOS (CODIGO, CODIF, VIGENI) VALUES ('0001/2022', 1, '01.03.2022')",
+        "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, CODIF) VALUES (1, 1, '31.03.2022', 2)",
+        "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, CODIF) VALUES (2, 1, '15.03.2022', NULL)",
+
+        // Modality 11, three winning prices (and a losing one).
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
+        "OBRA, ALIENACAO_BENS, DATAE, DTENV, DTREAL, DTHOM) VALUES (10, 1, 2022, '0123/2022', 2022, 11, 'N', 'N', "
+        "'Aquisição de gêneros alimentícios', 'MENOR PRECO POR ITEM', 'N', 'N', '01.02.2022', '15.02.2022', "
+        "'16.02.2022', '10.03.2022')",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 1, 7, 100, 8, 1)",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 2, 2, 250, 12.5, 1)",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 3, 7, 1234.56, 1.2345, 1)",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 1, 1, 120, 9.6, 0)",
+        // Public call homologated on the month's last day, with a lot and a zero unit price.
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
+        "OBRA, REGISTROPRECO, DATAE, DTHOM, DTPUB) VALUES (11, 1, 2022, '0200/2022', 2021, 11, 'S', 'N', "
+        "'Credenciamento de\r\nprestadores', 'TECNICA E PRECO', 'S', 'S', '05.01.2022', '31.03.2022', "
+        "'05.04.2022')",
+        "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC) VALUES (11, 'LOTE00001')",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (11, 1, 1, 0, 0, 1)",
+        // Adhesion of a unit without budget allocations, global criterion with an accent.
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
+        "FLG_TABELA_REF, ESPECIETCE, DTHOM) VALUES (13, 2, 2022, '0007/2022', 2022, 3, NULL, 'S', 'Adesão à ata', "
+        "'Menor preço GLOBAL', 'N', '02', '01.03.2022')",
+        // Homologated in April, published in March: in no March file.
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, DISCR, DTHOM, DTPUB) VALUES "
+        "(12, 1, 2022, '0300/2022', 2022, 2, 'Abril', '01.04.2022', '15.03.2022')",
+        "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (12, 1, 7, 50, 5, 1)",
+    };
+    for (const char* s : linhas) c.execute(s);
+}
+
+struct Mensais : ::testing::Test {
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    ui::MessageRecorder mensagens;
+    QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
+};
+
+const char* const kArquivos[] = {"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml",
+                                 "Licitacao.xml", "LicitacaoItemLote.xml"};
+
+TEST_F(Mensais, QuatroArquivosIguaisAosModelos) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    preencher(c);
+
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
+    EXPECT_EQ(g.sdtIni(), "01.03.2022");
+    EXPECT_EQ(g.sdtFim(), "31.03.2022");
+    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
+
+    ASSERT_EQ(prog.arquivos.size(), 4u);
+    const bool regravar = qEnvironmentVariableIsSet("ORVIK_REGRAVAR_MODELOS");
+    for (int i = 0; i < 4; ++i) {
+        const QString nome = kArquivos[i];
+        EXPECT_EQ(prog.arquivos[i].nome, nome);
+        EXPECT_EQ(prog.arquivos[i].estado, EstadoArquivo::ComSucesso);
+        const QString modelo = QStringLiteral(ORVIK_TEST_DATA "/mensais/") + nome;
+        const QByteArray gerado = ler(caminho(nome));
+        if (regravar) {
+            QFile f(modelo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(gerado);
+        }
+        EXPECT_EQ(gerado, ler(modelo)) << nome.toStdString();
+        EXPECT_EQ(prog.arquivos[i].linhas, QString::number(gerado.count("\r\n")));
+    }
+}
+
+TEST_F(Mensais, MesSemMovimentoGravaCincoLinhasPorArquivo) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    c.execute("INSERT INTO CADCLI (CGC, MEXER) VALUES ('1', '2022')");
+
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("07 - JULHO"), false);
+    EXPECT_EQ(g.sdtFim(), "31.07.2022");
+    EXPECT_EQ(ler(caminho("Licitacao.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n"
+                         "  <Licitacao_Schema>\r\n  </Licitacao_Schema>\r\n</PrestacaoContasMensal>\r\n"));
+    for (const auto& a : prog.arquivos) EXPECT_EQ(a.linhas, "5") << a.nome.toStdString();
+}
+
+// A second company row or a zero unit price touches single rows: the run goes on.
+TEST_F(Mensais, LinhasDefeituosasNaoInterrompemAGeracao) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    preencher(c);
+    c.execute("INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP) VALUES ('2', '2022', 'MG', 'Outra', '30000-000')");
+
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
+    const QByteArray credores = ler(caminho(kArquivos[0]));
+    EXPECT_TRUE(credores.contains("<CEP>29370000</CEP>"));
+    EXPECT_EQ(credores.count("<CredorFornecedorIdentificacaoEspecial>"), 3);
+}
+
+TEST_F(Mensais, DemonstracaoDeMarcoTemRegistrosNosQuatroArquivos) {
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
+    const struct {
+        const char* arquivo;
+        const char* registro;
+    } casos[] = {{kArquivos[0], "<CredorFornecedorIdentificacaoEspecial>"},
+                 {kArquivos[1], "<InscricaoGenerica>"},
+                 {kArquivos[2], "<Licitacao>"},
+                 {kArquivos[3], "<LicitacaoItemLote>"}};
+    for (const auto& k : casos) EXPECT_GT(ler(caminho(k.arquivo)).count(k.registro), 0) << k.arquivo;
+    EXPECT_EQ(ler(caminho(kArquivos[2])).count("<Licitacao>"), 5);
+    EXPECT_EQ(ler(caminho(kArquivos[3])).count("<LicitacaoItemLote>"), 9);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#include "app/inicio.h"
+
+#include <QLocale>
+#include <QTimer>
+
+#include "data/appexception.h"
+#include "data/basedados.h"
+
+namespace app {
+
+void configuraLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
+    // The handler is in place before anything can fail.
+    data::verificaAppException();
+    return std::make_unique<TfrmPrincipalES>();
+}
+
+int executa(QApplication& aplicacao, TfrmPrincipalES& principal) {
+    principal.showMaximized();
+    // Checked from inside the loop: a quit asked for earlier found no loop to end.
+    QTimer::singleShot(0, &aplicacao, [&aplicacao] {
+        if (data::encerramentoSolicitado()) aplicacao.quit();
+    });
+    return aplicacao.exec();
+}
+
+}  // namespace app

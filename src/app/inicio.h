@@ -1,0 +1,22 @@
+#pragma once
+// Start-up of the program, for the installation in place (data::instalacao(): the folder of
+// the executable, or one that a test sets up).
+#include <QApplication>
+#include <memory>
+
+#include "app/principal.h"
+
+namespace app {
+
+// Formats of the program: Brazilian Portuguese whatever the machine's locale.
+void configuraLocalidade();
+
+// Builds the main window and with it the main data module; errors on the way have already
+// been shown. The window is not shown yet.
+std::unique_ptr<TfrmPrincipalES> criaPrincipal();
+
+// Shows the window maximised and runs the event loop until the program ends. An end asked for
+// before the loop runs (a missing PCASP database) takes effect as soon as it starts.
+int executa(QApplication& aplicacao, TfrmPrincipalES& principal);
+
+}  // namespace app

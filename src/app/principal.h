@@ -1,0 +1,112 @@
+#pragma once
+// The MDI main window: fiscal-year banner, exit button, group bar of commands and status bar.
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+#include "app/fabricas.h"
+#include "app/grupobarra.h"
+#include "data/basedados.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QStatusBar;
+
+namespace app {
+
+// Scrolling text of the status bar.
+class Letreiro : public QWidget {
+    Q_OBJECT
+public:
+    Letreiro(const QString& texto, int atrasoMs, QWidget* parent = nullptr);
+    QString texto() const { return texto_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString texto_;
+    QTimer timer_;
+    int deslocamento_ = 0;
+};
+
+class TfrmPrincipalES : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the main data module (FormCreate).
+    explicit TfrmPrincipalES(QWidget* parent = nullptr);
+    ~TfrmPrincipalES() override;
+
+    data::TDM& dm() const { return *dm_; }
+    int VORK_DB() const { return vorkDb_; }
+
+    // Handlers (public so that tests reach them as the buttons do).
+    void FormShow();
+    void AjustaTamanhoMenus();
+    void btnGerarClick();
+    void btnfecharClick();
+    void SBEntidadeClick();
+    void SBResponsavelClick();
+    void SBDocumentoClick();
+    void SBConvenioClick();
+
+    // The generation dialog (or another MDI child) that is running and must not be closed.
+    bool filhoOcupado() const;
+    // The MDI child the commands act on.
+    QMdiSubWindow* filhoAtivo() const;
+    // The newest window of each registration command.
+    QWidget* frmEntidade() const { return frmEntidade_; }
+
+    // Controls, named as on the form.
+    QMdiArea* mdi = nullptr;
+    QWidget* pnlBanner = nullptr;
+    QLabel* imgBanner = nullptr;
+    QLabel* lblExercicioFundo = nullptr;
+    QLabel* lblExercicioTopo = nullptr;
+    QToolButton* btnfechar = nullptr;
+    GrupoBarra* gpbGrupos = nullptr;
+    Grupo* RzGroup1 = nullptr;
+    Grupo* RzGroup2 = nullptr;
+    QToolButton* btnGerar = nullptr;
+    QToolButton* SBEntidade = nullptr;
+    QToolButton* SBResponsavel = nullptr;
+    QToolButton* SBDocumento = nullptr;
+    QToolButton* SBConvenio = nullptr;
+    QStatusBar* StsMain = nullptr;
+    Letreiro* letreiroTce = nullptr;
+    QLabel* Exerc = nullptr;
+    QLabel* relogioHora = nullptr;
+    QLabel* relogioData = nullptr;
+    QLabel* Vrs = nullptr;
+    QLabel* fabricante = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void montaBanner();
+    void montaGrupos(QWidget* painelEsquerdo);
+    void montaStatus();
+    void atualizaRelogios();
+    void posicionaExercicio();
+    void abreCadastro(Cadastro c, QPointer<QWidget>& global);
+    QToolButton* botaoGrupo(const char* nome, const QString& texto, const QIcon& icone);
+
+    // Goes after every window the main window owns (see the destructor).
+    std::unique_ptr<data::TDM> dm_;
+    int vorkDb_ = 0;
+    bool mostrado_ = false;
+    QTimer relogios_;
+    QPointer<QWidget> frmEntidade_, frmResponsavel_, frmDocumento_, frmConsorcio_;
+};
+
+// The instance while it exists.
+extern TfrmPrincipalES* frmPrincipalES;
+
+}  // namespace app

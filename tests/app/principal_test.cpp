@@ -1,0 +1,275 @@
+#include "app/principal.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "../data/ambiente_dm.h"
+#include "app/fabricas.h"
+#include "app/inicio.h"
+#include "components/funcoes.h"
+#include "components/messagebox.h"
+
+using app::TfrmPrincipalES;
+
+namespace {
+
+const QString kPcaspAusente =
+    QStringLiteral("Base de Dados do PCASP (TCE_PCASP.FDB) não encontrada na pasta TABDEF!!! O Sistema será finalizado.");
+
+// Factories of the test, and a clean slate afterwards.
+struct Fabricas {
+    int criados = 0;
+    QList<QPointer<QWidget>> janelas;
+    Fabricas() {
+        app::setGeraCidadesFactory([this](QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setWindowTitle(QStringLiteral("Gerar Arquivos"));
+            ++criados;
+            janelas << w;
+            return w;
+        });
+    }
+    ~Fabricas() {
+        app::setGeraCidadesFactory({});
+        for (auto c : {app::Cadastro::Entidade, app::Cadastro::Responsavel, app::Cadastro::Documento,
+                       app::Cadastro::Consorcio})
+            app::setCadastroFactory(c, {});
+        data::limpaEncerramento();
+    }
+};
+
+std::unique_ptr<TfrmPrincipalES> abre() {
+    auto w = app::criaPrincipal();
+    w->show();
+    return w;
+}
+
+}  // namespace
+
+TEST(Principal, ShowsYearVersionAndDesignCaption) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    EXPECT_TRUE(rec.empty()) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(app::frmPrincipalES, w.get());
+    EXPECT_EQ(w->windowTitle(), "TCE-ES 2022");
+    EXPECT_EQ(w->lblExercicioTopo->text(), "- 2022");
+    EXPECT_EQ(w->lblExercicioFundo->text(), "- 2022");
+    EXPECT_EQ(w->Exerc->text(), "2022");
+    EXPECT_EQ(w->Vrs->text(), Funcoes::GetBuildInfo());
+    EXPECT_EQ(w->Vrs->text(), "1.0.0.1");
+    EXPECT_EQ(w->VORK_DB(), 0);
+    EXPECT_TRUE(w->dm().PCASP_OBJ);
+
+    // Group bar: "CidadES" open, "Cadastros" closed and offering "Entidades" only.
+    EXPECT_TRUE(w->RzGroup1->aberto());
+    EXPECT_FALSE(w->RzGroup2->aberto());
+    EXPECT_EQ(w->RzGroup1->alturaAberta(), 64);
+    EXPECT_EQ(w->RzGroup2->alturaAberta(), 63);
+    EXPECT_TRUE(w->btnGerar->isVisible());
+    EXPECT_FALSE(w->SBEntidade->isHidden());
+    EXPECT_TRUE(w->SBResponsavel->isHidden());
+    EXPECT_TRUE(w->SBDocumento->isHidden());
+    EXPECT_TRUE(w->SBConvenio->isHidden());
+    // Exclusive: opening one group closes the other.
+    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
+    EXPECT_TRUE(w->RzGroup2->aberto());
+    EXPECT_FALSE(w->RzGroup1->aberto());
+    EXPECT_TRUE(w->SBEntidade->isVisible());
+}
+
+TEST(Principal, UpdateMarkFileSetsTheCaption) {
+    AmbienteDM amb;
+    Fabricas fab;
+    QFile marca(amb.programa() + "orvik_9");
+    ASSERT_TRUE(marca.open(QIODevice::WriteOnly));
+    const QDateTime quando(QDate(2022, 3, 4), QTime(5, 6, 7));
+    marca.setFileTime(quando, QFileDevice::FileModificationTime);
+    marca.close();
+    ui::MessageRecorder rec;
+    auto w = abre();
+    EXPECT_EQ(w->windowTitle(),
+              "VORK 8.0 - MODULO TCE-ES - Atualizado dia 04/03/2022 05:06:07 - Versão: " + Funcoes::GetBuildInfo());
+}
+
+TEST(Principal, MissingCompanyDatabaseStillOpensTheWindow) {
+    AmbienteDM::Opcoes op;
+    op.empresa = false;
+    AmbienteDM amb(op);
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    // The failed connect of the data module, and again when the window opens the company row.
+    EXPECT_EQ(rec.count(), 2u);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), "TCE-ES 2022");
+    EXPECT_EQ(w->lblExercicioTopo->text(), "2022");
+    EXPECT_EQ(w->Exerc->text(), "");
+    EXPECT_EQ(w->Vrs->text(), "");
+    EXPECT_FALSE(data::encerramentoSolicitado());
+}
+
+TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
+    AmbienteDM::Opcoes op;
+    op.pcasp = false;
+    AmbienteDM amb(op);
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = app::criaPrincipal();
+    ASSERT_GE(rec.count(), 1u);
+    EXPECT_EQ(rec.requests()[0].text, kPcaspAusente);
+    EXPECT_EQ(rec.requests()[0].caption, "Erro na Base de Dados");
+    EXPECT_TRUE(data::encerramentoSolicitado());
+    EXPECT_FALSE(w->dm().PCASP_OBJ);
+
+    // The request came before any loop ran; the loop still ends at once.
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    vigia.start(10000);
+    EXPECT_EQ(app::executa(*qApp, *w), 0);
+    EXPECT_EQ(w->Exerc->text(), "2022");  // shown before the end
+}
+
+TEST(Principal, TwoCompanyRowsShowTheRefusalAndGoOn) {
+    AmbienteDM amb;
+    {
+        auto c = amb.conectaEmpresa();
+        c->execute("INSERT INTO CADCLI (CGC, MEXER, EST) VALUES ('11.111.111/0001-11', '2022', 'ES')");
+    }
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.contains(QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!")));
+    EXPECT_FALSE(data::encerramentoSolicitado());
+    EXPECT_EQ(w->Exerc->text(), "2022");
+    EXPECT_EQ(w->lblExercicioTopo->text(), "- 2022");
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    EXPECT_EQ(w->mdi->subWindowList().size(), 1);
+}
+
+TEST(Principal, GerarArquivosTwiceGivesOneFreshChild) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
+    QMdiSubWindow* primeiro = w->mdi->subWindowList().first();
+    EXPECT_TRUE(primeiro->isMaximized());
+    EXPECT_EQ(primeiro->windowTitle(), "Gerar Arquivos");
+
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    EXPECT_EQ(fab.criados, 2);
+    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
+    EXPECT_TRUE(fab.janelas[0].isNull());
+    EXPECT_EQ(w->mdi->subWindowList().first()->widget(), fab.janelas[1].data());
+    EXPECT_TRUE(w->mdi->subWindowList().first()->isMaximized());
+
+    // A dialog that frees itself takes its frame with it.
+    fab.janelas[1]->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(rec.empty());
+}
+
+TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec(QMessageBox::No);
+    auto w = abre();
+
+    // With a child: it closes, nothing is asked.
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(fab.janelas[0].isNull());
+    EXPECT_TRUE(rec.empty());
+    EXPECT_TRUE(w->isVisible());
+
+    // Without one: asks; No keeps the program, Yes ends it.
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().text, "Deseja realmente finalizar o Módulo TCE-ES?");
+    EXPECT_EQ(rec.last().caption, "Atenção");
+    EXPECT_EQ(rec.last().icon, ui::Icon::Question);
+    EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(w->isVisible());
+
+    rec.setAnswer(QMessageBox::Yes);
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    EXPECT_EQ(rec.count(), 2u);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST(Principal, RunningGenerationRefusesGerarAndSair) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec(QMessageBox::Yes);
+    auto w = abre();
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    fab.janelas[0]->setProperty(app::kPropriedadeOcupado, true);
+
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    w->close();
+    EXPECT_EQ(fab.criados, 1);
+    EXPECT_FALSE(fab.janelas[0].isNull());
+    EXPECT_TRUE(rec.empty());
+    EXPECT_TRUE(w->isVisible());
+
+    // Once the run ends, the commands work again.
+    fab.janelas[0]->setProperty(app::kPropriedadeOcupado, false);
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    EXPECT_TRUE(fab.janelas[0].isNull());
+}
+
+TEST(Principal, EntidadesOpensAModalWindowEachTime) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    int abertas = 0;
+    QList<QPointer<QDialog>> janelas;
+    app::setCadastroFactory(app::Cadastro::Entidade, [&](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        ++abertas;
+        janelas << d;
+        // Stands for the user closing the window.
+        QTimer::singleShot(0, d, [d] {
+            EXPECT_TRUE(d->isModal());
+            d->accept();
+        });
+        return d;
+    });
+    auto w = abre();
+    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
+    QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
+    QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
+    EXPECT_EQ(abertas, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janelas[0].isNull());
+    EXPECT_TRUE(janelas[1].isNull());
+
+    // The hidden commands stay wired.
+    int outros = 0;
+    for (auto c : {app::Cadastro::Responsavel, app::Cadastro::Documento, app::Cadastro::Consorcio})
+        app::setCadastroFactory(c, [&](QWidget* parent) {
+            auto* d = new QDialog(parent);
+            ++outros;
+            QTimer::singleShot(0, d, &QDialog::reject);
+            return d;
+        });
+    w->SBResponsavelClick();
+    w->SBDocumentoClick();
+    w->SBConvenioClick();
+    EXPECT_EQ(outros, 3);
+}

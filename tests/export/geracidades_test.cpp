@@ -1,0 +1,435 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "apoio_teste.h"
+#include "components/messagebox.h"
+#include "data/appexception.h"
+#include "data/inifile.h"
+#include "data/trataerros.h"
+#include "db/error.h"
+#include "dbfixture.h"
+#include "export/ugeracidades.h"
+
+using namespace cidades;
+
+namespace {
+
+// A program folder whose "VORK.INI" puts the year's data folder ("D") under a temporary folder.
+class Instalacao {
+public:
+    Instalacao() {
+        const QString prog = dir_.filePath("prog") + '/';
+        QDir().mkpath(prog);
+        data::Instalacao in;
+        in.pastaPrograma = prog;
+        in.nomeExecutavel = "orvik";
+        in.separadorLocal = '/';
+        in.ambiente = [](const QString&) { return QString(); };
+        data::setInstalacao(in);
+        QFile f(prog + "VORK.INI");
+        f.open(QIODevice::WriteOnly);
+        f.write("[VORK]\r\nAno=2022\r\nCaminho_Base_Dados=" + dir_.filePath("base").toUtf8() + "/\r\n");
+    }
+    ~Instalacao() { data::setInstalacao(data::instalacaoPadrao()); }
+    QString pastaDados() const { return dir_.filePath("base") + "/ARQ2022/"; }
+    QString saida() const {
+        QDir().mkpath(dir_.filePath("saida"));
+        return dir_.filePath("saida");
+    }
+    QString raiz() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A generator that runs a script of the test and records what it was given.
+struct DmTeste : IDmGeracao {
+    struct Chamada {
+        QString tipo, ug, caminho, mes;
+        bool zipar;
+    };
+    std::vector<Chamada>* chamadas;
+    std::function<void(DmTeste&)> roteiro;
+    ContextoGeracao ctx;
+    db::DataSet log;
+    int erros = 0;
+    bool cancelado = false;
+    int impressoes = 0;
+
+    bool Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
+                       bool z) override {
+        chamadas->push_back({Tipo, UG, Caminho, Mes, z});
+        if (roteiro) roteiro(*this);
+        return true;
+    }
+    db::DataSet* GetDataSourceLog() override { return &log; }
+    db::DataSet* GetDataSourceGerando() override { return nullptr; }
+    int GetQuantidadeErros() override { return erros; }
+    bool Cancelar() override { return cancelado = true; }
+    void PrintRelatorioErros(const QString&, const QString&) override { ++impressoes; }
+
+    void registra(const QString& erro, const QString& problema, const QString& solucao) {
+        log.append();
+        log.setValue("erro", erro);
+        log.setValue("descricao", "d");
+        log.setValue("tipo", "I");
+        log.setValue("problema", problema);
+        log.setValue("solucao", solucao);
+        log.post();
+    }
+};
+
+class GeraCidades : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c.connect();
+        dlg = new TFrmGeraCidades(c, "2022");
+        dlg->setFabrica([this](const QString&, const ContextoGeracao& ctx) {
+            auto dm = std::make_unique<DmTeste>();
+            dm->chamadas = &chamadas;
+            dm->roteiro = roteiro;
+            dm->ctx = ctx;
+            using db::FieldDef;
+            using db::FieldType;
+            dm->log.createDataSet({FieldDef{"erro", {}, {}, FieldType::Text, 20},
+                                   FieldDef{"descricao", {}, {}, FieldType::Text, 200},
+                                   FieldDef{"tipo", {}, {}, FieldType::Text, 1},
+                                   FieldDef{"Arquivo", {}, {}, FieldType::Text, 30},
+                                   FieldDef{"linha", {}, {}, FieldType::Integer, 0},
+                                   FieldDef{"problema", {}, {}, FieldType::TextBlob, 0},
+                                   FieldDef{"solucao", {}, {}, FieldType::TextBlob, 0}});
+            ultimo = dm.get();
+            return dm;
+        });
+        dlg->show();
+        dlg->activateWindow();
+        (void)QTest::qWaitForWindowActive(dlg);
+    }
+    void TearDown() override { delete dlg.data(); }
+
+    // Chooses a list item as the user does, by keyboard.
+    static void escolhe(QComboBox* combo, int indice) {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < indice; ++i) QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentIndex(), indice);
+    }
+    void digitaPasta(const QString& p) {
+        dlg->EdCaminho->clear();
+        QTest::keyClicks(dlg->EdCaminho, p);
+    }
+    void confirma() { QTest::mouseClick(dlg->BtnOk, Qt::LeftButton); }
+    QStringList itensEntidade() const {
+        QStringList l;
+        for (int i = 0; i < dlg->comboEntidade->count(); ++i) l << dlg->comboEntidade->itemText(i);
+        return l;
+    }
+
+    Instalacao inst;
+    testdb::TempDatabase db{testdb::Kind::CompanyDemo};
+    db::Connection c{db.params()};
+    QPointer<TFrmGeraCidades> dlg;
+    std::vector<DmTeste::Chamada> chamadas;
+    std::function<void(DmTeste&)> roteiro;
+    DmTeste* ultimo = nullptr;
+    ui::MessageRecorder msgs;
+};
+
+}  // namespace
+
+TEST_F(GeraCidades, PrimeiraAberturaSemConfiguracao) {
+    // Not merged and not extinct before the year, by name.
+    EXPECT_EQ(itensEntidade(), QStringList({"0002-CÂMARA MUNICIPAL DE CONCEIÇÃO DO CASTELO",
+                                            "0003-FUNDO MUNICIPAL DE SAÚDE DE CONCEIÇÃO DO CASTELO",
+                                            "0004-INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES DE CONCEIÇÃO DO CASTELO",
+                                            "0001-PREFEITURA MUNICIPAL DE CONCEIÇÃO DO CASTELO"}));
+    EXPECT_EQ(dlg->ComboTipo->currentText(), "CONTRATAÇÕES");
+    EXPECT_TRUE(dlg->ComboMes->isEnabled());
+    EXPECT_EQ(dlg->ComboMes->currentIndex(), -1);
+    EXPECT_EQ(dlg->comboEntidade->currentIndex(), -1);
+    EXPECT_TRUE(dlg->CKZIP->isChecked());
+    EXPECT_FALSE(dlg->CKZIP->isVisible());
+    EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 0);
+    EXPECT_EQ(dlg->LabContaErros->text(), "...");
+    EXPECT_FALSE(dlg->property("busy").toBool());
+
+    // "Imprimir" before any run does nothing.
+    QTest::mouseClick(dlg->btnImprimir, Qt::LeftButton);
+    EXPECT_TRUE(msgs.empty());
+    EXPECT_EQ(dlg->dmGeracao(), nullptr);
+}
+
+TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
+    const QString arquivo = QDir(inst.raiz()).filePath("um_arquivo");
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    struct Caso {
+        int tipo, mes, entidade;
+        QString pasta, mensagem;
+        QString foco;
+    };
+    const QString saida = inst.saida();
+    const Caso casos[] = {
+        {-1, -1, -1, "", "Informe o \"Tipo de Geração\"!!!", "ComboTipo"},
+        {1, -1, -1, "", "Informe o \"Mês de Referência\"!!!", "ComboMes"},
+        {2, -1, 0, saida, "Informe o \"Mês de Referência\"!!!", "ComboMes"},
+        {1, 0, -1, "", "Informe a Entidade!!!", "comboEntidade"},
+        {0, -1, -1, saida, "Informe a Entidade!!!", "comboEntidade"},
+        {1, 0, 0, "   ", "Informe o caminho de Geração dos Arquivos!!!", "EdCaminho"},
+        {3, -1, 0, saida + "/nao_existe", "Caminho selecionado não é válido!!!", "EdCaminho"},
+        {0, -1, 1, arquivo, "Caminho selecionado não é válido!!!", "EdCaminho"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.mensagem.toStdString() + " " + k.pasta.toStdString());
+        msgs.clear();
+        dlg->ComboTipo->setCurrentIndex(k.tipo);
+        dlg->ComboTipoChange();
+        dlg->ComboMes->setCurrentIndex(k.mes);
+        dlg->comboEntidade->setCurrentIndex(k.entidade);
+        digitaPasta(k.pasta);
+        dlg->setFocus();
+        confirma();
+        ASSERT_EQ(msgs.count(), 1u);
+        EXPECT_EQ(msgs.last().text, k.mensagem);
+        EXPECT_EQ(msgs.last().icon, ui::Icon::None);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), k.foco);
+    }
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_FALSE(QFile::exists(inst.pastaDados() + "ORVIKPARAMS.ini"));
+    EXPECT_TRUE(dlg->BtnOk->isEnabled());
+}
+
+TEST_F(GeraCidades, BalancoPoeEConsolidadoUmaVezETiraAoTrocar) {
+    const QString consolidado = "CONSOLIDADO (TODAS AS ENTIDADES)";
+    escolhe(dlg->ComboTipo, 3);
+    EXPECT_EQ(itensEntidade().count(consolidado), 1);
+    EXPECT_EQ(itensEntidade().last(), consolidado);
+    EXPECT_FALSE(dlg->ComboMes->isEnabled());
+    dlg->ComboTipoChange();  // chosen again
+    EXPECT_EQ(itensEntidade().count(consolidado), 1);
+    escolhe(dlg->ComboTipo, 1);
+    EXPECT_EQ(itensEntidade().count(consolidado), 0);
+    EXPECT_EQ(itensEntidade().size(), 4);
+    EXPECT_TRUE(dlg->ComboMes->isEnabled());
+
+    // A balance run of the consolidated item names every code, in the list's order.
+    escolhe(dlg->ComboTipo, 3);
+    escolhe(dlg->comboEntidade, 4);
+    digitaPasta(inst.saida());
+    confirma();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].tipo, "BALANÇO");
+    EXPECT_EQ(chamadas[0].ug, "2, 3, 4, 1");
+    EXPECT_EQ(chamadas[0].mes, "");
+    EXPECT_FALSE(dlg->ComboMes->isEnabled());
+    EXPECT_TRUE(dlg->comboEntidade->isEnabled());
+    EXPECT_TRUE(msgs.empty());
+}
+
+TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 3);
+    const QString pasta = inst.saida();  // typed without a final separator
+    digitaPasta(pasta);
+    bool ocupadoNaExecucao = false, fechouNaExecucao = true;
+    roteiro = [&](DmTeste&) {
+        ocupadoNaExecucao = dlg->property("busy").toBool();
+        fechouNaExecucao = dlg->close();
+        EXPECT_FALSE(dlg->BtnOk->isEnabled());
+        EXPECT_FALSE(dlg->BtnSair->isEnabled());
+        EXPECT_TRUE(dlg->BtnCancel->isEnabled());
+        EXPECT_FALSE(dlg->comboEntidade->isEnabled());
+    };
+    confirma();
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].tipo, "MENSAIS");
+    EXPECT_EQ(chamadas[0].ug, "1");
+    EXPECT_EQ(chamadas[0].caminho, pasta + "/");
+    EXPECT_EQ(chamadas[0].mes, "03 - MARÇO");
+    EXPECT_TRUE(chamadas[0].zipar);
+    EXPECT_TRUE(ocupadoNaExecucao);
+    EXPECT_FALSE(fechouNaExecucao);
+    EXPECT_FALSE(dlg->emExecucao());
+    EXPECT_TRUE(dlg->BtnOk->isEnabled());
+    EXPECT_FALSE(dlg->BtnCancel->isEnabled());
+    EXPECT_TRUE(dlg->ComboMes->isEnabled());
+    ASSERT_NE(ultimo, nullptr);
+    EXPECT_EQ(ultimo->ctx.conexao, &c);
+    EXPECT_EQ(ultimo->ctx.progresso, static_cast<IProgressoGeracao*>(dlg));
+
+    const data::IniFile ini(inst.pastaDados() + "ORVIKPARAMS.ini");
+    EXPECT_EQ(ini.readString("ORVIK", "TipoUltimaGeracao"), "1");
+    EXPECT_EQ(ini.readString("ORVIK", "UltimoMesGerado"), "2");
+    EXPECT_EQ(ini.readString("ORVIK", "UltimaEntidadeGerada"), "3");
+    EXPECT_EQ(ini.readString("ORVIK", "Caminho"), pasta);
+
+    // A new dialog starts from the stored choices.
+    TFrmGeraCidades outro(c, "2022");
+    outro.show();
+    EXPECT_EQ(outro.ComboTipo->currentText(), "MENSAIS");
+    EXPECT_EQ(outro.ComboMes->currentText(), "03 - MARÇO");
+    EXPECT_EQ(outro.comboEntidade->currentIndex(), 3);
+    EXPECT_EQ(outro.EdCaminho->text(), pasta);
+    EXPECT_TRUE(outro.ComboMes->isEnabled());
+}
+
+TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
+    escolhe(dlg->comboEntidade, 0);
+    escolhe(dlg->ComboMes, 0);
+    digitaPasta(inst.saida());
+    int escritos = 0;
+    roteiro = [&](DmTeste& dm) {
+        IProgressoGeracao* p = dm.ctx.progresso;
+        p->limparArquivos();
+        p->definirTotalArquivos(3);
+        for (int i = 0; i < 3 && !dm.cancelado; ++i) {
+            const int linha = p->adicionarArquivo(QStringLiteral("ARQ%1.xml").arg(i), EstadoArquivo::SendoPreenchido);
+            p->concluirArquivo(linha, "10", "01/03/2022", "2 KB", "Gerado", EstadoArquivo::ComSucesso);
+            p->avancarArquivos();
+            ++escritos;
+            // The user presses "Cancelar" while the run lets messages run.
+            if (i == 0) QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+            p->processEvents();
+        }
+    };
+    confirma();
+    EXPECT_EQ(escritos, 1);
+    ASSERT_NE(ultimo, nullptr);
+    EXPECT_TRUE(ultimo->cancelado);
+    EXPECT_EQ(msgs.texts(), QStringList({"Operação Cancelada pelo Usuário!!!"}));
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    QTreeWidgetItem* it = dlg->lstArqs->topLevelItem(0);
+    EXPECT_EQ(it->text(0), "ARQ0.xml");
+    EXPECT_EQ(it->text(1), "10");
+    EXPECT_EQ(it->text(3), "2 KB");
+    EXPECT_EQ(it->text(4), "Gerado");
+    EXPECT_EQ(it->data(0, Qt::UserRole).toInt(), static_cast<int>(EstadoArquivo::ComSucesso));
+    EXPECT_EQ(dlg->ProgTotal->value(), 1);
+    EXPECT_EQ(dlg->ProgTotal->maximum(), 3);
+    EXPECT_TRUE(dlg->BtnOk->isEnabled());
+    EXPECT_FALSE(dlg->BtnCancel->isEnabled());
+}
+
+TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
+    escolhe(dlg->ComboTipo, 0);
+    escolhe(dlg->comboEntidade, 1);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        dm.registra("I.0001", "problema um", "solucao um");
+        dm.registra("I.0002", "problema dois", "solucao dois");
+        dm.ctx.progresso->setContaErros("2 Erros Encontrados.");
+        dm.erros = 2;
+    };
+    confirma();
+    EXPECT_EQ(dlg->LabContaErros->text(), "2 Erros Encontrados.");
+    EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 1);
+    ASSERT_NE(dlg->DBGrid1->model(), nullptr);
+    EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(dlg->DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), "Descrição");
+    EXPECT_EQ(dlg->DBMemo1->toPlainText(), "problema um");
+    EXPECT_EQ(dlg->DBMemo2->toPlainText(), "solucao um");
+    dlg->DBGrid1->setCurrentIndex(dlg->DBGrid1->model()->index(1, 0));
+    EXPECT_EQ(dlg->DBMemo1->toPlainText(), "problema dois");
+    EXPECT_EQ(ultimo->log.recNo(), 2);
+    QTest::mouseClick(dlg->btnImprimir, Qt::LeftButton);
+    EXPECT_EQ(ultimo->impressoes, 1);
+    // Back to the generation page and again to the log: the log is on its first entry.
+    dlg->RzPageControl1->setCurrentIndex(0);
+    EXPECT_EQ(ultimo->log.recNo(), 1);
+    EXPECT_EQ(dlg->DBMemo1->toPlainText(), "problema um");
+
+    // A second run replaces the generator and the grid follows the new log.
+    dlg->RzPageControl1->setCurrentIndex(0);
+    roteiro = nullptr;
+    confirma();
+    EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(dlg->DBMemo1->toPlainText(), "");
+    EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 0);
+}
+
+TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
+    std::vector<std::string> recebidos;
+    data::verificaAppException();
+    data::setManipuladorExcecao([&](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            recebidos.push_back(x.what());
+        }
+    });
+    escolhe(dlg->ComboTipo, 0);
+    escolhe(dlg->comboEntidade, 0);
+    digitaPasta(inst.saida());
+    roteiro = [](DmTeste&) { throw db::DbError("conexão perdida", {335544721}, -902); };
+    confirma();
+    data::setManipuladorExcecao(nullptr);
+    EXPECT_EQ(recebidos, std::vector<std::string>({"conexão perdida"}));
+    EXPECT_FALSE(dlg->emExecucao());
+    EXPECT_TRUE(dlg->BtnOk->isEnabled());
+    EXPECT_TRUE(dlg->BtnSair->isEnabled());
+    EXPECT_FALSE(dlg->BtnCancel->isEnabled());
+    EXPECT_TRUE(dlg->close());
+}
+
+TEST(GeraCidadesReal, AnoSemGeradorFicaEmRepouso) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2021");
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(0);
+    dlg.comboEntidade->setCurrentIndex(0);
+    dlg.EdCaminho->setText(inst.saida());
+    dlg.BtnOkClick();
+    EXPECT_EQ(msgs.texts(), QStringList({"Não há geração de arquivos do CidadES para o exercício 2021!!!"}));
+    EXPECT_EQ(dlg.dmGeracao(), nullptr);
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+    EXPECT_FALSE(dlg.BtnCancel->isEnabled());
+    // The settings were stored before the generator was asked for.
+    EXPECT_TRUE(QFile::exists(inst.pastaDados() + "ORVIKPARAMS.ini"));
+}
+
+TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2022");
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(1);
+    dlg.ComboTipoChange();
+    dlg.ComboMes->setCurrentIndex(2);
+    dlg.comboEntidade->setCurrentIndex(3);
+    const QString pasta = inst.saida();
+    dlg.EdCaminho->setText(pasta);
+    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+
+    EXPECT_TRUE(msgs.texts().contains("Arquivos gerados com Sucesso!!!")) << msgs.texts().join("|").toStdString();
+    ASSERT_NE(dlg.dmGeracao(), nullptr);
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 4);
+    EXPECT_EQ(dlg.LabContaErros->text(), "2 Erros Encontrados.");
+    EXPECT_EQ(dlg.RzPageControl1->currentIndex(), 0);
+    EXPECT_EQ(dlg.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(dlg.DBGrid1->model()->index(0, 0).data().toString(), "I.0001");
+    EXPECT_EQ(dlg.ProgTotal->value(), dlg.ProgTotal->maximum());
+    EXPECT_TRUE(QFile::exists(pasta + "/ORVIK_MENSAIS_1_03.zip"));
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+}

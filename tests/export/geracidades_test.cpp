@@ -191,6 +191,8 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
         {1, 0, 0, "   ", "Informe o caminho de Geração dos Arquivos!!!", "EdCaminho"},
         {3, -1, 0, saida + "/nao_existe", "Caminho selecionado não é válido!!!", "EdCaminho"},
         {0, -1, 1, arquivo, "Caminho selecionado não é válido!!!", "EdCaminho"},
+        // A folder where no file can be created (even by the superuser).
+        {0, -1, 1, "/proc", "Não é possível gravar arquivos no caminho selecionado!!!", "EdCaminho"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.mensagem.toStdString() + " " + k.pasta.toStdString());

@@ -1,0 +1,333 @@
+#include "forms/cadastro.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "components/funcoes.h"
+#include "components/messagebox.h"
+#include "data/appexception.h"
+#include "data/trataerros.h"
+
+namespace forms {
+
+namespace {
+
+void caixa(const QString& texto, const QString& caption, ui::Icon icone) {
+    ui::showMessage(ui::MessageRequest{texto, caption, icone, QMessageBox::Ok, nullptr});
+}
+
+class FiltroNavegacao : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (!w || !w->window()) return false;
+        // Inside a combo box the arrows move between controls, not between items.
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible()) return false;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
+            focoVizinho(w, true);
+            return true;
+        }
+        if (k == Qt::Key_Up) {
+            focoVizinho(w, false);
+            return true;
+        }
+        return false;
+    }
+    static void focoVizinho(QWidget* w, bool proximo) {
+        QWidget* alvo = w;
+        // Walk the tab chain, skipping what cannot take the focus.
+        do {
+            alvo = proximo ? alvo->nextInFocusChain() : alvo->previousInFocusChain();
+        } while (alvo && alvo != w &&
+                 (!alvo->isEnabled() || !alvo->isVisibleTo(w->window()) || !(alvo->focusPolicy() & Qt::TabFocus)));
+        if (alvo && alvo != w) alvo->setFocus(proximo ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+};
+
+class FiltroDigitos : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.isEmpty() || !t.at(0).isPrint()) return false;  // backspace, arrows, Enter
+        for (QChar c : t)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+void aviso(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Warning); }
+void erro(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Error); }
+void informa(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Information); }
+void atencao(const QString& texto) { caixa(texto, QStringLiteral("Atenção"), ui::Icon::Warning); }
+
+bool confirma(const QString& texto) {
+    return ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Confirmação"), ui::Icon::Question,
+                                              QMessageBox::Yes | QMessageBox::No, nullptr}) == QMessageBox::Yes;
+}
+
+bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
+    if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
+    dm.IniciaTransacao();
+    std::vector<db::ApplyError> falhas;
+    try {
+        if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
+    } catch (...) {
+        dm.DesfazTransacao();
+        throw;
+    }
+    if (falhas.empty()) {
+        dm.ConfirmaTransacao();
+        return true;
+    }
+    // Rolled back first: the boxes below wait for the user.
+    dm.DesfazTransacao();
+    if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
+    for (const db::ApplyError& f : falhas) data::Tratar_Erro(QString::fromStdString(f.message));
+    return false;
+}
+
+QColor CoresLista::corFundo(int linha, bool destacada) {
+    if (destacada) return QColor(247, 222, 156);
+    // Record numbers count from 1: the first row is odd.
+    return (linha + 1) % 2 == 1 ? QColor(239, 239, 230) : QColor(247, 247, 239);
+}
+
+void CoresLista::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
+    QStyleOptionViewItem o(opt);
+    initStyleOption(&o, idx);
+    const bool destacada = opt.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    const QColor fundo = corFundo(idx.row(), destacada);
+    p->fillRect(opt.rect, fundo);
+    o.state &= ~QStyle::State_Selected;
+    o.backgroundBrush = fundo;
+    o.palette.setColor(QPalette::Text, Qt::black);
+    o.palette.setColor(QPalette::HighlightedText, Qt::black);
+    QStyledItemDelegate::paint(p, o, idx);
+}
+
+void ligaNavegacao(QWidget* w) { w->installEventFilter(new FiltroNavegacao(w)); }
+
+void soDigitos(QWidget* w) { w->installEventFilter(new FiltroDigitos(w)); }
+
+QTableView* criaLista(QWidget* parent, db::DataSetModel* modelo, const char* nome, int tag) {
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QString::fromLatin1(nome));
+    Funcoes::setTag(grid, tag);
+    grid->setModel(modelo);
+    grid->setItemDelegate(new CoresLista(grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    db::DataSet* ds = modelo->dataSet();
+    auto sincronizando = std::make_shared<bool>(false);
+    // The selected row is the dataset's current row, and the other way round.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+                     [ds, sincronizando](const QModelIndex& atual) {
+                         if (*sincronizando || !atual.isValid() || !ds->active()) return;
+                         if (ds->state() != db::DataSetState::Browse) return;
+                         *sincronizando = true;
+                         data::executaProtegido([&] { ds->setRecNo(atual.row() + 1); });
+                         *sincronizando = false;
+                     });
+    const int obs = ds->addObserver([grid, ds, sincronizando](db::DataSet::Change) {
+        if (*sincronizando || !ds->active() || ds->recNo() <= 0) return;
+        *sincronizando = true;
+        grid->selectRow(ds->recNo() - 1);
+        *sincronizando = false;
+    });
+    QObject::connect(grid, &QObject::destroyed, [ds, obs] { ds->removeObserver(obs); });
+    return grid;
+}
+
+TfrmCadastro::TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo, QWidget* parent)
+    : QDialog(parent), dm_(dm), ds_(ds), lig_(std::make_unique<Ligacoes>(ds)) {
+    setWindowTitle(QStringLiteral("CidadES"));
+    setModal(true);
+    resize(760, 560);
+
+    corpo_ = new QVBoxLayout(this);
+    auto* lbTitulo = new QLabel(titulo, this);
+    lbTitulo->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
+    corpo_->addWidget(lbTitulo);
+
+    auto* topo = new QWidget(this);
+    topo->setObjectName(QStringLiteral("pnlTopo"));
+    auto* lt = new QHBoxLayout(topo);
+    lt->setContentsMargins(0, 0, 0, 0);
+    BtnIncluir = new QPushButton(QStringLiteral("&Inserir"), topo);
+    BtnIncluir->setObjectName(QStringLiteral("BtnIncluir"));
+    BtnAlterar = new QPushButton(QStringLiteral("&Alterar"), topo);
+    BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
+    BtnExcluir = new QPushButton(QStringLiteral("&Excluir"), topo);
+    BtnExcluir->setObjectName(QStringLiteral("BtnExcluir"));
+    lt->addWidget(BtnIncluir);
+    lt->addWidget(BtnAlterar);
+    lt->addWidget(BtnExcluir);
+    lt->addStretch();
+    corpo_->addWidget(topo);
+
+    painelDados = new QWidget(this);
+    painelDados->setObjectName(QStringLiteral("pnlDados"));
+    corpo_->addWidget(painelDados);
+
+    modelo_ = new db::DataSetModel(&ds_, this);
+
+    connect(BtnIncluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnIncluirClick(); }); });
+    connect(BtnAlterar, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnAlterarClick(); }); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnExcluirClick(); }); });
+}
+
+TfrmCadastro::~TfrmCadastro() = default;
+
+void TfrmCadastro::montaLista(std::vector<db::DataSetModel::Column> colunas) {
+    modelo_->setColumns(std::move(colunas));
+    DBGrid1 = criaLista(this, modelo_, "DBGrid1", 99);
+    corpo_->addWidget(DBGrid1, 1);
+
+    auto* base = new QWidget(this);
+    base->setObjectName(QStringLiteral("pnlBase"));
+    auto* lb = new QHBoxLayout(base);
+    lb->setContentsMargins(0, 0, 0, 0);
+    lb->addStretch();
+    BtnOk = new QPushButton(QStringLiteral("&Confirmar"), base);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel = new QPushButton(QStringLiteral("Cancela&r"), base);
+    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    BtnSair = new QPushButton(QStringLiteral("Sair (Esc)"), base);
+    BtnSair->setObjectName(QStringLiteral("BtnSair"));
+    for (QPushButton* b : {BtnOk, BtnCancel, BtnSair}) {
+        b->setAutoDefault(false);
+        lb->addWidget(b);
+    }
+    BtnOk->setEnabled(false);
+    BtnCancel->setEnabled(false);
+    corpo_->addWidget(base);
+
+    connect(BtnOk, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnOkClick(); }); });
+    connect(BtnCancel, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnCancelClick(); }); });
+    connect(BtnSair, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+}
+
+void TfrmCadastro::modoConsulta() {
+    Funcoes::desabilita(this);
+    editando_ = false;
+}
+
+void TfrmCadastro::modoEdicao() {
+    Funcoes::abilita(this);
+    editando_ = true;
+}
+
+bool TfrmCadastro::falha(const QString& texto, QWidget* controle) {
+    aviso(texto);
+    if (controle) controle->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TfrmCadastro::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Each opening shows the database as it is now.
+    data::executaProtegido([this] {
+        modoConsulta();
+        abreDados();
+        lig_->carrega();
+        if (DBGrid1) {
+            if (ds_.recNo() > 0) DBGrid1->selectRow(ds_.recNo() - 1);
+            DBGrid1->setFocus();
+        }
+    });
+}
+
+void TfrmCadastro::closeEvent(QCloseEvent* e) {
+    // Closing while editing drops what was not saved, as Cancel does.
+    if (editando_) data::executaProtegido([this] { BtnCancelClick(); });
+    QDialog::closeEvent(e);
+}
+
+void TfrmCadastro::reject() {
+    // Esc is the exit button's key: it does nothing while that button is disabled.
+    if (BtnSair && !BtnSair->isEnabled()) return;
+    QDialog::reject();
+}
+
+void TfrmCadastro::BtnIncluirClick() {
+    modoEdicao();
+    ds_.append();
+    novoRegistro();
+    lig_->carrega();
+    aposIncluir();
+    if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
+    BtnOk->setEnabled(true);
+    BtnCancel->setEnabled(true);
+}
+
+void TfrmCadastro::BtnAlterarClick() {
+    if (!ds_.active() || ds_.isEmpty()) return;  // nothing to alter
+    modoEdicao();
+    ds_.edit();
+    lig_->carrega();
+    aposAlterar();
+    if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
+    BtnOk->setEnabled(true);
+    BtnCancel->setEnabled(true);
+}
+
+void TfrmCadastro::BtnOkClick() {
+    lig_->grava();
+    if (!valida()) return;
+    if (!gravaNaTransacao(dm_, ds_)) {
+        // The row stays as typed for another try.
+        erro(QStringLiteral("Erro ao gravar!!!"));
+        return;
+    }
+    modoConsulta();
+    BtnOk->setEnabled(false);
+    BtnCancel->setEnabled(false);
+    lig_->carrega();
+    aposGravar();
+}
+
+void TfrmCadastro::BtnCancelClick() {
+    modoConsulta();
+    dm_.DesfazTransacao();
+    ds_.close();
+    abreDados();
+    lig_->carrega();
+    BtnOk->setEnabled(false);
+    BtnCancel->setEnabled(false);
+}
+
+bool TfrmCadastro::excluiRegistro() {
+    ds_.remove();
+    if (gravaNaTransacao(dm_, ds_)) return true;
+    // The list shows again what the database still holds.
+    ds_.cancelUpdates();
+    erro(QStringLiteral("Erro ao Excluir!!!"));
+    return false;
+}
+
+void TfrmCadastro::BtnExcluirClick() {
+    if (!ds_.active() || ds_.isEmpty()) return;
+    if (!confirma(QStringLiteral("Deseja realmente excluir o registro?"))) return;
+    excluiRegistro();
+    lig_->carrega();
+}
+
+}  // namespace forms

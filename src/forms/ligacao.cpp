@@ -1,0 +1,168 @@
+#include "forms/ligacao.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "components/funcoes.h"
+#include "data/appexception.h"
+
+namespace forms {
+
+namespace {
+
+db::Value paraValor(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) return db::Value(static_cast<std::int64_t>(v.toLongLong()));
+    return db::Value(v.toString());
+}
+
+bool mesmoValor(const QVariant& item, const db::Value& v) {
+    return !v.isNull() && item.toString() == v.toQString();
+}
+
+}  // namespace
+
+QString textoDigitado(const QLineEdit* e) {
+    const QString t = e->text();
+    if (!e->inputMask().isEmpty() && Funcoes::Peganumero(t).isEmpty()) return {};
+    return t;
+}
+
+Ligacoes::Ligacoes(db::DataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
+    observador_ = ds_.addObserver([this](db::DataSet::Change) {
+        if (!ocupado_) carrega();
+    });
+}
+
+Ligacoes::~Ligacoes() { ds_.removeObserver(observador_); }
+
+bool Ligacoes::editando() const {
+    if (!ds_.active() || ocupado_) return false;
+    // A control of an empty list in browse state has no row to change.
+    return ds_.state() != db::DataSetState::Browse || !ds_.isEmpty();
+}
+
+void Ligacoes::liga(QLineEdit* e, const char* campo, Formato f) {
+    e->setProperty(Funcoes::kDataFieldProperty, QString::fromLatin1(campo));
+    ligacoes_.push_back(Ligacao{e, campo, f, {}, {}, {}});
+    const Ligacao l = ligacoes_.back();
+    if (f == Formato::Texto || f == Formato::Digitos) {
+        connect(e, &QLineEdit::textEdited, this, [this, l] {
+            if (editando()) data::executaProtegido([&] { escreve(l); });
+        });
+    }
+    // Dates and numbers are read when the edit is left: a half-typed text is no value yet.
+    connect(e, &QLineEdit::editingFinished, this, [this, l] {
+        if (editando()) data::executaProtegido([&] { escreve(l); });
+    });
+}
+
+void Ligacoes::liga(QComboBox* c, const char* campo, std::vector<QVariant> valores) {
+    c->setProperty(Funcoes::kDataFieldProperty, QString::fromLatin1(campo));
+    ligacoes_.push_back(Ligacao{c, campo, Formato::Texto, std::move(valores), {}, {}});
+    const Ligacao l = ligacoes_.back();
+    connect(c, &QComboBox::currentIndexChanged, this, [this, l] {
+        if (editando()) data::executaProtegido([&] { escreve(l); });
+    });
+}
+
+void Ligacoes::liga(QCheckBox* c, const char* campo, QVariant marcado, QVariant desmarcado) {
+    c->setProperty(Funcoes::kDataFieldProperty, QString::fromLatin1(campo));
+    ligacoes_.push_back(Ligacao{c, campo, Formato::Texto, {}, std::move(marcado), std::move(desmarcado)});
+    const Ligacao l = ligacoes_.back();
+    connect(c, &QCheckBox::toggled, this, [this, l] {
+        if (editando()) data::executaProtegido([&] { escreve(l); });
+    });
+}
+
+void Ligacoes::liga(QPlainTextEdit* m, const char* campo, int maximo) {
+    m->setProperty(Funcoes::kDataFieldProperty, QString::fromLatin1(campo));
+    ligacoes_.push_back(Ligacao{m, campo, Formato::Texto, {}, {}, {}});
+    const Ligacao l = ligacoes_.back();
+    connect(m, &QPlainTextEdit::textChanged, this, [this, l, m, maximo] {
+        if (ocupado_) return;
+        if (maximo > 0 && m->toPlainText().size() > maximo) {
+            // The memo holds no more than the column does.
+            QString t = m->toPlainText().left(maximo);
+            ocupado_ = true;
+            m->setPlainText(t);
+            m->moveCursor(QTextCursor::End);
+            ocupado_ = false;
+        }
+        if (editando()) data::executaProtegido([&] { escreve(l); });
+    });
+}
+
+void Ligacoes::escreve(const Ligacao& l) {
+    if (!l.w) return;
+    db::Value v;
+    if (auto* e = qobject_cast<QLineEdit*>(l.w)) {
+        const QString t = textoDigitado(e);
+        switch (l.formato) {
+        case Formato::Texto:
+            if (!t.isEmpty()) v = db::Value(t);
+            break;
+        case Formato::Digitos:
+            if (const QString d = Funcoes::Peganumero(t); !d.isEmpty()) v = db::Value(d);
+            break;
+        case Formato::Data:
+        case Formato::Inteiro:
+            if (!t.trimmed().isEmpty()) v = db::Value(t.trimmed());
+            break;
+        }
+    } else if (auto* c = qobject_cast<QComboBox*>(l.w)) {
+        const int i = c->currentIndex();
+        if (i >= 0 && i < static_cast<int>(l.valores.size())) v = paraValor(l.valores[i]);
+    } else if (auto* cb = qobject_cast<QCheckBox*>(l.w)) {
+        v = paraValor(cb->isChecked() ? l.marcado : l.desmarcado);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(l.w)) {
+        if (!m->toPlainText().isEmpty()) v = db::Value(m->toPlainText());
+    }
+    if (ds_.state() == db::DataSetState::Browse && ds_.value(l.campo) == v) return;
+    ocupado_ = true;
+    try {
+        ds_.setValue(l.campo, v);
+    } catch (...) {
+        ocupado_ = false;
+        throw;
+    }
+    ocupado_ = false;
+}
+
+void Ligacoes::mostra(const Ligacao& l) {
+    if (!l.w) return;
+    const bool temLinha = ds_.active() && (ds_.state() != db::DataSetState::Browse || !ds_.isEmpty());
+    const db::Value v = temLinha ? ds_.value(l.campo) : db::Value();
+    if (auto* e = qobject_cast<QLineEdit*>(l.w)) {
+        QString t;
+        if (!v.isNull()) t = l.formato == Formato::Data ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toQString();
+        e->setText(t);
+        e->setCursorPosition(0);
+    } else if (auto* c = qobject_cast<QComboBox*>(l.w)) {
+        int idx = -1;
+        for (std::size_t i = 0; i < l.valores.size(); ++i)
+            if (mesmoValor(l.valores[i], v)) idx = static_cast<int>(i);
+        c->setCurrentIndex(idx);
+    } else if (auto* cb = qobject_cast<QCheckBox*>(l.w)) {
+        cb->setChecked(mesmoValor(l.marcado, v));
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(l.w)) {
+        m->setPlainText(v.toQString());
+    }
+}
+
+void Ligacoes::carrega() {
+    ocupado_ = true;
+    for (const Ligacao& l : ligacoes_) mostra(l);
+    ocupado_ = false;
+}
+
+void Ligacoes::grava() {
+    if (!ds_.active() || ds_.state() == db::DataSetState::Browse) return;
+    // Only the edits: the other controls write when they change, and an untouched one stays empty.
+    for (const Ligacao& l : ligacoes_)
+        if (qobject_cast<QLineEdit*>(l.w)) escreve(l);
+}
+
+}  // namespace forms

@@ -1,0 +1,175 @@
+#include "forms/udocumento.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+#include "components/funcoes.h"
+#include "data/appexception.h"
+
+namespace forms {
+
+namespace {
+
+struct Item {
+    const char* texto;
+    const char* valor;
+};
+
+// Document types: item text and stored code.
+const Item kDocumentos[] = {
+    {"001 - Instrumento normativo fixador do subsídio dos vereadores ", "IFV"},
+    {"002 - Instrumento normativo fixador dos subsídios do Prefeito, Vice-Prefeito e Secretários", "IFP"},
+    {"003 - Notas Explicativas ", "NEX"},
+    {"004 - Relatório conclusivo do órgão central do sistema de controle interno", "RCI"},
+    {"005 - Extratos Bancários ", "EXB"},
+    {"006 - Cancelamento de restos a pagar ", "CRP"},
+    {"007 - Cancelamento de dívida ativa ", "CDA"},
+    {"410 - Ato de nomeação do ordenador de despesas ", "NOD"},
+    {"411 - Ato de nomeação do controle interno ", "NCI"},
+    {"412 - Ato de nomeação do contabilista responsável ", "NCR"},
+    {"420 - Ato de exoneração do ordenador de despesas ", "EOD"},
+    {"421 - Ato de exoneração do controle interno ", "ECI"},
+    {"422 - Ato de exoneração do contabilista responsável ", "ECR"},
+    {"500 - Leis RPPS ", "LRP"},
+};
+
+const char* const kMeses[] = {"01 - Janeiro", "02 - Fevereiro", "03 - Março",    "04 - Abril",
+                              "05 - Maio",    "06 - Junho",     "07 - Julho",    "08 - Agosto",
+                              "09 - Setembro", "10 - Outubro",  "11 - Novembro", "12 - Dezembro"};
+
+QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max = 0,
+                 const QString& mascara = {}) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (!mascara.isEmpty()) e->setInputMask(mascara);
+    if (max > 0 && mascara.isEmpty()) e->setMaxLength(max);
+    if (f) f->addRow(rotulo, e);
+    return e;
+}
+
+data::TCadCli& cadCli(data::TDM& dm) {
+    if (!dm.CadCli) throw std::runtime_error("Empresa não carregada: sem conexão com o banco de dados.");
+    return *dm.CadCli;
+}
+
+}  // namespace
+
+TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
+    : TfrmCadastro(dm, dm.cdsDocumento, QStringLiteral("   Documentos"), parent) {
+    setObjectName(QStringLiteral("frmDocumento"));
+    auto* f = new QFormLayout(painelDados);
+
+    RzDBComboBox1 = new QComboBox(painelDados);
+    RzDBComboBox1->setObjectName(QStringLiteral("RzDBComboBox1"));
+    std::vector<QVariant> meses;
+    for (int i = 0; i < 12; ++i) {
+        RzDBComboBox1->addItem(QString::fromUtf8(kMeses[i]));
+        meses.emplace_back(i + 1);
+    }
+    f->addRow(QStringLiteral("Mês de Referência"), RzDBComboBox1);
+
+    cbDoc = new QComboBox(painelDados);
+    cbDoc->setObjectName(QStringLiteral("cbDoc"));
+    std::vector<QVariant> docs;
+    for (const Item& i : kDocumentos) {
+        cbDoc->addItem(QString::fromUtf8(i.texto));
+        docs.emplace_back(QString::fromLatin1(i.valor));
+    }
+    f->addRow(QStringLiteral("Tipo de Documento"), cbDoc);
+
+    ckRevisado = new QCheckBox(QStringLiteral("doc. alterado/revisado"), painelDados);
+    ckRevisado->setObjectName(QStringLiteral("ckRevisado"));
+    f->addRow(QString(), ckRevisado);
+    edNroDoc = edita(painelDados, f, QStringLiteral("Nº Doc"), "edNroDoc", 10);
+    edAnoDoc = edita(painelDados, f, QStringLiteral("Ano Doc"), "edAnoDoc", 4);
+    soDigitos(edAnoDoc);
+    const QString data = QStringLiteral("99/99/9999;_");
+    edDataDoc = edita(painelDados, f, QStringLiteral("Data Doc"), "edDataDoc", 0, data);
+    cbTipoPub = new QComboBox(painelDados);
+    cbTipoPub->setObjectName(QStringLiteral("cbTipoPub"));
+    cbTipoPub->addItems({QStringLiteral("1 - Jornal de grande circulação"), QStringLiteral("2 - Diário Oficial do Estado"),
+                         QStringLiteral("3 - Diário Oficial do Município"), QStringLiteral("4 - Quadro de Avisos"),
+                         QStringLiteral("5 - Outros, exceto Internet")});
+    f->addRow(QStringLiteral("Meio de Publicação"), cbTipoPub);
+    edDataPub = edita(painelDados, f, QStringLiteral("Data Pub"), "edDataPub", 0, data);
+    edUrlPub = edita(painelDados, f, QStringLiteral("URL Publicação"), "edUrlPub", 100);
+
+    auto* linhaArquivo = new QWidget(painelDados);
+    auto* la = new QHBoxLayout(linhaArquivo);
+    la->setContentsMargins(0, 0, 0, 0);
+    edArquivo = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
+    la->addWidget(edArquivo);
+    BitBtn1 = new QPushButton(QStringLiteral("..."), linhaArquivo);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("Outras localizações..."));
+    Funcoes::setTag(BitBtn1, 2);
+    la->addWidget(BitBtn1);
+    f->addRow(QStringLiteral("Arquivo PDF"), linhaArquivo);
+
+    lig_->liga(RzDBComboBox1, "MES", meses);
+    lig_->liga(cbDoc, "DOC", docs);
+    lig_->liga(ckRevisado, "TIPO", 2, 1);
+    lig_->liga(edNroDoc, "NRO_DOC");
+    lig_->liga(edAnoDoc, "ANO_DOC", Formato::Inteiro);
+    lig_->liga(edDataDoc, "DATA_DOC", Formato::Data);
+    lig_->liga(cbTipoPub, "TIPO_PUB", {1, 2, 3, 4, 5});
+    lig_->liga(edDataPub, "DATA_PUB", Formato::Data);
+    lig_->liga(edUrlPub, "URL_PUB");
+    lig_->liga(edArquivo, "ARQUIVO");
+
+    for (QWidget* w : std::initializer_list<QWidget*>{RzDBComboBox1, cbDoc, ckRevisado, edNroDoc, edAnoDoc, edDataDoc,
+                                                       cbTipoPub, edDataPub, edUrlPub, edArquivo})
+        ligaNavegacao(w);
+    soDigitos(RzDBComboBox1);
+
+    escolheArquivo = [](QWidget* pai) {
+        return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BitBtn1Click(); }); });
+
+    montaLista({{QStringLiteral("MES"), QStringLiteral("Ref.")},
+                {QStringLiteral("DOC"), QStringLiteral("Tipo Doc")},
+                {QStringLiteral("NRO_DOC"), QStringLiteral("Nº Doc")},
+                {QStringLiteral("DATA_DOC"), QStringLiteral("Data Doc")},
+                {QStringLiteral("DATA_PUB"), QStringLiteral("Data Pub")},
+                {QStringLiteral("URL_PUB"), QStringLiteral("URL Publicação")}});
+}
+
+void TfrmDocumento::abreDados() {
+    ds_.close();
+    ds_.setParam("EMPRESA", db::Value(cadCli(dm_).GetEmpresa().trimmed().toInt()));
+    ds_.open();
+}
+
+void TfrmDocumento::novoRegistro() {
+    data::TCadCli& cad = cadCli(dm_);
+    ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
+    ds_.setValue("PK_ORVIK_DOCUMENTO", db::Value(-1));
+    ds_.setValue("DB", db::Value(cad.GetDB()));
+}
+
+bool TfrmDocumento::valida() {
+    if (RzDBComboBox1->currentIndex() < 0)
+        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), RzDBComboBox1);
+    if (cbDoc->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc);
+    return true;
+}
+
+QWidget* TfrmDocumento::primeiroControle() const { return RzDBComboBox1; }
+
+void TfrmDocumento::BitBtn1Click() {
+    if (ds_.state() == db::DataSetState::Browse || !escolheArquivo) return;
+    const QString arquivo = escolheArquivo(this);
+    if (arquivo.isEmpty()) return;
+    // Only the name is kept; the file itself stays where it is.
+    ds_.setValue("ARQUIVO", db::Value(QFileInfo(arquivo).fileName()));
+}
+
+}  // namespace forms

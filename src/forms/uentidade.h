@@ -1,0 +1,37 @@
+#pragma once
+// Court code and court type of each managing unit (TABEMPRESA). The units belong to the
+// accounting product: the list edits the existing rows and never adds or removes one.
+#include <QDialog>
+
+#include "data/basedados.h"
+
+class QAbstractTableModel;
+class QPushButton;
+class QTableView;
+
+namespace forms {
+
+class TfrmEntidade : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEntidade(data::TDM& dm, QWidget* parent = nullptr);
+
+    QTableView* DBGrid1 = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btncancelar = nullptr;
+
+    void Carrega_Entidades();
+    void btnOKClick();
+    void btncancelarClick();
+    void DBGrid1Enter();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    data::TDM& dm_;
+    QAbstractTableModel* modelo_ = nullptr;
+};
+
+}  // namespace forms

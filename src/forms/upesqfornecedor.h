@@ -1,0 +1,47 @@
+#pragma once
+// Supplier search: suppliers and creditors (DESFOR) found by a part of their name.
+#include <QDialog>
+
+#include "data/basedados.h"
+#include "db/datasetmodel.h"
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace forms {
+
+class TfrmPesqFornecedor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPesqFornecedor(data::TDM& dm, QWidget* parent = nullptr);
+
+    QLineEdit* Editnome = nullptr;
+    QPushButton* BTNPROCURA = nullptr;
+    QTableView* DBGrid2 = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* btncancel = nullptr;
+
+    // The window's own list of suppliers (CODIF, NOME, INSMF).
+    db::DataSet cdsFornecedor;
+
+    void FormShow();
+    void BTNPROCURAClick();
+    void DBGrid2DblClick();
+    void DBGrid2TitleClick(int coluna);
+    // Code of the chosen supplier (the current row); null when the list is empty.
+    db::Value escolhido() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    db::DataSetModel* modelo_ = nullptr;
+};
+
+// The pattern that finds a typed name anywhere in NOME: upper case, wild cards on both sides,
+// the wild-card characters typed by the user taken literally (escape character "\").
+QString padraoNome(const QString& digitado);
+
+}  // namespace forms

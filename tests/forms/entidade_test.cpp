@@ -1,0 +1,99 @@
+#include "forms/uentidade.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "ambiente_cadastro.h"
+
+using forms::TfrmEntidade;
+
+namespace {
+
+// Units with budget allocations whose court code is empty (the export's check).
+const char kSemCodigo[] =
+    "select count(*) from (select tabempresa.cod_tce, tabempresa.empresa, tabempresa.nome, tabempresa.tipo from "
+    "tabempresa where exists (select z.empresa from desdis z where z.empresa = tabempresa.empresa and z.extra = 'N')) "
+    "t where coalesce(trim(t.cod_tce), '') = '' and t.empresa = 3";
+
+int linhaDa(TfrmEntidade& w, int empresa) {
+    QAbstractItemModel* m = w.DBGrid1->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toInt() == empresa) return r;
+    return -1;
+}
+
+// Types into a cell through the grid's own editor, as the user does.
+void digita(TfrmEntidade& w, int empresa, int coluna, const QString& texto) {
+    const QModelIndex idx = w.DBGrid1->model()->index(linhaDa(w, empresa), coluna);
+    ASSERT_TRUE(idx.isValid());
+    w.DBGrid1->setCurrentIndex(idx);
+    w.DBGrid1->edit(idx);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : w.DBGrid1->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid commits the editor through a queued call
+}
+
+}  // namespace
+
+TEST(TfrmEntidade, CourtCodeAndTypeAreSavedAndTheUnitCheckNoLongerFindsThem) {
+    AmbienteCadastro amb;
+    TfrmEntidade w(*amb.dm);
+    w.show();
+    ASSERT_EQ(amb.valor(kSemCodigo), "1") << "demo data: unit 3 lacks its court code";
+    EXPECT_EQ(w.DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), "Código CidadES");
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 4);  // every unit, none added or removed
+
+    digita(w, 3, 2, "057E0300001");
+    digita(w, 4, 3, "6");
+    w.btnOK->click();
+
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
+    EXPECT_EQ(amb.msgs.last().caption, "OK");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(amb.valor(kSemCodigo), "0");
+    EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
+    EXPECT_EQ(amb.valor("select tipo from tabempresa where empresa = 4"), "6");
+    EXPECT_FALSE(amb.dm->TransacaoAtiva());
+}
+
+TEST(TfrmEntidade, ConfirmWithoutChangesClosesSilently) {
+    AmbienteCadastro amb;
+    TfrmEntidade w(*amb.dm);
+    w.show();
+    w.btnOK->click();
+    EXPECT_TRUE(amb.msgs.empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST(TfrmEntidade, RefusedCodeIsRolledBackAndKeptForAnotherTry) {
+    AmbienteCadastro amb;
+    TfrmEntidade w(*amb.dm);
+    w.show();
+    w.setResult(-1);
+    digita(w, 3, 2, "057E03000011");  // one character more than the column holds
+    w.btnOK->click();
+
+    ASSERT_GE(amb.msgs.count(), 2u);
+    EXPECT_TRUE(amb.msgs.requests().front().text.startsWith("Ocorreram Problemas...")) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_EQ(amb.msgs.last().text, "Erro ao gravar!!!");
+    EXPECT_EQ(amb.msgs.last().icon, ui::Icon::Error);
+    EXPECT_FALSE(amb.msgs.texts().contains("Salvo com sucesso!"));
+    EXPECT_EQ(w.result(), -1);  // still open
+    EXPECT_FALSE(amb.dm->TransacaoAtiva());
+    EXPECT_EQ(amb.valor("select coalesce(cod_tce, 'null') from tabempresa where empresa = 3"), "null");
+    EXPECT_EQ(w.DBGrid1->model()->index(linhaDa(w, 3), 2).data().toString(), "057E03000011");
+
+    amb.msgs.clear();
+    digita(w, 3, 2, "057E0300001");
+    w.btnOK->click();
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
+    EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
+}

@@ -113,10 +113,6 @@ QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidad
     return nome;
 }
 
-QString TDmArqs_2022::periodoSql() const {
-    return QLatin1Char('\'') + SDTINI + QStringLiteral("' AND '") + SDTFIM + QLatin1Char('\'');
-}
-
 void TDmArqs_2022::verificarUnidadesGestoras() {
     escritor_.SQL(QStringLiteral(
         "select tabempresa.cod_tce, tabempresa.empresa, tabempresa.nome, tabempresa.tipo from tabempresa "

@@ -2,6 +2,7 @@
 // Generator of the CidadES files of the fiscal year 2022: the run driver, the error log
 // and the file generators of each run type.
 #include <QString>
+#include <QStringList>
 
 #include "db/dataset.h"
 #include "export/escritorxml.h"
@@ -43,13 +44,14 @@ public:
     // First and last day of the month ("MM" or "M") of the year, written "DD.MM.YYYY";
     // throws db::ConversionError when either is not a number or the month is out of range.
     static void periodo(const QString& mes, const QString& exercicio, QString& ini, QString& fim);
+    // Query texts of the four monthly files for the period, in run order.
+    static QStringList consultasMensais(const QString& ini, const QString& fim);
     // "ORVIK_" + type + "_" + entity + "_" + month + ".zip".
     static QString nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes);
 
 private:
     void criarDataSets();
     void verificarUnidadesGestoras();
-    QString periodoSql() const;
     void gerarArquivos(const QString& Mes);
 
     ContextoGeracao contexto_;

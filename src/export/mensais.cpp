@@ -31,12 +31,13 @@ void fecharSchema(EscritorXml& w, const QString& schema) {
     w.Fechar_Arquivo(QString());
 }
 
-}  // namespace
+QString periodo(const QString& ini, const QString& fim) {
+    return QLatin1Char('\'') + ini + QStringLiteral("' AND '") + fim + QLatin1Char('\'');
+}
 
-void TDmArqs_2022::CredoresFornecedores() {
+QString sqlCredores(const QString& ini, const QString& fim) {
     // The company row is read with FIRST 1 so that a second row cannot stop the run.
-    const QString sql =
-        fornecedoresDoPeriodo(periodoSql()) +
+    return fornecedoresDoPeriodo(periodo(ini, fim)) +
         QStringLiteral(
             "SELECT D.CODTIP, COALESCE (D.AUDESP_NUMERO, D.CODIF) CODIF, D.NOME, "
             "IIF(D.ENDER='','NESTA',COALESCE (D.ENDER,'NESTA')) ENDER, COALESCE (D.NUMERO,0) NUMERO, "
@@ -47,7 +48,52 @@ void TDmArqs_2022::CredoresFornecedores() {
             "IIF(D.UF='',(SELECT FIRST 1 CADCLI.EST FROM CADCLI),COALESCE (D.UF,(SELECT FIRST 1 CADCLI.EST FROM CADCLI))) UF, "
             "IIF(D.TELEF='','(00) 0000-0000', COALESCE (D.TELEF,'(00) 0000-0000')) TELEF "
             "FROM F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')");
+}
 
+QString sqlInscricoes(const QString& ini, const QString& fim) {
+    return fornecedoresDoPeriodo(periodo(ini, fim)) +
+           QStringLiteral("SELECT D.CODTIP, D.CODIF, D.NOME FROM F JOIN DESFOR D ON D.CODIF = F.CODIF "
+                          "WHERE D.CODTIP NOT IN ('01','02','03')");
+}
+
+QString sqlLicitacoes(const QString& ini, const QString& fim) {
+    return QStringLiteral("SELECT ") + kOrgao +
+        QStringLiteral(
+            ", C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
+            "IIF(C.CHAMADAPUB='S',14,IIF(C.CARONA='S',8, CASE WHEN C.CODMOD IN (2,3,4) THEN C.CODMOD "
+            "WHEN C.CODMOD IN (1,11,12) THEN 5 WHEN C.CODMOD IN (8,9,10) THEN 7 WHEN C.CODMOD IN (7) THEN 1 "
+            "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, "
+            "CASE WHEN UPPER(C.DISCR7) LIKE 'MENOR PRECO%' THEN '01' WHEN UPPER(C.DISCR7) LIKE 'MELHOR TECNICA%' "
+            "THEN '02' WHEN UPPER(C.DISCR7) LIKE 'TECNICA E PRECO%' THEN '03' ELSE '04' END TIPOLIC, "
+            "COALESCE(C.ESPECIETCE, CASE WHEN C.ALIENACAO_BENS = 'S' THEN '03' WHEN C.OBRA = 'S' THEN '04' "
+            "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
+            "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR ((SELECT COUNT(LT.LOTELIC) "
+            "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC)>0), 2, 1) ITEMLOTE "
+            "FROM CADLIC C WHERE C.DTHOM BETWEEN '") +
+        ini + QStringLiteral("' AND '") + fim + QLatin1Char('\'');
+}
+
+// A zero unit price leaves the quantity empty instead of stopping the run, and a
+// supplier without AUDESP_NUMERO is identified by its own code.
+QString sqlItens(const QString& ini, const QString& fim) {
+    return QStringLiteral("SELECT ") + kOrgao +
+        QStringLiteral(
+            ", R.ITEMP ITEMLOTE, C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
+            "CAST((R.VATOF / NULLIF(R.VAUNF, 0)) AS DOUBLE PRECISION) QTDE, 'UNIDADE' UNID, R.VAUNF VALOR, "
+            "F.CODTIP, COALESCE(F.AUDESP_NUMERO, F.CODIF) CODIF, CAST(C.DTHOM AS DATE) DTHOM, "
+            "CAST(COALESCE(C.DTPUB,C.DTHOM) AS DATE) DTPUB "
+            "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
+            "WHERE C.DTHOM BETWEEN ") +
+        periodo(ini, fim) + QStringLiteral(" AND R.SUBEM = 1");
+}
+
+}  // namespace
+
+QStringList TDmArqs_2022::consultasMensais(const QString& ini, const QString& fim) {
+    return {sqlCredores(ini, fim), sqlInscricoes(ini, fim), sqlLicitacoes(ini, fim), sqlItens(ini, fim)};
+}
+
+void TDmArqs_2022::CredoresFornecedores() {
     static const Registro registro{
         QStringLiteral("CredorFornecedorIdentificacaoEspecial"),
         {campoSeq(), campo(QStringLiteral("TipoIdentificacao"), QStringLiteral("T"), 2, "CODTIP"),
@@ -65,15 +111,11 @@ void TDmArqs_2022::CredoresFornecedores() {
 
     const QString schema = QStringLiteral("CredorFornecedorIdentificacaoEspecial_Schema");
     abrirSchema(escritor_, QStringLiteral("CredorFornecedorIdentificacaoEspecial.xml"), schema);
-    escritor_.gravarConsulta(registro, sql);
+    escritor_.gravarConsulta(registro, sqlCredores(SDTINI, SDTFIM));
     fecharSchema(escritor_, schema);
 }
 
 void TDmArqs_2022::InscricoesGenericas() {
-    const QString sql = fornecedoresDoPeriodo(periodoSql()) +
-                        QStringLiteral("SELECT D.CODTIP, D.CODIF, D.NOME FROM F JOIN DESFOR D ON D.CODIF = F.CODIF "
-                                       "WHERE D.CODTIP NOT IN ('01','02','03')");
-
     static const Registro registro{
         QStringLiteral("InscricaoGenerica"),
         {campoSeq(), campo(QStringLiteral("TipoIdentificacao"), QStringLiteral("T"), 2, "CODTIP"),
@@ -82,27 +124,11 @@ void TDmArqs_2022::InscricoesGenericas() {
 
     const QString schema = QStringLiteral("InscricaoGenerica_Schema");
     abrirSchema(escritor_, QStringLiteral("InscricaoGenerica.xml"), schema);
-    escritor_.gravarConsulta(registro, sql);
+    escritor_.gravarConsulta(registro, sqlInscricoes(SDTINI, SDTFIM));
     fecharSchema(escritor_, schema);
 }
 
 void TDmArqs_2022::Licitacoes() {
-    const QString sql =
-        QStringLiteral("SELECT ") + kOrgao +
-        QStringLiteral(
-            ", C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
-            "IIF(C.CHAMADAPUB='S',14,IIF(C.CARONA='S',8, CASE WHEN C.CODMOD IN (2,3,4) THEN C.CODMOD "
-            "WHEN C.CODMOD IN (1,11,12) THEN 5 WHEN C.CODMOD IN (8,9,10) THEN 7 WHEN C.CODMOD IN (7) THEN 1 "
-            "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, "
-            "CASE WHEN UPPER(C.DISCR7) LIKE 'MENOR PRECO%' THEN '01' WHEN UPPER(C.DISCR7) LIKE 'MELHOR TECNICA%' "
-            "THEN '02' WHEN UPPER(C.DISCR7) LIKE 'TECNICA E PRECO%' THEN '03' ELSE '04' END TIPOLIC, "
-            "COALESCE(C.ESPECIETCE, CASE WHEN C.ALIENACAO_BENS = 'S' THEN '03' WHEN C.OBRA = 'S' THEN '04' "
-            "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
-            "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR ((SELECT COUNT(LT.LOTELIC) "
-            "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC)>0), 2, 1) ITEMLOTE "
-            "FROM CADLIC C WHERE C.DTHOM BETWEEN '") +
-        SDTINI + QStringLiteral("' AND '") + SDTFIM + QLatin1Char('\'');
-
     static const Registro registro{
         QStringLiteral("Licitacao"),
         {campoSeq(), campo(QStringLiteral("CodigoOrgao"), QStringLiteral("T"), 6, "ORGAO"),
@@ -122,24 +148,11 @@ void TDmArqs_2022::Licitacoes() {
 
     const QString schema = QStringLiteral("Licitacao_Schema");
     abrirSchema(escritor_, QStringLiteral("Licitacao.xml"), schema);
-    escritor_.gravarConsulta(registro, sql);
+    escritor_.gravarConsulta(registro, sqlLicitacoes(SDTINI, SDTFIM));
     fecharSchema(escritor_, schema);
 }
 
 void TDmArqs_2022::ItensLotesLicitacoes() {
-    // A zero unit price leaves the quantity empty instead of stopping the run, and a
-    // supplier without AUDESP_NUMERO is identified by its own code.
-    const QString sql =
-        QStringLiteral("SELECT ") + kOrgao +
-        QStringLiteral(
-            ", R.ITEMP ITEMLOTE, C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
-            "CAST((R.VATOF / NULLIF(R.VAUNF, 0)) AS DOUBLE PRECISION) QTDE, 'UNIDADE' UNID, R.VAUNF VALOR, "
-            "F.CODTIP, COALESCE(F.AUDESP_NUMERO, F.CODIF) CODIF, CAST(C.DTHOM AS DATE) DTHOM, "
-            "CAST(COALESCE(C.DTPUB,C.DTHOM) AS DATE) DTPUB "
-            "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-            "WHERE C.DTHOM BETWEEN ") +
-        periodoSql() + QStringLiteral(" AND R.SUBEM = 1");
-
     static const Registro registro{
         QStringLiteral("LicitacaoItemLote"),
         {campoSeq(), campo(QStringLiteral("NumSequencialItemLote"), QStringLiteral("N"), 4, "ITEMLOTE"),
@@ -159,7 +172,7 @@ void TDmArqs_2022::ItensLotesLicitacoes() {
 
     const QString schema = QStringLiteral("LicitacaoItemLote_Schema");
     abrirSchema(escritor_, QStringLiteral("LicitacaoItemLote.xml"), schema);
-    escritor_.gravarConsulta(registro, sql);
+    escritor_.gravarConsulta(registro, sqlItens(SDTINI, SDTFIM));
     fecharSchema(escritor_, schema);
 }
 

@@ -12,6 +12,9 @@ namespace forms {
 
 namespace {
 
+// Set on an edit whose text the user changed since the row was last shown in it.
+constexpr char kDigitado[] = "_digitado";
+
 db::Value paraValor(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) return db::Value(static_cast<std::int64_t>(v.toLongLong()));
@@ -31,8 +34,28 @@ QString textoDigitado(const QLineEdit* e) {
 }
 
 Ligacoes::Ligacoes(db::DataSet& ds, QObject* parent) : QObject(parent), ds_(ds) {
-    observador_ = ds_.addObserver([this](db::DataSet::Change) {
-        if (!ocupado_) carrega();
+    observador_ = ds_.addObserver([this](db::DataSet::Change c) {
+        if (ocupado_) return;
+        if (c == db::DataSet::Change::Row && ds_.state() != db::DataSetState::Browse) {
+            // A field of the row being edited was set by code: what is typed in the edits and
+            // not yet written (a date) is written first, so that showing the row keeps it.
+            ocupado_ = true;
+            for (const Ligacao& l : ligacoes_) {
+                bool pendente = false;
+                if (qobject_cast<QLineEdit*>(l.w) && l.w->property(kDigitado).toBool()) {
+                    try {
+                        escreve(l);
+                    } catch (const std::exception&) {
+                        pendente = true;  // not a value yet: left as typed
+                    }
+                    ocupado_ = true;
+                }
+                if (!pendente) mostra(l);
+            }
+            ocupado_ = false;
+            return;
+        }
+        carrega();
     });
 }
 
@@ -48,6 +71,7 @@ void Ligacoes::liga(QLineEdit* e, const char* campo, Formato f) {
     e->setProperty(Funcoes::kDataFieldProperty, QString::fromLatin1(campo));
     ligacoes_.push_back(Ligacao{e, campo, f, {}, {}, {}});
     const Ligacao l = ligacoes_.back();
+    connect(e, &QLineEdit::textEdited, this, [e] { e->setProperty(kDigitado, true); });
     if (f == Formato::Texto || f == Formato::Digitos) {
         connect(e, &QLineEdit::textEdited, this, [this, l] {
             if (editando()) data::executaProtegido([&] { escreve(l); });
@@ -140,6 +164,7 @@ void Ligacoes::mostra(const Ligacao& l) {
         if (!v.isNull()) t = l.formato == Formato::Data ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toQString();
         e->setText(t);
         e->setCursorPosition(0);
+        e->setProperty(kDigitado, false);
     } else if (auto* c = qobject_cast<QComboBox*>(l.w)) {
         int idx = -1;
         for (std::size_t i = 0; i < l.valores.size(); ++i)

@@ -1,0 +1,194 @@
+#include "forms/uresponsavel.h"
+#include "forms/udocumento.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "ambiente_cadastro.h"
+#include "components/evcheck.h"
+
+using forms::TfrmDocumento;
+using forms::TfrmResponsavel;
+
+namespace {
+
+void preenche(TfrmResponsavel& w, const QString& cpf, const QString& nome, int tipo, const QString& inicio) {
+    w.vcpf->clear();
+    w.vcpf->setCursorPosition(0);
+    QTest::keyClicks(w.vcpf, cpf);
+    w.DBEdit1->clear();
+    QTest::keyClicks(w.DBEdit1, nome);
+    w.cbTipo->setCurrentIndex(tipo);
+    w.edDataIni->clear();
+    w.edDataIni->setCursorPosition(0);
+    QTest::keyClicks(w.edDataIni, inicio);
+}
+
+}  // namespace
+
+TEST(TfrmResponsavel, ChecksTheEntriesInOrder) {
+    struct Caso {
+        const char* cpf;
+        const char* nome;
+        int tipo;
+        const char* mensagem;
+        const char* foco;
+    };
+    const Caso casos[] = {
+        {"", "Ana", 0, "CPF não pode ser vazio!!!", "vcpf"},
+        {"11144477736", "Ana", 0, "CPF Inválido!!!", "vcpf"},
+        {"11111111111", "Ana", 0, "CPF Inválido!!!", "vcpf"},
+        {"11144477735", "", 0, "Nome não pode ser vazio!!!", "DBEdit1"},
+        {"11144477735", "Ana", -1, "Tipo de Responsável não pode ser vazio!!!", "cbTipo"},
+    };
+    AmbienteCadastro amb;
+    TfrmResponsavel w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    for (const Caso& c : casos) {
+        amb.msgs.clear();
+        preenche(w, c.cpf, c.nome, c.tipo, "01022022");
+        w.BtnOk->click();
+        ASSERT_EQ(amb.msgs.count(), 1u) << c.mensagem;
+        EXPECT_EQ(amb.msgs.last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(amb.msgs.last().caption, "OK");
+        EXPECT_EQ(amb.msgs.last().icon, ui::Icon::Warning);
+        ASSERT_TRUE(w.focusWidget());
+        EXPECT_EQ(w.focusWidget()->objectName(), c.foco) << c.mensagem;
+        EXPECT_TRUE(w.emEdicao());
+    }
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "3");  // the demo rows only
+}
+
+TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
+    AmbienteCadastro amb;
+    TfrmResponsavel w(*amb.dm);
+    w.show();
+    EXPECT_FALSE(w.vcpf->isEnabled());  // browse mode
+    EXPECT_TRUE(w.BtnSair->isEnabled());
+    w.BtnIncluir->click();
+    EXPECT_TRUE(w.vcpf->isEnabled());
+    EXPECT_FALSE(w.BtnSair->isEnabled());
+    EXPECT_TRUE(w.BtnOk->isEnabled());
+    preenche(w, "11144477735", "Renata Cogo Altoe", 1, "01022022");
+    w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_FALSE(w.emEdicao());
+    EXPECT_FALSE(amb.dm->TransacaoAtiva());
+
+    const qint64 chave = amb.dm->cdsResponsavel.value("PK_ORVIK_RESPONSAVEL").toInt();
+    EXPECT_GT(chave, 0);
+    EXPECT_EQ(amb.valor("select cpf || '|' || nome || '|' || tipo || '|' || empresa || '|' || data_ini from "
+                        "orvik_responsavel where pk_orvik_responsavel = ?",
+                        db::Params{db::Value(static_cast<std::int64_t>(chave))}),
+              "11144477735|Renata Cogo Altoe|2|1|2022-02-01");
+
+    // Altered right after: the same row changes, no second one appears.
+    w.BtnAlterar->click();
+    w.DBEdit1->clear();
+    QTest::keyClicks(w.DBEdit1, "Renata Altoe");
+    w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_EQ(amb.valor("select count(*) || '|' || max(nome) || '|' || max(pk_orvik_responsavel) from orvik_responsavel "
+                        "where cpf = '11144477735'"),
+              QString("1|Renata Altoe|%1").arg(chave));
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
+
+    // Deleted right after, once confirmed.
+    amb.msgs.setAnswer(QMessageBox::No);
+    w.BtnExcluir->click();
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
+    amb.msgs.setAnswer(QMessageBox::Yes);
+    w.BtnExcluir->click();
+    EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel where cpf = '11144477735'"), "0");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "3");
+}
+
+TEST(TfrmResponsavel, RefusedSaveRollsBackAndKeepsTheEntries) {
+    AmbienteCadastro amb;
+    {
+        // The installation's user does not own the tables: the index comes from the owner.
+        db::ConnectionParams dono;
+        dono.database = amb.dm->Conexao.params().database;
+        db::Connection ddl(dono);
+        ddl.connect();
+        ddl.execute("CREATE UNIQUE INDEX UNQ_RESP_CPF ON ORVIK_RESPONSAVEL (EMPRESA, CPF)");
+    }
+    amb.dm->Conexao.execute("INSERT INTO ORVIK_RESPONSAVEL (PK_ORVIK_RESPONSAVEL, EMPRESA, CPF, NOME, TIPO, DATA_INI) "
+                            "VALUES (-1, 1, '11144477735', 'Já existe', 1, '2022-01-01')");
+    TfrmResponsavel w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    preenche(w, "11144477735", "Outra Pessoa", 2, "01032022");
+    w.BtnOk->click();
+
+    ASSERT_GE(amb.msgs.count(), 2u);
+    EXPECT_TRUE(amb.msgs.texts().join("|").contains("Violação de Chave Primária")) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_EQ(amb.msgs.last().text, "Erro ao gravar!!!");
+    EXPECT_EQ(amb.msgs.last().caption, "OK");
+    EXPECT_EQ(amb.msgs.last().icon, ui::Icon::Error);
+    EXPECT_FALSE(amb.dm->TransacaoAtiva());
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
+    // Still editing, with what was typed.
+    EXPECT_TRUE(w.emEdicao());
+    EXPECT_EQ(w.DBEdit1->text(), "Outra Pessoa");
+    EXPECT_EQ(forms::textoDigitado(w.vcpf), "111.444.777-35");
+
+    // Corrected and confirmed again.
+    amb.msgs.clear();
+    preenche(w, "52998224725", "Outra Pessoa", 2, "01032022");
+    w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel where cpf = '52998224725' and nome = 'Outra Pessoa'"), "1");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "5");
+}
+
+TEST(TfrmDocumento, ChecksMonthThenTypeAndSaves) {
+    AmbienteCadastro amb;
+    TfrmDocumento w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
+    w.BtnOk->click();
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Mês de Referência não pode ser vazio!!!"});
+    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
+    amb.msgs.clear();
+    w.RzDBComboBox1->setCurrentIndex(2);
+    w.BtnOk->click();
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Tipo de Documento não pode ser vazio!!!"});
+    EXPECT_EQ(w.focusWidget(), w.cbDoc);
+
+    amb.msgs.clear();
+    w.cbDoc->setCurrentIndex(2);  // NEX
+    w.ckRevisado->setChecked(true);
+    QTest::keyClicks(w.edNroDoc, "12/2022");
+    w.edDataDoc->setCursorPosition(0);
+    QTest::keyClicks(w.edDataDoc, "15032022");
+    w.escolheArquivo = [](QWidget*) { return QStringLiteral("/tmp/pasta/notas.pdf"); };
+    w.BitBtn1->click();
+    w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_GT(amb.dm->cdsDocumento.value("PK_ORVIK_DOCUMENTO").toInt(), 0);
+    EXPECT_EQ(amb.valor("select mes || '|' || doc || '|' || tipo || '|' || nro_doc || '|' || data_doc || '|' || arquivo "
+                        "|| '|' || empresa from orvik_documento where doc = 'NEX'"),
+              "3|NEX|2|12/2022|2022-03-15|notas.pdf|1");
+}
+
+TEST(TfrmDocumento, UntouchedRevisedBoxLeavesTheTypeEmptyAndTheRowIsRefused) {
+    AmbienteCadastro amb;
+    TfrmDocumento w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    w.RzDBComboBox1->setCurrentIndex(0);
+    w.cbDoc->setCurrentIndex(0);
+    w.BtnOk->click();
+    ASSERT_EQ(amb.msgs.count(), 1u);
+    EXPECT_TRUE(amb.msgs.last().text.contains("'TIPO'")) << amb.msgs.last().text.toStdString();
+    EXPECT_TRUE(w.emEdicao());
+    EXPECT_EQ(amb.valor("select count(*) from orvik_documento"), "2");
+}

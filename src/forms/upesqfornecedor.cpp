@@ -90,6 +90,12 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
             [this](int c) { data::executaProtegido([this, c] { DBGrid2TitleClick(c); }); });
 }
 
+TfrmPesqFornecedor::~TfrmPesqFornecedor() {
+    // The list and its model watch cdsFornecedor, which goes before the window's children.
+    delete DBGrid2;
+    delete modelo_;
+}
+
 void TfrmPesqFornecedor::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     data::executaProtegido([this] { FormShow(); });

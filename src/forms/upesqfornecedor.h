@@ -15,6 +15,7 @@ class TfrmPesqFornecedor : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPesqFornecedor(data::TDM& dm, QWidget* parent = nullptr);
+    ~TfrmPesqFornecedor() override;
 
     QLineEdit* Editnome = nullptr;
     QPushButton* BTNPROCURA = nullptr;

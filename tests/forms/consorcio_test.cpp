@@ -1,0 +1,192 @@
+#include "forms/uconsorcio.h"
+#include "forms/upesqfornecedor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "ambiente_cadastro.h"
+#include "components/evcheck.h"
+
+using forms::TfrmConsorcio;
+using forms::TfrmPesqFornecedor;
+
+namespace {
+
+void digitaCnpj(TfrmConsorcio& w, const QString& cnpj) {
+    w.vcnpj->clear();
+    w.vcnpj->setCursorPosition(0);
+    QTest::keyClicks(w.vcnpj, cnpj);
+}
+
+void adiciona(TfrmConsorcio& w, const QString& codigo, int tipo, const QString& data = {}) {
+    w.RzEdit1->setText(codigo);
+    w.RzComboBox1->setCurrentIndex(tipo);
+    w.RzEdit2->clear();
+    w.RzEdit2->setCursorPosition(0);
+    if (!data.isEmpty()) QTest::keyClicks(w.RzEdit2, data);
+    w.btnAddO->click();
+}
+
+}  // namespace
+
+TEST(TfrmConsorcio, ChecksTheCnpj) {
+    AmbienteCadastro amb;
+    TfrmConsorcio w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    // A new consortium takes no members until it is saved.
+    EXPECT_FALSE(w.btnAddO->isEnabled());
+    EXPECT_FALSE(w.RzEdit1->isEnabled());
+    const std::pair<const char*, const char*> casos[] = {
+        {"", "CNPJ não pode ser vazio!!!"},
+        {"11222333000182", "CNPJ Inválido!!!"},
+        {"00000000000000", "CNPJ Inválido!!!"},
+    };
+    for (const auto& [cnpj, mensagem] : casos) {
+        amb.msgs.clear();
+        digitaCnpj(w, cnpj);
+        w.BtnOk->click();
+        EXPECT_EQ(amb.msgs.texts(), QStringList{QString::fromUtf8(mensagem)}) << cnpj;
+        EXPECT_EQ(amb.msgs.last().caption, "OK");
+        EXPECT_EQ(w.focusWidget(), w.vcnpj);
+    }
+    EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio"), "1");
+}
+
+TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
+    AmbienteCadastro amb;
+    TfrmConsorcio w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    digitaCnpj(w, "11222333000181");
+    QTest::keyClicks(w.DBEdit1, "Consorcio Intermunicipal de Saude");
+    QTest::keyClicks(w.DBMemo1, "Saude");
+    w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    const std::int64_t chave = amb.dm->cdsConsorcio.value("PK_ORVIK_CONSORCIO").toInt();
+    ASSERT_GT(chave, 0);
+    const db::Params pk{db::Value(chave)};
+    EXPECT_EQ(amb.valor("select cnpj || '|' || nome || '|' || atuacao from orvik_consorcio where pk_orvik_consorcio = ?", pk),
+              "11222333000181|Consorcio Intermunicipal de Saude|Saude");
+
+    // Altered right after its save: the members come in under the real key.
+    w.BtnAlterar->click();
+    EXPECT_TRUE(w.btnAddO->isEnabled());
+    adiciona(w, "", 0);
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Informe o código do ente!"});
+    EXPECT_EQ(amb.msgs.last().caption, "Atenção");
+    amb.msgs.clear();
+    adiciona(w, "1", -1);
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Informe o tipo de lançamento do ente!"});
+    amb.msgs.clear();
+    adiciona(w, "1", 0, "15032018");
+    adiciona(w, "2", 1);
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_TRUE(w.RzEdit1->text().isEmpty());
+    EXPECT_EQ(w.RzComboBox1->currentIndex(), -1);
+    EXPECT_EQ(amb.valor("select list(codif || ':' || tipo || ':' || coalesce(data, '-'), ' ') from (select * from "
+                        "orvik_ente_consorcio where consorcio = ? order by codif)",
+                        pk),
+              "1:C:2018-03-15 2:E:-");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio < 0"), "0");
+    // The list shows the members with the supplier's name and CNPJ.
+    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(w.DBGrid2->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
+    EXPECT_EQ(w.DBGrid2->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
+
+    adiciona(w, "2", 2);
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Ente já cadastrado neste consórcio!"});
+    amb.msgs.clear();
+
+    // Removing one member removes it from the database.
+    w.DBGrid2->selectRow(1);
+    w.btnRemO->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_EQ(amb.valor("select list(codif) from orvik_ente_consorcio where consorcio = ?", pk), "1");
+
+    w.BtnOk->click();
+    EXPECT_FALSE(w.emEdicao());
+    // Deleting the consortium takes its members with it.
+    w.BtnExcluir->click();
+    EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio where pk_orvik_consorcio = ?", pk), "0");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio = ?", pk), "0");
+    EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio"), "2");  // the demo consortium's
+}
+
+TEST(TfrmConsorcio, UnknownMemberCodeOpensTheSupplierSearch) {
+    AmbienteCadastro amb;
+    TfrmConsorcio w(*amb.dm);
+    w.show();
+    int pesquisas = 0;
+    w.pesquisaFornecedor = [&](QWidget*) {
+        ++pesquisas;
+        return db::Value(7);
+    };
+    w.BtnAlterar->click();
+    w.RzEdit1->setText("5");
+    w.RzEdit1Exit();
+    EXPECT_EQ(pesquisas, 0);
+    w.RzEdit1->setText("9999");
+    w.RzEdit1Exit();
+    EXPECT_EQ(pesquisas, 1);
+    EXPECT_EQ(w.RzEdit1->text(), "7");
+    QTest::keyClick(w.RzEdit1, Qt::Key_F2);
+    EXPECT_EQ(pesquisas, 2);
+}
+
+TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
+    AmbienteCadastro amb;
+    TfrmPesqFornecedor w(*amb.dm);
+    w.show();
+    const int todos = w.DBGrid2->model()->rowCount();
+    EXPECT_GE(todos, 25);
+    struct Caso {
+        const char* digitado;
+        int achados;
+    };
+    const Caso casos[] = {
+        {"construtora", 2},     // typed in lower case, searched in upper case
+        {"LTDA - ", 2},
+        {"%", 0},               // taken literally
+        {"' OR 1=1 --", 0},     // only a value, never SQL
+        {";castelo", 0},        // the semicolon is a character like any other
+        {"", todos},
+    };
+    for (const Caso& c : casos) {
+        w.Editnome->clear();
+        QTest::keyClicks(w.Editnome, c.digitado);
+        EXPECT_EQ(w.Editnome->text(), QString(c.digitado).toUpper());
+        w.BTNPROCURA->click();
+        EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+        EXPECT_EQ(w.DBGrid2->model()->rowCount(), c.achados) << c.digitado;
+    }
+    w.Editnome->clear();
+    QTest::keyClicks(w.Editnome, "construtora serrana");
+    w.BTNPROCURA->click();
+    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 1);
+    QTest::keyClick(w.DBGrid2, Qt::Key_Return);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.escolhido().toInt(), 8);
+}
+
+#include "forms/cadastros.h"
+#include "forms/udocumento.h"
+#include "forms/uentidade.h"
+#include "forms/uresponsavel.h"
+
+TEST(Cadastros, EachCommandGetsANewWindowOverTheMainDataModule) {
+    AmbienteCadastro amb;
+    QWidget pai;
+    for (auto* cria : {&forms::criaEntidade, &forms::criaResponsavel, &forms::criaDocumento, &forms::criaConsorcio}) {
+        std::unique_ptr<QWidget> w(cria(&pai));
+        ASSERT_TRUE(qobject_cast<QDialog*>(w.get()));
+        EXPECT_EQ(w->windowTitle(), "CidadES");
+        EXPECT_EQ(w->parentWidget(), &pai);
+    }
+    EXPECT_TRUE(pai.findChildren<QDialog*>().isEmpty());
+}

@@ -22,33 +22,107 @@ QString raiz(const QString& tipoArq) {
                                    : QStringLiteral("PrestacaoContasMensal");
 }
 
-// Character data of an element: markup characters escaped, characters that XML 1.0
-// does not allow (control characters other than tab, LF and CR, lone surrogates,
-// U+FFFE and U+FFFF) dropped.
-void escapar(const QString& v, QString& out) {
+// Character data of an element, written as UTF-8: markup characters escaped, characters
+// that XML 1.0 does not allow (control characters other than tab, LF and CR, lone
+// surrogates, U+FFFE and U+FFFF) dropped. Line ends inside the value are counted, since
+// they make lines of the file too.
+void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
     const qsizetype n = v.size();
+    const char16_t* p = v.utf16();
+    char16_t anterior = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = v[i];
-        const char16_t u = c.unicode();
-        if (u < 0x20) {
-            if (u == 0x09 || u == 0x0A || u == 0x0D) out += c;
-        } else if (u == u'&') {
-            out += QLatin1String("&amp;");
-        } else if (u == u'<') {
-            out += QLatin1String("&lt;");
-        } else if (u == u'>') {
-            out += QLatin1String("&gt;");
-        } else if (c.isHighSurrogate()) {
-            if (i + 1 < n && v[i + 1].isLowSurrogate()) {
-                out += c;
-                out += v[++i];
+        const char16_t u = p[i];
+        if (u < 0x80) {
+            if (u >= 0x20) {
+                if (u == u'&') out.append("&amp;", 5);
+                else if (u == u'<') out.append("&lt;", 4);
+                else if (u == u'>') out.append("&gt;", 4);
+                else out.append(static_cast<char>(u));
+            } else if (u == 0x09 || u == 0x0A || u == 0x0D) {
+                if (u == 0x0D || (u == 0x0A && anterior != 0x0D)) ++terminadores;
+                out.append(static_cast<char>(u));
+            } else {
+                continue;  // dropped: the characters around it become neighbours
             }
-        } else if (c.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF) {
-            // dropped
+        } else if (u < 0x800) {
+            out.append(static_cast<char>(0xC0 | (u >> 6)));
+            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+        } else if (QChar::isHighSurrogate(u)) {
+            if (i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+                const char32_t cp = QChar::surrogateToUcs4(u, p[++i]);
+                out.append(static_cast<char>(0xF0 | (cp >> 18)));
+                out.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+                out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+                out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+            }
+        } else if (QChar::isLowSurrogate(u) || u == 0xFFFE || u == 0xFFFF) {
+            continue;
         } else {
-            out += c;
+            out.append(static_cast<char>(0xE0 | (u >> 12)));
+            out.append(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+        anterior = u;
+    }
+}
+
+// Lines are gathered and written in blocks of about this size.
+constexpr qsizetype kBloco = 1 << 18;
+
+// Type "T" of a text column, done on its UTF-8 bytes: the same cut to the size (in UTF-16
+// units, a pair never split), trim and escaping as Ret followed by the escaping of a line,
+// without the round trip through UTF-16. False when the value holds a CR (Ret's clean-up
+// applies then).
+bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& terminadores) {
+    if (v.find('\r') != std::string::npos) return false;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(v.data());
+    std::size_t n = v.size(), fim = 0;
+    int unidades = 0;
+    while (fim < n) {
+        const unsigned char c = p[fim];
+        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        const int u = len == 4 ? 2 : 1;
+        if (unidades + u > tamanho) break;
+        unidades += u;
+        fim += len;
+    }
+    if (fim > n) fim = n;
+    std::size_t ini = 0;
+    while (ini < fim && p[ini] <= 0x20) ++ini;
+    while (fim > ini && p[fim - 1] <= 0x20) --fim;
+    for (std::size_t i = ini; i < fim; ++i) {
+        const unsigned char c = p[i];
+        if (c >= 0x20) {
+            if (c == '&') out.append("&amp;", 5);
+            else if (c == '<') out.append("&lt;", 4);
+            else if (c == '>') out.append("&gt;", 4);
+            else if (c == 0xEF && i + 2 < fim && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
+                i += 2;  // U+FFFE, U+FFFF: not XML characters
+                continue;
+            } else out.append(static_cast<char>(c));
+        } else if (c == 0x09 || c == 0x0A) {
+            if (c == 0x0A) ++terminadores;
+            out.append(static_cast<char>(c));
         }
     }
+    return true;
+}
+
+// Digits, dates and amounts need no escaping: written straight into the line.
+bool valorDireto(const QString& tipo, const db::Value& v, int tamanho, QByteArray& out, int& terminadores) {
+    using db::ValueType;
+    const ValueType t = v.type();
+    if (tipo == u"T") {
+        if (t == ValueType::Text) return textoDireto(v.text(), tamanho, out, terminadores);
+        if (t == ValueType::Null) return true;
+        return false;
+    }
+    if (tipo == u"V" && t == ValueType::Decimal) {
+        const std::string s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
+        out.append(s.data(), static_cast<qsizetype>(s.size()));
+        return true;
+    }
+    return false;
 }
 
 bool numeroZero(const db::Value& v) {
@@ -179,6 +253,8 @@ void EscritorXml::verificarCancelamento() {
 
 // A file that was not completed never stays under its name.
 void EscritorXml::descartarArquivo() {
+    buffer_.resize(0);
+    terminadores_ = 0;
     if (arquivo_) {
         arquivo_->cancelWriting();
         arquivo_.reset();
@@ -230,36 +306,63 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
 }
 
 void EscritorXml::GravaLinha(const QString& tag, const QString& valor, const QString& fecha) {
+    QByteArray fim;
+    if (fecha == u"/") {
+        const qsizetype p = tag.indexOf(u'<');
+        fim = QByteArrayLiteral("</") + QStringView(tag).mid(p + 1).toUtf8();
+    }
+    fim += "\r\n";
+    gravaLinhaUtf8(tag.toUtf8(), valor, fim);
+}
+
+void EscritorXml::gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha) {
     if (cancela_) {
         descartarArquivo();
         throw GeracaoCancelada();
     }
     if (!arquivo_) throw ErroArquivo("Nenhum arquivo aberto para gravação");
-
-    QString linha;
-    linha.reserve(tag.size() * 2 + valor.size() + 8);
-    linha += tag;
-    escapar(valor, linha);
-    if (fecha == u"/") {
-        const qsizetype p = tag.indexOf(u'<');
-        linha += QLatin1String("</");
-        linha += QStringView(tag).mid(p + 1);
-    }
-    linha += QLatin1String("\r\n");
-    buffer_ = linha.toUtf8();
-    if (arquivo_->write(buffer_) != buffer_.size()) falhaArquivo(QStringLiteral("gravar"));
-
+    buffer_.append(abre);
+    escaparUtf8(valor, buffer_, terminadores_);
+    buffer_.append(fecha);
+    ++terminadores_;
+    if (buffer_.size() >= kBloco) descarregar();
     ++qtdLinha_;
     progresso_->avancarParcial();
 }
 
+bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha) {
+    if (cancela_ || !arquivo_) return false;  // the general path reports these
+    const qsizetype antes = buffer_.size();
+    const int terminadoresAntes = terminadores_;
+    buffer_.append(abre);
+    if (!valorDireto(c.tipo, v, c.tamanho, buffer_, terminadores_)) {
+        buffer_.truncate(antes);
+        terminadores_ = terminadoresAntes;
+        return false;
+    }
+    buffer_.append(fecha);
+    ++terminadores_;
+    if (buffer_.size() >= kBloco) descarregar();
+    ++qtdLinha_;
+    progresso_->avancarParcial();
+    return true;
+}
+
+void EscritorXml::descarregar() {
+    if (buffer_.isEmpty()) return;
+    if (arquivo_->write(buffer_) != buffer_.size()) falhaArquivo(QStringLiteral("gravar"));
+    buffer_.resize(0);
+}
+
 void EscritorXml::Fechar_Arquivo(const QString& TipoArq) {
     GravaLinha(QLatin1String("</") + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+    descarregar();
     if (!arquivo_->commit()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
     verificarCancelamento();
 
-    const QString linhas = QString::number(contarLinhas(caminho_));
+    // Every line ends with a line break, so the breaks written are the file's lines.
+    const QString linhas = QString::number(std::max(terminadores_, 1));
     const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString tamanho = textoTamanho(caminho_);
     QString status;
@@ -368,13 +471,12 @@ db::Query& EscritorXml::CdsSql() {
 }
 
 void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
-    gravarRegistroIdx(registro, linha, nullptr);
+    gravarRegistroIdx(registro, marcas(registro), linha, nullptr);
 }
 
-void EscritorXml::gravarRegistroIdx(const Registro& registro, const Linha& linha, const std::vector<int>* indices) {
-    static const QString seis = QStringLiteral("      <");
-    GravaLinha(QStringLiteral("    <") + registro.elemento + QLatin1Char('>'), QString(), QString());
-    const QString fecha = QStringLiteral("/");
+void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
+                                    const std::vector<int>* indices) {
+    gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
         if (c.condicao && !c.condicao(linha)) continue;
@@ -385,6 +487,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Linha& linha
             break;
         case Campo::Origem::Coluna: {
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             valor = Ret(c.tipo, v, c.tamanho);
             break;
         }
@@ -400,10 +503,23 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Linha& linha
             valor = Ret(c.tipo, QString(), c.tamanho);
             break;
         }
-        GravaLinha(seis + c.elemento + QLatin1Char('>'), valor, fecha);
+        gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
     }
-    GravaLinha(QStringLiteral("    </") + registro.elemento + QLatin1Char('>'), QString(), QString());
+    gravaLinhaUtf8(m.fechaRegistro, {}, m.fim);
     ++Seq;
+}
+
+// The tags of a record in UTF-8, made once per record type rather than once per line.
+EscritorXml::Marcas EscritorXml::marcas(const Registro& registro) {
+    Marcas m;
+    m.abreRegistro = ("    <" + registro.elemento + ">").toUtf8();
+    m.fechaRegistro = ("    </" + registro.elemento + ">").toUtf8();
+    m.fim = "\r\n";
+    for (const Campo& c : registro.campos) {
+        m.abreCampo.push_back(("      <" + c.elemento + ">").toUtf8());
+        m.fechaCampo.push_back(("</" + c.elemento + ">\r\n").toUtf8());
+    }
+    return m;
 }
 
 void EscritorXml::gravarRegistros(const Registro& registro) {
@@ -418,8 +534,9 @@ void EscritorXml::gravarRegistros(const Registro& registro) {
         indices[i] = query_->fieldIndex(c.coluna);
         if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
     }
+    const Marcas m = marcas(registro);
     while (!query_->eof()) {
-        gravarRegistroIdx(registro, *linha_, &indices);
+        gravarRegistroIdx(registro, m, *linha_, &indices);
         query_->next();
     }
 }

@@ -153,7 +153,7 @@ private:
     void verificarCancelamento();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao);
-    void gravarRegistroIdx(const Registro& registro, const Linha& linha, const std::vector<int>* indices);
+
 
     db::Connection* conexao_ = nullptr;
     IProgressoGeracao* progresso_ = nullptr;
@@ -169,6 +169,19 @@ private:
     std::unique_ptr<db::Query> query_;
     std::unique_ptr<LinhaQuery> linha_;
     QByteArray buffer_;
+    int terminadores_ = 0;  // line breaks written to the current file
+
+    struct Marcas {
+        QByteArray abreRegistro, fechaRegistro, fim;
+        std::vector<QByteArray> abreCampo, fechaCampo;
+    };
+    static Marcas marcas(const Registro& registro);
+    void gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
+                           const std::vector<int>* indices);
+    void gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha);
+    void descarregar();
+    bool gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha);
+
 };
 
 }  // namespace cidades

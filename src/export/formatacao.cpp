@@ -74,6 +74,32 @@ db::Decimal lerValor(const QString& valor) {
     return *d;
 }
 
+// "yyyy-MM-dd" or "ddMMyyyy", written by hand: this runs for every date of a file.
+QString textoData(const QDate& d, bool iso) {
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    char buf[16];
+    auto dois = [](char* p, int v) {
+        p[0] = static_cast<char>('0' + v / 10);
+        p[1] = static_cast<char>('0' + v % 10);
+    };
+    auto quatro = [](char* p, int v) {
+        for (int i = 3; i >= 0; --i, v /= 10) p[i] = static_cast<char>('0' + v % 10);
+    };
+    if (iso) {
+        quatro(buf, ano);
+        buf[4] = '-';
+        dois(buf + 5, mes);
+        buf[7] = '-';
+        dois(buf + 8, dia);
+        return QString::fromLatin1(buf, 10);
+    }
+    dois(buf, dia);
+    dois(buf + 2, mes);
+    quatro(buf + 4, ano);
+    return QString::fromLatin1(buf, 8);
+}
+
 QString valorVazio(int tamanho) {
     return QString(qMax(0, tamanho - 4), u'0') + QStringLiteral("0.00");
 }
@@ -90,7 +116,8 @@ QString somenteDigitos(const QString& texto) {
 
 QString formatarValor(const db::Decimal& valor) {
     const db::Decimal quatro = valor.rescaled(4, db::Rounding::HalfEven);
-    return QString::fromStdString(quatro.toString(2, db::Rounding::HalfAwayFromZero));
+    const std::string texto = quatro.toString(2, db::Rounding::HalfAwayFromZero);
+    return QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()));
 }
 
 QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) {
@@ -122,13 +149,14 @@ QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) {
     if (Tipo == u"D") {
         if (somenteBrancos(Valor)) r.clear();
         else if (Valor.contains(u'-')) r = Valor;
-        else r = lerData(Valor).toString(QStringLiteral("yyyy-MM-dd"));
+        else r = textoData(lerData(Valor), true);
     }
-    if (Tipo.toUpper() == u"DSBARRA") {
+    if (QString::compare(Tipo, u"DSBARRA", Qt::CaseInsensitive) == 0) {
         r = aparar(Valor).isEmpty() ? QStringLiteral("00000000")
-                                    : lerData(Valor).toString(QStringLiteral("ddMMyyyy"));
+                                    : textoData(lerData(Valor), false);
     }
     if (Tipo == u"CPFSemPontos") {
+        r = Valor;  // the whole value: this type is never cut
         r.remove(u'.');
         r.remove(u'-');
         r.remove(u'/');
@@ -150,7 +178,7 @@ QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) {
         case ValueType::Double: return formatarValor(db::Decimal::fromDouble(Valor.floating()));
         default: break;
         }
-    } else if (Tipo == u"D" || Tipo.toUpper() == u"DSBARRA") {
+    } else if (Tipo == u"D" || QString::compare(Tipo, u"DSBARRA", Qt::CaseInsensitive) == 0) {
         const bool semBarra = Tipo != u"D";
         QDate d;
         if (t == ValueType::Date) d = Valor.date();
@@ -158,8 +186,16 @@ QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) {
         else if (t == ValueType::Null) return semBarra ? QStringLiteral("00000000") : QString();
         if (t == ValueType::Date || t == ValueType::Timestamp) {
             if (!d.isValid()) return semBarra ? QStringLiteral("00000000") : QString();
-            return d.toString(semBarra ? QStringLiteral("ddMMyyyy") : QStringLiteral("yyyy-MM-dd"));
+            return semBarra ? textoData(d, false) : textoData(d, true);
         }
+    } else if (Tipo == u"N" && t == ValueType::Integer) {
+        // Digits of an integer column straight away: cut to the size, zeros on the left.
+        std::string digitos = std::to_string(Valor.integer());
+        if (!digitos.empty() && digitos[0] == '-') digitos.erase(0, 1);
+        if (Tamanho <= 0) return QString();
+        if (static_cast<int>(digitos.size()) > Tamanho) digitos.resize(Tamanho);
+        if (static_cast<int>(digitos.size()) < Tamanho) digitos.insert(0, Tamanho - digitos.size(), '0');
+        return QString::fromLatin1(digitos.data(), static_cast<qsizetype>(digitos.size()));
     }
     if (t == ValueType::Text) return Ret(Tipo, QString::fromStdString(Valor.text()), Tamanho);
     return Ret(Tipo, Valor.toQString(), Tamanho);

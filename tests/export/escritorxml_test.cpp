@@ -7,6 +7,7 @@
 
 #include "db/error.h"
 #include "dbfixture.h"
+#include "export/formatacao.h"
 #include "export/escritorxml.h"
 #include "apoio_teste.h"
 
@@ -266,3 +267,31 @@ TEST(EscritorBanco, ConsultaGravaUmRegistroPorLinha) {
 }
 
 }  // namespace
+
+// Text columns are formatted on their UTF-8 bytes; the result must be what Ret and the
+// line's escaping give.
+TEST_F(Escritor, TextoDeColunaIgualAoRet) {
+    const std::vector<std::pair<std::string, int>> casos = {
+        {"  Rua das Flores", 5},       {"abc", 10},          {"A & B <c>", 4},
+        {"Ação Conceição", 3},         {"x\xF0\x9F\x98\x80y", 2}, {"x\xF0\x9F\x98\x80y", 3},
+        {"a\x01\x02" "b\tc", 10},      {"linha1\nlinha2 ", 20}, {"\xEF\xBF\xBFok", 5},
+        {"   ", 2},                    {"", 4},              {"dois\r\nlinhas", 30},
+    };
+    w.Criar_Arquivo("T.xml");
+    QByteArray esperado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";
+    for (const auto& [texto, tamanho] : casos) {
+        const Registro reg{"R", {campo("V", "T", tamanho, "C")}};
+        w.gravarRegistro(reg, MapaLinha({{"C", texto}}));
+        QString ret = Ret("T", QString::fromStdString(texto), tamanho);
+        ret.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        QString limpo;
+        for (QChar ch : ret)
+            if (ch.unicode() >= 0x20 || ch == '\t' || ch == '\n' || ch == '\r')
+                if (ch.unicode() != 0xFFFF && ch.unicode() != 0xFFFE) limpo += ch;
+        esperado += "    <R>\r\n      <V>" + limpo.toUtf8() + "</V>\r\n    </R>\r\n";
+    }
+    w.Fechar_Arquivo("");
+    esperado += "</PrestacaoContasMensal>\r\n";
+    EXPECT_EQ(ler(caminho("T.xml")), esperado);
+    EXPECT_EQ(prog.arquivos.at(0).linhas.toInt(), esperado.count('\n'));
+}

@@ -1,6 +1,6 @@
 // ORVIK: TCE-ES CidadES export of the VORK accounting product.
+#include <QTimer>
 #include <csignal>
-#include <cstring>
 #include <unistd.h>
 
 #include "app/inicio.h"
@@ -17,6 +17,10 @@ extern "C" void falhaMemoria(int sinal) {
     std::raise(sinal);
 }
 
+volatile std::sig_atomic_t terminoPedido = 0;
+
+extern "C" void pedeTermino(int) { terminoPedido = 1; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,6 +29,16 @@ int main(int argc, char** argv) {
     data::OrvikApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvik"));
     app::configuraLocalidade();
+    app::registraJanelas();
     auto principal = app::criaPrincipal();
+    // The database engine takes over SIGTERM and SIGINT when it starts and then keeps the
+    // program alive; they end the program the ordinary way instead.
+    std::signal(SIGTERM, pedeTermino);
+    std::signal(SIGINT, pedeTermino);
+    QTimer termino;
+    QObject::connect(&termino, &QTimer::timeout, [] {
+        if (terminoPedido) QCoreApplication::quit();
+    });
+    termino.start(250);
     return app::executa(aplicacao, *principal);
 }

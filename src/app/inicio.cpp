@@ -5,10 +5,21 @@
 
 #include "data/appexception.h"
 #include "data/basedados.h"
+#include "export/ugeracidades.h"
+#include "forms/cadastros.h"
 
 namespace app {
 
 void configuraLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+void registraJanelas() {
+    forms::registraCadastros();
+    setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
+        data::TDM* dm = data::DM;
+        if (!dm) return nullptr;
+        return new cidades::TFrmGeraCidades(dm->Conexao, dm->exercicio(), parent);
+    });
+}
 
 std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
     // The handler is in place before anything can fail.

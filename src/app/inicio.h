@@ -11,6 +11,9 @@ namespace app {
 // Formats of the program: Brazilian Portuguese whatever the machine's locale.
 void configuraLocalidade();
 
+// Puts the generation dialog and the registration windows behind the main window's commands.
+void registraJanelas();
+
 // Builds the main window and with it the main data module; errors on the way have already
 // been shown. The window is not shown yet.
 std::unique_ptr<TfrmPrincipalES> criaPrincipal();

@@ -273,3 +273,18 @@ TEST(Principal, EntidadesOpensAModalWindowEachTime) {
     w->SBConvenioClick();
     EXPECT_EQ(outros, 3);
 }
+
+TEST(Principal, ProgramWindowsAreRegistered) {
+    AmbienteDM amb;
+    Fabricas fab;
+    app::registraJanelas();
+    ui::MessageRecorder rec;
+    auto w = abre();
+    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
+    QWidget* dialogo = w->mdi->subWindowList().first()->widget();
+    EXPECT_STREQ(dialogo->metaObject()->className(), "cidades::TFrmGeraCidades");
+    EXPECT_FALSE(dialogo->property(app::kPropriedadeOcupado).toBool());
+    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+}

@@ -1,6 +1,7 @@
 // ORVIK: TCE-ES CidadES export of the VORK accounting product.
-#include <QTimer>
+#include <QSocketNotifier>
 #include <csignal>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include "app/inicio.h"
@@ -17,28 +18,34 @@ extern "C" void falhaMemoria(int sinal) {
     std::raise(sinal);
 }
 
-volatile std::sig_atomic_t terminoPedido = 0;
-
-extern "C" void pedeTermino(int) { terminoPedido = 1; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::signal(SIGSEGV, falhaMemoria);
     std::signal(SIGBUS, falhaMemoria);
+    // SIGTERM and SIGINT are blocked before any thread starts, so that none of the database
+    // engine's threads is interrupted by them (an interrupted engine thread leaves the
+    // engine spinning at detach); the event loop reads them and ends the program the
+    // ordinary way.
+    sigset_t termino;
+    sigemptyset(&termino);
+    sigaddset(&termino, SIGTERM);
+    sigaddset(&termino, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &termino, nullptr);
+    const int fdTermino = signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
     data::OrvikApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvik"));
     app::configuraLocalidade();
     app::registraJanelas();
     auto principal = app::criaPrincipal();
-    // The database engine takes over SIGTERM and SIGINT when it starts and then keeps the
-    // program alive; they end the program the ordinary way instead.
-    std::signal(SIGTERM, pedeTermino);
-    std::signal(SIGINT, pedeTermino);
-    QTimer termino;
-    QObject::connect(&termino, &QTimer::timeout, [] {
-        if (terminoPedido) QCoreApplication::quit();
+    QSocketNotifier avisoTermino(fdTermino, QSocketNotifier::Read);
+    QObject::connect(&avisoTermino, &QSocketNotifier::activated, [fdTermino] {
+        signalfd_siginfo info;
+        while (::read(fdTermino, &info, sizeof info) == sizeof info) {
+        }
+        QCoreApplication::quit();
     });
-    termino.start(250);
-    return app::executa(aplicacao, *principal);
+    const int resultado = app::executa(aplicacao, *principal);
+    ::close(fdTermino);
+    return resultado;
 }

@@ -26,7 +26,7 @@ const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_comm
                               isc_tpb_wait};
 
 IXpbBuilder* buildDpb(ThrowStatusWrapper& st, const ConnectionParams& p, bool create, std::string_view charset,
-                      int pageSize, bool forcedWrites = true) {
+                      int pageSize, bool forcedWrites) {
     IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, p.user.c_str());
     if (!p.password.empty()) dpb->insertString(&st, isc_dpb_password, p.password.c_str());
@@ -55,16 +55,18 @@ Connection::~Connection() {
     }
 }
 
-void Connection::connect() {
-    if (connected()) return;
-    if (beforeConnect) beforeConnect(*this);
-    d_->pkCache.clear();
-    d_->att = fb::call([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* dpb = buildDpb(st, params_, false, {}, 0);
+namespace {
+// Attaches to (or creates) the database of the parameters.
+IAttachment* attach(const ConnectionParams& p, bool create, std::string_view charset, int pageSize, bool forcedWrites) {
+    return fb::call([&](ThrowStatusWrapper& st) {
+        IXpbBuilder* dpb = buildDpb(st, p, create, charset, pageSize, forcedWrites);
         IAttachment* a = nullptr;
         try {
-            a = fb::master()->getDispatcher()->attachDatabase(&st, params_.database.c_str(),
-                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            IProvider* prov = fb::master()->getDispatcher();
+            const unsigned len = dpb->getBufferLength(&st);
+            const unsigned char* buf = dpb->getBuffer(&st);
+            a = create ? prov->createDatabase(&st, p.database.c_str(), len, buf)
+                       : prov->attachDatabase(&st, p.database.c_str(), len, buf);
         } catch (...) {
             dpb->dispose();
             throw;
@@ -73,23 +75,19 @@ void Connection::connect() {
         return a;
     });
 }
+}  // namespace
+
+void Connection::connect() {
+    if (connected()) return;
+    if (beforeConnect) beforeConnect(*this);
+    d_->pkCache.clear();
+    d_->att = attach(params_, false, {}, 0, true);
+}
 
 void Connection::createDatabase(std::string_view defaultCharset, int pageSize, bool forcedWrites) {
     if (connected()) disconnect();
     d_->pkCache.clear();
-    d_->att = fb::call([&](ThrowStatusWrapper& st) {
-        IXpbBuilder* dpb = buildDpb(st, params_, true, defaultCharset, pageSize, forcedWrites);
-        IAttachment* a = nullptr;
-        try {
-            a = fb::master()->getDispatcher()->createDatabase(&st, params_.database.c_str(),
-                                                              dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
-        return a;
-    });
+    d_->att = attach(params_, true, defaultCharset, pageSize, forcedWrites);
 }
 
 void Connection::disconnect() {

@@ -3,16 +3,12 @@
 #include <algorithm>
 
 #include "db/query.h"
+#include "db/sqltext.h"
 
 namespace db {
+using sqltext::sameName;
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 std::vector<std::string> splitFields(std::string_view s) {
     std::vector<std::string> out;
@@ -38,7 +34,6 @@ std::string quoteIdent(const std::string& name) {
     return out + "\"";
 }
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
 // First table named after FROM, outside quotes and comments.
 std::string tableFromSelect(const std::string& sql) {
@@ -56,8 +51,8 @@ std::string tableFromSelect(const std::string& sql) {
             i = sql.find("*/", i);
             if (i == std::string::npos) return {};
             i += 2;
-        } else if ((i == 0 || !isWordChar(sql[i - 1])) && i + 4 <= n && sameName(sql.substr(i, 4), "FROM") &&
-                   (i + 4 == n || !isWordChar(sql[i + 4]))) {
+        } else if ((i == 0 || !sqltext::identChar(sql[i - 1])) && i + 4 <= n && sameName(sql.substr(i, 4), "FROM") &&
+                   (i + 4 == n || !sqltext::identChar(sql[i + 4]))) {
             std::size_t j = i + 4;
             while (j < n && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;
             if (j < n && sql[j] == '"') {
@@ -65,7 +60,7 @@ std::string tableFromSelect(const std::string& sql) {
                 return e == std::string::npos ? std::string{} : sql.substr(j + 1, e - j - 1);
             }
             std::size_t e = j;
-            while (e < n && isWordChar(sql[e])) ++e;
+            while (e < n && sqltext::identChar(sql[e])) ++e;
             std::string t = sql.substr(j, e - j);
             for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             return t;

@@ -3,16 +3,12 @@
 #include <QString>
 
 #include "db/error.h"
+#include "db/sqltext.h"
 
 namespace db {
+using sqltext::identChar;
+using sqltext::sameName;
 namespace {
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 }  // namespace
 
 void Params::setNames(std::vector<std::string> names) {
@@ -61,18 +57,8 @@ namespace {
 bool isPsql(std::string_view sql) {
     std::size_t i = 0;
     auto word = [&]() {
-        for (;;) {
-            while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
-            if (sql.substr(i, 2) == "--") {
-                auto j = sql.find('\n', i);
-                i = j == std::string_view::npos ? sql.size() : j + 1;
-            } else if (sql.substr(i, 2) == "/*") {
-                auto j = sql.find("*/", i + 2);
-                i = j == std::string_view::npos ? sql.size() : j + 2;
-            } else {
-                break;
-            }
-        }
+        std::string_view rest = sqltext::skipLeadingComments(sql.substr(i));
+        i = sql.size() - rest.size();
         std::string w;
         while (i < sql.size() && identChar(sql[i])) w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
         return w;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/fbapi.h"
+#include "db/sqltext.h"
 
 using namespace Firebird;
 
@@ -107,12 +108,6 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, 
     });
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -198,7 +193,7 @@ bool Query::active() const { return d_->rs != nullptr; }
 
 int Query::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (sameName(fields_[i].name, name)) return static_cast<int>(i);
+        if (sqltext::sameName(fields_[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 

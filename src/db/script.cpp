@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "db/error.h"
+#include "db/sqltext.h"
 
 namespace db {
 namespace {
@@ -37,21 +38,6 @@ bool onlyComments(std::string_view s) {
     return true;
 }
 
-std::string_view skipLeadingComments(std::string_view s) {
-    std::size_t i = 0;
-    for (;;) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-        if (s.substr(i, 2) == "--") {
-            auto j = s.find('\n', i);
-            i = j == std::string_view::npos ? s.size() : j + 1;
-        } else if (s.substr(i, 2) == "/*") {
-            auto j = s.find("*/", i + 2);
-            i = j == std::string_view::npos ? s.size() : j + 2;
-        } else {
-            return s.substr(i);
-        }
-    }
-}
 
 }  // namespace
 
@@ -65,7 +51,7 @@ std::vector<std::string> splitScript(std::string_view script) {
         cur.clear();
         if (t.empty() || onlyComments(t)) return;
         // SET TERM changes the terminator and is not sent to the engine.
-        std::string u = upper(std::string(skipLeadingComments(t)));
+        std::string u = upper(std::string(sqltext::skipLeadingComments(t)));
         if (u.rfind("SET TERM", 0) == 0) {
             term = trim(u.substr(8));
             return;
@@ -104,7 +90,7 @@ std::vector<std::string> splitScript(std::string_view script) {
 
 void runScript(Connection& conn, std::string_view script) {
     for (const std::string& stmt : splitScript(script)) {
-        std::string u = upper(trim(skipLeadingComments(stmt)));
+        std::string u = upper(trim(sqltext::skipLeadingComments(stmt)));
         bool isCommit = u == "COMMIT" || u == "COMMIT WORK";
         if (isCommit) {
             if (conn.inTransaction()) conn.commit();

@@ -330,4 +330,22 @@ void TfrmCadastro::BtnExcluirClick() {
     lig_->carrega();
 }
 
+data::TCadCli& TfrmCadastro::cadCli() const {
+    if (!dm_.CadCli) throw std::runtime_error("Empresa não carregada: sem conexão com o banco de dados.");
+    return *dm_.CadCli;
+}
+
+void TfrmCadastro::abreDadosDaEmpresa() {
+    ds_.close();
+    ds_.setParam("EMPRESA", db::Value(cadCli().GetEmpresa().trimmed().toInt()));
+    ds_.open();
+}
+
+void TfrmCadastro::novoRegistroCom(const char* chave, bool daEmpresa) {
+    data::TCadCli& cad = cadCli();
+    if (daEmpresa) ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
+    ds_.setValue(chave, db::Value(-1));
+    ds_.setValue("DB", db::Value(cad.GetDB()));
+}
+
 }  // namespace forms

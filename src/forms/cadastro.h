@@ -97,6 +97,13 @@ protected:
     // Stops at a failed check: message and focus.
     bool falha(const QString& texto, QWidget* controle);
 
+    // The company context of the data module; an error when the database is not open.
+    data::TCadCli& cadCli() const;
+    // Opens the dataset on the current managing unit (parameter EMPRESA).
+    void abreDadosDaEmpresa();
+    // A new row: temporary key -1 in `chave`, the database number and, when asked, the unit.
+    void novoRegistroCom(const char* chave, bool daEmpresa);
+
     data::TDM& dm_;
     db::DataSet& ds_;
     std::unique_ptr<Ligacoes> lig_;

@@ -26,10 +26,6 @@ namespace {
 const char kMembros[] = "SELECT * FROM ORVIK_ENTE_CONSORCIO WHERE CONSORCIO = :CONSORCIO";
 const char* const kTipos[] = {"C", "E", "S"};
 
-data::TCadCli& cadCli(data::TDM& dm) {
-    if (!dm.CadCli) throw std::runtime_error("Empresa não carregada: sem conexão com o banco de dados.");
-    return *dm.CadCli;
-}
 
 // The member list shows the supplier's name and CNPJ beside the code.
 class ModeloMembros : public db::DataSetModel {
@@ -190,10 +186,7 @@ void TfrmConsorcio::abreDados() {
     carregaMembros(true);
 }
 
-void TfrmConsorcio::novoRegistro() {
-    ds_.setValue("PK_ORVIK_CONSORCIO", db::Value(-1));
-    ds_.setValue("DB", db::Value(cadCli(dm_).GetDB()));
-}
+void TfrmConsorcio::novoRegistro() { novoRegistroCom("PK_ORVIK_CONSORCIO", false); }
 
 bool TfrmConsorcio::valida() {
     PageControl1->setCurrentIndex(0);
@@ -271,7 +264,7 @@ void TfrmConsorcio::btnAddOClick() {
     carregaMembros();
     orgao_.append();
     orgao_.setValue("PK_ORVIK_ENTE_CONSORCIO", db::Value(-1));
-    orgao_.setValue("DB", db::Value(cadCli(dm_).GetDB()));
+    orgao_.setValue("DB", db::Value(cadCli().GetDB()));
     orgao_.setValue("CONSORCIO", chave);
     orgao_.setValue("CODIF", db::Value(codif));
     orgao_.setValue("TIPO", db::Value(kTipos[RzComboBox1->currentIndex()]));

@@ -54,10 +54,6 @@ QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char
     return e;
 }
 
-data::TCadCli& cadCli(data::TDM& dm) {
-    if (!dm.CadCli) throw std::runtime_error("Empresa não carregada: sem conexão com o banco de dados.");
-    return *dm.CadCli;
-}
 
 }  // namespace
 
@@ -142,18 +138,9 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
                 {QStringLiteral("URL_PUB"), QStringLiteral("URL Publicação")}});
 }
 
-void TfrmDocumento::abreDados() {
-    ds_.close();
-    ds_.setParam("EMPRESA", db::Value(cadCli(dm_).GetEmpresa().trimmed().toInt()));
-    ds_.open();
-}
+void TfrmDocumento::abreDados() { abreDadosDaEmpresa(); }
 
-void TfrmDocumento::novoRegistro() {
-    data::TCadCli& cad = cadCli(dm_);
-    ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
-    ds_.setValue("PK_ORVIK_DOCUMENTO", db::Value(-1));
-    ds_.setValue("DB", db::Value(cad.GetDB()));
-}
+void TfrmDocumento::novoRegistro() { novoRegistroCom("PK_ORVIK_DOCUMENTO", true); }
 
 bool TfrmDocumento::valida() {
     if (RzDBComboBox1->currentIndex() < 0)

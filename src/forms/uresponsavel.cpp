@@ -22,10 +22,6 @@ QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char
     return e;
 }
 
-data::TCadCli& cadCli(data::TDM& dm) {
-    if (!dm.CadCli) throw std::runtime_error("Empresa não carregada: sem conexão com o banco de dados.");
-    return *dm.CadCli;
-}
 
 }  // namespace
 
@@ -81,18 +77,9 @@ TfrmResponsavel::TfrmResponsavel(data::TDM& dm, QWidget* parent)
                 {QStringLiteral("DATA_FIM"), QStringLiteral("Término")}});
 }
 
-void TfrmResponsavel::abreDados() {
-    ds_.close();
-    ds_.setParam("EMPRESA", db::Value(cadCli(dm_).GetEmpresa().trimmed().toInt()));
-    ds_.open();
-}
+void TfrmResponsavel::abreDados() { abreDadosDaEmpresa(); }
 
-void TfrmResponsavel::novoRegistro() {
-    data::TCadCli& cad = cadCli(dm_);
-    ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
-    ds_.setValue("PK_ORVIK_RESPONSAVEL", db::Value(-1));
-    ds_.setValue("DB", db::Value(cad.GetDB()));
-}
+void TfrmResponsavel::novoRegistro() { novoRegistroCom("PK_ORVIK_RESPONSAVEL", true); }
 
 bool TfrmResponsavel::valida() {
     // A CPF edit holding only its mask is empty.

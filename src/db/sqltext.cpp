@@ -1,0 +1,32 @@
+#include "db/sqltext.h"
+
+#include <cctype>
+
+namespace db::sqltext {
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+std::string_view skipLeadingComments(std::string_view s) {
+    std::size_t i = 0;
+    for (;;) {
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        if (s.substr(i, 2) == "--") {
+            auto j = s.find('\n', i);
+            i = j == std::string_view::npos ? s.size() : j + 1;
+        } else if (s.substr(i, 2) == "/*") {
+            auto j = s.find("*/", i + 2);
+            i = j == std::string_view::npos ? s.size() : j + 2;
+        } else {
+            return s.substr(i);
+        }
+    }
+}
+
+}  // namespace db::sqltext

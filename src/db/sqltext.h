@@ -1,0 +1,14 @@
+#pragma once
+// Small text helpers for names and statements (internal to the data layer).
+#include <string_view>
+
+namespace db::sqltext {
+
+// Names compared as the engine and the dataset framework do: without regard to case.
+bool sameName(std::string_view a, std::string_view b);
+// Letters, digits, "_" and "$": the characters of an unquoted name.
+bool identChar(char c);
+// The statement from its first word on: blanks and comments before it skipped.
+std::string_view skipLeadingComments(std::string_view s);
+
+}  // namespace db::sqltext

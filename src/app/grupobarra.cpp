@@ -62,7 +62,7 @@ GrupoBarra::GrupoBarra(QWidget* parent) : QWidget(parent) {
     layout_ = new QVBoxLayout(this);
     layout_->setSpacing(8);
     layout_->setContentsMargins(8, 8, 8, 8);
-    layout_->addStretch();
+    layout_->addStretch(1);  // groups keep their height at the top; the rest stays empty
 }
 
 void GrupoBarra::setBordaGrupo(int b) {
@@ -72,6 +72,7 @@ void GrupoBarra::setBordaGrupo(int b) {
 
 Grupo* GrupoBarra::adicionaGrupo(const QString& caption) {
     auto* g = new Grupo(caption, this);
+    g->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout_->insertWidget(layout_->count() - 1, g);
     grupos_.push_back(g);
     return g;

@@ -1,6 +1,7 @@
 #include "app/inicio.h"
 
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 
 #include "data/appexception.h"
@@ -28,6 +29,9 @@ std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
 }
 
 int executa(QApplication& aplicacao, TfrmPrincipalES& principal) {
+    // The screen's area first: without a window manager (kiosk sessions) maximising alone
+    // leaves the window at its design size.
+    if (QScreen* tela = principal.screen()) principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     // Checked from inside the loop: a quit asked for earlier found no loop to end.
     QTimer::singleShot(0, &aplicacao, [&aplicacao] {

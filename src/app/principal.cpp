@@ -136,7 +136,8 @@ void TfrmPrincipalES::montaBanner() {
     btnfechar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     btnfechar->setAutoRaise(true);
     btnfechar->setCursor(Qt::PointingHandCursor);
-    btnfechar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; }"));
+    btnfechar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; }"
+                                            "QToolButton:hover { background: rgba(255, 255, 255, 40); }"));
     btnfechar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     Funcoes::setTag(btnfechar, 99);
     connect(btnfechar, &QToolButton::clicked, this, [this] { btnfecharClick(); });
@@ -180,7 +181,10 @@ QToolButton* TfrmPrincipalES::botaoGrupo(const char* nome, const QString& texto,
     b->setCursor(Qt::PointingHandCursor);
     b->setFixedHeight(42);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    b->setStyleSheet(QStringLiteral("QToolButton { color: white; text-align: left; }"));
+    // Flat on the group's gradient; the hover keeps the white text readable.
+    b->setStyleSheet(QStringLiteral("QToolButton { color: white; text-align: left; border: none; }"
+                                    "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+                                    "QToolButton:pressed { background: rgba(0, 0, 0, 60); }"));
     Funcoes::setTag(b, 99);
     return b;
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPageLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -312,6 +313,8 @@ void RelatorioErros::preview(QWidget* parent) {
         }
     });
     if (visao) visao->setZoomFactor(1.0);
+    // The screen's area first: maximising alone needs a window manager.
+    if (QScreen* tela = dlg.screen()) dlg.setGeometry(tela->availableGeometry());
     dlg.setWindowState(Qt::WindowMaximized);
     dlg.exec();
 }

@@ -102,6 +102,7 @@ TfrmEntidade::TfrmEntidade(data::TDM& dm, QWidget* parent) : QDialog(parent), dm
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     DBGrid1->installEventFilter(this);
     corpo->addWidget(DBGrid1, 1);
 

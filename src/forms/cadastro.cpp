@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -118,6 +120,16 @@ void CoresLista::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMode
     o.palette.setColor(QPalette::Text, Qt::black);
     o.palette.setColor(QPalette::HighlightedText, Qt::black);
     QStyledItemDelegate::paint(p, o, idx);
+}
+
+QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max,
+                 const QString& mascara) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (!mascara.isEmpty()) e->setInputMask(mascara);
+    if (max > 0 && mascara.isEmpty()) e->setMaxLength(max);
+    if (f) f->addRow(rotulo, e);
+    return e;
 }
 
 void ligaNavegacao(QWidget* w) { w->installEventFilter(new FiltroNavegacao(w)); }

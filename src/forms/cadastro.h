@@ -10,7 +10,9 @@
 #include "db/datasetmodel.h"
 #include "forms/ligacao.h"
 
+class QFormLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
@@ -36,6 +38,11 @@ public:
     static QColor corFundo(int linha, bool destacada);
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
 };
+
+// A line edit of a data panel, named for the bindings: size limit or input mask, and its
+// row in the form layout when one is given.
+QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max = 0,
+                 const QString& mascara = {});
 
 // Enter and the down arrow move to the next control, the up arrow to the previous one.
 void ligaNavegacao(QWidget* w);

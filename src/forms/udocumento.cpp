@@ -44,15 +44,6 @@ const char* const kMeses[] = {"01 - Janeiro", "02 - Fevereiro", "03 - Março",  
                               "05 - Maio",    "06 - Junho",     "07 - Julho",    "08 - Agosto",
                               "09 - Setembro", "10 - Outubro",  "11 - Novembro", "12 - Dezembro"};
 
-QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max = 0,
-                 const QString& mascara = {}) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (!mascara.isEmpty()) e->setInputMask(mascara);
-    if (max > 0 && mascara.isEmpty()) e->setMaxLength(max);
-    if (f) f->addRow(rotulo, e);
-    return e;
-}
 
 
 }  // namespace

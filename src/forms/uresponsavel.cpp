@@ -12,15 +12,6 @@ namespace forms {
 
 namespace {
 
-QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max = 0,
-                 const QString& mascara = {}) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    if (!mascara.isEmpty()) e->setInputMask(mascara);
-    if (max > 0 && mascara.isEmpty()) e->setMaxLength(max);
-    f->addRow(rotulo, e);
-    return e;
-}
 
 
 }  // namespace

@@ -39,19 +39,11 @@ std::string quoteIdent(const std::string& name) {
 std::string tableFromSelect(const std::string& sql) {
     std::size_t i = 0, n = sql.size();
     while (i < n) {
-        char c = sql[i];
-        if (c == '\'') {
-            i = sql.find('\'', i + 1);
-            if (i == std::string::npos) return {};
-            ++i;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            i = sql.find('\n', i);
-            if (i == std::string::npos) return {};
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            i = sql.find("*/", i);
-            if (i == std::string::npos) return {};
-            i += 2;
-        } else if ((i == 0 || !sqltext::identChar(sql[i - 1])) && i + 4 <= n && sameName(sql.substr(i, 4), "FROM") &&
+        if (const std::size_t j = sqltext::skipQuoteOrComment(sql, i); j != i) {
+            i = j;
+            continue;
+        }
+        if ((i == 0 || !sqltext::identChar(sql[i - 1])) && i + 4 <= n && sameName(sql.substr(i, 4), "FROM") &&
                    (i + 4 == n || !sqltext::identChar(sql[i + 4]))) {
             std::size_t j = i + 4;
             while (j < n && std::isspace(static_cast<unsigned char>(sql[j]))) ++j;

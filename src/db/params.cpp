@@ -82,29 +82,13 @@ std::string parseNamedParams(std::string_view sql, std::vector<std::string>& nam
     out.reserve(sql.size());
     std::size_t i = 0, n = sql.size();
     while (i < n) {
-        char c = sql[i];
-        if (c == '\'' || c == '"') {
-            std::size_t j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            out.append(sql.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            std::size_t j = sql.find('\n', i);
-            if (j == std::string_view::npos) j = n;
+        if (const std::size_t j = sqltext::skipQuoteOrComment(sql, i); j != i) {
             out.append(sql.substr(i, j - i));
             i = j;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            std::size_t j = sql.find("*/", i + 2);
-            j = j == std::string_view::npos ? n : j + 2;
-            out.append(sql.substr(i, j - i));
-            i = j;
-        } else if (c == '?') {
+            continue;
+        }
+        const char c = sql[i];
+        if (c == '?') {
             names.emplace_back();
             out += '?';
             ++i;

@@ -59,28 +59,17 @@ std::vector<std::string> splitScript(std::string_view script) {
         out.push_back(t);
     };
     while (i < n) {
-        char c = script[i];
-        if (c == '\'' || c == '"') {
-            std::size_t j = i + 1;
-            while (j < n && script[j] != c) ++j;
-            cur.append(script.substr(i, std::min(j + 1, n) - i));
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-            std::size_t j = script.find('\n', i);
-            if (j == std::string_view::npos) j = n;
+        if (const std::size_t j = sqltext::skipQuoteOrComment(script, i); j != i) {
             cur.append(script.substr(i, j - i));
             i = j;
-        } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
-            std::size_t j = script.find("*/", i + 2);
-            j = j == std::string_view::npos ? n : j + 2;
-            cur.append(script.substr(i, j - i));
-            i = j;
-        } else if (script.substr(i, term.size()) == term) {
+            continue;
+        }
+        if (script.substr(i, term.size()) == term) {
             // "SET TERM ^ ;" ends with the old terminator, so it is recognised here too.
             i += term.size();
             flush();
         } else {
-            cur += c;
+            cur += script[i];
             ++i;
         }
     }

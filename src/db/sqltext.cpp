@@ -13,6 +13,35 @@ bool sameName(std::string_view a, std::string_view b) {
 
 bool identChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
 
+std::size_t skipQuoteOrComment(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+    if (i >= n) return i;
+    const char c = s[i];
+    if (c == '\'' || c == '"') {
+        std::size_t j = i + 1;
+        while (j < n) {
+            if (s[j] == c) {
+                if (j + 1 < n && s[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;
+    }
+    if (s.substr(i, 2) == "--") {
+        const std::size_t j = s.find('\n', i);
+        return j == std::string_view::npos ? n : j;
+    }
+    if (s.substr(i, 2) == "/*") {
+        const std::size_t j = s.find("*/", i + 2);
+        return j == std::string_view::npos ? n : j + 2;
+    }
+    return i;
+}
+
 std::string_view skipLeadingComments(std::string_view s) {
     std::size_t i = 0;
     for (;;) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/decimal.h"
+#include "db/dataset.h"
 #include "db/error.h"
 #include "db/params.h"
 #include "db/script.h"
@@ -88,4 +89,19 @@ TEST(Script, SplitsOnTerminatorsAndSetTerm) {
     EXPECT_EQ(stmts[0], "-- header\ncreate table t (a varchar(10) default ';')");
     EXPECT_EQ(stmts[1], "create procedure p as begin\n  insert into t values ('x');\nend");
     EXPECT_EQ(stmts[2], "/* done */ commit");
+}
+
+TEST(DataSetText, UpdateTableIsTheFirstTableAfterFrom) {
+    struct Case { const char* sql; const char* table; };
+    const Case cases[] = {
+        {"select * from tabempresa", "TABEMPRESA"},
+        {"SELECT 'from x' AS a, /* from y */ b -- from z\n FROM Orvik_Consorcio c", "ORVIK_CONSORCIO"},
+        {"select \"FROM\" from \"Mixed\"", "Mixed"},
+        {"select 1 as um", ""},
+    };
+    for (const auto& c : cases) {
+        db::DataSet ds;
+        ds.setCommandText(c.sql);
+        EXPECT_EQ(ds.updateTable(), c.table) << c.sql;
+    }
 }

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"S", "ab", 5, "ab   "}, CasoTexto{"S", "abcdef", 3, "abc"}, CasoTexto{"ND", " 12a", 5, "12000"},
         CasoTexto{"ND", "123456", 3, "123456"},
         CasoTexto{"CPFSemPontos", "123.456.789-01", 14, "00012345678901"},
-        CasoTexto{"CPFSemPontos", "12.345.678/0001-90", 14, "00012345678000"},  // cut before the removal
+        CasoTexto{"CPFSemPontos", "12.345.678/0001-90", 14, "12345678000190"},  // the whole value, never cut
         CasoTexto{"X", "abcdef", 3, "abc"}, CasoTexto{"t", "  ab", 10, "  ab"}));
 
 TEST(Ret, ValoresIlegiveisSaoErroDeConversao) {

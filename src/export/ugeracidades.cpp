@@ -491,11 +491,18 @@ void TFrmGeraCidades::FormShow() {
 }
 
 void TFrmGeraCidades::ComboTipoChange() {
+    // The list moves its choice by itself when items come and go: the user's choice must stay,
+    // and a removed choice leaves none rather than its neighbour.
     const int i = comboEntidade->findText(kConsolidado);
+    const int escolhida = comboEntidade->currentIndex();
     if (ComboTipo->currentIndex() == 3) {
-        if (i < 0) comboEntidade->addItem(kConsolidado);
+        if (i < 0) {
+            comboEntidade->addItem(kConsolidado);
+            comboEntidade->setCurrentIndex(escolhida);
+        }
     } else if (i >= 0) {
         comboEntidade->removeItem(i);
+        comboEntidade->setCurrentIndex(escolhida == i ? -1 : escolhida);
     }
     ComboMes->setCurrentIndex(-1);
     ComboMes->setEnabled(tipoComMes());

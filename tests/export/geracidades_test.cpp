@@ -223,9 +223,12 @@ TEST_F(GeraCidades, BalancoPoeEConsolidadoUmaVezETiraAoTrocar) {
     EXPECT_FALSE(dlg->ComboMes->isEnabled());
     dlg->ComboTipoChange();  // chosen again
     EXPECT_EQ(itensEntidade().count(consolidado), 1);
+    // Removing the chosen consolidated item leaves no entity chosen, not its neighbour.
+    escolhe(dlg->comboEntidade, 4);
     escolhe(dlg->ComboTipo, 1);
     EXPECT_EQ(itensEntidade().count(consolidado), 0);
     EXPECT_EQ(itensEntidade().size(), 4);
+    EXPECT_EQ(dlg->comboEntidade->currentIndex(), -1);
     EXPECT_TRUE(dlg->ComboMes->isEnabled());
 
     // A balance run of the consolidated item names every code, in the list's order.

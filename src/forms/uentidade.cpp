@@ -15,10 +15,10 @@ namespace forms {
 
 namespace {
 
-// The units with their court code and type. A cell written here is only redrawn (the grid
-// keeps its editors); any other change of the dataset shows the rows again. A value the
-// column cannot take (a court type that is not a number) is reported, not thrown out of
-// the grid's editor.
+// The units with their court code, the only column written here (the other columns belong
+// to the accounting product). A cell written here is only redrawn (the grid keeps its
+// editors); any other change of the dataset shows the rows again. A value the column cannot
+// take is reported, not thrown out of the grid's editor.
 class ModeloEntidade : public QAbstractTableModel {
 public:
     ModeloEntidade(db::DataSet& ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
@@ -31,16 +31,16 @@ public:
     ~ModeloEntidade() override { ds_.removeObserver(obs_); }
 
     int rowCount(const QModelIndex& p = {}) const override { return p.isValid() || !ds_.active() ? 0 : ds_.recordCount(); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 4; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 3; }
     QVariant headerData(int s, Qt::Orientation o, int role) const override {
-        static const char* const titulos[] = {"Entidade", "Nome", "Código CidadES", "Tipo"};
+        static const char* const titulos[] = {"Entidade", "Nome", "Código CidadES"};
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Vertical) return s + 1;
-        return s >= 0 && s < 4 ? QString::fromUtf8(titulos[s]) : QVariant();
+        return s >= 0 && s < 3 ? QString::fromUtf8(titulos[s]) : QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override {
         Qt::ItemFlags f = QAbstractTableModel::flags(i);
-        if (i.isValid() && i.column() >= 2) f |= Qt::ItemIsEditable;
+        if (i.isValid() && i.column() == 2) f |= Qt::ItemIsEditable;
         return f;
     }
     QVariant data(const QModelIndex& i, int role) const override {
@@ -69,12 +69,12 @@ public:
             }
         });
         proprio_ = false;
-        if (ok) emit dataChanged(index(i.row(), 0), index(i.row(), 3));
+        if (ok) emit dataChanged(index(i.row(), 0), index(i.row(), 2));
         return ok;
     }
 
 private:
-    static constexpr const char* campos[] = {"EMPRESA", "NOME", "COD_TCE", "TIPO"};
+    static constexpr const char* campos[] = {"EMPRESA", "NOME", "COD_TCE"};
     db::DataSet& ds_;
     int obs_ = -1;
     bool proprio_ = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Court code and court type of each managing unit (TABEMPRESA). The units belong to the
+// Court code of each managing unit (TABEMPRESA). The units belong to the
 // accounting product: the list edits the existing rows and never adds or removes one.
 #include <QDialog>
 

@@ -43,16 +43,21 @@ void digita(TfrmEntidade& w, int empresa, int coluna, const QString& texto) {
 
 }  // namespace
 
-TEST(TfrmEntidade, CourtCodeAndTypeAreSavedAndTheUnitCheckNoLongerFindsThem) {
+TEST(TfrmEntidade, CourtCodeIsSavedAndTheUnitCheckNoLongerFindsIt) {
     AmbienteCadastro amb;
     TfrmEntidade w(*amb.dm);
     w.show();
     ASSERT_EQ(amb.valor(kSemCodigo), "1") << "demo data: unit 3 lacks its court code";
-    EXPECT_EQ(w.DBGrid1->model()->headerData(2, Qt::Horizontal).toString(), "Código CidadES");
+    QAbstractItemModel* m = w.DBGrid1->model();
+    ASSERT_EQ(m->columnCount(), 3);  // the court code beside the unit; nothing else of the unit is edited
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Entidade");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nome");
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Código CidadES");
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    const QString tipo = amb.valor("select coalesce(tipo, -1) from tabempresa where empresa = 3");
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 4);  // every unit, none added or removed
 
     digita(w, 3, 2, "057E0300001");
-    digita(w, 4, 3, "6");
     w.btnOK->click();
 
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
@@ -60,7 +65,7 @@ TEST(TfrmEntidade, CourtCodeAndTypeAreSavedAndTheUnitCheckNoLongerFindsThem) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(amb.valor(kSemCodigo), "0");
     EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
-    EXPECT_EQ(amb.valor("select tipo from tabempresa where empresa = 4"), "6");
+    EXPECT_EQ(amb.valor("select coalesce(tipo, -1) from tabempresa where empresa = 3"), tipo);
     EXPECT_FALSE(amb.dm->TransacaoAtiva());
 }
 

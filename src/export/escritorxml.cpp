@@ -75,6 +75,8 @@ constexpr qsizetype kBloco = 1 << 18;
 // applies then).
 bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& terminadores) {
     if (v.find('\r') != std::string::npos) return false;
+    // Qt's decoder drops a leading byte-order mark: let it handle that case.
+    if (v.size() >= 3 && v.compare(0, 3, "\xEF\xBB\xBF") == 0) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(v.data());
     std::size_t n = v.size(), fim = 0;
     int unidades = 0;

@@ -276,6 +276,7 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
         {"Ação Conceição", 3},         {"x\xF0\x9F\x98\x80y", 2}, {"x\xF0\x9F\x98\x80y", 3},
         {"a\x01\x02" "b\tc", 10},      {"linha1\nlinha2 ", 20}, {"\xEF\xBF\xBFok", 5},
         {"   ", 2},                    {"", 4},              {"dois\r\nlinhas", 30},
+        {"\xEF\xBB\xBF" "abc", 2},      {"x\xEF\xBB\xBF" "y", 5},
     };
     w.Criar_Arquivo("T.xml");
     QByteArray esperado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";

@@ -4,25 +4,17 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "app/falhamemoria.h"
 #include "app/inicio.h"
 #include "data/appexception.h"
 
-namespace {
-
-// A memory fault cannot be turned into a message box safely; it is logged and the program ends.
-extern "C" void falhaMemoria(int sinal) {
-    static const char texto[] =
-        "orvik: Erro de violação de compartilhamento de Memória. Erro interno da aplicação.\n";
-    [[maybe_unused]] auto n = ::write(STDERR_FILENO, texto, sizeof texto - 1);
-    std::signal(sinal, SIG_DFL);
-    std::raise(sinal);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    std::signal(SIGSEGV, falhaMemoria);
-    std::signal(SIGBUS, falhaMemoria);
+    if (app::pedeAvisoFalhaMemoria(argc, argv)) return app::mostraFalhaMemoria(argc, argv);
+    // The notice of a memory fault is shown by a fresh copy of this executable.
+    char programa[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", programa, sizeof programa - 1);
+    programa[n > 0 ? n : 0] = '\0';
+    app::instalaAvisoFalhaMemoria(programa);
     // SIGTERM and SIGINT are blocked before any thread starts, so that none of the database
     // engine's threads is interrupted by them (an interrupted engine thread leaves the
     // engine spinning at detach); the event loop reads them and ends the program the

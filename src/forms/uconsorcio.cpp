@@ -62,6 +62,8 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     auto* fc = new QFormLayout(pgCadastro);
     vcnpj = new TEvCheckCNPJ(pgCadastro);
     vcnpj->setObjectName(QStringLiteral("vcnpj"));
+    // The consortium's CNPJ field carries its own mask, dots only.
+    vcnpj->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
     fc->addRow(QStringLiteral("CNPJ"), vcnpj);
     DBEdit1 = new QLineEdit(pgCadastro);
     DBEdit1->setObjectName(QStringLiteral("DBEdit1"));

@@ -68,7 +68,9 @@ std::int64_t divRound(__int128 value, std::int64_t divisor, Rounding mode) {
 
 std::optional<Decimal> Decimal::parse(std::string_view text) { return parseWith(text, '.', 0); }
 
-std::optional<Decimal> Decimal::parseBr(std::string_view text) { return parseWith(text, ',', '.'); }
+std::optional<Decimal> Decimal::parseBr(std::string_view text, bool grouping) {
+    return parseWith(text, ',', grouping ? '.' : 0);
+}
 
 Decimal Decimal::fromDouble(double v) {
     if (!std::isfinite(v)) throw std::overflow_error("valor numérico inválido");

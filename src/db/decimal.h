@@ -20,8 +20,9 @@ public:
 
     // "1234.56", "-0.5", "12" (point as separator, no grouping).
     static std::optional<Decimal> parse(std::string_view text);
-    // pt_BR: "1.234,56", "-1234,5", "12"; grouping points optional.
-    static std::optional<Decimal> parseBr(std::string_view text);
+    // pt_BR: "1.234,56", "-1234,5", "12"; grouping points optional, or refused when
+    // `grouping` is false (then "1.5" is not a number rather than fifteen).
+    static std::optional<Decimal> parseBr(std::string_view text, bool grouping = true);
     // A double written with 15 significant digits first, then read exactly.
     static Decimal fromDouble(double v);
 

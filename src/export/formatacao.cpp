@@ -67,9 +67,10 @@ QDate lerData(const QString& valor) {
     return d;
 }
 
+// Read as the locale's number: decimal comma, no grouping points.
 db::Decimal lerValor(const QString& valor) {
     const std::string s = valor.toStdString();
-    auto d = db::Decimal::parseBr(s);
+    auto d = db::Decimal::parseBr(s, false);
     if (!d) throw db::ConversionError("'" + s + "' is not a valid floating point value");
     return *d;
 }
@@ -161,8 +162,8 @@ QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) {
         r.remove(u'-');
         r.remove(u'/');
         r.remove(u',');
-        const qsizetype t = tamanhoAparado(r);
-        if (t < Tamanho) r.prepend(QString(Tamanho - t, u'0'));
+        // Leading blanks stay: each zero put before them makes them count in the length.
+        while (tamanhoAparado(r) < Tamanho) r.prepend(u'0');
     }
     return r;
 }

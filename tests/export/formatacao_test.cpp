@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"V", "123,5", 16, "123.50"}, CasoTexto{"V", "-12,34", 16, "-12.34"},
         CasoTexto{"V", "2,675", 17, "2.68"}, CasoTexto{"V", "1,005", 17, "1.01"}, CasoTexto{"V", "0,125", 17, "0.13"},
         CasoTexto{"V", "0,00495", 17, "0.01"}, CasoTexto{"V", "1,00445", 17, "1.00"},
-        CasoTexto{"V", "-1234,5", 4, "-1234.50"}, CasoTexto{"V", "-0,004", 17, "0.00"}, CasoTexto{"V", "1.234,5", 4, "1234.50"},
+        CasoTexto{"V", "-1234,5", 4, "-1234.50"}, CasoTexto{"V", "-0,004", 17, "0.00"}, CasoTexto{"V", "1234,5", 4, "1234.50"},
         CasoTexto{"V", "", 16, "0000000000000.00"}, CasoTexto{"V", "", 4, "0.00"}, CasoTexto{"V", "", 2, "0.00"},
         // Dates.
         CasoTexto{"D", "31/01/2022", 10, "2022-01-31"}, CasoTexto{"D", "2022-01-31", 10, "2022-01-31"},
@@ -49,11 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"ND", "123456", 3, "123456"},
         CasoTexto{"CPFSemPontos", "123.456.789-01", 14, "00012345678901"},
         CasoTexto{"CPFSemPontos", "12.345.678/0001-90", 14, "12345678000190"},  // the whole value, never cut
+        CasoTexto{"CPFSemPontos", " 12", 4, "0 12"},  // once a zero leads, the blank counts
         CasoTexto{"X", "abcdef", 3, "abc"}, CasoTexto{"t", "  ab", 10, "  ab"}));
 
 TEST(Ret, ValoresIlegiveisSaoErroDeConversao) {
     EXPECT_THROW(Ret("V", QStringLiteral("abc"), 17), db::ConversionError);
     EXPECT_THROW(Ret("V", QStringLiteral(" "), 17), db::ConversionError);
+    // A point is no decimal separator here, nor is it skipped as a thousands point.
+    EXPECT_THROW(Ret("V", QStringLiteral("1.5"), 17), db::ConversionError);
+    EXPECT_THROW(Ret("V", QStringLiteral("1.234,5"), 17), db::ConversionError);
     EXPECT_THROW(Ret("D", QStringLiteral("32/01/2022"), 10), db::ConversionError);
     EXPECT_THROW(Ret("D", QStringLiteral("ontem"), 10), db::ConversionError);
     EXPECT_THROW(Ret("DSBARRA", QStringLiteral("2022"), 8), db::ConversionError);

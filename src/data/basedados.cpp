@@ -125,12 +125,13 @@ TDM::~TDM() {
 }
 
 void TDM::DataModuleCreate() {
-    Conexao.connect();
-    // A lost company connection is restored by the application handler.
+    // A lost company connection is restored by the application handler; set before the first
+    // connect, so that a server unreachable at start-up is tried again later.
     setReconexao([this] {
         Conexao.disconnect();
         Conexao.connect();
     });
+    Conexao.connect();
     CadCli = std::make_unique<TCadCli>(Conexao, -1);
     setCadCliPrincipal(CadCli.get());
     abreCliente();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_dm.h"
+#include "data/appexception.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "db/query.h"
@@ -66,6 +67,21 @@ TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
     EXPECT_FALSE(dm.PCASP_OBJ);
     EXPECT_FALSE(dm.qrCliente.active());
     EXPECT_EQ(dm.exercicio(), "");
+}
+
+TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
+    AmbienteDM::Opcoes op;
+    op.empresa = false;
+    AmbienteDM amb(op);
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_FALSE(dm.Conexao.connected());
+    testdb::TempDatabase empresa(testdb::Kind::CompanyDemo, "VORK2022.FDB");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(empresa.path()), amb.empresaFdb()));
+    data::AppException(db::DbError("Unable to complete network request to host \"srv\".", {335544721}, -902));
+    EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"
+                                              "Unable to complete network request to host \"srv\"."));
+    EXPECT_TRUE(dm.Conexao.connected());
 }
 
 TEST(TDM, MissingPcaspDatabaseAsksToEndTheProgram) {

@@ -13,6 +13,7 @@ namespace db {
 
 struct Connection::Impl {
     IAttachment* att = nullptr;
+    std::uint64_t serial = 0;  // goes up with every attachment
     ITransaction* tx = nullptr;
     std::map<std::string, std::vector<std::string>> pkCache;
     std::vector<std::pair<int, TransactionObserver>> observers;
@@ -82,12 +83,14 @@ void Connection::connect() {
     if (beforeConnect) beforeConnect(*this);
     d_->pkCache.clear();
     d_->att = attach(params_, false, {}, 0, true);
+    ++d_->serial;
 }
 
 void Connection::createDatabase(std::string_view defaultCharset, int pageSize, bool forcedWrites) {
     if (connected()) disconnect();
     d_->pkCache.clear();
     d_->att = attach(params_, true, defaultCharset, pageSize, forcedWrites);
+    ++d_->serial;
 }
 
 void Connection::disconnect() {
@@ -114,6 +117,8 @@ IAttachment* Connection::attachment() {
     if (!d_->att) connect();
     return d_->att;
 }
+
+std::uint64_t Connection::attachmentSerial() const { return d_->serial; }
 
 ITransaction* Connection::newTransaction() {
     IAttachment* a = attachment();

@@ -1,6 +1,7 @@
 #pragma once
 // Connection to a Firebird database through the client library's object API.
 // A path without host opens in the embedded engine; "host:path" reaches a server.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,8 @@ public:
 
     // For the layer's own classes.
     Firebird::IAttachment* attachment();
+    // Tells attachments apart: a new one may reuse the address of a closed one.
+    std::uint64_t attachmentSerial() const;
     // The explicit transaction, or a new one that the caller must end (own == true).
     Firebird::ITransaction* transactionFor(bool& own);
     Firebird::ITransaction* newTransaction();

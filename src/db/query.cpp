@@ -113,6 +113,7 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, 
 
 struct Query::Impl {
     IAttachment* att = nullptr;  // the attachment the statement was prepared on
+    std::uint64_t attSerial = 0;
     IStatement* stmt = nullptr;
     IMessageMetadata* inMeta = nullptr;
     IMessageMetadata* outMeta = nullptr;
@@ -205,12 +206,13 @@ const Value& Query::value(std::string_view name) const {
 
 void Query::prepare() {
     IAttachment* att = conn_.attachment();
-    if (d_->stmt && d_->att == att) return;
+    if (d_->stmt && d_->att == att && d_->attSerial == conn_.attachmentSerial()) return;
     d_->releaseStatement();
     fb::call([&](ThrowStatusWrapper& st) {
         d_->stmt = att->prepare(&st, d_->tx, 0, d_->parsedSql.c_str(), conn_.params().dialect,
                                 IStatement::PREPARE_PREFETCH_METADATA);
         d_->att = att;
+        d_->attSerial = conn_.attachmentSerial();
         d_->stmtType = d_->stmt->getType(&st);
         d_->inMeta = d_->stmt->getInputMetadata(&st);
         d_->outMeta = d_->stmt->getOutputMetadata(&st);

@@ -45,7 +45,15 @@ std::string Value::toString() const {
     case ValueType::Null: return {};
     case ValueType::Text: return text();
     case ValueType::Integer: return std::to_string(integer());
-    case ValueType::Decimal: return decimal().toBrString(-1, false);
+    case ValueType::Decimal: {
+        // As the dataset framework shows a number: "123,5", "10", no trailing zeros.
+        std::string t = decimal().toBrString(-1, false);
+        if (t.find(',') != std::string::npos) {
+            while (t.back() == '0') t.pop_back();
+            if (t.back() == ',') t.pop_back();
+        }
+        return t;
+    }
     case ValueType::Double: return doubleText(floating(), ',');
     case ValueType::Date: return date().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
     case ValueType::Time: return time().toString(QStringLiteral("HH:mm:ss")).toStdString();

@@ -57,6 +57,10 @@ TEST(Value, KeepsNullApartFromEmptyAndZero) {
     EXPECT_EQ(Value().toString(), "");
     EXPECT_EQ(Value(std::int64_t{0}).toString(), "0");
     EXPECT_EQ(Value(Decimal(123456, 2)).toString(), "1234,56");
+    EXPECT_EQ(Value(Decimal(12350, 2)).toString(), "123,5");  // no trailing zeros, as the grids show it
+    EXPECT_EQ(Value(Decimal(1000, 2)).toString(), "10");
+    EXPECT_EQ(Value(Decimal(-50, 2)).toString(), "-0,5");
+    EXPECT_EQ(Value(Decimal(0, 4)).toString(), "0");
     EXPECT_EQ(Value(QDate(2022, 3, 1)).toString(), "01/03/2022");
     EXPECT_EQ(Value(db::Timestamp{QDate(2022, 3, 1), QTime(0, 0)}).toString(), "01/03/2022");
     EXPECT_THROW(Value("abc").toInt(), db::ConversionError);

@@ -109,7 +109,7 @@ void DataSet::open() {
     fields_ = q.fields();
     rows_.clear();
     deleted_.clear();
-    for (; !q.eof(); q.next()) rows_.push_back(Row{q.row(), q.row(), Row::Status::Clean, false, {}});
+    for (; !q.eof(); q.next()) rows_.push_back(Row(q.row(), q.row()));
     q.close();
     // Fields of the update table are written back; the table's primary key finds the row.
     std::string table = updateTable();
@@ -128,6 +128,8 @@ void DataSet::open() {
     applyErrors_.clear();
     rebuildView();
     setCursor(0);
+    eof_ = view_.empty();
+    bof_ = true;
     notify(Change::Reset);
     if (afterOpen) afterOpen(*this);
 }
@@ -144,6 +146,8 @@ void DataSet::createDataSet(std::vector<FieldDef> fields) {
     state_ = DataSetState::Browse;
     rebuildView();
     setCursor(0);
+    eof_ = view_.empty();
+    bof_ = true;
     notify(Change::Reset);
 }
 
@@ -162,6 +166,8 @@ void DataSet::close() {
 void DataSet::refresh() {
     requireActive();
     if (state_ != DataSetState::Browse) post();
+    // Reading the rows again would throw away the change log.
+    if (changeCount() > 0) throw DataSetError("Must apply updates before refreshing data");
     std::vector<int> keyCols;
     for (int i = 0; i < fieldCount(); ++i)
         if (fields_[i].inKey) keyCols.push_back(i);
@@ -369,7 +375,7 @@ void DataSet::post() {
     if (beforePost) beforePost(*this);
     checkRequired();
     if (state_ == DataSetState::Insert) {
-        rows_.push_back(Row{editBuf_, {}, Row::Status::Inserted, false, {}});
+        rows_.push_back(Row(editBuf_, {}, Row::Status::Inserted));
         std::size_t idx = rows_.size() - 1;
         state_ = DataSetState::Browse;
         rebuildView();
@@ -384,6 +390,7 @@ void DataSet::post() {
         if (editBufModified_) {
             r.cur = editBuf_;
             if (r.status == Row::Status::Clean) r.status = Row::Status::Modified;
+            if (r.pending) r.editedAfterApply = true;
         }
         state_ = DataSetState::Browse;
         int rowIdx = view_[cursor_];
@@ -415,7 +422,14 @@ void DataSet::remove() {
     if (view_.empty()) throw DataSetError("Cannot perform this operation on an empty dataset");
     int rowIdx = view_[cursor_];
     Row& r = rows_[rowIdx];
-    if (r.status != Row::Status::Inserted) deleted_.push_back(Deleted{r.orig});
+    if (r.pending) {
+        Deleted d(r.applied);
+        if (r.status == Row::Status::Inserted) d.dropOnRollback = true;
+        else d.origOnRollback = r.orig;
+        deleted_.push_back(std::move(d));
+    } else if (r.status != Row::Status::Inserted) {
+        deleted_.emplace_back(r.orig);
+    }
     rows_.erase(rows_.begin() + rowIdx);
     int pos = cursor_;
     rebuildView();
@@ -442,7 +456,7 @@ void DataSet::cancelUpdates() {
         r.status = Row::Status::Clean;
         kept.push_back(std::move(r));
     }
-    for (auto& d : deleted_) kept.push_back(Row{d.orig, d.orig, Row::Status::Clean, false, {}});
+    for (auto& d : deleted_) kept.push_back(Row(d.orig, d.orig));
     rows_ = std::move(kept);
     deleted_.clear();
     rebuildView();
@@ -520,7 +534,8 @@ bool DataSet::applyRow(Row& row, std::string& error) {
         }
         if (row.status == Row::Status::Inserted)
             for (std::size_t k = 0; k < keyCols.size(); ++k) row.cur[keyCols[k]] = q.value(static_cast<int>(k));
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
+        // The engine's refusal, or a value the statement cannot take.
         error = e.what();
         return false;
     }
@@ -555,7 +570,8 @@ bool DataSet::applyDelete(Deleted& del, std::string& error) {
             error = "Record not found or changed by another user";
             return false;
         }
-    } catch (const DbError& e) {
+    } catch (const std::exception& e) {
+        // The engine's refusal, or a value the statement cannot take.
         error = e.what();
         return false;
     }
@@ -576,19 +592,41 @@ int DataSet::applyUpdates(int maxErrors) {
         return maxErrors >= 0 && errors > maxErrors;
     };
     bool stop = false;
-    for (auto& d : deleted_) {
-        if (d.pending) continue;
-        std::string err;
-        if (applyDelete(d, err)) d.pending = true;
-        else if ((stop = refused(d.orig, err))) break;
-    }
-    for (auto& r : rows_) {
-        if (stop) break;
-        if (r.status == Row::Status::Clean || r.pending) continue;
-        r.beforeApply = r.cur;
-        std::string err;
-        if (applyRow(r, err)) r.pending = true;
-        else stop = refused(r.cur, err);
+    try {
+        for (auto& d : deleted_) {
+            if (d.pending) continue;
+            std::string err;
+            if (applyDelete(d, err)) d.pending = true;
+            else if ((stop = refused(d.orig, err))) break;
+        }
+        for (auto& r : rows_) {
+            if (stop) break;
+            if (r.status == Row::Status::Clean) continue;
+            std::string err;
+            if (r.pending) {
+                // Edited after its write: write the edit over what that write left.
+                if (!r.editedAfterApply) continue;
+                Row again(r.cur, r.applied, Row::Status::Modified);
+                if (applyRow(again, err)) {
+                    r.applied = r.cur;
+                    r.editedAfterApply = false;
+                } else {
+                    stop = refused(r.cur, err);
+                }
+                continue;
+            }
+            r.beforeApply = r.cur;
+            if (applyRow(r, err)) {
+                r.pending = true;
+                r.applied = r.cur;
+            } else {
+                stop = refused(r.cur, err);
+            }
+        }
+    } catch (...) {
+        // Never leave our own transaction open behind an error.
+        if (own) conn_->rollback();
+        throw;
     }
     if (own) {
         // Own transaction: keep what was written unless refusals passed the limit.
@@ -605,17 +643,37 @@ void DataSet::settle(bool committed) {
         if (!r.pending) continue;
         any = true;
         r.pending = false;
-        if (committed) {
+        if (committed && r.editedAfterApply) {
+            r.orig = r.applied;  // the later edit still waits for its write
+            r.status = Row::Status::Modified;
+        } else if (committed) {
             r.orig = r.cur;
             r.status = Row::Status::Clean;
-        } else {
+        } else if (!r.editedAfterApply) {
             r.cur = r.beforeApply;
+        } else {
+            // Keep the later edits; only keys the database handed out go back.
+            for (int i = 0; i < fieldCount(); ++i)
+                if (fields_[i].inKey && r.cur[i] == r.applied[i]) r.cur[i] = r.beforeApply[i];
         }
+        r.editedAfterApply = false;
         r.beforeApply.clear();
+        r.applied.clear();
     }
-    if (committed) std::erase_if(deleted_, [](const Deleted& d) { return d.pending; });
-    else
-        for (auto& d : deleted_) d.pending = false;
+    if (committed) {
+        std::erase_if(deleted_, [](const Deleted& d) { return d.pending; });
+        for (auto& d : deleted_) {
+            d.dropOnRollback = false;
+            d.origOnRollback.clear();
+        }
+    } else {
+        std::erase_if(deleted_, [](const Deleted& d) { return d.dropOnRollback; });
+        for (auto& d : deleted_) {
+            d.pending = false;
+            if (!d.origOnRollback.empty()) d.orig = std::move(d.origOnRollback);
+            d.origOnRollback.clear();
+        }
+    }
     if (any) notify(Change::Reset);
 }
 

@@ -125,13 +125,26 @@ public:
 
 private:
     struct Row {
+        enum class Status { Clean, Inserted, Modified };
+        Row(std::vector<Value> c, std::vector<Value> o, Status s = Status::Clean)
+            : cur(std::move(c)), orig(std::move(o)), status(s) {}
         std::vector<Value> cur;
         std::vector<Value> orig;     // as read from the database (empty for inserted rows)
-        enum class Status { Clean, Inserted, Modified } status = Status::Clean;
+        Status status = Status::Clean;
         bool pending = false;        // written inside a transaction not yet ended
         std::vector<Value> beforeApply;
+        std::vector<Value> applied;  // what that write left in the database
+        bool editedAfterApply = false;
     };
-    struct Deleted { std::vector<Value> orig; bool pending = false; };
+    struct Deleted {
+        explicit Deleted(std::vector<Value> o) : orig(std::move(o)) {}
+        std::vector<Value> orig;
+        bool pending = false;
+        // A row deleted while its own write waits for the commit: a rollback takes that write
+        // back, so the delete then has nothing to do (insert) or must match the older row.
+        bool dropOnRollback = false;
+        std::vector<Value> origOnRollback;
+    };
 
     void requireActive() const;
     void requireEditing() const;

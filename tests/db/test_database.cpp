@@ -272,6 +272,110 @@ TEST_F(Db, RollbackOfCallersTransactionKeepsTheEdits) {
     EXPECT_GT(ds.value("PK_ITEM").integer(), 0);
 }
 
+// Changes made after an apply and before the caller's transaction ends are not lost.
+TEST_F(Db, ChangesBetweenApplyAndTheEndOfTheTransaction) {
+    auto nomes = [&] {
+        db::Query q(conn, "select list(coalesce(nome, '-'), ',') from (select nome from item order by codigo)");
+        q.open();
+        return q.value(0).toString();
+    };
+    auto novo = [&](db::DataSet& ds) {
+        ds.setCommandText("select * from item");
+        ds.open();
+        ds.append();
+        ds.setValue("PK_ITEM", -1);
+        ds.setValue("CODIGO", "K");
+        ds.setValue("NOME", "Antes");
+        ds.post();
+        conn.startTransaction();
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+    };
+    auto edita = [](db::DataSet& ds) {
+        ds.edit();
+        ds.setValue("NOME", "Depois");
+        ds.post();
+    };
+    {  // edited and applied again, then committed
+        db::DataSet ds(&conn, "cdsItem");
+        novo(ds);
+        edita(ds);
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        conn.commit();
+        EXPECT_EQ(ds.changeCount(), 0);
+        EXPECT_EQ(nomes(), "Depois");
+        conn.execute("delete from item");
+    }
+    {  // edited, not applied again: the commit leaves the edit in the change log
+        db::DataSet ds(&conn, "cdsItem");
+        novo(ds);
+        edita(ds);
+        conn.commit();
+        EXPECT_EQ(nomes(), "Antes");
+        EXPECT_EQ(ds.changeCount(), 1);
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(nomes(), "Depois");
+        conn.execute("delete from item");
+    }
+    {  // deleted after its insert was applied
+        db::DataSet ds(&conn, "cdsItem");
+        novo(ds);
+        ds.remove();
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        conn.commit();
+        EXPECT_EQ(nomes(), "");
+        EXPECT_EQ(ds.changeCount(), 0);
+    }
+    {  // edited, then rolled back: the insert and the edit wait for the next save
+        db::DataSet ds(&conn, "cdsItem");
+        novo(ds);
+        edita(ds);
+        conn.rollback();
+        EXPECT_EQ(ds.changeCount(), 1);
+        EXPECT_EQ(ds.value("PK_ITEM").integer(), -1);
+        EXPECT_EQ(ds.value("NOME").text(), "Depois");
+        ASSERT_EQ(ds.applyUpdates(0), 0);
+        EXPECT_EQ(nomes(), "Depois");
+    }
+}
+
+TEST_F(Db, OpenDatasetIsReadableWithoutFirstAndRefreshKeepsChanges) {
+    conn.execute("insert into item (codigo) values ('A')");
+    conn.execute("insert into item (codigo) values ('B')");
+    db::DataSet ds(&conn, "cdsItem");
+    ds.setCommandText("select * from item order by codigo");
+    ds.open();
+    std::string lidos;
+    for (; !ds.eof(); ds.next()) lidos += ds.value("CODIGO").text();
+    EXPECT_EQ(lidos, "AB");
+    ds.first();
+    ds.edit();
+    ds.setValue("NOME", "Alterado");
+    ds.post();
+    try {
+        ds.refresh();
+        FAIL();
+    } catch (const db::DataSetError& e) {
+        EXPECT_STREQ(e.what(), "Must apply updates before refreshing data");
+    }
+    EXPECT_EQ(ds.changeCount(), 1);
+    ASSERT_EQ(ds.applyUpdates(0), 0);
+    ds.refresh();
+    EXPECT_EQ(ds.value("NOME").text(), "Alterado");
+}
+
+// A query kept across a reconnect prepares its statement again on the new attachment.
+TEST_F(Db, QueryKeptAcrossAReconnect) {
+    conn.execute("insert into item (codigo) values ('A')");
+    db::Query q(conn, "select codigo from item");
+    for (int vez = 0; vez < 3; ++vez) {
+        q.open();
+        EXPECT_EQ(q.value(0).text(), "A");
+        q.close();
+        conn.disconnect();
+        conn.connect();
+    }
+}
+
 TEST_F(Db, RequiredFieldAndClosedDatasetUseTheFrameworkTexts) {
     db::DataSet ds(&conn, "cdsItem");
     ds.setCommandText("select * from item");

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
             conn.connect();
         } else {
             conn.createDatabase("WIN1252", 8192, false);
-            db::runScriptFile(conn, ORVIK_SOURCE_DIR "/db/company.sql");
+            for (const auto& f : db::scriptsOf(ORVIK_SOURCE_DIR "/db", "company")) db::runScriptFile(conn, f);
             popular(conn);
             conn.disconnect();
             conn.connect();

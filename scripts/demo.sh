@@ -14,11 +14,14 @@ pcasp=$demo/TABDEF/TCE_PCASP.FDB
 mkdir -p "$demo/ARQ2022" "$demo/TABDEF"
 if [ "${ORVIK_DEMO_RESET:-0}" = 1 ]; then rm -f "$company" "$pcasp"; fi
 if [ ! -f "$company" ]; then
-  "$build/orvik_mkdb" "$company" "$root/db/company.sql" "$root/db/demo.sql"
+  shopt -s nullglob
+  "$build/orvik_mkdb" "$company" "$root/db/company.sql" "$root"/db/company.d/*.sql \
+    "$root/db/demo.sql" "$root"/db/demo.d/*.sql
   echo "Base de dados da empresa criada: $company"
 fi
 if [ ! -f "$pcasp" ]; then
-  pcasp_scripts=("$root/db/pcasp.sql")
+  shopt -s nullglob
+  pcasp_scripts=("$root/db/pcasp.sql" "$root"/db/pcasp.d/*.sql)
   [ -f "$root/db/pcasp_demo.sql" ] && pcasp_scripts+=("$root/db/pcasp_demo.sql")
   "$build/orvik_mkdb" "$pcasp" "${pcasp_scripts[@]}"
   echo "Base de dados do PCASP criada: $pcasp"

@@ -1,5 +1,7 @@
 #include "db/script.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +109,20 @@ void runScriptFile(Connection& conn, const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     runScript(conn, ss.str());
+}
+
+std::vector<std::string> scriptsOf(const std::string& dir, const std::string& name) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out{dir + "/" + name + ".sql"};
+    const fs::path extra = fs::path(dir) / (name + ".d");
+    std::error_code ec;
+    if (!fs::is_directory(extra, ec)) return out;
+    std::vector<std::string> more;
+    for (const auto& e : fs::directory_iterator(extra))
+        if (e.is_regular_file() && e.path().extension() == ".sql") more.push_back(e.path().string());
+    std::sort(more.begin(), more.end());
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
 }
 
 void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,

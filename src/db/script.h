@@ -15,6 +15,10 @@ std::vector<std::string> splitScript(std::string_view script);
 void runScript(Connection& conn, std::string_view script);
 void runScriptFile(Connection& conn, const std::string& path);
 
+// A schema script and the scripts of its companion folder: "<dir>/<name>.sql", then
+// "<dir>/<name>.d/*.sql" in name order (each subsystem keeps its tables in a file there).
+std::vector<std::string> scriptsOf(const std::string& dir, const std::string& name);
+
 // Creates a database file (WIN1252) and runs the given script files on it in order.
 void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,
                                bool forcedWrites = true);

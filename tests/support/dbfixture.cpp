@@ -40,9 +40,14 @@ Templates& templates() {
 std::vector<std::string> scriptsFor(Kind kind) {
     const std::string d = scriptsDir();
     switch (kind) {
-    case Kind::Company: return {d + "/company.sql"};
-    case Kind::CompanyDemo: return {d + "/company.sql", d + "/demo.sql"};
-    case Kind::Pcasp: return {d + "/pcasp.sql"};
+    case Kind::Company: return db::scriptsOf(d, "company");
+    case Kind::CompanyDemo: {
+        auto all = db::scriptsOf(d, "company");
+        auto demo = db::scriptsOf(d, "demo");
+        all.insert(all.end(), demo.begin(), demo.end());
+        return all;
+    }
+    case Kind::Pcasp: return db::scriptsOf(d, "pcasp");
     case Kind::Empty: return {};
     }
     return {};

@@ -8,9 +8,9 @@
 namespace testdb {
 
 enum class Kind {
-    Company,      // db/company.sql
-    CompanyDemo,  // db/company.sql + db/demo.sql
-    Pcasp,        // db/pcasp.sql
+    Company,      // db/company.sql + db/company.d/*.sql
+    CompanyDemo,  // the company schema + db/demo.sql + db/demo.d/*.sql
+    Pcasp,        // db/pcasp.sql + db/pcasp.d/*.sql
     Empty         // a new database with no tables
 };
 

@@ -1,10 +1,12 @@
 #pragma once
 // One entry point for every message box of the program, so that tests can
 // answer the boxes instead of a user.
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -30,6 +32,27 @@ MessageHandler messageHandler();
 
 // The text as it is displayed: "\r\n" and "\r" become "\n".
 QString displayText(const QString& text);
+
+// The box showMessage shows for a request: its buttons say "Sim", "Não", "Cancelar"... whatever
+// the toolkit's translations installed.
+std::unique_ptr<QMessageBox> criaCaixa(const MessageRequest& r);
+
+// File and folder pickers of the program, in Portuguese whatever the toolkit's translations
+// installed. Each returns the chosen path, empty when cancelled. Tests may answer them instead
+// of a user through setFileDialogHandler.
+enum class TipoDialogoArquivo { Abrir, Salvar, Pasta };
+struct PedidoArquivo {
+    TipoDialogoArquivo tipo = TipoDialogoArquivo::Abrir;
+    QString titulo;
+    QString caminho;  // folder (or file) the dialog starts in
+    QString filtro;   // "Arquivos PDF (*.pdf)"
+    QWidget* owner = nullptr;
+};
+QString escolheArquivo(const PedidoArquivo& p);
+// The dialog escolheArquivo runs for a request (not shown yet).
+std::unique_ptr<QFileDialog> criaDialogoArquivo(const PedidoArquivo& p);
+using FileDialogHandler = std::function<QString(const PedidoArquivo&)>;
+void setFileDialogHandler(FileDialogHandler h);
 
 // Test helper: records every request while alive and answers with the queued
 // answers first, then with the default answer. Restores the previous handler

@@ -1,6 +1,7 @@
 #include "components/messagebox.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QTimer>
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -47,4 +48,31 @@ TEST(MessageBox, RealBoxShowsConvertedTextAndReturnsTheButton) {
     EXPECT_EQ(answer, QMessageBox::No);
     EXPECT_EQ(shown, "Deseja realmente excluir o registro?\nSim?");
     EXPECT_EQ(caption, QString::fromUtf8("Confirmação"));
+}
+
+TEST(MessageBox, ButtonsAndFileDialogsSpeakPortuguese) {
+    const auto caixa = ui::criaCaixa({"Confirma?", "CidadES", ui::Icon::Question, QMessageBox::Yes | QMessageBox::No});
+    EXPECT_EQ(caixa->button(QMessageBox::Yes)->text(), "&Sim");
+    EXPECT_EQ(caixa->button(QMessageBox::No)->text(), "&Não");
+    EXPECT_EQ(ui::criaCaixa({"x", "OK", ui::Icon::Error, QMessageBox::Ok | QMessageBox::Cancel})
+                  ->button(QMessageBox::Cancel)
+                  ->text(),
+              "Cancelar");
+
+    struct Caso {
+        ui::TipoDialogoArquivo tipo;
+        const char* aceitar;
+        const char* nome;
+    } casos[] = {{ui::TipoDialogoArquivo::Abrir, "&Abrir", "Nome do arquivo:"},
+                 {ui::TipoDialogoArquivo::Salvar, "&Salvar", "Nome do arquivo:"},
+                 {ui::TipoDialogoArquivo::Pasta, "&Escolher", "Pasta:"}};
+    for (const Caso& c : casos) {
+        const auto d = ui::criaDialogoArquivo({c.tipo, "Título", QDir::tempPath(), "Arquivos PDF (*.pdf)"});
+        EXPECT_EQ(d->labelText(QFileDialog::LookIn), "Procurar em:");
+        EXPECT_EQ(d->labelText(QFileDialog::FileName), QString::fromUtf8(c.nome));
+        EXPECT_EQ(d->labelText(QFileDialog::FileType), "Arquivos do tipo:");
+        EXPECT_EQ(d->labelText(QFileDialog::Accept), QString::fromUtf8(c.aceitar));
+        EXPECT_EQ(d->labelText(QFileDialog::Reject), "Cancelar");
+        EXPECT_EQ(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    }
 }

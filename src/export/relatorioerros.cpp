@@ -24,6 +24,7 @@
 
 #include "components/falhaarquivo.h"
 #include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 
 namespace cidades {
 

@@ -28,6 +28,7 @@
 
 #include "components/apputils.h"
 #include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "data/trataerros.h"

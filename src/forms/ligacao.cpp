@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "data/appexception.h"
 #include "db/datasetmodel.h"
 

@@ -11,7 +11,8 @@
 #include <stdexcept>
 
 #include "components/funcoes.h"
-#include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
+#include "components/ui/formmodes.h"
 #include "data/appexception.h"
 #include "db/datasetmodel.h"
 

@@ -231,6 +231,7 @@ TEST(TratarErro, DeadlockIsShownAndTheProgramGoesOn) {
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().caption, "Erro");
     EXPECT_EQ(rec.last().owner, nullptr);
+    EXPECT_FALSE(rec.last().ownedByActiveWindow);
     EXPECT_EQ(rec.last().icon, Icon::Warning);
     // The program does not end, so the box does not say it will.
     EXPECT_TRUE(rec.last().text.startsWith("Ocorreram Problemas e a operação foi cancelada!\r\rTente novamente!"));
@@ -297,6 +298,7 @@ TEST(TratarErro, DiscountDetailCheckFollowsTheParameters) {
             EXPECT_EQ(rec.requests()[0].icon, Icon::Warning);
             EXPECT_EQ(rec.requests()[0].caption, "Erro");
             EXPECT_EQ(rec.requests()[0].owner, nullptr);
+            EXPECT_FALSE(rec.requests()[0].ownedByActiveWindow);
             EXPECT_TRUE(rec.requests()[0].text.startsWith("Violação de Chave Única de Detalhamento"));
             EXPECT_TRUE(rec.requests()[0].text.endsWith("Descrição do problema: \r" + t));
         }

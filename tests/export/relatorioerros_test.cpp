@@ -13,6 +13,7 @@
 
 #include "apoio_teste.h"
 #include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
 
 using cidades::RelatorioErros;

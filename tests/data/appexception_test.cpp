@@ -208,6 +208,13 @@ TEST(TratarErro, TextChecks) {
         {"Column unknown\nX",
          {"Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\r"
           "Pode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:COLUMN UNKNOWN\nX"}},
+        {"Cannot transliterate character between character sets",
+         {"O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras de outros alfabetos).\r"
+          "Retire ou troque esses caracteres e tente novamente.\r\rDetalhe: Cannot transliterate character between "
+          "character sets"}},
+        {"arithmetic exception, numeric overflow, or string truncation\n-string right truncation",
+         {"Um valor informado é maior do que o campo do banco de dados aceita.\rEncurte o texto e tente novamente.\r\r"
+          "Detalhe: arithmetic exception, numeric overflow, or string truncation\n-string right truncation"}},
         {"algo estranho", {"Ocorreram Problemas...\ralgo estranho"}},
         // The lookup cannot reach a database: only the generic message speaks.
         {"Falha catastrófica", {"Ocorreram Problemas...\rFalha catastrófica"}},

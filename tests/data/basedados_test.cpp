@@ -58,6 +58,18 @@ TEST(TDM, LowerCaseDataFolderFindsItsPcaspDatabase) {
     EXPECT_EQ(data::CaminhoDB("TB"), amb.base() + "TABDEF/");
 }
 
+TEST(TDM, MissingSettingsFileIsNamedWithTheFolderItWasLookedFor) {
+    AmbienteDM amb;
+    ASSERT_TRUE(QFile::remove(amb.programa() + "VORK.INI"));
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.contains("Arquivo de configuração \"VORK.INI\" não encontrado na pasta \"" +
+                                         amb.programa() + "\""))
+        << rec.last().text.toStdString();
+    EXPECT_FALSE(dm.Conexao.connected());
+}
+
 TEST(TDM, YearTakesTheFirstFourCharacters) {
     AmbienteDM::Opcoes op;
     op.ano = QStringLiteral("20221");

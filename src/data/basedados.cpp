@@ -345,35 +345,29 @@ void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
         const QByteArray conteudo = arquivo.readAll();
         arquivo.close();
 
-        cdsXML_DB.close();
-        cdsXML_DB.setParam("NOME", db::Value(N));
-        cdsXML_DB.open();
-        if (!cdsXML_DB.isEmpty()) {
-            cdsXML_DB.edit();
-        } else {
-            cdsXML_DB.append();
-            cdsXML_DB.setValue("NOMEARQUIVO", db::Value(N));
-        }
-        cdsXML_DB.setValue("ARQUIVO", db::Value(db::Bytes{conteudo.toStdString()}));
-        cdsXML_DB.post();
-        IniciaTransacao();
-        int erros = 0;
+        // Any failure of the store leaves nothing behind and the file where it is, to be imported again.
+        bool aplicando = false;
         try {
-            erros = cdsXML_DB.applyUpdates(-1);
-        } catch (...) {
-            DesfazTransacao();
             cdsXML_DB.close();
-            throw;
-        }
-        if (erros > 0) {
-            // Nothing is kept and the file stays where it is, to be imported again.
-            const std::string motivo = cdsXML_DB.applyErrors().front().message;
-            DesfazTransacao();
+            cdsXML_DB.setParam("NOME", db::Value(N));
+            cdsXML_DB.open();
+            if (!cdsXML_DB.isEmpty()) {
+                cdsXML_DB.edit();
+            } else {
+                cdsXML_DB.append();
+                cdsXML_DB.setValue("NOMEARQUIVO", db::Value(N));
+            }
+            cdsXML_DB.setValue("ARQUIVO", db::Value(db::Bytes{conteudo.toStdString()}));
+            cdsXML_DB.post();
+            IniciaTransacao();
+            aplicando = true;
+            if (cdsXML_DB.applyUpdates(-1) > 0) throw std::runtime_error(cdsXML_DB.applyErrors().front().message);
+        } catch (const std::exception& e) {
+            if (aplicando) DesfazTransacao();
             cdsXML_DB.close();
-            throw std::runtime_error(
-                (QStringLiteral("O arquivo \"%1\" não foi guardado no banco de dados: ").arg(N) +
-                 QString::fromStdString(motivo))
-                    .toStdString());
+            throw std::runtime_error((QStringLiteral("O arquivo \"%1\" não foi guardado no banco de dados: ").arg(N) +
+                                      QString::fromUtf8(e.what()))
+                                         .toStdString());
         }
         ConfirmaTransacao();
         cdsXML_DB.close();

@@ -99,6 +99,12 @@ std::int64_t Interceptador::chaveTemporaria(int coluna) {
     return chave;
 }
 
+std::int64_t Interceptador::chaveTemporaria(const QString& coluna) {
+    const int i = ds_.fieldIndex(coluna.toStdString());
+    if (i < 0) throw db::DataSetError(ds_.name() + ": Field '" + coluna.toStdString() + "' not found");
+    return chaveTemporaria(i);
+}
+
 void Interceptador::DoOnNewRecord() {
     if (onNewRecord) onNewRecord(ds_);
     if (ds_.fieldCount() == 0) return;

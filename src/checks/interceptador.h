@@ -40,6 +40,9 @@ public:
     QString DevolveDB();
     // The "design" listing of required columns left empty in the row being posted.
     void MostraCamposRequeridos();
+    // A temporary key in [-10000, -1] that no pending row holds in that column (the loaders'
+    // keys for tables whose new rows the interceptor leaves without one).
+    std::int64_t chaveTemporaria(const QString& coluna);
 
     // Events of the dataset, run before the interceptor's own step.
     std::function<void(db::DataSet&)> beforeOpen, afterOpen, onNewRecord, beforePost;

@@ -97,6 +97,10 @@ TEST_F(Interceptador, KeyAndDbNamesAreFoundOnceAndKept) {
     cds.append();
     EXPECT_TRUE(cds.value("PK_FONRO").isNull());
     EXPECT_EQ(cds.value("DB"), Value(-1));
+    // The loaders ask for one themselves.
+    const std::int64_t chave = i.chaveTemporaria("PK_FONRO");
+    EXPECT_GE(chave, -10000);
+    EXPECT_LE(chave, -1);
     cds.cancel();
 
     // Neither PK_ORIGEM nor PKX is a key column; the next open looks again.

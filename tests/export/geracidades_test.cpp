@@ -330,6 +330,20 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     EXPECT_FALSE(dlg->BtnCancel->isEnabled());
 }
 
+TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
+    escolhe(dlg->comboEntidade, 0);
+    escolhe(dlg->ComboMes, 0);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+    };
+    confirma();
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
+    EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração cancelada"));
+}
+
 TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     escolhe(dlg->ComboTipo, 0);
     escolhe(dlg->comboEntidade, 1);

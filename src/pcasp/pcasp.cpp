@@ -147,6 +147,23 @@ bool TPCASP::GetNovoEmentarioReceita() {
     return true;
 }
 
+CamposContaCorrente TPCASP::GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) {
+    return camposContaCorrente({.ufPlano = F_UF_PLANO, .exercicio = FExercicio, .filtroFonte = FFiltroFonte}, ContaCorrente,
+                               Tipo);
+}
+
+CamposContaCorrente TPCASP::GetCampos_Matriz(int ContaCorrente, const QString& Tipo) {
+    return camposMatriz({.exercicio = FExercicio,
+                         .estado = FEstado,
+                         .ufReceita = F_UF_RECEITA,
+                         .nivelReceita = [this] { return GetNivelReceita(); }},
+                        ContaCorrente, Tipo);
+}
+
+CamposContaCorrente TPCASP::GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) {
+    return camposContaCorrenteAL({.exercicio = FExercicio}, ContaCorrente, Tipo);
+}
+
 // Operations whose rules this version does not carry: they refuse instead of answering wrongly.
 
 std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString&) { indisponivel("GetFiltroDespesa"); }
@@ -156,9 +173,6 @@ QString TPCASP::GetMascaraReceita() { indisponivel("GetMascaraReceita"); }
 QString TPCASP::GetMascaraFonteSTN() { indisponivel("GetMascaraFonteSTN"); }
 int TPCASP::GetSubdesdobroLength(const QString&) { indisponivel("GetSubdesdobroLength"); }
 QString TPCASP::GetPlanoRP_Virada(const QString&) { indisponivel("GetPlanoRP_Virada"); }
-QVariant TPCASP::GetCampos_ContaCorrente(int, const QString&) { indisponivel("GetCampos_ContaCorrente"); }
-QVariant TPCASP::GetCampos_Matriz(int, const QString&) { indisponivel("GetCampos_Matriz"); }
-QVariant TPCASP::GetCampos_ContaCorrenteAL(int, const QString&) { indisponivel("GetCampos_ContaCorrenteAL"); }
 QVariant TPCASP::GetArqAux(const QString&) { indisponivel("GetArqAux"); }
 QString TPCASP::GetFonteOrdinario(const QString&) { indisponivel("GetFonteOrdinario"); }
 bool TPCASP::ValidaNaturezaMSC(const QString&, bool) { indisponivel("ValidaNaturezaMSC"); }

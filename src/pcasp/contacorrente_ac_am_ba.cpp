@@ -18,6 +18,7 @@ constexpr Linha kLinhasAC[] = {
     {{8}, TODOS, "UG, BALCO, CONTRATO, ANO_CONTRATO", REGRA},
     {{9}, TODOS, "UG, BALCO, CONTRATO, ANO_CONTRATO", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasAC));
 
 constexpr ItemNomeado kItensAM[] = {
     {"DESFOR_NOME", "DESFOR.NOME", "DESFOR_NOME"},
@@ -68,6 +69,7 @@ constexpr Linha kLinhasAM[] = {
     {{32}, TODOS, "UG, BALCO, CODRE", "UG, @RECTAB_NOME"},
     {{33}, TODOS, "UG, BALCO, CODLO, CDPROGRAMA, CDPROJATIV, CDACAO", "UG, CDPROGRAMA, CDPROJATIV, CDACAO"},
 };
+static_assert(faixasSemSobreposicao(kLinhasAM));
 
 // BA: bands up to 2015 (code 8 split again at 2013) and from 2016; modes "A" and "S" only.
 constexpr Linha kLinhasBA[] = {
@@ -115,6 +117,7 @@ constexpr Linha kLinhasBA[] = {
     {{18}, DESDE(2016), "UG, BALCO, CODRE, FONGRUPO, VINGRUPO, VINCODIGO", REGRA},
     {{99}, DESDE(2016), "UG, BALCO, FICHA_DES", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasBA));
 
 constexpr Tabela kTabelaAC{kLinhasAC, Regra::Padrao, {}, SEM_ALIAS};
 constexpr Tabela kTabelaAM{kLinhasAM, Regra::Padrao, kItensAM, SEM_ALIAS};

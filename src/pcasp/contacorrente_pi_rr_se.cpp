@@ -39,6 +39,7 @@ constexpr Linha kLinhasPI[] = {
     {{20}, DESDE(2022), "UG, BALCO, ISF, ANO_DOC, DATA_XML, NUMLIQ, TIPO_RECURSO, FORN_IDENT", "UG, BALCO, @ISF, NDOC, ANO_DOC, CODLO, ANO_DOC, DATA_XML, NUMLIQ, FORN_IDENT, IE, TIPO_RECURSO", "UG, BALCO, @ISF, NDOC, ANO_DOC, CODLO, ANO_DOC, DATA_XML, NUMLIQ, IE, FORN_IDENT, TIPO_RECURSO"},
     {{21}, TODOS, "UG, BALCO, ISF", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasPI));
 
 // RR: up to 2018 the funding-source group comes from the FONGRUPO row source.
 constexpr Linha kLinhasRR[] = {
@@ -72,6 +73,7 @@ constexpr Linha kLinhasRR[] = {
     {{20}, TODOS, "UG, BALCO, ISF", REGRA},
     {{21}, TODOS, "UG, BALCO, ISF", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasRR));
 
 // SE: no bands.
 constexpr Linha kLinhasSE[] = {
@@ -98,6 +100,7 @@ constexpr Linha kLinhasSE[] = {
     {{20}, TODOS, "UG, BALCO, CODLO, ISF, NDOC", REGRA},
     {{21}, TODOS, "UG, BALCO, ISF", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasSE));
 
 constexpr Tabela kTabelaPI{kLinhasPI, Regra::Padrao, kItensPiRrSe, SEM_ALIAS};
 constexpr Tabela kTabelaRR{kLinhasRR, Regra::Padrao, kItensPiRrSe, SEM_ALIAS};

@@ -49,6 +49,7 @@ constexpr Linha kLinhasSP[] = {
     {{35}, TODOS, "UG, BALCO, FONGRUPO, VINGRUPO, VINCODIGO, CA_COMPLETO, ANO_CONTRATO, NUMCONTRATO, FORN_TIPO, FORN_IDENT, DATA_XML", REGRA},
     {{36}, TODOS, "UG, BALCO, BALCOC, DATA_XML", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasSP));
 
 }  // namespace
 
@@ -64,6 +65,7 @@ constexpr Linha kLinhasPR[] = {
     COMO({9}, kTabelaSP, 2019),
     COMO({14, 15}, kTabelaSP),
 };
+static_assert(faixasSemSobreposicao(kLinhasPR));
 
 constexpr Tabela kTabelaPR{kLinhasPR};
 
@@ -107,6 +109,7 @@ constexpr Linha kLinhasRO[] = {
     {{16}, DESDE(2021), "UG, BALCO, ANO_DOC, FORN_TIPO, FORN_IDENT", REGRA},
     {{17}, DESDE(2021), "UG, BALCO, CDPROJATIV", REGRA},
 };
+static_assert(faixasSemSobreposicao(kLinhasRO));
 
 constexpr Tabela kTabelaRO{kLinhasRO, Regra::Padrao, kItensRO};
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 
@@ -67,6 +68,22 @@ struct Linha {
 // A row that answers as another table does for the same codes.
 constexpr Linha COMO(Codigos codigos, const Tabela& tabela, int ano = 0) {
     return Linha{codigos, TODOS, nullptr, nullptr, nullptr, &tabela, ano};
+}
+
+// No code answers twice in one year: checked on every table at compile time.
+template <std::size_t N>
+constexpr bool faixasSemSobreposicao(const Linha (&linhas)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j) {
+            const Linha& a = linhas[i];
+            const Linha& b = linhas[j];
+            const bool anosComuns = a.anos.de <= b.anos.ate && b.anos.de <= a.anos.ate;
+            if (!anosComuns) continue;
+            if (a.codigos.qualquer || b.codigos.qualquer) return false;
+            for (int k = 0; k < a.codigos.quantidade; ++k)
+                if (b.codigos.contem(a.codigos.lista[k])) return false;
+        }
+    return true;
 }
 
 struct ItemNomeado {

@@ -147,23 +147,6 @@ bool TPCASP::GetNovoEmentarioReceita() {
     return true;
 }
 
-CamposContaCorrente TPCASP::GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) {
-    return camposContaCorrente({.ufPlano = F_UF_PLANO, .exercicio = FExercicio, .filtroFonte = FFiltroFonte}, ContaCorrente,
-                               Tipo);
-}
-
-CamposContaCorrente TPCASP::GetCampos_Matriz(int ContaCorrente, const QString& Tipo) {
-    return camposMatriz({.exercicio = FExercicio,
-                         .estado = FEstado,
-                         .ufReceita = F_UF_RECEITA,
-                         .nivelReceita = [this] { return GetNivelReceita(); }},
-                        ContaCorrente, Tipo);
-}
-
-CamposContaCorrente TPCASP::GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) {
-    return camposContaCorrenteAL({.exercicio = FExercicio}, ContaCorrente, Tipo);
-}
-
 // Operations whose rules this version does not carry: they refuse instead of answering wrongly.
 
 std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString&) { indisponivel("GetFiltroDespesa"); }

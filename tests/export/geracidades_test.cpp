@@ -22,7 +22,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "dbfixture.h"
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 using namespace cidades;
 

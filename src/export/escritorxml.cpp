@@ -369,6 +369,7 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     vincularPeriodo(*query_, contexto);
     query_->open();
     linha_ = std::make_unique<LinhaQuery>(*query_);
+    linha_->contexto_ = contexto;
     verificarCancelamento();
 
     int total = 0;

@@ -22,7 +22,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "dbfixture.h"
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 using namespace cidades;
 
@@ -459,6 +459,7 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
 
     EXPECT_TRUE(msgs.texts().contains("Arquivos gerados com Sucesso!!!")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
     ASSERT_NE(dlg.dmGeracao(), nullptr);
     EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 4);
     EXPECT_EQ(dlg.LabContaErros->text(), "2 Erros Encontrados.");
@@ -467,5 +468,29 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_EQ(dlg.DBGrid1->model()->index(0, 0).data().toString(), "I.0001");
     EXPECT_EQ(dlg.ProgTotal->value(), dlg.ProgTotal->maximum());
     EXPECT_TRUE(QFile::exists(pasta + "/ORVIK_MENSAIS_1_03.zip"));
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+}
+
+// Until its files exist the contracting run says so, in a warning, and writes nothing.
+TEST(GeraCidadesReal, ContratacaoIndisponivelAvisaENaoGeraNada) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2022");
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(2);
+    dlg.ComboTipoChange();
+    dlg.ComboMes->setCurrentIndex(2);
+    dlg.comboEntidade->setCurrentIndex(0);
+    const QString pasta = inst.saida();
+    dlg.EdCaminho->setText(pasta);
+    dlg.BtnOkClick();
+    EXPECT_EQ(msgs.texts(),
+              QStringList{QStringLiteral("A geração dos arquivos de CONTRATAÇÃO não está disponível nesta versão!!!")});
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 0);
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include "components/messagebox.h"
 #include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
+#include "export/ui/visualizarrelatorio.h"
 
 using cidades::RelatorioErros;
 
@@ -200,7 +201,8 @@ TEST(RelatorioErros, PreviewMaximizadoA100PorCentoComMiniaturas) {
         EXPECT_EQ(miniaturas->count(), visao->pageCount());
         dlg->reject();
     });
-    RelatorioErros(log, "ENT", "MES").preview(nullptr);
+    RelatorioErros relatorio(log, "ENT", "MES");
+    visualizarRelatorio(relatorio, nullptr);
     EXPECT_TRUE(visto);
 }
 
@@ -231,7 +233,7 @@ TEST(RelatorioErros, SalvarPdfDizOQueAconteceu) {
         salvar->trigger();
         dlg->reject();
     });
-    relatorio.preview(nullptr);
+    visualizarRelatorio(relatorio, nullptr);
     ui::setFileDialogHandler({});
 
     // The dialog starts in the run's output folder.

@@ -1,4 +1,4 @@
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include <exception>
 
 #include "components/apputils.h"
+#include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
@@ -35,6 +36,9 @@
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/execucao.h"
+#include "export/ui/uaguardevista.h"
+#include "export/ui/visualizarrelatorio.h"
 
 namespace cidades {
 
@@ -530,9 +534,10 @@ void TFrmGeraCidades::BtnOkClick() {
         ComboTipo->setFocus();
         return;
     }
-    static const QString tipos[] = {QStringLiteral("ORÇAMENTO"), QStringLiteral("MENSAIS"),
-                                    QStringLiteral("CONTRATAÇÃO"), QStringLiteral("BALANÇO")};
-    TipoArq = tipos[ComboTipo->currentIndex()];
+    // The run types in the order of the list.
+    static constexpr TipoExecucao tipos[] = {TipoExecucao::Orcamento, TipoExecucao::Mensais,
+                                             TipoExecucao::Contratacao, TipoExecucao::Balanco};
+    TipoArq = textoTipoExecucao(tipos[ComboTipo->currentIndex()]);
     if (tipoComMes() && ComboMes->currentIndex() < 0) {
         avisa(QStringLiteral("Informe o \"Mês de Referência\"!!!"));
         ComboMes->setFocus();
@@ -591,7 +596,7 @@ void TFrmGeraCidades::BtnOkClick() {
     emExecucao_ = true;
     std::exception_ptr erro;
     try {
-        const ContextoGeracao ctx{&conexao_, this, this};
+        const ContextoGeracao ctx{&conexao_, this, this, tipoEntidade_};
         std::unique_ptr<IDmGeracao> novo = fabrica_ ? fabrica_(exercicio_, ctx)
                                                     : TDmGeracaoFactory::GetInstanciaDmGeracao(exercicio_, ctx);
         if (!novo) {
@@ -740,6 +745,24 @@ void TFrmGeraCidades::setContaErros(const QString& texto) {
 }
 
 void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
+
+void TFrmGeraCidades::informar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, ui::Ok);
+}
+
+void TFrmGeraCidades::avisar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, ui::Ok);
+}
+
+void TFrmGeraCidades::mostrarAguarde(const QString& legenda) {
+    aguarde_ = std::make_unique<TfrmAguardeVista>(this);
+    aguarde_->setCaption(legenda);
+    aguarde_->mostrar();
+}
+
+void TFrmGeraCidades::fecharAguarde() { aguarde_.reset(); }
+
+void TFrmGeraCidades::visualizarRelatorio(RelatorioErros& relatorio) { cidades::visualizarRelatorio(relatorio, this); }
 
 TFrmGeraCidades* criaFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent) {
     return new TFrmGeraCidades(conexao, exercicio, parent);

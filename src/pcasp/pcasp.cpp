@@ -149,39 +149,8 @@ bool TPCASP::GetNovoEmentarioReceita() {
 
 // Operations whose rules this version does not carry: they refuse instead of answering wrongly.
 
-std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString&) { indisponivel("GetFiltroDespesa"); }
-std::shared_ptr<IPCASPReceitaResult> TPCASP::GetFiltroReceita(const QString&) { indisponivel("GetFiltroReceita"); }
-int TPCASP::GetNivelReceita() { indisponivel("GetNivelReceita"); }
-QString TPCASP::GetMascaraReceita() { indisponivel("GetMascaraReceita"); }
-QString TPCASP::GetMascaraFonteSTN() { indisponivel("GetMascaraFonteSTN"); }
-int TPCASP::GetSubdesdobroLength(const QString&) { indisponivel("GetSubdesdobroLength"); }
-QString TPCASP::GetPlanoRP_Virada(const QString&) { indisponivel("GetPlanoRP_Virada"); }
 QVariant TPCASP::GetCampos_ContaCorrente(int, const QString&) { indisponivel("GetCampos_ContaCorrente"); }
 QVariant TPCASP::GetCampos_Matriz(int, const QString&) { indisponivel("GetCampos_Matriz"); }
 QVariant TPCASP::GetCampos_ContaCorrenteAL(int, const QString&) { indisponivel("GetCampos_ContaCorrenteAL"); }
-QVariant TPCASP::GetArqAux(const QString&) { indisponivel("GetArqAux"); }
-QString TPCASP::GetFonteOrdinario(const QString&) { indisponivel("GetFonteOrdinario"); }
-bool TPCASP::ValidaNaturezaMSC(const QString&, bool) { indisponivel("ValidaNaturezaMSC"); }
-QString TPCASP::FiltroNaturezaMSC(const QString&, const QString&) { indisponivel("FiltroNaturezaMSC"); }
-QString TPCASP::GetFiltrosPadraoReceita(const QString&, TypeFiltrosPadraoRec, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoReceita");
-}
-QString TPCASP::GetFiltrosPadraoCC(const QString&, TypeFiltrosPadraoCC, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoCC");
-}
-QString TPCASP::GetFiltrosPadraoDespesa(const QString&, const QString&, TypeFiltrosPadrao, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoDespesa");
-}
-bool TPCASP::GetObrigaMovimentoDiario(TypeMeses, const QString&) { indisponivel("GetObrigaMovimentoDiario"); }
-bool TPCASP::GetComplementoFonteSTN(const PCASPComponente&, const QString&, const QString&, const QString&, const QString&,
-                                    int) {
-    indisponivel("GetComplementoFonteSTN");
-}
-bool TPCASP::GetComplementoFonteSTNCC(const PCASPComponente&, const QString&, int) {
-    indisponivel("GetComplementoFonteSTNCC");
-}
-std::unique_ptr<db::DataSet> TPCASP::GetTabCatecMatriz() { indisponivel("GetTabCatecMatriz"); }
-bool TPCASP::GetControlaEstoqueConsumoImediato(const QString&) { indisponivel("GetControlaEstoqueConsumoImediato"); }
-bool TPCASP::GetContaControleRenuncia() { indisponivel("GetContaControleRenuncia"); }
 
 }  // namespace pcasp

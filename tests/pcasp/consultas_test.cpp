@@ -6,6 +6,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/script.h"
 #include "dbfixture.h"
 #include "pcasp/pcasp.h"
 
@@ -222,4 +223,15 @@ TEST_F(Consultas, ObrigacaoDoDiarioPorMes) {
     EXPECT_FALSE(s->GetObrigaMovimentoDiario(TypeMeses::TpDezembro, "2"));
     // The unit is a value, never text of the statement: a non-number is the database's refusal.
     EXPECT_THROW(s->GetObrigaMovimentoDiario(TypeMeses::TpNovembro, "x' or '1'='1"), db::DbError);
+}
+
+TEST_F(Consultas, DadosDeDemonstracao) {
+    db::runScriptFile(conexaoPCASP, testdb::scriptsDir() + "/pcasp_demo.sql");
+    conexaoPCASP.disconnect();
+    auto s = servico("ES", "2022");
+    EXPECT_EQ(s->GetFiltroDespesa("3.3.90.30.01")->FiltroDebito(), "BALCO LIKE '1156%'");
+    EXPECT_EQ(s->GetFiltroReceita("1.1.1.2.50.0.1.1")->CONTA_BALCO_PATRIM_V(), "411250100");
+    EXPECT_EQ(s->GetPlanoRP_Virada("213110100"), "263110100");
+    EXPECT_TRUE(s->ValidaNaturezaMSC("3.3.90.39.00", true));
+    EXPECT_EQ(s->GetTabCatecMatriz().size(), 4);
 }

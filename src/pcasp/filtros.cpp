@@ -63,7 +63,7 @@ QString covidBase(std::span<const textos::CovidPorEstado> tabela, const QString&
 // From 2022 the new COVID-19 sources join the state's own rule.
 QString covidComFontes2022(const QString& base, const QString& tab, int ano) {
     if (ano < 2022) return base;
-    return QStringLiteral("((") + base + textos::comAliases(") OR TAB.FONTE_STN LIKE '_.602%' OR TAB.FONTE_STN LIKE '_.603%' )", {}, {}, tab);
+    return QStringLiteral("((") + base + textos::comAliases(textos::fontesCovid2022(), {}, {}, tab);
 }
 
 // The common procedure: one member's condition, or the checked members joined by OR, in
@@ -178,19 +178,16 @@ QString TPCASP::GetFiltrosPadraoReceita(const QString& TabelaReceitaOrc, TypeFil
                                         const QList<int>& Marcados) {
     const QString& tab = TabelaReceitaOrc;
     auto condicao = [&](int membro) -> QString {
-        switch (static_cast<TypeFiltrosPadraoRec>(membro)) {
-            case TypeFiltrosPadraoRec::TpEmendaIndividualRec:
-                return textos::comAliases(" (TAB.compfr_stn = '3110') ", {}, {}, tab);
-            case TypeFiltrosPadraoRec::TpEmendaBancadaRec:
-                return textos::comAliases(" (TAB.compfr_stn = '3120') ", {}, {}, tab);
-            case TypeFiltrosPadraoRec::TpCovid19Rec: {
-                // MT and RS filter by their own sources only when the revenue alias is given.
-                const bool semFonte = !presente(tab) && (FEstado == QLatin1String("MT") || FEstado == QLatin1String("RS"));
-                const QString base = covidBase(textos::covidReceita(), semFonte ? QString() : FEstado, tab);
-                return covidComFontes2022(base, tab, ano());
-            }
-            default: return {};
+        const auto filtro = static_cast<TypeFiltrosPadraoRec>(membro);
+        if (filtro == TypeFiltrosPadraoRec::TpCovid19Rec) {
+            // MT and RS filter by their own sources only when the revenue alias is given.
+            const bool semFonte = !presente(tab) && (FEstado == QLatin1String("MT") || FEstado == QLatin1String("RS"));
+            const QString base = covidBase(textos::covidReceita(), semFonte ? QString() : FEstado, tab);
+            return covidComFontes2022(base, tab, ano());
         }
+        for (const auto& linha : textos::emendasReceita())
+            if (linha.filtro == filtro) return textos::comAliases(linha.texto, {}, {}, tab);
+        return {};
     };
     return montaFiltro(static_cast<int>(TypeFiltrosPadraoRec::TpIndiceComponenteRec),
                        Retorno == TypeFiltrosPadraoRec::TpIndiceComponenteRec, Retorno == TypeFiltrosPadraoRec::TpListaRec,

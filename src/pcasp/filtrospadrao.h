@@ -54,11 +54,20 @@ struct CovidPorEstado {
     std::string_view texto;
 };
 
+struct CondicaoReceita {
+    TypeFiltrosPadraoRec filtro;
+    std::string_view texto;
+};
+
 std::span<const CondicaoDespesa> condicoesDespesa();
 std::span<const CovidDespesa> covidDespesa();
 std::span<const CondicaoCC> condicoesCC();
 std::span<const CovidPorEstado> covidCC();
 std::span<const CovidPorEstado> covidReceita();
+// The parliamentary amendment filters of revenue, every year and state.
+std::span<const CondicaoReceita> emendasReceita();
+// From 2022 the COVID-19 bases are wrapped: "((" + base + this.
+std::string_view fontesCovid2022();
 
 // A text with its placeholders replaced by the aliases, as passed.
 QString comAliases(std::string_view texto, const QString& orc, const QString& emp = {}, const QString& tab = {});

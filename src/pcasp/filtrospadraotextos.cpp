@@ -11,6 +11,7 @@ namespace {
 
 using F = TypeFiltrosPadrao;
 using C = TypeFiltrosPadraoCC;
+using R = TypeFiltrosPadraoRec;
 
 // Expense filters: filter, first year, last year, budget part, commitment part.
 constexpr CondicaoDespesa kCondicoesDespesa[] = {
@@ -106,6 +107,15 @@ constexpr CovidPorEstado kCovidReceita[] = {
     {"", R"( (exists (select z.vingrupo from vincodigo z where z.vingrupo = TAB.vingrupo and z.vincodigo = TAB.vincodigo and upper(filtropadrao) = 'COVID19')) )"},
 };
 
+// Revenue amendments: filter, condition.
+constexpr CondicaoReceita kEmendasReceita[] = {
+    {R::TpEmendaIndividualRec, R"( (TAB.compfr_stn = '3110') )"},
+    {R::TpEmendaBancadaRec, R"( (TAB.compfr_stn = '3120') )"},
+};
+
+// The 2022 COVID-19 sources, after the state's base (current account and revenue).
+constexpr std::string_view kFontesCovid2022 = R"() OR TAB.FONTE_STN LIKE '_.602%' OR TAB.FONTE_STN LIKE '_.603%' ))";
+
 // Bands of one filter follow each other without gap or overlap, from kAntes to kDepois:
 // the lookup takes the first band that holds the year.
 template <typename Linha, std::size_t N>
@@ -144,5 +154,7 @@ std::span<const CovidDespesa> covidDespesa() { return kCovidDespesa; }
 std::span<const CondicaoCC> condicoesCC() { return kCondicoesCC; }
 std::span<const CovidPorEstado> covidCC() { return kCovidCC; }
 std::span<const CovidPorEstado> covidReceita() { return kCovidReceita; }
+std::span<const CondicaoReceita> emendasReceita() { return kEmendasReceita; }
+std::string_view fontesCovid2022() { return kFontesCovid2022; }
 
 }  // namespace pcasp::textos

@@ -54,11 +54,7 @@ bool umDe(const QString& uf, std::initializer_list<const char*> lista) {
 
 }  // namespace
 
-TPCASPUF TPCASP::ufDaEmpresa() const {
-    const auto uf = StringToUF(FEstado);
-    if (!uf) regraUF(FEstado);  // raises, naming the state
-    return *uf;
-}
+TPCASPUF TPCASP::ufDaEmpresa() const { return ufConhecida(FEstado); }
 
 std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString& Catec) {
     const TCatec catec(Catec);

@@ -49,11 +49,13 @@ static_assert(std::all_of(kTabela.begin(), kTabela.end(), [](const RegraUF& r) {
 
 const std::array<RegraUF, kQuantidadeUF> kRegrasUF = kTabela;
 
-const RegraUF& regraUF(const QString& uf) {
+TPCASPUF ufConhecida(const QString& uf) {
     const auto i = StringToUF(uf);
     if (!i) throw PCASPError(QStringLiteral("O estado “%1” não é uma unidade da federação conhecida pelo serviço PCASP!").arg(uf));
-    return regraUF(*i);
+    return *i;
 }
+
+const RegraUF& regraUF(const QString& uf) { return regraUF(ufConhecida(uf)); }
 
 void TCatec::SetCatec(const QString& Value) {
     if (Value.isEmpty()) return;

@@ -23,6 +23,8 @@ struct RegraUF {
 
 extern const std::array<RegraUF, kQuantidadeUF> kRegrasUF;
 
+// The unit of a code (letter case ignored); a code outside the 27 raises PCASPError naming it.
+TPCASPUF ufConhecida(const QString& uf);
 // The row of a state; a code outside the 27 raises PCASPError naming it.
 const RegraUF& regraUF(const QString& uf);
 inline const RegraUF& regraUF(TPCASPUF uf) { return kRegrasUF[static_cast<std::size_t>(uf)]; }

@@ -179,16 +179,12 @@ TEST(PcaspGolden, Regras) {
                   resposta([&] { return simNao(servico()->GetControlaEstoqueConsumoImediato(c)); }));
         for (const char* c : {"1.1.1.2.50.01.01.00", "1.7.1.8.01.1.1.00.00.00.00.00", "1.1"})
             d.add(QStringLiteral("TCodre('%1').ToString").arg(c), uf, ano, resposta([&] {
-                      const auto u = StringToUF(uf);
-                      if (!u) regraUF(uf);
-                      return TCodre(c).ToString(*u, ano);
+                      return TCodre(c).ToString(ufConhecida(uf), ano);
                   }));
         for (const char* c : {"3.3.90.30.01", "3.3.90.30.01.02.03", "3.3.90.30", "3.3.90.30 01"})
             d.add(QStringLiteral("TCatec('%1').ToString").arg(c), uf, ano, resposta([&] {
-                      const auto u = StringToUF(uf);
-                      if (!u) regraUF(uf);
                       const TCatec k(c);
-                      return k.ToString() + " / " + k.ToString(*u, ano);
+                      return k.ToString() + " / " + k.ToString(ufConhecida(uf), ano);
                   }));
     });
     confere("regras.txt", d.texto());

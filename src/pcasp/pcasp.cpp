@@ -8,8 +8,6 @@ namespace {
 
 const QString kEstadoPadrao = QStringLiteral("SP");
 
-[[noreturn]] void indisponivel(const char* operacao) { throw OperacaoIndisponivel(QString::fromLatin1(operacao)); }
-
 // Text of the first field of the first row; empty when there is no row.
 QString primeiroTexto(const db::DataSet& cds) {
     if (cds.fieldCount() == 0) return {};
@@ -17,9 +15,6 @@ QString primeiroTexto(const db::DataSet& cds) {
 }
 
 }  // namespace
-
-OperacaoIndisponivel::OperacaoIndisponivel(const QString& operacao)
-    : PCASPError(QStringLiteral("A operação “%1” do serviço PCASP não está disponível nesta versão!").arg(operacao)) {}
 
 QString QuotedStr(const QString& texto) {
     QString s = texto;
@@ -146,11 +141,5 @@ bool TPCASP::GetNovoEmentarioReceita() {
     if (FEstado == QLatin1String("TO") && a == 2018) return false;
     return true;
 }
-
-// Operations whose rules this version does not carry: they refuse instead of answering wrongly.
-
-QVariant TPCASP::GetCampos_ContaCorrente(int, const QString&) { indisponivel("GetCampos_ContaCorrente"); }
-QVariant TPCASP::GetCampos_Matriz(int, const QString&) { indisponivel("GetCampos_Matriz"); }
-QVariant TPCASP::GetCampos_ContaCorrenteAL(int, const QString&) { indisponivel("GetCampos_ContaCorrenteAL"); }
 
 }  // namespace pcasp

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "db/dataset.h"
+#include "pcasp/contacorrente.h"
 #include "pcasp/pcaspdataaccess.h"
 #include "pcasp/pcasptipos.h"
 #include "pcasp/pcaspuf.h"
@@ -33,11 +34,11 @@ public:
     virtual QString GetMascaraFonteSTN() = 0;
     virtual int GetSubdesdobroLength(const QString& Uf) = 0;
     virtual QString GetPlanoRP_Virada(const QString& Balco) = 0;
-    // Column lists: a QStringList for mode "A", a text for the others, an invalid QVariant
-    // when nothing is assigned.
-    virtual QVariant GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
-    virtual QVariant GetCampos_Matriz(int ContaCorrente, const QString& Tipo) = 0;
-    virtual QVariant GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) = 0;
+    // Column lists and MSC fragments: names for mode "A", a text for the others, or nothing
+    // assigned (see contacorrente.h).
+    virtual CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
+    virtual CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) = 0;
+    virtual CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) = 0;
     // The stored file's contents; nothing when no file has that name.
     virtual std::optional<QByteArray> GetArqAux(const QString& Arquivo) = 0;
     virtual QString GetFonteOrdinario(const QString& Tabela) = 0;
@@ -101,9 +102,9 @@ public:
     QString GetMascaraFonteSTN() override;
     int GetSubdesdobroLength(const QString& Uf) override;
     QString GetPlanoRP_Virada(const QString& Balco) override;
-    QVariant GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
-    QVariant GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
-    QVariant GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;
     std::optional<QByteArray> GetArqAux(const QString& Arquivo) override;
     QString GetFonteOrdinario(const QString& Tabela) override;
     bool ValidaNaturezaMSC(const QString& N, bool Analitica) override;

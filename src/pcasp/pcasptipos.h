@@ -14,12 +14,6 @@ public:
     explicit PCASPError(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
 };
 
-// An operation of the service that this version does not carry.
-class OperacaoIndisponivel : public PCASPError {
-public:
-    explicit OperacaoIndisponivel(const QString& operacao);
-};
-
 // Standard expense filters; the last two members are modes, not filters.
 enum class TypeFiltrosPadrao {
     TpEnsino25EICreche, TpEnsino25EIPreEscola, TpEnsino25EF, TpEnsino100,

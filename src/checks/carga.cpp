@@ -365,18 +365,22 @@ void MotorCarga::atualizaFonteStn() {
         escreveLinha(QStringLiteral("FONTE_STN"), l);
 }
 
+void MotorCarga::rodaBloco(const BlocoCarga& b) {
+    try {
+        executaBloco(b);
+    } catch (const std::exception& e) {
+        if (!*b.manipulador) throw;
+        v_.VErros = texto(b.manipulador) + QString::fromUtf8(e.what());
+        v_.mensagens().mostra(v_.VErros, TipoMensagem::Erro);
+    }
+}
+
 void MotorCarga::atualizaFontes() {
     try {
         atualizaFonteStn();
         const BlocoCarga* b = blocoDaVez(v_.UF, v_.anoExercicio());
         if (!b) return;
-        try {
-            executaBloco(*b);
-        } catch (const std::exception& e) {
-            if (!*b->manipulador) throw;
-            v_.VErros = texto(b->manipulador) + QString::fromUtf8(e.what());
-            v_.mensagens().mostra(v_.VErros, TipoMensagem::Erro);
-        }
+        rodaBloco(*b);
     } catch (const std::exception& e) {
         v_.VErros = QStringLiteral("Atualizando Fontes \rErro: ") + QString::fromUtf8(e.what());
         v_.mensagens().mostra(v_.VErros, TipoMensagem::Erro);

@@ -41,6 +41,8 @@ public:
     void atualizaFontes();
     // The national table; probe and clean-up errors are raised.
     void atualizaFonteStn();
+    // One block under its state's handler (text and message); without one its errors are raised.
+    void rodaBloco(const BlocoCarga& bloco);
     // One block; errors of its steps are raised.
     void executaBloco(const BlocoCarga& bloco);
 

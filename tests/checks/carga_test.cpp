@@ -269,3 +269,29 @@ TEST(Upserts, RoutinesFindUpdateOrAddOneRow) {
     m.Verifica_fonCODIGO("0000", "P", QStringLiteral("Não se Aplica"), "S");
     EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONCODIGO"), 1);
 }
+
+TEST(AtualizaFontes, StateHandlerTextWithTheYearAndTheEngineMessage) {
+    BaseVerificacoes base;
+    base.empresa("2021", "PI");
+    base.conexao.execute("INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO) VALUES (-1, '7')");
+    auto v = base.cria();
+    // A block of a state with its own handler whose second probe fails.
+    const checks::BlocoCarga bloco{
+        "PI", 2021, 2021, false, 2021, false,
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES {ano}! \r\rERRO:",
+        {{checks::TipoPasso::Executa, "DELETE FROM FONINDUSO"},
+         {checks::TipoPasso::SondaQrx, "SELECT * FROM TABELA_QUE_NAO_EXISTE"},
+         {checks::TipoPasso::Executa, "DELETE FROM FONGRUPO"}}};
+    MotorCarga(*v).rodaBloco(bloco);
+    ASSERT_EQ(base.mensagens->textos.size(), 1u);
+    const QString t = base.mensagens->textos[0];
+    EXPECT_TRUE(t.startsWith("Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES 2021! \r\rERRO:"))
+        << t.toStdString();
+    EXPECT_TRUE(t.contains("TABELA_QUE_NAO_EXISTE")) << t.toStdString();
+    EXPECT_EQ(v->Erros(), t);
+    EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONINDUSO"), 0);  // done before the failure, kept
+    // Without a handler the error goes on to the caller (the loader's outer handler).
+    checks::BlocoCarga semManipulador = bloco;
+    semManipulador.manipulador = "";
+    EXPECT_ANY_THROW(MotorCarga(*v).rodaBloco(semManipulador));
+}

@@ -57,18 +57,18 @@ public:
         using checks::TipoMensagem;
         using Funcoes::TMsgDlgType;
         switch (tipo) {
-        case TipoMensagem::Aviso: Funcoes::uniShowMessage(texto, TMsgDlgType::mtWarning, QMessageBox::Ok); break;
-        case TipoMensagem::Erro: Funcoes::uniShowMessage(texto, TMsgDlgType::mtError, QMessageBox::Ok); break;
+        case TipoMensagem::Aviso: Funcoes::uniShowMessage(texto, TMsgDlgType::mtWarning, ui::Ok); break;
+        case TipoMensagem::Erro: Funcoes::uniShowMessage(texto, TMsgDlgType::mtError, ui::Ok); break;
         case TipoMensagem::Informacao:
-            Funcoes::uniShowMessage(texto, TMsgDlgType::mtInformation, QMessageBox::Ok);
+            Funcoes::uniShowMessage(texto, TMsgDlgType::mtInformation, ui::Ok);
             break;
         case TipoMensagem::Confirmacao:
-            Funcoes::uniShowMessage(texto, TMsgDlgType::mtConfirmation, QMessageBox::Ok);
+            Funcoes::uniShowMessage(texto, TMsgDlgType::mtConfirmation, ui::Ok);
             break;
-        case TipoMensagem::Personalizada: Funcoes::uniShowMessage(texto, TMsgDlgType::mtCustom, QMessageBox::Ok); break;
+        case TipoMensagem::Personalizada: Funcoes::uniShowMessage(texto, TMsgDlgType::mtCustom, ui::Ok); break;
         case TipoMensagem::Simples:
             ui::showMessage(ui::MessageRequest{texto, QCoreApplication::applicationName(), ui::Icon::None,
-                                               QMessageBox::Ok, nullptr});
+                                               ui::Ok, nullptr});
             break;
         }
     }

@@ -365,22 +365,24 @@ void MotorCarga::atualizaFonteStn() {
         escreveLinha(QStringLiteral("FONTE_STN"), l);
 }
 
-void MotorCarga::rodaBloco(const BlocoCarga& b) {
+bool MotorCarga::rodaBloco(const BlocoCarga& b) {
     try {
         executaBloco(b);
+        return true;
     } catch (const std::exception& e) {
         if (!*b.manipulador) throw;
         v_.VErros = texto(b.manipulador) + QString::fromUtf8(e.what());
         v_.mensagens().mostra(v_.VErros, TipoMensagem::Erro);
+        return false;
     }
 }
 
 void MotorCarga::atualizaFontes() {
     try {
         atualizaFonteStn();
-        const BlocoCarga* b = blocoDaVez(v_.UF, v_.anoExercicio());
-        if (!b) return;
-        rodaBloco(*b);
+        // A state's handler ends only its own blocks; any other failure ends the call.
+        for (const BlocoCarga* b : blocosDaVez(v_.UF, v_.anoExercicio()))
+            if (!rodaBloco(*b)) break;
     } catch (const std::exception& e) {
         v_.VErros = QStringLiteral("Atualizando Fontes \rErro: ") + QString::fromUtf8(e.what());
         v_.mensagens().mostra(v_.VErros, TipoMensagem::Erro);

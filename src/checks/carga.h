@@ -41,8 +41,9 @@ public:
     void atualizaFontes();
     // The national table; probe and clean-up errors are raised.
     void atualizaFonteStn();
-    // One block under its state's handler (text and message); without one its errors are raised.
-    void rodaBloco(const BlocoCarga& bloco);
+    // One block under its state's handler (text and message; false when it handled a failure);
+    // without a handler the block's errors are raised.
+    bool rodaBloco(const BlocoCarga& bloco);
     // One block; errors of its steps are raised.
     void executaBloco(const BlocoCarga& bloco);
 

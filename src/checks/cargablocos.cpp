@@ -51,16 +51,23 @@ const std::vector<BlocoCarga>& blocosCarga() {
     return blocos;
 }
 
-const BlocoCarga* blocoDaVez(const QString& uf, int ano) {
-    bool cadeiaRodou = false;
+std::vector<const BlocoCarga*> blocosDaVez(const QString& uf, int ano) {
+    std::vector<const BlocoCarga*> r;
+    bool cadeiaRodou = false;  // a block of the current else-chain ran
     for (const BlocoCarga& b : blocosCarga()) {
         if (uf != QLatin1String(b.uf)) continue;
         if (!b.senao) cadeiaRodou = false;
         if (b.senao && cadeiaRodou) continue;
         if (ano < b.de || ano > b.ate) continue;
-        return &b;
+        r.push_back(&b);
+        cadeiaRodou = true;
     }
-    return nullptr;
+    return r;
+}
+
+const BlocoCarga* blocoDaVez(const QString& uf, int ano) {
+    const auto r = blocosDaVez(uf, ano);
+    return r.empty() ? nullptr : r.front();
 }
 
 const std::vector<RamoStn>& ramosStn() {

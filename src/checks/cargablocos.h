@@ -52,7 +52,11 @@ struct BlocoCarga {
 
 // Every block, in the order the loader tests them.
 const std::vector<BlocoCarga>& blocosCarga();
-// The block that runs for a company of that state and year; nullptr when none.
+// The blocks that run for a company of that state and year, in order: a block runs when its
+// band holds the year, unless it continues an else-chain in which a block already ran. The
+// published bands make that at most one.
+std::vector<const BlocoCarga*> blocosDaVez(const QString& uf, int ano);
+// The first of them; nullptr when none.
 const BlocoCarga* blocoDaVez(const QString& uf, int ano);
 
 // The national table's year branches.

@@ -109,11 +109,10 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
         if (!r || tabela != QLatin1String("FONTE_STN")) return {};
         return lerLista(uf, tabela, r->anoArquivo);
     }
-    const BlocoCarga* b = blocoDaVez(uf, ano);
-    if (!b) return {};
-    for (const PassoCarga& p : b->passos)
-        if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
-            return lerLista(uf, tabela, b->anoArquivo);
+    for (const BlocoCarga* b : blocosDaVez(uf, ano))
+        for (const PassoCarga& p : b->passos)
+            if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
+                return lerLista(uf, tabela, b->anoArquivo);
     return {};
 }
 

@@ -83,6 +83,25 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
     EXPECT_EQ(checks::codigosCarga("PB", "FONCODIGO", 2023).front(), "0000");
 }
 
+TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
+    // First year of the block's lists, or 0 when no block runs.
+    const struct {
+        const char* uf;
+        int ano;
+        int lista;
+    } casos[] = {
+        {"CE", 2019, 2019}, {"CE", 2020, 2020}, {"CE", 2021, 2020}, {"CE", 2010, 2020}, {"CE", 2022, 2022},
+        {"CE", 2031, 2022}, {"PB", 2017, 0},    {"PB", 2018, 2018}, {"PB", 2019, 2018}, {"PB", 2020, 2020},
+        {"PB", 2021, 2020}, {"PB", 2022, 2022}, {"PB", 2023, 2023}, {"PB", 2024, 2023}, {"ES", 2022, 0},
+    };
+    for (const auto& c : casos) {
+        const auto b = checks::blocosDaVez(c.uf, c.ano);
+        EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
+    }
+    for (const char* uf : {"CE", "PB"})
+        for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
+}
+
 TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
     // Widths of the company database's columns, by table and cell.
     const std::map<QString, std::vector<int>> larguras = {

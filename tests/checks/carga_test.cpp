@@ -295,3 +295,27 @@ TEST(AtualizaFontes, StateHandlerTextWithTheYearAndTheEngineMessage) {
     semManipulador.manipulador = "";
     EXPECT_ANY_THROW(MotorCarga(*v).rodaBloco(semManipulador));
 }
+
+TEST(AtualizaFontes, LoadsWithoutProbeWriteTheirTextsBack) {
+    {  // PB 2019 loads at every call: a description changed by hand comes back, trailing blank included.
+        BaseVerificacoes base;
+        base.empresa("2019", "PB");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        base.conexao.execute("UPDATE FONGRUPO SET FONGRUPODESC = 'mudado' WHERE FONGRUPO = '1'");
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(umTexto(base.conexao, "SELECT FONGRUPODESC || '|' FROM FONGRUPO WHERE FONGRUPO = '1'"),
+                  "Recursos do Exercício Corrente |");
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONGRUPO"), 2);
+    }
+    {  // CE 2022: a detailed source already there is found and gets the published text.
+        BaseVerificacoes base;
+        base.empresa("2022", "CE");
+        base.conexao.execute("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (-1, 1760000000, 'outra')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(umTexto(base.conexao, "SELECT DESCRICAO FROM FONRO WHERE FONRO = 1760000000"),
+                  "Recursos de Emolumentos e Taxas judiciais");
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONRO"), 180);
+    }
+}

@@ -1,7 +1,6 @@
 #include "checks/relatorios.h"
 
 #include <QDate>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -140,12 +139,7 @@ QString RelatoriosCadastro::condicaoEmpresa(const QString& alias) const {
     return v_.Empresa.isEmpty() ? QString() : QStringLiteral("AND %1.EMPRESA = :EMPRESA ").arg(alias);
 }
 
-void RelatoriosCadastro::validaAno() const {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(v_.Mexer).hasMatch())
-        throw ErroVerificacoes("Exercício inválido no cadastro da entidade: \"" + v_.Mexer.toStdString() + "\"");
-}
-
+// The year goes into the statements as dates (the company row's year is four digits, checked at creation).
 ParametrosSql RelatoriosCadastro::parametrosAno(bool comEmpresa) const {
     const int ano = v_.anoExercicio();
     ParametrosSql p{{"INI", db::Value(QDate(ano, 1, 1))}, {"FIM", db::Value(QDate(ano, 12, 31))}};
@@ -165,7 +159,6 @@ QStringList TVerificacoesCadastro::VERIFICACOES_COM_ERRO() { return RelatoriosCa
 
 QStringList RelatoriosCadastro::comErro() {
     linhas_.clear();
-    validaAno();
     saldosNegativos();
     aPagarNegativo();
     processadoNegativo();

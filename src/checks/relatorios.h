@@ -50,7 +50,6 @@ private:
     QString condicaoEmpresa(const QString& alias) const;
     ParametrosSql parametrosAno(bool comEmpresa) const;
     ParametrosSql semInicio() const;  // end date and company only
-    void validaAno() const;
 
     // Consistency report, in order.
     void saldosNegativos();

@@ -23,9 +23,9 @@ public:
         conexao.params() = atual_.params();
         conexao.connect();
     }
-    void empresa(const char* uf, const char* corrExtra = "C", const char* pcasp = "S") {
-        conexao.execute("INSERT INTO CADCLI (CGC, MEXER, EST, DB, PCASP, CORR_EXTRA) VALUES ('27.165.745/0001-67', ?, ?, -1, ?, ?)",
-                        {db::Value(ano_), db::Value(uf), db::Value(pcasp), corrExtra ? db::Value(corrExtra) : db::Value()});
+    void empresa(const char* uf, const char* corrExtra = "C", const char* pcasp = "S", int numeroDB = -1) {
+        conexao.execute("INSERT INTO CADCLI (CGC, MEXER, EST, DB, PCASP, CORR_EXTRA) VALUES ('27.165.745/0001-67', ?, ?, ?, ?, ?)",
+                        {db::Value(ano_), db::Value(uf), db::Value(numeroDB), db::Value(pcasp), corrExtra ? db::Value(corrExtra) : db::Value()});
     }
     void executa(const std::vector<std::string>& comandos) {
         for (const auto& c : comandos) conexao.execute(c);
@@ -42,13 +42,13 @@ public:
         }
         std::filesystem::copy_file(anterior.path(), atual_.dir() + "/" + nome);
     }
-    std::unique_ptr<TVerificacoesCadastro> cria() {
+    std::unique_ptr<TVerificacoesCadastro> cria(int numeroDB = -1) {
         checks::AmbienteVerificacoes amb;
         amb.parametros = atual_.params();
         amb.numeroDB = [] { return -1; };
         amb.mensagens = std::make_shared<MensagensGravadas>();
         return std::make_unique<TVerificacoesCadastro>(amb, QStringLiteral("1"), QString::fromStdString(atual_.path()),
-                                                       QStringLiteral("/nao/existe/TCE_PCASP.FDB"), true, -1);
+                                                       QStringLiteral("/nao/existe/TCE_PCASP.FDB"), true, numeroDB);
     }
     db::Value valor(const std::string& sql) {
         db::Query q(conexao, sql);
@@ -237,6 +237,17 @@ TEST(VerificacoesComErro, CasosPorVerificacao) {
     }
 }
 
+TEST(VerificacoesComErro, ComNumeroDeBaseSoAsReceitasDaBase) {
+    DuasBases b;
+    b.empresa("ES", "C", "S", 3);
+    b.executa({"INSERT INTO RECEIT (NLANC, FICHA, DTLAN, DB) VALUES (7, 1, '2021-12-31', 3)",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, DB) VALUES (8, 1, '2021-12-31', 4)"});
+    auto v = b.cria(3);
+    EXPECT_EQ(comoVetor(v->VERIFICACOES_COM_ERRO()),
+              junta({"Receita Numero 7 no dia 31/12/2021! Não podem haver receitas efetuadas fora do exercício! Altere a data ou zere a receita!"},
+                    tresBrancos));
+}
+
 namespace {
 
 // Commitment 100 of last year on extra ficha 11 (allocation 900), open balance; this year extra
@@ -373,4 +384,15 @@ TEST(VerificacoesDesconDetalhe, FonteStnSoDesde2019) {
                                   "Solução: Informe a Fonte STN para o Detalhamento da Conta através do cadastro de Conta Bancária.",
                                   "Conta n.º 123-4 --- Entidade: 2"}));
     }
+}
+
+TEST(Relatorios, RodamNaBaseDeDemonstracao) {
+    testdb::TempDatabase demo(testdb::Kind::CompanyDemo);
+    checks::AmbienteVerificacoes amb;
+    amb.parametros = demo.params();
+    amb.numeroDB = [] { return -1; };
+    TVerificacoesCadastro v(amb, QString(), QString::fromStdString(demo.path()), QStringLiteral("/nao/existe/TCE_PCASP.FDB"), true, -1);
+    QStringList comErro, descon;
+    EXPECT_NO_THROW(comErro = v.VERIFICACOES_COM_ERRO());
+    EXPECT_NO_THROW(descon = v.VERIFICACOES_DESCON_DETALHE());
 }

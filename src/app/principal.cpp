@@ -308,6 +308,8 @@ void TfrmPrincipalES::FormShow() {
     AjustaTamanhoMenus();
     // An error here is shown and the rest is skipped; the window is shown all the same.
     data::executaProtegido([this] {
+        // A server out of reach has been reported once at start-up already.
+        if (dm_->semServidor() && !dm_->Conexao.connected()) return;
         dm_->abreCliente();
         const QString ano = dm_->qrCliente.isEmpty() ? QString() : dm_->qrCliente.value("MEXER").toQString();
         Exerc->setText(ano);

@@ -1,5 +1,6 @@
 #include "data/appexception.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "data/trataerros.h"
@@ -16,6 +17,10 @@ RespostaErro uma(const QString& text, ui::Icon icon = ui::Icon::Information, con
     RespostaErro r;
     r.caixas.push_back(CaixaErro{caption, icon, text});
     return r;
+}
+
+bool contem(const std::vector<std::intptr_t>& codigos, std::intptr_t c) {
+    return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
 }
 
 RespostaErro conexaoPerdida(const QString& m) {
@@ -95,8 +100,7 @@ RespostaErro erroDataSet(const QString& m) {
     if (int p = m.indexOf(QLatin1String("must have a value")); p >= 0)
         return uma(QStringLiteral("O Campo ") + m.mid(6, qMax(0, p - 7)) + QStringLiteral(" deve ser preenchido!!"));
     if (m.contains(QLatin1String("Record locked by another user")))
-        return uma(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                                  "Verifique, ou tente mais tarde."));
+        return uma(textoRegistroEmUso());
     if (m == QLatin1String("Record/Key deleted")) return uma(QStringLiteral("Este registro foi excluído por outro usuário!!"));
     if (m.contains(QLatin1String("Field value required"))) {
         const int p2 = m.indexOf(QLatin1String("Field:"));
@@ -184,17 +188,27 @@ void aplica(const EntradaErro& entrada, bool podeReconectar) {
         }
     }
     if (!r.reconectar || !podeReconectar || !reconexao()) return;
-    // One attempt; its own failure is reported, never passed on.
+    // One attempt; its own failure is reported, never passed on. A server still out of reach
+    // has been reported by the box above already.
     try {
         reconexao()();
     } catch (const std::exception& e) {
-        aplica(entradaDe(e), false);
+        const EntradaErro outra = entradaDe(e);
+        if (outra.tipo == TipoErro::Banco && db::conexaoPerdida(outra.codigos)) return;
+        aplica(outra, false);
     } catch (...) {
         aplica(EntradaErro{}, false);
     }
 }
 
 }  // namespace
+
+QString textoRegistroEmUso() {
+    return QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                          "Verifique, ou tente mais tarde.");
+}
+
+QString textoConflitoAtualizacao() { return *textoErroIB(db::codigo::conflitoAtualizacao, QString()); }
 
 std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& m, const QString& contato) {
     switch (codigo) {
@@ -254,6 +268,11 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         return r;
     }
     case TipoErro::Banco:
+        // The engine's codes name what the texts of a server may word differently.
+        if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
+        if (contem(entrada.codigos, db::codigo::login)) return uma(*textoErroIB(db::codigo::login, m));
+        if (contem(entrada.codigos, db::codigo::esperaEsgotada)) return uma(textoRegistroEmUso(), ui::Icon::Warning);
+        break;
     case TipoErro::Outro: break;
     }
     return erroGeral(m);

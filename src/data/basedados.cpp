@@ -128,10 +128,19 @@ void TDM::DataModuleCreate() {
     // A lost company connection is restored by the application handler; set before the first
     // connect, so that a server unreachable at start-up is tried again later.
     setReconexao([this] {
-        Conexao.disconnect();
+        try {
+            Conexao.disconnect();
+        } catch (...) {
+            // The detach of a dead link fails; the new attachment is what counts.
+        }
         Conexao.connect();
     });
-    Conexao.connect();
+    try {
+        Conexao.connect();
+    } catch (const db::DbError& e) {
+        semServidor_ = db::conexaoPerdida(e.codes());
+        throw;
+    }
     CadCli = std::make_unique<TCadCli>(Conexao, -1);
     setCadCliPrincipal(CadCli.get());
     abreCliente();
@@ -258,7 +267,7 @@ QString TDM::getVORK_Usuario() const { return VORK_Usuario; }
 QString TDM::getVORK_Codigo() const { return Vork_Codigo; }
 
 bool TDM::cdsLogoReconcileError(const db::ApplyError& erro, bool exclusao) const {
-    Tratar_Erro(QString::fromStdString(erro.message));
+    trataFalhaGravacao(erro);
     return !exclusao;
 }
 

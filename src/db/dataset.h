@@ -1,6 +1,7 @@
 #pragma once
 // In-memory dataset over a SELECT with a change log, written back to its table by key
 // (the client dataset with its query and provider).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,9 +24,15 @@ struct LocateOptions {
 };
 
 struct ApplyError {
-    std::string message;        // the engine's text
+    std::string message;        // the engine's text, or the framework's for a conflict
     std::vector<Value> row;     // the row as it was sent
+    std::vector<std::intptr_t> codigos;  // the engine's codes (empty for the framework's own refusals)
+    // Another user changed or deleted the row since it was read: nothing was written over it.
+    bool conflito = false;
 };
+
+// Framework text of a row that another user changed or deleted since it was read.
+inline constexpr const char* kRegistroAlterado = "Record not found or changed by another user";
 
 class DataSet {
 public:
@@ -100,6 +107,11 @@ public:
     // maxErrors -1: go on whatever fails; otherwise stop after more than maxErrors refusals.
     int applyUpdates(int maxErrors);
     const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
+    // Reads the current row again from the update table after a conflict: the columns the
+    // user has not changed take what the database holds now, the changed ones keep the
+    // user's values, and the next apply writes over the row as it is now. False (and the
+    // row leaves the dataset) when another user has deleted it.
+    bool recarregarRegistro();
 
     // Search.
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
@@ -157,8 +169,15 @@ private:
     void settle(bool committed);
     std::vector<int> indexColumns() const;
     const std::vector<Value>& currentValues() const;
-    bool applyRow(Row& row, std::string& error);
-    bool applyDelete(Deleted& del, std::string& error);
+    bool applyRow(Row& row, ApplyError& error);
+    bool applyDelete(Deleted& del, ApplyError& error);
+    // After a refusal by the engine: whether the row still holds these values in the
+    // columns given (false when another user changed or deleted it).
+    bool linhaIntacta(const std::vector<Value>& orig, const std::vector<int>& cols);
+    std::vector<int> colunasChave() const;
+    // The WHERE that finds the row by its key and these columns' original values.
+    std::string condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
+                                 std::vector<Value>& vals) const;
 
     Connection* conn_ = nullptr;
     std::weak_ptr<void> connAlive_;

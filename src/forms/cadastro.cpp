@@ -89,7 +89,11 @@ bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     try {
         if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
     } catch (...) {
-        dm.DesfazTransacao();
+        // A lost link fails the rollback too: the apply's own error is the one to report.
+        try {
+            dm.DesfazTransacao();
+        } catch (...) {
+        }
         throw;
     }
     if (falhas.empty()) {
@@ -99,7 +103,7 @@ bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     // Rolled back first: the boxes below wait for the user.
     dm.DesfazTransacao();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
-    for (const db::ApplyError& f : falhas) data::Tratar_Erro(QString::fromStdString(f.message));
+    for (const db::ApplyError& f : falhas) data::trataFalhaGravacao(f);
     return false;
 }
 

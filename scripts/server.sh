@@ -77,7 +77,6 @@ commit;"
 }
 
 start_server() {
-  need_passwords
   install_server
   if [ -f "$STATE/guardian.pid" ] && kill -0 "$(cat "$STATE/guardian.pid")" 2>/dev/null && listening; then
     say "já em execução"
@@ -90,7 +89,8 @@ start_server() {
   "${as_root[@]}" mkdir -p "$LOCKDIR"
   "${as_root[@]}" chown firebird:firebird "$LOCKDIR"
   "${as_root[@]}" chmod 0770 "$LOCKDIR"
-  set_users
+  # Without the passwords (a restart from a test, say) the users stay as the last start left them.
+  if [ -n "${ORVIK_SYSDBA_PASSWORD:-}" ] && [ -n "${ORVIK_DB_PASSWORD:-}" ]; then set_users; fi
   "${as_root[@]}" env FIREBIRD_LOCK="$LOCKDIR" /etc/init.d/firebird$FB_VER start >/dev/null
   local i
   for i in $(seq 1 100); do

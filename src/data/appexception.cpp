@@ -188,14 +188,11 @@ void aplica(const EntradaErro& entrada, bool podeReconectar) {
         }
     }
     if (!r.reconectar || !podeReconectar || !reconexao()) return;
-    // One attempt; its own failure is reported, never passed on. A server still out of reach
-    // has been reported by the box above already.
+    // One attempt; its own failure is reported, never passed on.
     try {
         reconexao()();
     } catch (const std::exception& e) {
-        const EntradaErro outra = entradaDe(e);
-        if (outra.tipo == TipoErro::Banco && db::conexaoPerdida(outra.codigos)) return;
-        aplica(outra, false);
+        aplica(entradaDe(e), false);
     } catch (...) {
         aplica(EntradaErro{}, false);
     }

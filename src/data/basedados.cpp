@@ -128,6 +128,8 @@ void TDM::DataModuleCreate() {
     // A lost company connection is restored by the application handler; set before the first
     // connect, so that a server unreachable at start-up is tried again later.
     setReconexao([this] {
+        // The start-up's own connect has just failed: trying again at once only repeats it.
+        if (iniciando_) return;
         try {
             Conexao.disconnect();
         } catch (...) {

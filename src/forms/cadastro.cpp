@@ -82,6 +82,36 @@ bool confirma(const QString& texto) {
                                               QMessageBox::Yes | QMessageBox::No, nullptr}) == QMessageBox::Yes;
 }
 
+namespace {
+
+// Rows another user changed since they were read: on request they take what the database
+// holds now in the columns the user did not touch, so that the next save goes through.
+void recarregaConflitos(db::DataSet& ds, const std::vector<db::ApplyError>& falhas) {
+    std::vector<int> chave;
+    std::string nomes;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (ds.fields()[i].inKey) {
+            chave.push_back(i);
+            nomes += (nomes.empty() ? "" : ";") + ds.fields()[i].name;
+        }
+    if (chave.empty()) return;
+    std::vector<std::vector<db::Value>> linhas;
+    for (const db::ApplyError& f : falhas) {
+        if (!f.conflito || f.row.size() != static_cast<std::size_t>(ds.fieldCount())) continue;
+        std::vector<db::Value> k;
+        for (int i : chave) k.push_back(f.row[i]);
+        if (ds.locate(nomes, k)) linhas.push_back(std::move(k));
+    }
+    if (linhas.empty()) return;
+    if (!confirma(QStringLiteral("Registro alterado por outro usuário. Deseja recarregar o registro com os dados "
+                                 "gravados por ele? As alterações digitadas serão mantidas.")))
+        return;
+    for (const auto& k : linhas)
+        if (ds.locate(nomes, k)) ds.recarregarRegistro();
+}
+
+}  // namespace
+
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
     dm.IniciaTransacao();
@@ -104,6 +134,7 @@ bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     dm.DesfazTransacao();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
     for (const db::ApplyError& f : falhas) data::trataFalhaGravacao(f);
+    recarregaConflitos(ds, falhas);
     return false;
 }
 
@@ -333,8 +364,9 @@ void TfrmCadastro::BtnCancelClick() {
 bool TfrmCadastro::excluiRegistro() {
     ds_.remove();
     if (gravaNaTransacao(dm_, ds_)) return true;
-    // The list shows again what the database still holds.
+    // The list shows again what the database holds now (another user may have changed it).
     ds_.cancelUpdates();
+    data::executaProtegido([this] { ds_.refresh(); });
     erro(QStringLiteral("Erro ao Excluir!!!"));
     return false;
 }

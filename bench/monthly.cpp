@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     fs::remove_all(pasta / "saida");
     fs::create_directories(pasta / "saida");
     const QString saida = QString::fromStdString((pasta / "saida").string()) + "/";
-    ui::setMessageHandler([](const ui::MessageRequest&) { return QMessageBox::Ok; });
+    ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Ok; });
 
     try {
         auto t0 = Clock::now();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QWidget>
 #include <stdexcept>
 
 #include "components/funcoes.h"
@@ -173,7 +172,7 @@ void TDM::ConexaoPCASPBeforeConnect(db::Connection& c) {
         if (iniciando_) {
             // Without the reference database the program cannot work: it ends once the loop starts.
             ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Erro na Base de Dados"), ui::Icon::Error,
-                                               QMessageBox::Ok, nullptr});
+                                               ui::Ok, nullptr});
             encerrar_ = true;
             pedeEncerramento();
         }
@@ -238,8 +237,8 @@ int TDM::AplicaAlteracoes(db::DataSet& cds) {
     return Erros;
 }
 
-void TDM::CaptionForm(QWidget* form) const {
-    if (form) form->setWindowTitle(Funcoes::GetBuildInfo(QStringLiteral("ORVIK")));
+void TDM::CaptionForm(QObject* form) const {
+    if (form) form->setProperty("windowTitle", Funcoes::GetBuildInfo(QStringLiteral("ORVIK")));
 }
 
 QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {

@@ -9,7 +9,7 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 
-class QWidget;
+class QObject;
 
 namespace pcasp {
 class IPCASP;
@@ -81,7 +81,7 @@ public:
     int Erros = 0;
 
     // Further services.
-    void CaptionForm(QWidget* form) const;
+    void CaptionForm(QObject* form) const;  // a window
     // VALOR (trimmed) of a CONFIG_VORK row; empty when there is none. Both texts go as parameters.
     QString RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO);
     QString getFiltroElementosFolha() const;

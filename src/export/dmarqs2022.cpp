@@ -178,7 +178,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     if (ErrosGeral > 0) return false;
 
     Funcoes::uniMENSAGEM(QStringLiteral("Arquivos gerados com Sucesso!!!"), Funcoes::TMsgDlgType::mtInformation,
-                         QMessageBox::Ok);
+                         ui::Ok);
 
     if (!zipar) return true;
 

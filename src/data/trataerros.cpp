@@ -321,8 +321,7 @@ QString FiltraDB(const QString& alias, const QString& tpFiltro) {
 bool trataFalhaGravacao(const db::ApplyError& falha) {
     auto caixa = [](const QString& texto) {
         QCoreApplication::processEvents();
-        ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Atenção"), ui::Icon::Warning, QMessageBox::Ok,
-                                           QApplication::activeWindow()});
+        ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, nullptr, true});
         return true;
     };
     if (falha.conflito) return caixa(textoConflitoAtualizacao());

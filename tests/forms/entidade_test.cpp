@@ -124,7 +124,7 @@ TEST(TfrmEntidade, SecondUserSavingTheSameUnitGetsTheConflictAndSavesAfterTheRel
     }
 
     digita(w, 3, 2, "057E0300001");
-    amb.msgs.queueAnswer(QMessageBox::Yes);  // reload the unit as the other user left it
+    amb.msgs.queueAnswer(ui::Yes);  // reload the unit as the other user left it
     w.btnOK->click();
     const QStringList textos = amb.msgs.texts();
     ASSERT_EQ(textos.size(), 3) << textos.join("|").toStdString();

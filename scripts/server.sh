@@ -36,6 +36,15 @@ need_passwords() {
 # A password as an SQL string literal (quotes doubled).
 sql_text() { printf "'%s'" "${1//\'/\'\'}"; }
 
+# Local addresses (hex, as the kernel lists them) listening on the port, one per line.
+listen_addresses() {
+  local hexport
+  hexport=$(printf '%04X' "$PORT")
+  cat /proc/net/tcp /proc/net/tcp6 2>/dev/null |
+    awk -v p=":$hexport" '$4 == "0A" && substr($2, length($2) - 4) == p { split($2, a, ":"); print a[1] }' |
+    sort -u
+}
+
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
 
 install_server() {
@@ -48,9 +57,19 @@ install_server() {
   # The package asks for the SYSDBA password: answer it beforehand (read from stdin, not argv).
   printf 'firebird%s-server shared/firebird/sysdba_password/first_install password %s\n' "$FB_VER" \
     "$ORVIK_SYSDBA_PASSWORD" | "${as_root[@]}" debconf-set-selections
+  # The package would start the server with the system's defaults: this script starts it.
+  local policy=""
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${as_root[@]}" tee /usr/sbin/policy-rc.d >/dev/null
+    "${as_root[@]}" chmod +x /usr/sbin/policy-rc.d
+    policy=1
+  fi
   "${as_root[@]}" apt-get update -qq || true
+  local rc=0
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-    "firebird$FB_VER-server" >/dev/null
+    "firebird$FB_VER-server" >/dev/null || rc=$?
+  [ -n "$policy" ] && "${as_root[@]}" rm -f /usr/sbin/policy-rc.d
+  [ "$rc" -eq 0 ] || { say "a instalação do firebird$FB_VER-server falhou" >&2; exit "$rc"; }
   # The package may leave the engine's shared lock folder to the firebird group: the embedded
   # engine of other programs (run as root) must still get in.
   local after
@@ -106,9 +125,9 @@ start_server() {
   [ -f "$PIDFILE" ] && cp "$PIDFILE" "$STATE/server.pid"
   # Loopback only: nothing else may reach the test server.
   local addrs
-  addrs=$(ss -ltnH "sport = :$PORT" | awk '{print $4}')
-  if [ -z "$addrs" ] || echo "$addrs" | grep -vq '^127\.0\.0\.1:'; then
-    say "o servidor escuta fora de 127.0.0.1: $addrs" >&2
+  addrs=$(listen_addresses)
+  if [ -z "$addrs" ] || [ "$addrs" != "0100007F" ]; then
+    say "o servidor escuta fora de 127.0.0.1 (endereços: $addrs)" >&2
     stop_server
     exit 1
   fi

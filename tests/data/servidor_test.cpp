@@ -111,3 +111,23 @@ TEST(ErroServidor, ServidorReiniciadoComOProgramaConectadoReconectaEOProximoComa
     q.open();
     EXPECT_GT(q.value(0).toInt(), 0);
 }
+
+TEST(ErroServidor, SenhaErradaDaUmaMensagemEmPortuguesSemMostrarASenha) {
+    ORVIK_EXIGE_SERVIDOR();
+    AmbienteDM::Opcoes op;
+    op.servidor = QStringLiteral("localhost");
+    AmbienteDM amb(op);
+    const QByteArray certa = qgetenv("ORVIK_DB_PASSWORD");
+    qputenv("ORVIK_DB_PASSWORD", "senha-errada-321");
+    ui::MessageRecorder rec;
+    {
+        data::TDM dm;
+        EXPECT_FALSE(dm.Conexao.connected());
+        EXPECT_FALSE(dm.semServidor());
+    }
+    qputenv("ORVIK_DB_PASSWORD", certa);
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(
+        QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador")));
+    EXPECT_FALSE(rec.last().text.contains(QStringLiteral("senha-errada-321")));
+}

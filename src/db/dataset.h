@@ -24,8 +24,10 @@ struct LocateOptions {
 };
 
 struct ApplyError {
+    enum class Kind { Insert, Modify, Delete };
     std::string message;        // the engine's text, or the framework's for a conflict
     std::vector<Value> row;     // the row as it was sent
+    Kind kind = Kind::Modify;
     std::vector<std::intptr_t> codigos;  // the engine's codes (empty for the framework's own refusals)
     // Another user changed or deleted the row since it was read: nothing was written over it.
     bool conflito = false;
@@ -33,6 +35,11 @@ struct ApplyError {
 
 // Framework text of a row that another user changed or deleted since it was read.
 inline constexpr const char* kRegistroAlterado = "Record not found or changed by another user";
+
+// What becomes of a refused change (the reconcile step): Skip keeps it in the change log for
+// a later apply, Cancel drops it (the row goes back to what was read; an inserted row goes),
+// Correct keeps it with the values the handler left in the error's row.
+enum class ApplyAction { Skip, Cancel, Correct };
 
 class DataSet {
 public:
@@ -112,6 +119,11 @@ public:
     // user's values, and the next apply writes over the row as it is now. False (and the
     // row leaves the dataset) when another user has deleted it.
     bool recarregarRegistro();
+    // Called once per refused change after the writes of an apply, before its own transaction
+    // ends; without it every refusal is skipped.
+    std::function<ApplyAction(DataSet&, ApplyError&)> onApplyError;
+    // Takes the change log as read: every row becomes clean and deletions are forgotten.
+    void mergeChangeLog();
 
     // Search.
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
@@ -178,6 +190,12 @@ private:
     // The WHERE that finds the row by its key and these columns' original values.
     std::string condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
                                  std::vector<Value>& vals) const;
+    // Where each refusal of the last apply came from: a deletion or a row, by index (npos: none).
+    struct Refusal {
+        bool deletion = false;
+        std::size_t index = 0;
+    };
+    void reconcile(const std::vector<Refusal>& where);
 
     Connection* conn_ = nullptr;
     std::weak_ptr<void> connAlive_;

@@ -49,13 +49,21 @@ TEST(ErroServidor, FalhasDeGravacaoDizemOQueHouveEOProgramaSegue) {
     struct Caso {
         db::ApplyError falha;
         QString inicio;
-    } casos[] = {
-        {{db::kRegistroAlterado, {}, {}, true}, data::textoConflitoAtualizacao()},
-        {{"deadlock\n-update conflicts with concurrent update", {}, {335544336, 335544451}, true},
+    };
+    auto falha = [](const char* texto, std::vector<std::intptr_t> codigos, bool conflito) {
+        db::ApplyError e;
+        e.message = texto;
+        e.codigos = std::move(codigos);
+        e.conflito = conflito;
+        return e;
+    };
+    const Caso casos[] = {
+        {falha(db::kRegistroAlterado, {}, true), data::textoConflitoAtualizacao()},
+        {falha("deadlock\n-update conflicts with concurrent update", {335544336, 335544451}, true),
          data::textoConflitoAtualizacao()},
-        {{"lock time-out on wait transaction\n-deadlock", {}, {335544510, 335544336, 335544451}, false},
+        {falha("lock time-out on wait transaction\n-deadlock", {335544510, 335544336, 335544451}, false),
          data::textoRegistroEmUso()},
-        {{"deadlock\n-update conflicts with concurrent update", {}, {335544336, 335544451}, false},
+        {falha("deadlock\n-update conflicts with concurrent update", {335544336, 335544451}, false),
          QStringLiteral("Ocorreram Problemas e o sistema será finalizado!")},
     };
     for (const Caso& c : casos) {

@@ -533,8 +533,8 @@ namespace {
 // marked as the time-out it is, so that callers can say the record is in use.
 DbError comEsperaEsgotada(const DbError& e, int lockTimeout, std::chrono::steady_clock::duration espera) {
     if (lockTimeout <= 0 || !e.hasCode(codigo::conflitoAtualizacao) || e.hasCode(codigo::esperaEsgotada)) return e;
-    // The lock manager counts whole seconds: allow it one less.
-    const double minimo = std::max(0.5, lockTimeout - 1.0);
+    // The lock manager counts whole seconds: the wait may end up to one second early.
+    const double minimo = std::max(0.0, lockTimeout - 1.05);
     if (std::chrono::duration<double>(espera).count() < minimo) return e;
     std::vector<std::intptr_t> codes = e.codes();
     codes.insert(codes.begin(), codigo::esperaEsgotada);

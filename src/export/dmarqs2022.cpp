@@ -66,7 +66,10 @@ bool TDmArqs_2022::Cancelar() {
 }
 
 void TDmArqs_2022::PrintRelatorioErros(const QString& Entidade_, const QString& Mes) {
-    RelatorioErros(CdsLog, Entidade_, Mes).preview(contexto_.janela);
+    RelatorioErros relatorio(CdsLog, Entidade_, Mes);
+    // "Salvar PDF" starts in the folder the run wrote its files to.
+    relatorio.setPastaInicial(PathTXT);
+    relatorio.preview(contexto_.janela);
 }
 
 void TDmArqs_2022::Log(const QString& Erro, const QString& Descricao, const QString& Tipo, const QString& Arquivo,

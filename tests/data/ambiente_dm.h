@@ -18,6 +18,7 @@ public:
         bool empresa = true;   // company database in place
         bool pcasp = true;     // PCASP database in place
         QString ano = QStringLiteral("2022");
+        QString pastaDados = QStringLiteral("VORK_8");  // name of the data folder
         // Server mode: the host ("localhost", "localhost/3099") in Servidor; the databases are
         // handed to the server's account and the password comes from the environment.
         QString servidor;
@@ -25,7 +26,7 @@ public:
     AmbienteDM() : AmbienteDM(Opcoes{}) {}
     explicit AmbienteDM(Opcoes op) {
         programa_ = dir_.path() + QStringLiteral("/prog/");
-        base_ = dir_.path() + QStringLiteral("/VORK_8/");
+        base_ = dir_.path() + QLatin1Char('/') + op.pastaDados + QLatin1Char('/');
         QDir().mkpath(programa_);
         QDir().mkpath(base_ + QStringLiteral("ARQ2022"));
         QDir().mkpath(base_ + QStringLiteral("TABDEF"));

@@ -64,7 +64,7 @@ TEST(ErroServidor, FalhasDeGravacaoDizemOQueHouveEOProgramaSegue) {
         {falha("lock time-out on wait transaction\n-deadlock", {335544510, 335544336, 335544451}, false),
          data::textoRegistroEmUso()},
         {falha("deadlock\n-update conflicts with concurrent update", {335544336, 335544451}, false),
-         QStringLiteral("Ocorreram Problemas e o sistema será finalizado!")},
+         QStringLiteral("Ocorreram Problemas e a operação foi cancelada!")},
     };
     for (const Caso& c : casos) {
         ui::MessageRecorder rec;

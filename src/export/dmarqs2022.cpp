@@ -5,6 +5,7 @@
 #include "components/funcoes.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/contratacao/comum.h"
 #include "export/relatorioerros.h"
 #include "export/uaguardevista.h"
 #include "export/zip.h"
@@ -137,6 +138,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     criarDataSets();
     ErrosGeral = 0;
     NomeZip.clear();
+    arquivosNaoGerados_.clear();
     SDTINI.clear();
     SDTFIM.clear();
 
@@ -177,8 +179,16 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
 
     if (ErrosGeral > 0) return false;
 
-    Funcoes::uniMENSAGEM(QStringLiteral("Arquivos gerados com Sucesso!!!"), Funcoes::TMsgDlgType::mtInformation,
-                         QMessageBox::Ok);
+    if (arquivosNaoGerados_.isEmpty()) {
+        Funcoes::uniMENSAGEM(QStringLiteral("Arquivos gerados com Sucesso!!!"), Funcoes::TMsgDlgType::mtInformation,
+                             QMessageBox::Ok);
+    } else {
+        // An incomplete remittance must not look like a finished one.
+        Funcoes::uniMENSAGEM(QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos ") +
+                                 arquivosNaoGerados_.join(QStringLiteral(", ")) +
+                                 QStringLiteral(". Os demais arquivos foram gerados."),
+                             Funcoes::TMsgDlgType::mtWarning, QMessageBox::Ok);
+    }
 
     if (!zipar) return true;
 
@@ -194,6 +204,44 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     return true;
 }
 
+QString TDmArqs_2022::empresaTipo() {
+    db::Query q(*contexto_.conexao,
+                "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
+    q.open();
+    return q.eof() ? QString() : q.value(0).toQString();
+}
+
+void TDmArqs_2022::Contratacao() {
+    using namespace contratacao;
+    const QString formato = QStringLiteral("dd.MM.yyyy");
+    const ContextoContratacao ctx{QDate::fromString(SDTINI, formato), QDate::fromString(SDTFIM, formato),
+                                  empresaTipo()};
+    auto registrosDemais = [this](const QString& arquivo) {
+        Log(QStringLiteral("C.0001"), QStringLiteral("Arquivo com registros demais"), QStringLiteral("E"), arquivo,
+            QStringLiteral("O arquivo ") + arquivo +
+                QStringLiteral(" passaria de 99999 registros; a numeração (IdNumRegistro) tem cinco dígitos. "
+                               "O arquivo foi encerrado no registro 99999."),
+            QStringLiteral("Gere a remessa com menos registros ou consulte o suporte"), 0);
+    };
+    for (const ArquivoContratacao& a : arquivosContratacao()) {
+        if (!a.descritor) {
+            arquivosNaoGerados_ << a.nome;
+            continue;
+        }
+        // A failure names the file being written.
+        const std::string sufixo = "\nArquivo em geração: " + a.nome.toStdString();
+        try {
+            gravarArquivo(escritor_, *a.descritor, ctx, registrosDemais);
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.what() + sufixo, e.codes(), e.sqlCode());
+        } catch (const db::DataSetError& e) {
+            throw db::DataSetError(e.what() + sufixo);
+        } catch (const db::ConversionError& e) {
+            throw db::ConversionError(e.what() + sufixo);
+        }
+    }
+}
+
 void TDmArqs_2022::gerarArquivos(const QString& Mes) {
     if (TipoArq == kMensais) {
         progresso_->definirTotalArquivos(4);
@@ -203,9 +251,9 @@ void TDmArqs_2022::gerarArquivos(const QString& Mes) {
         Licitacoes();
         ItensLotesLicitacoes();
     } else if (TipoArq == kContratacao) {
-        // The contracting files are not written yet; the run still sets its period.
         progresso_->definirTotalArquivos(13);
         periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
+        Contratacao();
     }
     // "ORÇAMENTO" and "BALANÇO" write no file.
 }

@@ -32,6 +32,10 @@ public:
     void InscricoesGenericas();
     void Licitacoes();
     void ItensLotesLicitacoes();
+    // The contracting files, in run order; those this version does not write yet are
+    // listed in arquivosNaoGerados().
+    void Contratacao();
+    const QStringList& arquivosNaoGerados() const { return arquivosNaoGerados_; }
 
     // Period of the run, "DD.MM.YYYY", set for the monthly and contracting runs.
     const QString& sdtIni() const { return SDTINI; }
@@ -53,6 +57,8 @@ private:
     void criarDataSets();
     void verificarUnidadesGestoras();
     void gerarArquivos(const QString& Mes);
+    // Entity type of the company row's managing unit, read at each run.
+    QString empresaTipo();
 
     ContextoGeracao contexto_;
     ProgressoNulo nulo_;
@@ -71,6 +77,7 @@ private:
     QString SDTFIM;
     int ErrosGeral = 0;
     QString NomeZip;
+    QStringList arquivosNaoGerados_;
 };
 
 }  // namespace cidades

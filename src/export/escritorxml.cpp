@@ -14,6 +14,13 @@ namespace cidades {
 
 namespace {
 
+// Index that marks the act code of the pass among the record's columns.
+constexpr int kColunaAto = -2;
+
+bool ehAto(std::string_view coluna) {
+    return coluna.size() == 3 && (coluna[0] | 0x20) == 'a' && (coluna[1] | 0x20) == 't' && (coluna[2] | 0x20) == 'o';
+}
+
 const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 
@@ -230,6 +237,20 @@ private:
     const db::Query& q_;
 };
 
+// The row with the act code of the current pass as one more column, "ATO".
+class EscritorXml::LinhaAto : public Linha {
+public:
+    LinhaAto(const Linha& base, const QString& ato) : base_(base), ato_(ato) {}
+    const db::Value& valor(std::string_view coluna) const override {
+        if (ehAto(coluna)) return ato_;
+        return base_.valor(coluna);
+    }
+
+private:
+    const Linha& base_;
+    db::Value ato_;
+};
+
 EscritorXml::EscritorXml(db::Connection* conexao, IProgressoGeracao* progresso)
     : conexao_(conexao), progresso_(progresso ? progresso : &nulo_) {}
 
@@ -433,13 +454,20 @@ void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"
 
 // ---- queries ------------------------------------------------------------------------------
 
-void EscritorXml::SQL(const QString& S) {
+void EscritorXml::SQL(const QString& S) { SQL(S, {}); }
+
+void EscritorXml::SQL(const QString& S, const Parametros& parametros) {
     verificarCancelamento();
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
     const std::string texto = S.toStdString();
+    auto vincular = [&parametros](db::Query& q) {
+        for (const auto& [nome, valor] : parametros)
+            if (q.params().has(nome)) q.setParam(nome, valor);
+    };
     query_ = std::make_unique<db::Query>(*conexao_, texto);
+    vincular(*query_);
     query_->open();
     linha_ = std::make_unique<LinhaQuery>(*query_);
     verificarCancelamento();
@@ -449,6 +477,7 @@ void EscritorXml::SQL(const QString& S) {
         // Rows are streamed, so the bar's total comes from a count of the same query.
         try {
             db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
+            vincular(contagem);
             contagem.open();
             if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
         } catch (const db::DbError&) {
@@ -477,7 +506,7 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 }
 
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                                    const std::vector<int>* indices) {
+                                    const std::vector<int>* indices, const QString* ato) {
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -488,6 +517,10 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
             break;
         case Campo::Origem::Coluna: {
+            if (ato && indices && (*indices)[i] == kColunaAto) {
+                valor = Ret(c.tipo, *ato, c.tamanho);
+                break;
+            }
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             valor = Ret(c.tipo, v, c.tamanho);
@@ -541,6 +574,37 @@ void EscritorXml::gravarRegistros(const Registro& registro) {
         gravarRegistroIdx(registro, m, *linha_, &indices);
         query_->next();
     }
+}
+
+bool EscritorXml::gravarRegistros(const Registro& registro, const QStringList& atos, int seqMaximo) {
+    if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
+    if (query_->eof()) return true;
+    std::vector<int> indices(registro.campos.size(), -1);
+    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
+        const Campo& c = registro.campos[i];
+        if (c.origem != Campo::Origem::Coluna && c.origem != Campo::Origem::Tabela) continue;
+        if (!atos.isEmpty() && ehAto(c.coluna)) {
+            indices[i] = kColunaAto;
+            continue;
+        }
+        indices[i] = query_->fieldIndex(c.coluna);
+        if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
+    }
+    const Marcas m = marcas(registro);
+    while (!query_->eof()) {
+        if (atos.isEmpty()) {
+            if (Seq > seqMaximo) return false;
+            gravarRegistroIdx(registro, m, *linha_, &indices);
+        } else {
+            for (const QString& ato : atos) {
+                if (Seq > seqMaximo) return false;
+                const LinhaAto linha(*linha_, ato);
+                gravarRegistroIdx(registro, m, linha, &indices, &ato);
+            }
+        }
+        query_->next();
+    }
+    return true;
 }
 
 void EscritorXml::gravarConsulta(const Registro& registro, const QString& S) {

@@ -120,6 +120,10 @@ public:
 
     // Runs a query on the company connection; its rows are read forward only.
     void SQL(const QString& S);
+    // The same with the named parameters (":INI") bound by name; a name the text does not
+    // use is ignored.
+    using Parametros = std::vector<std::pair<std::string, db::Value>>;
+    void SQL(const QString& S, const Parametros& parametros);
     bool eof() const;
     bool proximo();                 // next row; false at the end
     const Linha& linha() const;     // current row
@@ -131,6 +135,10 @@ public:
     void gravarRegistros(const Registro& registro);
     // SQL(S), then one record per row.
     void gravarConsulta(const Registro& registro, const QString& S);
+    // One record per remaining row, or, with act codes, one per row and code in order (the
+    // code is read as the column "ATO"). Stops before a record whose number would pass
+    // seqMaximo and returns false then.
+    bool gravarRegistros(const Registro& registro, const QStringList& atos, int seqMaximo);
 
     // Counters of the error log: an error or a warning logged while the file is open.
     void contarErro();
@@ -150,6 +158,7 @@ public:
 
 private:
     class LinhaQuery;
+    class LinhaAto;
     void verificarCancelamento();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao);
@@ -177,7 +186,7 @@ private:
     };
     static Marcas marcas(const Registro& registro);
     void gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                           const std::vector<int>* indices);
+                           const std::vector<int>* indices, const QString* ato = nullptr);
     void gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha);
     void descarregar();
     bool gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha);

@@ -181,13 +181,25 @@ TEST_F(Driver, OrcamentoCompactaUmArquivoVazio) {
     EXPECT_TRUE(entradasZip(pasta() + QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")).isEmpty());
 }
 
-TEST_F(Driver, ContratacaoTerminaComMensagemEArquivo) {
+// The files this version writes, in run order, packed; the others are named, and the run
+// does not claim a finished remittance.
+TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     empresa();
     TDmArqs_2022 g({&c, &prog, nullptr});
     EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_EQ(g.sdtFim(), "31.03.2022");
-    EXPECT_EQ(mensagens.count(), 1u);
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")});
+    const QStringList seis{"EditalLicitacao.xml", "Licitacao.xml",  "Sancao.xml",
+                           "SituacaoContratacao.xml", "Ocorrencias.xml", "BemVinculador.xml"};
+    QStringList gravados;
+    for (const auto& a : prog.arquivos) gravados << a.nome;
+    EXPECT_EQ(gravados, seis);
+    EXPECT_EQ(entradasZip(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")), seis);
+    ASSERT_EQ(mensagens.count(), 1u);
+    EXPECT_EQ(mensagens.texts().front(),
+              "Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml, Execucao.xml, "
+              "ContratacaoDireta.xml, AtaRegistroPrecos.xml, ConcessaoAdesaoAtaRegistroPrecos.xml, "
+              "AdesaoAtaRegistroPrecos.xml, CredenciamentoChamamentoPublico.xml. Os demais arquivos foram gerados.");
+    EXPECT_EQ(g.arquivosNaoGerados().size(), 7);
 }
 
 TEST_F(Driver, MesInvalidoEncerraAGeracaoComErro) {

@@ -80,10 +80,8 @@ const std::vector<ArquivoContratacao>& arquivosContratacao() {
 }
 
 void gravarArquivo(EscritorXml& w, const Descritor& d, const ContextoContratacao& ctx,
-                   const std::function<void(const QString& arquivo)>& registrosDemais) {
+                   const std::function<void(const QString& arquivo)>& registrosDemais, int seqMaximo) {
     static const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
-    // "IdNumRegistro" has five digits: a sixth would repeat numbers.
-    constexpr int kSeqMaximo = 99999;
 
     w.Seq = 1;
     w.Criar_Arquivo(d.arquivo);
@@ -94,7 +92,7 @@ void gravarArquivo(EscritorXml& w, const Descritor& d, const ContextoContratacao
         if (s.consulta.empty()) continue;
         if (s.omitirEmpPubMista && pubMista) continue;
         w.SQL(QString::fromStdString(consulta(s.consulta)), periodo);
-        if (!w.gravarRegistros(s.registro, s.atos, kSeqMaximo)) {
+        if (!w.gravarRegistros(s.registro, s.atos, seqMaximo)) {
             if (registrosDemais) registrosDemais(d.arquivo);
             break;
         }

@@ -84,10 +84,14 @@ const Descritor& SituacaoContratacao();
 const Descritor& Ocorrencias();
 const Descritor& BemVinculador();
 
+// "IdNumRegistro" has five digits: a sixth would repeat numbers.
+constexpr int kSeqMaximo = 99999;
+
 // Writes one file: the schema element, every record type in order, the root closed.
 // `registrosDemais` is called, and the file ended, when a record would need a number
-// above 99999 (the five digits of "IdNumRegistro").
+// above seqMaximo.
 void gravarArquivo(EscritorXml& escritor, const Descritor& d, const ContextoContratacao& ctx,
-                   const std::function<void(const QString& arquivo)>& registrosDemais);
+                   const std::function<void(const QString& arquivo)>& registrosDemais,
+                   int seqMaximo = kSeqMaximo);
 
 }  // namespace cidades::contratacao

@@ -216,4 +216,38 @@ TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
     EXPECT_TRUE(avisos.isEmpty());
 }
 
+// The demonstration's March: records in every file that has a source.
+TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    ui::MessageRecorder mensagens;
+    TDmArqs_2022 g({&c, &prog, nullptr});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, true));
+    const struct {
+        const char* arquivo;
+        const char* registro;
+        int quantos;
+    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 3},
+                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 15},
+                 {"Licitacao.xml", "<LicitanteImpedido>", 2},
+                 {"Licitacao.xml", "<AvaliacaoPropostaLote>", 5},
+                 {"Licitacao.xml", "<ComissaoLicitacao>", 2},
+                 {"Sancao.xml", "<Sancao>", 0},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LAN</CodigoSituacaoLote>", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LRV</CodigoSituacaoLote>", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>RSC<", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>IES<", 1},
+                 {"Ocorrencias.xml", "<TermoRescisao>", 1},
+                 {"BemVinculador.xml", "<BemVinculador>", 1}};
+    for (const auto& k : casos) {
+        const QByteArray xml = ler(dir.path() + "/" + k.arquivo);
+        EXPECT_EQ(erroXml(xml), QString()) << k.arquivo;
+        EXPECT_EQ(xml.count(k.registro), k.quantos) << k.arquivo << " " << k.registro;
+    }
+    EXPECT_TRUE(QFile::exists(dir.path() + "/" + QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")));
+}
+
 }  // namespace

@@ -21,14 +21,13 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/script.h"
-#include "export/contratacao/comum.h"
+#include "export/arquivos.h"
 #include "export/escritorxml.h"
 #include "export/progresso.h"
 
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 using namespace cidades;
-using namespace cidades::contratacao;
 
 namespace {
 
@@ -153,17 +152,16 @@ void popular(db::Connection& c) {
 }
 
 // The queries of the files fetched through the data layer, every column read.
-double piso(db::Connection& c, const QDate& ini, const QDate& fim, long& linhas) {
+double piso(db::Connection& c, const ContextoExecucao& ctx, long& linhas) {
     const auto t0 = Clock::now();
     std::size_t soma = 0;
     linhas = 0;
-    for (const ArquivoContratacao& a : arquivosContratacao()) {
-        if (!a.descritor) continue;
-        for (const Secao& s : a.descritor->secoes) {
-            if (s.consulta.empty() || (s.omitirEmpPubMista && EmpPubMista(QStringLiteral("2")))) continue;
-            db::Query q(c, consulta(s.consulta));
-            q.setParam("INI", db::Value(ini));
-            q.setParam("FIM", db::Value(fim));
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        for (const Secao& s : d->secoes) {
+            if (!s.executada(ctx)) continue;
+            db::Query q(c, s.consulta.toStdString());
+            q.setParam("INI", db::Value(ctx.inicio));
+            q.setParam("FIM", db::Value(ctx.fim));
             for (q.open(); !q.eof(); q.next()) {
                 for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
                 ++linhas;
@@ -204,25 +202,31 @@ int main(int argc, char** argv) {
         std::printf("database: 20000 procurements in March, 200000 proposals, 50000 contracts in %.1f s\n",
                     segundos(t0));
 
-        const QDate ini(2022, 3, 1), fim(2022, 3, 31);
-        const ContextoContratacao ctx{ini, fim, QStringLiteral("2")};
+        ContextoExecucao ctx;
+        ctx.tipo = TipoExecucao::Contratacao;
+        ctx.exercicio = 2022;
+        ctx.mes = 3;
+        ctx.inicio = QDate(2022, 3, 1);
+        ctx.fim = QDate(2022, 3, 31);
+        ctx.tipoEntidade = QStringLiteral("2");
+        ctx.conexao = &conn;
         ProgressoNulo nulo;
         EscritorXml w(&conn, &nulo);
         w.PathTXT = saida;
-        w.TipoArq = QStringLiteral("CONTRATAÇÃO");
+        w.tipo = TipoExecucao::Contratacao;
+        w.setLimiteRegistros(INT_MAX);
 
         long linhas = 0;
         double melhorPiso = 1e9, melhorArquivos = 1e9;
         for (int rodada = 0; rodada < 2; ++rodada) {
-            melhorPiso = std::min(melhorPiso, piso(conn, ini, fim, linhas));
+            melhorPiso = std::min(melhorPiso, piso(conn, ctx, linhas));
             t0 = Clock::now();
-            for (const ArquivoContratacao& a : arquivosContratacao()) {
-                if (!a.descritor) continue;
+            for (const DescritorArquivo* d : arquivosContratacao()) {
                 const auto t1 = Clock::now();
-                gravarArquivo(w, *a.descritor, ctx, {}, INT_MAX);
+                w.gravarArquivo(*d, ctx);
                 if (rodada == 1)
-                    std::printf("  %-26s %8.3f s, %8d records, %6.1f MB\n", a.nome.toUtf8().constData(), segundos(t1),
-                                w.Seq - 1, QFileInfo(saida + a.nome).size() / 1e6);
+                    std::printf("  %-26s %8.3f s, %8d records, %6.1f MB\n", d->arquivo.toUtf8().constData(),
+                                segundos(t1), w.Seq - 1, QFileInfo(saida + d->arquivo).size() / 1e6);
             }
             melhorArquivos = std::min(melhorArquivos, segundos(t0));
         }

@@ -6,7 +6,7 @@
 
 #include "data/appexception.h"
 #include "data/basedados.h"
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 #include "forms/cadastros.h"
 
 namespace app {
@@ -18,7 +18,9 @@ void registraJanelas() {
     setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
         data::TDM* dm = data::DM;
         if (!dm) return nullptr;
-        return new cidades::TFrmGeraCidades(dm->Conexao, dm->exercicio(), parent);
+        auto* janela = new cidades::TFrmGeraCidades(dm->Conexao, dm->exercicio(), parent);
+        janela->setTipoEntidade([dm] { return dm->CadCli ? dm->CadCli->GetEmpresaTipo() : QString(); });
+        return janela;
     });
 }
 

@@ -14,19 +14,21 @@ namespace cidades {
 
 namespace {
 
-// Index that marks the act code of the pass among the record's columns.
-constexpr int kColunaAto = -2;
+const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 
-bool ehAto(std::string_view coluna) {
-    return coluna.size() == 3 && (coluna[0] | 0x20) == 'a' && (coluna[1] | 0x20) == 't' && (coluna[2] | 0x20) == 'o';
+QString raiz(TipoExecucao tipo) {
+    return tipo == TipoExecucao::Contratacao ? QStringLiteral("RemessaContratacao")
+                                             : QStringLiteral("PrestacaoContasMensal");
 }
 
-const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
+// Rows written between two looks at the window's events: often enough for the cancel
+// button to answer within a moment, rare enough to cost nothing next to the writing.
+constexpr int kLinhasEntreEventos = 256;
 
-QString raiz(const QString& tipoArq) {
-    return tipoArq == kContratacao ? QStringLiteral("RemessaContratacao")
-                                   : QStringLiteral("PrestacaoContasMensal");
+void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
+    if (!contexto) return;
+    if (q.params().has("INI")) q.setParam("INI", contexto->inicio);
+    if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
 }
 
 // Character data of an element, written as UTF-8: markup characters escaped, characters
@@ -118,15 +120,15 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
 }
 
 // Digits, dates and amounts need no escaping: written straight into the line.
-bool valorDireto(const QString& tipo, const db::Value& v, int tamanho, QByteArray& out, int& terminadores) {
+bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& out, int& terminadores) {
     using db::ValueType;
     const ValueType t = v.type();
-    if (tipo == u"T") {
+    if (tipo == FormatoRet::T) {
         if (t == ValueType::Text) return textoDireto(v.text(), tamanho, out, terminadores);
         if (t == ValueType::Null) return true;
         return false;
     }
-    if (tipo == u"V" && t == ValueType::Decimal) {
+    if (tipo == FormatoRet::V && t == ValueType::Decimal) {
         const std::string s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
         out.append(s.data(), static_cast<qsizetype>(s.size()));
         return true;
@@ -134,91 +136,7 @@ bool valorDireto(const QString& tipo, const db::Value& v, int tamanho, QByteArra
     return false;
 }
 
-bool numeroZero(const db::Value& v) {
-    switch (v.type()) {
-    case db::ValueType::Null: return true;
-    case db::ValueType::Integer: return v.integer() == 0;
-    case db::ValueType::Decimal: return v.decimal().isZero();
-    case db::ValueType::Double: return v.floating() == 0.0;
-    default: break;
-    }
-    return v.toDecimal().isZero();
-}
-
 }  // namespace
-
-// ---- record description -------------------------------------------------------------
-
-Campo Campo::se(std::function<bool(const Linha&)> cond) const {
-    Campo c = *this;
-    c.condicao = std::move(cond);
-    return c;
-}
-
-Campo campoSeq() {
-    Campo c;
-    c.elemento = QStringLiteral("IdNumRegistro");
-    c.tipo = QStringLiteral("N");
-    c.tamanho = 5;
-    c.origem = Campo::Origem::Seq;
-    return c;
-}
-
-Campo campo(const QString& elemento, const QString& tipo, int tamanho, std::string coluna) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.origem = Campo::Origem::Coluna;
-    c.coluna = std::move(coluna);
-    return c;
-}
-
-Campo campoTabela(const QString& elemento, const QString& tipo, int tamanho, int tabela, std::string coluna) {
-    Campo c = campo(elemento, tipo, tamanho, std::move(coluna));
-    c.origem = Campo::Origem::Tabela;
-    c.tabela = tabela;
-    return c;
-}
-
-Campo campoCalculado(const QString& elemento, const QString& tipo, int tamanho,
-                     std::function<QString(const Linha&)> calculo) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.origem = Campo::Origem::Calculado;
-    c.calculo = std::move(calculo);
-    return c;
-}
-
-Campo campoVazio(const QString& elemento, const QString& tipo, int tamanho) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    return c;
-}
-
-std::function<bool(const Linha&)> quandoEm(std::string coluna, QStringList valores) {
-    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return valores.contains(l.texto(coluna));
-    };
-}
-
-std::function<bool(const Linha&)> quandoFora(std::string coluna, QStringList valores) {
-    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return !valores.contains(l.texto(coluna));
-    };
-}
-
-std::function<bool(const Linha&)> quandoNaoVazio(std::string coluna) {
-    return [coluna = std::move(coluna)](const Linha& l) { return !l.texto(coluna).isEmpty(); };
-}
-
-std::function<bool(const Linha&)> quandoNaoZero(std::string coluna) {
-    return [coluna = std::move(coluna)](const Linha& l) { return !numeroZero(l.valor(coluna)); };
-}
 
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2) { return Quest ? Var1 : Var2; }
 
@@ -235,20 +153,6 @@ public:
 
 private:
     const db::Query& q_;
-};
-
-// The row with the act code of the current pass as one more column, "ATO".
-class EscritorXml::LinhaAto : public Linha {
-public:
-    LinhaAto(const Linha& base, const QString& ato) : base_(base), ato_(ato) {}
-    const db::Value& valor(std::string_view coluna) const override {
-        if (ehAto(coluna)) return ato_;
-        return base_.valor(coluna);
-    }
-
-private:
-    const Linha& base_;
-    db::Value ato_;
 };
 
 EscritorXml::EscritorXml(db::Connection* conexao, IProgressoGeracao* progresso)
@@ -324,8 +228,9 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     arquivo_ = std::make_unique<QSaveFile>(caminho_);
     if (!arquivo_->open(QIODevice::WriteOnly)) falhaArquivo(QStringLiteral("criar"));
 
+    raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
-    GravaLinha(QLatin1Char('<') + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+    GravaLinha(QLatin1Char('<') + raiz_ + QLatin1Char('>'), QString(), QString());
 }
 
 void EscritorXml::GravaLinha(const QString& tag, const QString& valor, const QString& fecha) {
@@ -377,8 +282,8 @@ void EscritorXml::descarregar() {
     buffer_.resize(0);
 }
 
-void EscritorXml::Fechar_Arquivo(const QString& TipoArq) {
-    GravaLinha(QLatin1String("</") + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+void EscritorXml::Fechar_Arquivo() {
+    GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
     if (!arquivo_->commit()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
@@ -454,20 +359,14 @@ void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"
 
 // ---- queries ------------------------------------------------------------------------------
 
-void EscritorXml::SQL(const QString& S) { SQL(S, {}); }
-
-void EscritorXml::SQL(const QString& S, const Parametros& parametros) {
+void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     verificarCancelamento();
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
     const std::string texto = S.toStdString();
-    auto vincular = [&parametros](db::Query& q) {
-        for (const auto& [nome, valor] : parametros)
-            if (q.params().has(nome)) q.setParam(nome, valor);
-    };
     query_ = std::make_unique<db::Query>(*conexao_, texto);
-    vincular(*query_);
+    vincularPeriodo(*query_, contexto);
     query_->open();
     linha_ = std::make_unique<LinhaQuery>(*query_);
     verificarCancelamento();
@@ -477,7 +376,7 @@ void EscritorXml::SQL(const QString& S, const Parametros& parametros) {
         // Rows are streamed, so the bar's total comes from a count of the same query.
         try {
             db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
-            vincular(contagem);
+            vincularPeriodo(contagem, contexto);
             contagem.open();
             if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
         } catch (const db::DbError&) {
@@ -506,7 +405,9 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 }
 
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                                    const std::vector<int>* indices, const QString* ato) {
+                                    const std::vector<int>* indices) {
+    // A sixth digit would be cut off: the numbers would repeat.
+    if (Seq > limiteRegistros_) throw LimiteExcedido{};
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -517,10 +418,6 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
             break;
         case Campo::Origem::Coluna: {
-            if (ato && indices && (*indices)[i] == kColunaAto) {
-                valor = Ret(c.tipo, *ato, c.tamanho);
-                break;
-            }
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             valor = Ret(c.tipo, v, c.tamanho);
@@ -536,6 +433,9 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             break;
         case Campo::Origem::Vazio:
             valor = Ret(c.tipo, QString(), c.tamanho);
+            break;
+        case Campo::Origem::Ato:
+            valor = Ret(c.tipo, linha.ato(), c.tamanho);
             break;
         }
         gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
@@ -557,7 +457,7 @@ EscritorXml::Marcas EscritorXml::marcas(const Registro& registro) {
     return m;
 }
 
-void EscritorXml::gravarRegistros(const Registro& registro) {
+void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<CodigoAto>& atos) {
     if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
     if (query_->eof()) return;
     // Columns are looked up once per query, not once per row; a query without rows
@@ -570,46 +470,50 @@ void EscritorXml::gravarRegistros(const Registro& registro) {
         if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
     }
     const Marcas m = marcas(registro);
+    int linhas = 0;
     while (!query_->eof()) {
-        gravarRegistroIdx(registro, m, *linha_, &indices);
-        query_->next();
-    }
-}
-
-bool EscritorXml::gravarRegistros(const Registro& registro, const QStringList& atos, int seqMaximo) {
-    if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
-    if (query_->eof()) return true;
-    std::vector<int> indices(registro.campos.size(), -1);
-    for (std::size_t i = 0; i < registro.campos.size(); ++i) {
-        const Campo& c = registro.campos[i];
-        if (c.origem != Campo::Origem::Coluna && c.origem != Campo::Origem::Tabela) continue;
-        if (!atos.isEmpty() && ehAto(c.coluna)) {
-            indices[i] = kColunaAto;
-            continue;
-        }
-        indices[i] = query_->fieldIndex(c.coluna);
-        if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
-    }
-    const Marcas m = marcas(registro);
-    while (!query_->eof()) {
-        if (atos.isEmpty()) {
-            if (Seq > seqMaximo) return false;
+        if (atos.empty()) {
             gravarRegistroIdx(registro, m, *linha_, &indices);
         } else {
-            for (const QString& ato : atos) {
-                if (Seq > seqMaximo) return false;
-                const LinhaAto linha(*linha_, ato);
-                gravarRegistroIdx(registro, m, linha, &indices, &ato);
+            for (const CodigoAto& a : atos) {
+                linha_->ato_ = a.para(*linha_);
+                gravarRegistroIdx(registro, m, *linha_, &indices);
             }
+            linha_->ato_.clear();
         }
         query_->next();
+        if (++linhas % kLinhasEntreEventos == 0) {
+            progresso_->processEvents();
+            if (cancela_) {
+                descartarArquivo();
+                throw GeracaoCancelada();
+            }
+        }
     }
-    return true;
 }
 
-void EscritorXml::gravarConsulta(const Registro& registro, const QString& S) {
-    SQL(S);
+void EscritorXml::gravarConsulta(const Registro& registro, const QString& S, const ContextoExecucao* contexto) {
+    SQL(S, contexto);
     gravarRegistros(registro);
+}
+
+void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const ContextoExecucao& contexto) {
+    Seq = 1;
+    Criar_Arquivo(descritor.arquivo);
+    GravaLinha(QStringLiteral("  <") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    try {
+        for (const Secao& s : descritor.secoes) {
+            if (!s.executada(contexto)) continue;
+            SQL(s.consulta, &contexto);
+            gravarRegistros(s.registro, s.atos);
+        }
+    } catch (const LimiteExcedido&) {
+        // The records written stay; the file ends at the limit and the run reports it.
+        if (linha_) linha_->ato_.clear();
+        if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);
+    }
+    GravaLinha(QStringLiteral("  </") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    Fechar_Arquivo();
 }
 
 }  // namespace cidades

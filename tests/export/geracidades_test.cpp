@@ -22,7 +22,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "dbfixture.h"
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 using namespace cidades;
 
@@ -428,6 +428,7 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
 
     EXPECT_TRUE(msgs.texts().contains("Arquivos gerados com Sucesso!!!")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
     ASSERT_NE(dlg.dmGeracao(), nullptr);
     EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 4);
     EXPECT_EQ(dlg.LabContaErros->text(), "2 Erros Encontrados.");
@@ -436,5 +437,31 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_EQ(dlg.DBGrid1->model()->index(0, 0).data().toString(), "I.0001");
     EXPECT_EQ(dlg.ProgTotal->value(), dlg.ProgTotal->maximum());
     EXPECT_TRUE(QFile::exists(pasta + "/ORVIK_MENSAIS_1_03.zip"));
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+}
+
+// The contracting run writes the files this version has and says, in a warning, which it
+// does not write yet: never the success message of a finished remittance.
+TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2022");
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(2);
+    dlg.ComboTipoChange();
+    dlg.ComboMes->setCurrentIndex(2);
+    dlg.comboEntidade->setCurrentIndex(0);
+    const QString pasta = inst.saida();
+    dlg.EdCaminho->setText(pasta);
+    dlg.BtnOkClick();
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().front().startsWith(
+        QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml")));
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 6);
+    EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

@@ -11,6 +11,7 @@
 
 #include "apoio_teste.h"
 #include "export/relatorioerros.h"
+#include "export/ui/visualizarrelatorio.h"
 
 using cidades::RelatorioErros;
 
@@ -196,6 +197,7 @@ TEST(RelatorioErros, PreviewMaximizadoA100PorCentoComMiniaturas) {
         EXPECT_EQ(miniaturas->count(), visao->pageCount());
         dlg->reject();
     });
-    RelatorioErros(log, "ENT", "MES").preview(nullptr);
+    RelatorioErros relatorio(log, "ENT", "MES");
+    visualizarRelatorio(relatorio, nullptr);
     EXPECT_TRUE(visto);
 }

@@ -3,11 +3,11 @@
 
 namespace cidades::contratacao {
 
-const Descritor& BemVinculador() {
-    static const Descritor d{
+const DescritorArquivo& BemVinculador() {
+    static const DescritorArquivo d{
         QStringLiteral("BemVinculador.xml"),
         QStringLiteral("BemVinculador_Schema"),
-        {{{QStringLiteral("BemVinculador"),
+        {secao({QStringLiteral("BemVinculador"),
            {campoSeq(),
             T("NumeroRegistroBemVinculador", 10, "CODBEM"),
             N("ObjetodaIntervencao", 3, "OBJETO"),
@@ -15,13 +15,13 @@ const Descritor& BemVinculador() {
             N("UnidadeMedida", 3, "UNIDTCE"),
             T("DescricaoLocalBem", 1000, "LOCALIZACAO"),
             T("NomeArquivoDadosGeograficosLocalExecucaoFornecimento", 50, "ARQUIVO")}},
-          R"(SELECT COALESCE(O.CODBEM,O.SEQUENCIAL) CODBEM, COALESCE(C.OBJETOLICTCE,'005') OBJETO,
+          consulta(R"(SELECT COALESCE(O.CODBEM,O.SEQUENCIAL) CODBEM, COALESCE(C.OBJETOLICTCE,'005') OBJETO,
               COALESCE(O.QUANT,0) DIMENSAO, COALESCE(O.BEMPUBLICO_TCE,'137') UNIDTCE, O.LOCALIZACAO,
               COALESCE(O.PUB_LINK,'') ARQUIVO
             FROM CADLIC C
             JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC
             JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
-            WHERE C.DATAE BETWEEN :INI AND :FIM)"}}};
+            WHERE C.DATAE BETWEEN :INI AND :FIM)"))}};
     return d;
 }
 

@@ -116,19 +116,19 @@ Campo edital(const char* e, int n) { return T(e, n, "NUMERO"); }
 
 }  // namespace
 
-const Descritor& EditalLicitacao() {
+const DescritorArquivo& EditalLicitacao() {
     const auto S = QStringLiteral("S");
-    const Condicao tecnica = em("AUTORIZACAO_TCE", {QStringLiteral("02")});
-    const Condicao obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const Condicao etapa = e(obra, fora("NATUREZATCE", {QStringLiteral("02")}));
-    const Condicao registroPrecos = em("NATUREZATCE", {QStringLiteral("02")});
-    const Condicao responsavelTecnico =
-        e(em("ATO", {QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {S}));
+    const CondicaoLinha tecnica = em("AUTORIZACAO_TCE", {QStringLiteral("02")});
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
+    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {QStringLiteral("02")})});
+    const CondicaoLinha registroPrecos = em("NATUREZATCE", {QStringLiteral("02")});
+    const CondicaoLinha responsavelTecnico =
+        todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {S})});
 
-    static const Descritor d{
+    static const DescritorArquivo d{
         QStringLiteral("EditalLicitacao.xml"),
         QStringLiteral("EditalLicitacao_Schema"),
-        {{{QStringLiteral("Contratacao"),
+        {secao({QStringLiteral("Contratacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
@@ -166,27 +166,25 @@ const Descritor& EditalLicitacao() {
             T("InversaoFases", 1, "INVERTEFASE"),
             T("BaseLegalInversaoFases", 1000, "BASEINVERSAO").se(em("INVERTEFASE", {S})),
             T("PrazoVigenciaContratacao", 5, "PRAZOEX"),
-            campoCalculado(QStringLiteral("AnoPrevisaoFinalizacaoContratacao"), QStringLiteral("N"), 4, anoFinalizacao),
+            campoCalculado(QStringLiteral("AnoPrevisaoFinalizacaoContratacao"), FormatoRet::N, 4, anoFinalizacao),
             N("RegimeExecucao", 2, "REGIMEEXE").se(em("TIPOOBJETOTCE", {QStringLiteral("01"), QStringLiteral("04")})),
             T("ServicoNaturezaContinua", 1, "NATCONTINUA").se(em("PUBMISTA", {S})),
             T("AdmiteConsorcioEmpresas", 1, "CONSORCIO"),
             T("LimiteConsorciados", 2, "LIMCONSORCIO").se(em("CONSORCIO", {S})),
             T("AdmiteSubcontratacao", 1, "SUBCONTRATA"),
             T("AdmiteAdesoes", 1, "ADESAO").se(tecnica),
-            V("LimiteAdesoes", 17, "LIMADESAO").se(e(tecnica, em("ADESAO", {S}))),
-            T("PrevisaoNoEditalQuantitativoAutorizadoAdesao", 1, "ADESAOEDITAL").se(e(tecnica, em("ADESAO", {S}))),
+            V("LimiteAdesoes", 17, "LIMADESAO").se(todas({tecnica, em("ADESAO", {S})})),
+            T("PrevisaoNoEditalQuantitativoAutorizadoAdesao", 1, "ADESAOEDITAL").se(todas({tecnica, em("ADESAO", {S})})),
             T("HouveAudienciaPublica", 1, "AUDPUBLICA"),
             T("LicenciamentoAmbiental", 1, "LICAMBIENTAL"),
             T("EstudoTecnicoPreliminar", 1, "ESTUDOTEC"),
             V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra),
             N("TipoProjeto", 1, "TIPOPROJETO"),
-            T("ResponsavelProjeto", 1, "RESPONSAVEL")}},
-          kContratacao},
-         {{QStringLiteral("ArquivoEditalContratacao"),
+            T("ResponsavelProjeto", 1, "RESPONSAVEL")}}, consulta(kContratacao)),
+         secao({QStringLiteral("ArquivoEditalContratacao"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("NomeArquivoEdital", 50, "ARQEDITAL")}},
-          kArquivoEdital},
-         {{QStringLiteral("OrcamentoContratacao"),
+            N("AnoEdital", 4, "ANO"), T("NomeArquivoEdital", 50, "ARQEDITAL")}}, consulta(kArquivoEdital)),
+         secao({QStringLiteral("OrcamentoContratacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
@@ -206,11 +204,9 @@ const Descritor& EditalLicitacao() {
             V("Valor", 17, "VALOR"),
             N("AnoDotacao", 4, "ANODOTACAO"),
             T("RecursoConvenio", 1, "CONVENIO"),
-            T("DescricaoConvenio", 1000, "NOMECONV").se(em("CONVENIO", {S}))}},
-          kOrcamento,
-          {},
-          true},
-         {{QStringLiteral("LoteEdital"),
+            T("DescricaoConvenio", 1000, "NOMECONV").se(em("CONVENIO", {S}))}}, consulta(kOrcamento))
+             .foraEmpPubMista(),
+         secao({QStringLiteral("LoteEdital"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
@@ -224,21 +220,18 @@ const Descritor& EditalLicitacao() {
             Tab("DescricaoModoExecucaoFornecimento", 1000, 8, "MODOEXEC").se(em("MODOEXEC", {QStringLiteral("05")})),
             T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC").se(obra),
             T("PrazoExecucaoLote", 5, "PRAZOEXEC"),
-            T("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)}},
-          kLote},
+            T("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)}}, consulta(kLote)),
          // No source yet for the lote requirements and schedules.
-         {{QStringLiteral("RequisitoHabilitacaoLote"),
+         secaoReservada({QStringLiteral("RequisitoHabilitacaoLote"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
             N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), N("TipoHabilitacao", 2, "TIPO"),
-            Tab("EspecificacaoHabilitacao", 500, 10, "TIPO")}},
-          {}},
-         {{QStringLiteral("CronogramaExecucaoLote"),
+            Tab("EspecificacaoHabilitacao", 500, 10, "TIPO")}}),
+         secaoReservada({QStringLiteral("CronogramaExecucaoLote"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
             N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("CodigoEtapa", 5, "ETAPA"),
             T("PeriodicidadeEvento", 50, "EVENTO"), N("IdentificacaoPeriodoevento", 3, "PERIODO"),
-            V("Valor", 17, "VALOR")}},
-          {}},
-         {{QStringLiteral("ItemEdital"),
+            V("Valor", 17, "VALOR")}}),
+         secao({QStringLiteral("ItemEdital"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
@@ -262,9 +255,8 @@ const Descritor& EditalLicitacao() {
             V("QuantitativoAutorizadoAdesao", 17, "ADESAO").se(registroPrecos),
             T("ObjetoPadronizado", 1, "PADRONIZADO"),
             T("NumeroProcessoPadronizacao", 16, "PROCPADRONIZACAO").se(em("PADRONIZADO", {S})),
-            N("AnoProcessoPadronizacao", 4, "ANOPADRONIZACAO").se(em("PADRONIZADO", {S}))}},
-          kItem},
-         {{QStringLiteral("PesquisaMercadoItem"),
+            N("AnoProcessoPadronizacao", 4, "ANOPADRONIZACAO").se(em("PADRONIZADO", {S}))}}, consulta(kItem)),
+         secao({QStringLiteral("PesquisaMercadoItem"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
@@ -275,39 +267,34 @@ const Descritor& EditalLicitacao() {
             Tab("DescricaoFontePesquisa", 500, 11, "FONTEPES").se(fora("FONTEPES", {QStringLiteral("08")})),
             N("TabelaReferencialObrasServicosEngenharia", 2, "TABOBRA").se(em("FONTEPES", {QStringLiteral("08")})),
             D("DataBaseFontePesquisa", 10, "DATAORC"),
-            T("PesquisaMeOuEpp", 1, "MEEPP")}},
-          kPesquisa},
-         {{QStringLiteral("FornecedorPesquisaContratacao"),
+            T("PesquisaMeOuEpp", 1, "MEEPP")}}, consulta(kPesquisa)),
+         secao({QStringLiteral("FornecedorPesquisaContratacao"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
             N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM"),
-            T("NomeFornecedorPrestador", 500, "NOME"), N("CnpjCpfFornecedorPrestador", 14, "INSMF")}},
-          kFornecedorPesquisa},
-         {{QStringLiteral("MatrizResponsaveisEdital"),
+            T("NomeFornecedorPrestador", 500, "NOME"), N("CnpjCpfFornecedorPrestador", 14, "INSMF")}}, consulta(kFornecedorPesquisa)),
+         secao({QStringLiteral("MatrizResponsaveisEdital"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             edital("NumeroEdital", 16),
             N("AnoEdital", 4, "ANO"),
-            N("TipoAtoPraticado", 2, "ATO"),
+            Ato("TipoAtoPraticado"),
             D("DataAto", 10, "DATAE"),
             T("NomeResponsavelPeloAto", 200, "NOME"),
             N("CpfResponsavelPeloAto", 11, "CPF"),
             N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(responsavelTecnico),
             T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(responsavelTecnico),
-            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(responsavelTecnico)}},
-          kMatriz,
-          {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
+            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(responsavelTecnico)}}, consulta(kMatriz))
+             .comAtos({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
            QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
-           QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24")}},
-         {{QStringLiteral("SubTipoContratacao"),
+           QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24")}),
+         secao({QStringLiteral("SubTipoContratacao"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
             N("AnoEdital", 4, "ANO"), N("SubTipoContratacao1", 3, "SUBTIPO1"), N("SubTipoContratacao2", 3, "SUBTIPO2"),
             N("SubTipoContratacao3", 3, "SUBTIPO3"),
-            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {QStringLiteral("005")}))}},
-          kSubTipo},
-         {{QStringLiteral("BemVinculadorContratacao"),
+            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {QStringLiteral("005")}))}}, consulta(kSubTipo)),
+         secao({QStringLiteral("BemVinculadorContratacao"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")}},
-          kBemVinculador}}};
+            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")}}, consulta(kBemVinculador))}};
     return d;
 }
 

@@ -117,19 +117,19 @@ const char* const kMatriz = R"(SELECT DISTINCT C.CODTCE, C.NUMERO, C.ANO, C.DATA
 
 }  // namespace
 
-const Descritor& Licitacao() {
-    const Condicao pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
-    const Condicao convite = em("ESPECIETCE", {QStringLiteral("03")});
-    const Condicao naoEletronico = fora("ESPECIETCE", {QStringLiteral("07")});
-    const Condicao obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const Condicao etapa = e(obra, fora("NATUREZATCE", {QStringLiteral("02")}));
-    const Condicao vencedor = fora("SITUACAO", {QStringLiteral("3"), QStringLiteral("4")});
-    const Condicao publica = em("PUBMISTA", {QStringLiteral("N")});
+const DescritorArquivo& Licitacao() {
+    const CondicaoLinha pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
+    const CondicaoLinha convite = em("ESPECIETCE", {QStringLiteral("03")});
+    const CondicaoLinha naoEletronico = fora("ESPECIETCE", {QStringLiteral("07")});
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
+    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {QStringLiteral("02")})});
+    const CondicaoLinha vencedor = fora("SITUACAO", {QStringLiteral("3"), QStringLiteral("4")});
+    const CondicaoLinha publica = em("PUBMISTA", {QStringLiteral("N")});
 
-    static const Descritor d{
+    static const DescritorArquivo d{
         QStringLiteral("Licitacao.xml"),
         QStringLiteral("Licitacao_Schema"),
-        {{{QStringLiteral("LicitanteParticipante"),
+        {secao({QStringLiteral("LicitanteParticipante"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             N("TipoIdentificacaoLicitante", 1, "CODTIP"),
@@ -137,19 +137,17 @@ const Descritor& Licitacao() {
             T("NomeLicitante", 200, "NOME"),
             N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica),
             Tab("DescricaoTipoEmpresa", 250, 14, "TIPOEMPRESA")
-                .se(e(pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")}))),
+                .se(todas({pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")})})),
             T("LicitanteConvidadoModalidadeConvite", 1, "CONVIDADO").se(convite),
             T("LicitanteParticipanteModalidadeConvite", 1, "PARTICIPANTE").se(convite),
             N("ConsorcioEmpresas", 1, "CONSORCIO"),
             T("TelefoneLicitante", 20, "FONE").se(naoEletronico),
-            T("EmailLicitante", 50, "EMAIL").se(naoEletronico)}},
-          kParticipante},
+            T("EmailLicitante", 50, "EMAIL").se(naoEletronico)}}, consulta(kParticipante)),
          // No source yet for consortium members.
-         {{QStringLiteral("LicitanteConsorciado"),
+         secaoReservada({QStringLiteral("LicitanteConsorciado"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), N("NumeroIdentificacaoLicitante", 14, "INSMF"),
-            T("NomeConsorciado", 200, "NOME"), N("CNPJConsorciado", 14, "CNPJ")}},
-          {}},
-         {{QStringLiteral("RepresentanteProcuradorLicitante"),
+            T("NomeConsorciado", 200, "NOME"), N("CNPJConsorciado", 14, "CNPJ")}}),
+         secao({QStringLiteral("RepresentanteProcuradorLicitante"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             N("NumeroIdentificacaoLicitante", 14, "INSMF"),
@@ -158,9 +156,8 @@ const Descritor& Licitacao() {
             T("NomeRepresentanteProcurador", 200, "REPRESENTANTE"),
             N("AtribuicaoRepresentanteProcurador", 2, "TIPOATRIBUICAO"),
             Tab("DescricaoAtribuicaoRepresentanteProcurador", 250, 15, "TIPOATRIBUICAO")
-                .se(em("TIPOATRIBUICAO", {QStringLiteral("05")}))}},
-          kRepresentante},
-         {{QStringLiteral("LicitanteImpedido"),
+                .se(em("TIPOATRIBUICAO", {QStringLiteral("05")}))}}, consulta(kRepresentante)),
+         secao({QStringLiteral("LicitanteImpedido"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -170,9 +167,8 @@ const Descritor& Licitacao() {
             N("TipoImpedimento", 1, "IMPEDIMENTO"),
             T("JustificativaImpedimento", 5000, "JUSTIFICATIVA"),
             T("BaseLegalImpedimento", 250, "BASE"),
-            T("ReferenciaEditalImpedimento", 250, "REFERENCIA")}},
-          kImpedido},
-         {{QStringLiteral("AvaliacaoPropostaLote"),
+            T("ReferenciaEditalImpedimento", 250, "REFERENCIA")}}, consulta(kImpedido)),
+         secao({QStringLiteral("AvaliacaoPropostaLote"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -185,15 +181,13 @@ const Descritor& Licitacao() {
                 .se(em("AUTORIZACAO_TCE", {QStringLiteral("02"), QStringLiteral("03")})),
             N("TipoEmpate", 1, "EMPATE"),
             T("ReducaoPropostaLeiComplementar", 1, "REDUCAO"),
-            N("ClassificacaoProposta", 2, "SUBEM")}},
-          kAvaliacaoLote},
-         {{QStringLiteral("CronogramaExecucaoPropostaLote"),
+            N("ClassificacaoProposta", 2, "SUBEM")}}, consulta(kAvaliacaoLote)),
+         secaoReservada({QStringLiteral("CronogramaExecucaoPropostaLote"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
             N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("CodigoEtapa", 5, "ETAPA"),
             N("NumeroIdentificacaoLicitante", 14, "INSMF"), T("PeriodicidadeEvento", 50, "EVENTO"),
-            N("IdentificacaoPeriodoEvento", 3, "PERIODO"), V("Valor", 17, "VALOR")}},
-          {}},
-         {{QStringLiteral("AvaliacaoPropostaItem"),
+            N("IdentificacaoPeriodoEvento", 3, "PERIODO"), V("Valor", 17, "VALOR")}}),
+         secao({QStringLiteral("AvaliacaoPropostaItem"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -212,9 +206,8 @@ const Descritor& Licitacao() {
             V("ValorUnitarioFinalItemProposta", 21, "UNIVENCEDOR"),
             V("ValorTotalFinalItemProposta", 21, "TOTVENCEDOR"),
             V("BeneficiosDespesasIndiretas", 21, "PERC_BDI").se(obra),
-            N("NumeroIdentificacaoLicitante", 14, "INSMF")}},
-          kAvaliacaoItem},
-         {{QStringLiteral("ResultadoLicitacao"),
+            N("NumeroIdentificacaoLicitante", 14, "INSMF")}}, consulta(kAvaliacaoItem)),
+         secao({QStringLiteral("ResultadoLicitacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -227,9 +220,8 @@ const Descritor& Licitacao() {
             N("VeiculoDivulgacaoResultado", 2, "TIPOPUBL").se(publica),
             T("DescricaoVeiculoDivulgacaoResultado", 250, "NOMPUBL").se(publica),
             T("UrlDivulgacaoResultado", 1000, "URLPUBLICACAO").se(publica),
-            D("DataPublicacaoResultado", 10, "DTPUBL").se(publica)}},
-          kResultado},
-         {{QStringLiteral("ComissaoLicitacao"),
+            D("DataPublicacaoResultado", 10, "DTPUBL").se(publica)}}, consulta(kResultado)),
+         secao({QStringLiteral("ComissaoLicitacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -245,9 +237,8 @@ const Descritor& Licitacao() {
             N("VeiculoPublicacaoAtoDesignacaoComissao", 2, "VEICULO").se(publica),
             Tab("DescricaoVeiculoPublicacaoAtoDesignacaoComissao", 250, 1, "VEICULO").se(publica),
             T("UrlPublicacaoAtoDesignacaoComissao", 1000, "URLPUBLICACAO").se(publica),
-            D("InicioVigenciaDesignacaoComissao", 10, "INICIO")}},
-          kComissao},
-         {{QStringLiteral("MembroComissaoLicitacao"),
+            D("InicioVigenciaDesignacaoComissao", 10, "INICIO")}}, consulta(kComissao)),
+         secao({QStringLiteral("MembroComissaoLicitacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
@@ -260,29 +251,26 @@ const Descritor& Licitacao() {
             T("Email", 50, "EMAIL"),
             T("Cargo", 250, "CARGO"),
             T("NaturezaCargo", 2, "NATUREZA"),
-            Tab("DescricaoNaturezaCargo", 250, 19, "NATUREZA").se(em("NATUREZA", {QStringLiteral("06")}))}},
-          kMembro},
+            Tab("DescricaoNaturezaCargo", 250, 19, "NATUREZA").se(em("NATUREZA", {QStringLiteral("06")}))}}, consulta(kMembro)),
          // No source yet for contracted auctioneers.
-         {{QStringLiteral("LeiloeiroContratado"),
+         secaoReservada({QStringLiteral("LeiloeiroContratado"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
             N("AnoEdital", 4, "ANO"), N("TipoIdentificacaoLeiloeiro", 1, "CODTIP"),
             N("NumeroIdentificacaoLeiloeiro", 14, "INSMF"), T("NomeLeiloeiro", 200, "NOME"),
             T("NumeroProcessoAdministrativoContratacao", 16, "PROCESSO"), N("AnoProcessoAdministrativo", 4, "ANOPROCESSO"),
             D("DataAutuacaoProcessoAdministrativo", 10, "DTPROCESSO"),
-            D("InicioVigenciaDesignacaoLeiloeiro", 10, "VIGENI"), D("FimVigenciaDesignacaoLeiloeiro", 10, "VIGENF")}},
-          {}},
-         {{QStringLiteral("MatrizResponsaveisContratacao"),
+            D("InicioVigenciaDesignacaoLeiloeiro", 10, "VIGENI"), D("FimVigenciaDesignacaoLeiloeiro", 10, "VIGENF")}}),
+         secao({QStringLiteral("MatrizResponsaveisContratacao"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO"),
             N("AnoEdital", 4, "ANO"),
-            N("TipoAtoPraticado", 2, "ATO"),
+            Ato("TipoAtoPraticado"),
             D("DataAto", 10, "DATAE"),
             T("NomeResponsavelPeloAto", 200, "NOME"),
-            N("CpfResponsavelPeloAto", 11, "CPF")}},
-          kMatriz,
-          {QStringLiteral("25"), QStringLiteral("26"), QStringLiteral("27"), QStringLiteral("28"), QStringLiteral("29"),
-           QStringLiteral("35")}}}};
+            N("CpfResponsavelPeloAto", 11, "CPF")}}, consulta(kMatriz))
+             .comAtos({QStringLiteral("25"), QStringLiteral("26"), QStringLiteral("27"), QStringLiteral("28"), QStringLiteral("29"),
+           QStringLiteral("35")})}};
     return d;
 }
 

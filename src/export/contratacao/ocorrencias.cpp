@@ -59,14 +59,14 @@ const char* const kTermoRescisao = R"(SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OC
 
 }  // namespace
 
-const Descritor& Ocorrencias() {
+const DescritorArquivo& Ocorrencias() {
     const QStringList interessado{QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
                                   QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")};
-    const Condicao publicacao = em("TIPO", {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("10")});
-    static const Descritor d{
+    const CondicaoLinha publicacao = em("TIPO", {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("10")});
+    static const DescritorArquivo d{
         QStringLiteral("Ocorrencias.xml"),
         QStringLiteral("Ocorrencias_Schema"),
-        {{{QStringLiteral("Ocorrencia"),
+        {secao({QStringLiteral("Ocorrencia"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
@@ -89,9 +89,8 @@ const Descritor& Ocorrencias() {
             D("DataPublicacaoOcorrencia", 10, "DTPUB").se(publicacao),
             N("VeiculoPublicacaoOcorrencia", 2, "VEICPUB").se(publicacao),
             Tab("DescricaoVeiculoPublicacaoOcorrencia", 250, 1, "VEICPUB").se(publicacao),
-            T("UrlPublicacaoOcorrencia", 1000, "URLPUBLICACAO").se(publicacao)}},
-          kOcorrencia},
-         {{QStringLiteral("TermoRescisao"),
+            T("UrlPublicacaoOcorrencia", 1000, "URLPUBLICACAO").se(publicacao)}}, consulta(kOcorrencia)),
+         secao({QStringLiteral("TermoRescisao"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
@@ -106,33 +105,30 @@ const Descritor& Ocorrencias() {
             N("CpfSignatarioContratante", 11, "CPFGESTOR"),
             T("NomeSignatarioContratado", 200, "NOMESOCIO"),
             N("CpfSignatarioContratado", 11, "CPFSOCIO"),
-            D("InicioEfeitosRescisao", 10, "DATAENCERRAMENTO")}},
-          kTermoRescisao},
+            D("InicioEfeitosRescisao", 10, "DATAENCERRAMENTO")}}, consulta(kTermoRescisao)),
          // No source yet for the results of an occurrence and the refunds.
-         {{QStringLiteral("ResultadoOcorrencia"),
+         secaoReservada({QStringLiteral("ResultadoOcorrencia"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
-            Vazio("CodigoOcorrencia", "T", 4),
-            Vazio("DescricaoResultadoOcorrenciaJustificativaNaoConhecimento", "T", 5000),
-            Vazio("DataJulgamentoOcorrencia", "D", 10)}},
-          {}},
-         {{QStringLiteral("Ressarcimento"),
+            Vazio("CodigoOcorrencia", FormatoRet::T, 4),
+            Vazio("DescricaoResultadoOcorrenciaJustificativaNaoConhecimento", FormatoRet::T, 5000),
+            Vazio("DataJulgamentoOcorrencia", FormatoRet::D, 10)}}),
+         secaoReservada({QStringLiteral("Ressarcimento"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
-            Vazio("CodigoOcorrencia", "T", 4),
+            Vazio("CodigoOcorrencia", FormatoRet::T, 4),
             T("NumeroEdital", 16, "NUMERO"),
             N("AnoEdital", 4, "ANO"),
-            Vazio("NumeroInstrumentoContratacao", "T", 16),
-            Vazio("AnoInstrumentoContratacao", "N", 4),
-            Vazio("NumeroMedicao", "T", 16),
-            Vazio("AnoMedicao", "N", 4),
-            Vazio("CodigoLote", "T", 5),
-            Vazio("CodigoEtapa", "T", 5),
-            Vazio("CodigoItem", "T", 6),
-            Vazio("ValorRessarcido", "V", 17)}},
-          {}}}};
+            Vazio("NumeroInstrumentoContratacao", FormatoRet::T, 16),
+            Vazio("AnoInstrumentoContratacao", FormatoRet::N, 4),
+            Vazio("NumeroMedicao", FormatoRet::T, 16),
+            Vazio("AnoMedicao", FormatoRet::N, 4),
+            Vazio("CodigoLote", FormatoRet::T, 5),
+            Vazio("CodigoEtapa", FormatoRet::T, 5),
+            Vazio("CodigoItem", FormatoRet::T, 6),
+            Vazio("ValorRessarcido", FormatoRet::V, 17)}})}};
     return d;
 }
 

@@ -111,20 +111,19 @@ ORDER BY 3, 2, 6, 5)";
 
 }  // namespace
 
-const Descritor& SituacaoContratacao() {
-    static const Descritor d{
+const DescritorArquivo& SituacaoContratacao() {
+    static const DescritorArquivo d{
         QStringLiteral("SituacaoContratacao.xml"),
         QStringLiteral("SituacaoContratacao_Schema"),
-        {{{QStringLiteral("SituacaoLote"),
+        {secao({QStringLiteral("SituacaoLote"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO").se(comEdital()),
             N("AnoEdital", 4, "ANO").se(comEdital()),
             T("CodigoLote", 5, "LOTE"),
             T("CodigoSituacaoLote", 3, "SITUACAO"),
-            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}},
-          kSituacaoLote},
-         {{QStringLiteral("SituacaoInstrumentoContratacao"),
+            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consulta(kSituacaoLote)),
+         secao({QStringLiteral("SituacaoInstrumentoContratacao"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
@@ -133,8 +132,7 @@ const Descritor& SituacaoContratacao() {
             T("NumeroInstrumentoContratacao", 16, "CODIGO"),
             N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
             T("CodigoSituacaoInstrumentoContratacao", 3, "SITUACAO"),
-            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}},
-          kSituacaoInstrumento}}};
+            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consulta(kSituacaoInstrumento))}};
     return d;
 }
 

@@ -6,11 +6,13 @@
 
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
-#include "components/messagebox.h"
+#include "db/query.h"
 #include "db/script.h"
 #include "dbfixture.h"
+#include "export/arquivos.h"
 #include "export/contratacao/comum.h"
 #include "export/dmarqs2022.h"
+#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -21,12 +23,21 @@ namespace {
 const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 const QString kMarco = QStringLiteral("03 - MARÇO");
 
+// The court type of the company row's managing unit, as the main window reads it.
+std::function<QString()> tipoEntidade(db::Connection& c) {
+    return [&c] {
+        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
+        q.open();
+        return q.eof() ? QString() : q.value(0).toQString();
+    };
+}
+
 struct Contratacao : ::testing::Test {
     testdb::TempDatabase db{testdb::Kind::Company};
     db::Connection c{db.params()};
     QTemporaryDir dir;
     ProgressoTeste prog;
-    ui::MessageRecorder mensagens;
+    AvisosTeste avisos;
 
     void SetUp() override {
         c.connect();
@@ -34,7 +45,7 @@ struct Contratacao : ::testing::Test {
     }
     QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
     QByteArray gerar(const QString& nome, const QString& mes = kMarco) {
-        TDmArqs_2022 g({&c, &prog, nullptr});
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", mes, false);
         return ler(caminho(nome));
     }
@@ -42,23 +53,23 @@ struct Contratacao : ::testing::Test {
 
 // One golden file per generator, from the fixture; every file is well-formed XML.
 TEST_F(Contratacao, ArquivosIguaisAosModelos) {
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     const bool regravar = qEnvironmentVariableIsSet("ORVIK_REGRAVAR_MODELOS");
     int escritos = 0;
-    for (const ArquivoContratacao& a : arquivosContratacao()) {
-        if (!a.descritor) continue;
-        const QString modelo = QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + a.nome;
-        const QByteArray gerado = ler(caminho(a.nome));
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        const QString nome = d->arquivo;
+        const QString modelo = QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + nome;
+        const QByteArray gerado = ler(caminho(nome));
         if (regravar) {
             QFile f(modelo);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(gerado);
         }
-        EXPECT_EQ(gerado, ler(modelo)) << a.nome.toStdString();
-        EXPECT_EQ(erroXml(gerado), QString()) << a.nome.toStdString();
+        EXPECT_EQ(gerado, ler(modelo)) << nome.toStdString();
+        EXPECT_EQ(erroXml(gerado), QString()) << nome.toStdString();
         ASSERT_LT(escritos, static_cast<int>(prog.arquivos.size()));
-        EXPECT_EQ(prog.arquivos[escritos].nome, a.nome);
+        EXPECT_EQ(prog.arquivos[escritos].nome, nome);
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
@@ -99,7 +110,8 @@ TEST_F(Contratacao, EmpateNoPrimeiroLugarNaoInterrompeAGeracao) {
     const auto resultado = doTipo(todos, "ResultadoLicitacao");
     ASSERT_EQ(resultado.size(), 2u);
     EXPECT_EQ(resultado[0].valor("NumeroIdentificacaoLicitanteVencedor"), "18473652000109");
-    EXPECT_TRUE(mensagens.texts().front().startsWith("Remessa incompleta"));
+    ASSERT_EQ(avisos.avisos.size(), 1);
+    EXPECT_TRUE(avisos.avisos.front().startsWith("Remessa incompleta"));
 }
 
 // A suspension from 20 March to 10 April: in April the end of the suspension is an
@@ -147,12 +159,10 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     };
     for (const char* s : linhas) c.execute(s);
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
-    for (const ArquivoContratacao& a : arquivosContratacao()) {
-        if (!a.descritor) continue;
-        EXPECT_EQ(erroXml(ler(caminho(a.nome))), QString()) << a.nome.toStdString();
-    }
+    for (const DescritorArquivo* d : arquivosContratacao())
+        EXPECT_EQ(erroXml(ler(caminho(d->arquivo))), QString()) << d->arquivo.toStdString();
     const auto edital = registros(ler(caminho("EditalLicitacao.xml")));
     // Without an opening date the finalisation year is unknown.
     const auto contratacoes = doTipo(edital, "Contratacao");
@@ -182,7 +192,7 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
     try {
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false);
         ADD_FAILURE() << "a falha não foi informada";
@@ -190,7 +200,7 @@ TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
         EXPECT_NE(std::string(e.what()).find("Arquivo em geração: SituacaoContratacao.xml"), std::string::npos)
             << e.what();
     }
-    EXPECT_TRUE(mensagens.empty());
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
 }
 
 // A file that would pass the last record number ends there, well-formed, and says so; the
@@ -198,22 +208,31 @@ TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
 TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
     EscritorXml w(&c, &prog);
     w.PathTXT = dir.path() + "/";
-    w.TipoArq = kContratacao;
-    const ContextoContratacao ctx{QDate(2022, 3, 1), QDate(2022, 3, 31), "2"};
+    w.tipo = TipoExecucao::Contratacao;
+    ContextoExecucao ctx;
+    ctx.tipo = TipoExecucao::Contratacao;
+    ctx.inicio = QDate(2022, 3, 1);
+    ctx.fim = QDate(2022, 3, 31);
+    ctx.tipoEntidade = QStringLiteral("2");
+    ctx.conexao = &c;
+    QStringList avisosLimite;
+    w.aoExcederLimite = [&](const QString& a, int) { avisosLimite << a; };
     for (const int limite : {5, 25}) {
         SCOPED_TRACE(limite);
-        QStringList avisos;
-        gravarArquivo(w, EditalLicitacao(), ctx, [&](const QString& a) { avisos << a; }, limite);
+        avisosLimite.clear();
+        w.setLimiteRegistros(limite);
+        w.gravarArquivo(EditalLicitacao(), ctx);
         const QByteArray xml = ler(caminho("EditalLicitacao.xml"));
         EXPECT_EQ(erroXml(xml), QString());
         const auto todos = registros(xml);
         ASSERT_EQ(todos.size(), static_cast<std::size_t>(limite));
         EXPECT_EQ(todos.back().valor("IdNumRegistro"), QString("%1").arg(limite, 5, 10, QLatin1Char('0')));
-        EXPECT_EQ(avisos, QStringList{"EditalLicitacao.xml"});
+        EXPECT_EQ(avisosLimite, QStringList{"EditalLicitacao.xml"});
     }
-    QStringList avisos;
-    gravarArquivo(w, EditalLicitacao(), ctx, [&](const QString& a) { avisos << a; });
-    EXPECT_TRUE(avisos.isEmpty());
+    avisosLimite.clear();
+    w.setLimiteRegistros(EscritorXml::kLimiteRegistros);
+    w.gravarArquivo(EditalLicitacao(), ctx);
+    EXPECT_TRUE(avisosLimite.isEmpty());
 }
 
 // The demonstration's March: records in every file that has a source.
@@ -223,8 +242,8 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
     c.connect();
     QTemporaryDir dir;
     ProgressoTeste prog;
-    ui::MessageRecorder mensagens;
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    AvisosTeste avisos;
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, true));
     const struct {
         const char* arquivo;

@@ -6,6 +6,7 @@
 #include "apoio_contratacao.h"
 #include "dbfixture.h"
 #include "export/contratacao/comum.h"
+#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -18,14 +19,18 @@ TEST(EmpPubMista, SomenteSeteENoveInteiros) {
         const char* tipo;
         bool mista;
     } casos[] = {{"7", true}, {"9", true}, {"07", false}, {"09", false}, {"5", false}, {"", false}, {" 7", false}};
-    for (const auto& k : casos) EXPECT_EQ(EmpPubMista(QString::fromLatin1(k.tipo)), k.mista) << k.tipo;
+    for (const auto& k : casos) {
+        ContextoExecucao ctx;
+        ctx.tipoEntidade = QString::fromLatin1(k.tipo);
+        EXPECT_EQ(ctx.empPubMista(), k.mista) << k.tipo;
+    }
 }
 
 TEST(CodigoLote, MarcaViraExpressaoSegura) {
-    const std::string s = consulta("SELECT {lote:L} LOTE, {lote:P} X FROM T");
-    EXPECT_EQ(s.find("{lote:"), std::string::npos);
-    EXPECT_NE(s.find("RIGHT(L.LOTELIC,5)"), std::string::npos);
-    EXPECT_NE(s.find("RIGHT(P.LOTELIC,5)"), std::string::npos);
+    const QString s = consulta("SELECT {lote:L} LOTE, {lote:P} X FROM T");
+    EXPECT_FALSE(s.contains("{lote:"));
+    EXPECT_TRUE(s.contains("RIGHT(L.LOTELIC,5)"));
+    EXPECT_TRUE(s.contains("RIGHT(P.LOTELIC,5)"));
     EXPECT_EQ(consulta("SELECT 1 FROM T"), "SELECT 1 FROM T");
 }
 
@@ -40,11 +45,17 @@ struct Casos : ::testing::Test {
         c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
         c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (1, 'P', '057E0200001', 2)");
     }
-    std::vector<RegistroLido> gravar(const Descritor& d) {
+    std::vector<RegistroLido> gravar(const DescritorArquivo& d) {
         EscritorXml w(&c);
         w.PathTXT = dir.path() + "/";
-        w.TipoArq = QStringLiteral("CONTRATAÇÃO");
-        gravarArquivo(w, d, {QDate(2022, 3, 1), QDate(2022, 3, 31), "2"}, {});
+        w.tipo = TipoExecucao::Contratacao;
+        ContextoExecucao ctx;
+        ctx.tipo = TipoExecucao::Contratacao;
+        ctx.inicio = QDate(2022, 3, 1);
+        ctx.fim = QDate(2022, 3, 31);
+        ctx.tipoEntidade = QStringLiteral("2");
+        ctx.conexao = &c;
+        w.gravarArquivo(d, ctx);
         const QByteArray xml = ler(dir.path() + "/" + d.arquivo);
         EXPECT_EQ(erroXml(xml), QString());
         return registros(xml);
@@ -172,7 +183,7 @@ TEST_F(Casos, PassesDeCodigoDeAto) {
                   ", 'P" + s + "', '1', 'Presidente')");
     }
     const struct {
-        const Descritor* d;
+        const DescritorArquivo* d;
         const char* registro;
         QStringList atos;
     } arquivos[] = {

@@ -3,6 +3,7 @@
 
 #include "dbfixture.h"
 #include "db/query.h"
+#include "export/arquivos.h"
 #include "export/contratacao/comum.h"
 
 using namespace cidades;
@@ -17,13 +18,11 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
     db::Connection c(db.params());
     c.connect();
     int consultas = 0;
-    for (const ArquivoContratacao& a : arquivosContratacao()) {
-        if (!a.descritor) continue;
-        EXPECT_EQ(a.descritor->arquivo, a.nome);
-        for (const Secao& s : a.descritor->secoes) {
-            if (s.consulta.empty()) continue;
-            SCOPED_TRACE(a.nome.toStdString() + " / " + s.registro.elemento.toStdString());
-            const std::string texto = consulta(s.consulta);
+    for (const DescritorArquivo* a : arquivosContratacao()) {
+        for (const Secao& s : a->secoes) {
+            if (s.tipo == Secao::Tipo::Reservada) continue;
+            SCOPED_TRACE(a->arquivo.toStdString() + " / " + s.registro.elemento.toStdString());
+            const std::string texto = s.consulta.toStdString();
             EXPECT_EQ(texto.find("{lote:"), std::string::npos);
             db::Query q(c, texto);
             ASSERT_TRUE(q.params().has("INI"));
@@ -35,7 +34,6 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
             // Every column an element reads is one of the query's.
             for (const Campo& campo : s.registro.campos) {
                 if (campo.origem != Campo::Origem::Coluna && campo.origem != Campo::Origem::Tabela) continue;
-                if (campo.coluna == "ATO" && !s.atos.isEmpty()) continue;
                 EXPECT_GE(q.fieldIndex(campo.coluna), 0) << campo.elemento.toStdString();
             }
             ++consultas;

@@ -1,4 +1,4 @@
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include <exception>
 
 #include "components/apputils.h"
+#include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
@@ -34,6 +35,8 @@
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/ui/uaguardevista.h"
+#include "export/ui/visualizarrelatorio.h"
 
 namespace cidades {
 
@@ -582,7 +585,7 @@ void TFrmGeraCidades::BtnOkClick() {
     emExecucao_ = true;
     std::exception_ptr erro;
     try {
-        const ContextoGeracao ctx{&conexao_, this, this};
+        const ContextoGeracao ctx{&conexao_, this, this, tipoEntidade_};
         std::unique_ptr<IDmGeracao> novo = fabrica_ ? fabrica_(exercicio_, ctx)
                                                     : TDmGeracaoFactory::GetInstanciaDmGeracao(exercicio_, ctx);
         if (!novo) {
@@ -710,6 +713,24 @@ void TFrmGeraCidades::setContaErros(const QString& texto) {
 }
 
 void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
+
+void TFrmGeraCidades::informar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, QMessageBox::Ok);
+}
+
+void TFrmGeraCidades::avisar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, QMessageBox::Ok);
+}
+
+void TFrmGeraCidades::mostrarAguarde(const QString& legenda) {
+    aguarde_ = std::make_unique<TfrmAguardeVista>(this);
+    aguarde_->setCaption(legenda);
+    aguarde_->mostrar();
+}
+
+void TFrmGeraCidades::fecharAguarde() { aguarde_.reset(); }
+
+void TFrmGeraCidades::visualizarRelatorio(RelatorioErros& relatorio) { cidades::visualizarRelatorio(relatorio, this); }
 
 TFrmGeraCidades* criaFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent) {
     return new TFrmGeraCidades(conexao, exercicio, parent);

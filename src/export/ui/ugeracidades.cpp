@@ -715,11 +715,11 @@ void TFrmGeraCidades::setContaErros(const QString& texto) {
 void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
 
 void TFrmGeraCidades::informar(const QString& texto) {
-    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, QMessageBox::Ok);
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, ui::Ok);
 }
 
 void TFrmGeraCidades::avisar(const QString& texto) {
-    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, QMessageBox::Ok);
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, ui::Ok);
 }
 
 void TFrmGeraCidades::mostrarAguarde(const QString& legenda) {

@@ -518,7 +518,7 @@ QStringList TVerificacoesCadastro::VERIFICACOES_DESCON_DETALHE() { return Relato
 QStringList RelatoriosCadastro::desconDetalhe() {
     linhas_.clear();
     const QString habilFonro = RetParams(QStringLiteral("CONTAS"), QStringLiteral("HABIL_FONRO"));
-    preencheFontesExtras(habilFonro);
+    preencheFontesExtras();
     verificaFichas(true, habilFonro);
     verificaFichas(false, habilFonro);
     if (v_.anoExercicio() >= 2019) fontesStnVazias();
@@ -534,7 +534,7 @@ QString RelatoriosCadastro::RetParams(const QString& modulo, const QString& para
     return r.vazio() ? QString() : r.texto(0, "VALOR");
 }
 
-void RelatoriosCadastro::preencheFontesExtras(const QString&) {
+void RelatoriosCadastro::preencheFontesExtras() {
     // The expense pass only follows a revenue pass that found rows.
     if (preencheFontesExtras(QStringLiteral("RECDIS"), QStringLiteral("B"), QStringLiteral("REC_")))
         preencheFontesExtras(QStringLiteral("DESDIS"), QStringLiteral("C"), QStringLiteral("DES_"));

@@ -69,7 +69,7 @@ private:
 
     // Funding-source field report, in order.
     QString RetParams(const QString& modulo, const QString& parametro);
-    void preencheFontesExtras(const QString& habilFonro);
+    void preencheFontesExtras();
     bool preencheFontesExtras(const QString& tabela, const QString& alias, const QString& prefixo);
     void verificaFichas(bool receita, const QString& habilFonro);
     void sincronizaFonro(const QString& tabela);

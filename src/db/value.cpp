@@ -181,6 +181,10 @@ void Value::setText(const char* p, std::size_t n) {
 
 int Value::compare(const Value& a, const Value& b, bool caseInsensitive) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (!caseInsensitive && a.type() == ValueType::Text && b.type() == ValueType::Text) {
+        const int c = a.text().compare(b.text());  // the text form of a text is itself
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
     auto numeric = [](const Value& v) {
         return v.type() == ValueType::Integer || v.type() == ValueType::Decimal || v.type() == ValueType::Double;
     };

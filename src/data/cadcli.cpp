@@ -5,6 +5,7 @@
 
 #include "data/trataerros.h"
 #include "db/error.h"
+#include "db/filtroempresa.h"
 
 namespace data {
 
@@ -144,12 +145,7 @@ bool TCadCli::GetEstruturaDB() {
 int TCadCli::GetDB() { return GetEstruturaDB() ? FDB : -1; }
 
 QString TCadCli::FiltraDB(const QString& alias, const QString& tpFiltro) {
-    const int numero = GetDB();
-    if (numero < 0) return {};
-    QString prefixo;
-    if (!tpFiltro.trimmed().isEmpty()) prefixo = QLatin1Char(' ') + tpFiltro.trimmed() + QLatin1Char(' ');
-    if (!alias.trimmed().isEmpty()) prefixo += alias.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(numero) + QLatin1Char(' ');
+    return db::filtroEmpresa(GetDB(), alias, tpFiltro);
 }
 
 QString TCadCli::GetEmpresa() {

@@ -17,6 +17,7 @@
 #include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
+#include "db/transacao.h"
 #include "data/trataerros.h"
 
 namespace forms {
@@ -85,20 +86,15 @@ bool confirma(const QString& texto) {
 
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
-    dm.IniciaTransacao();
+    db::Transacao transacao(dm.Conexao);
     std::vector<db::ApplyError> falhas;
-    try {
-        if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
-    } catch (...) {
-        dm.DesfazTransacao();
-        throw;
-    }
+    if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
     if (falhas.empty()) {
-        dm.ConfirmaTransacao();
+        transacao.commit();
         return true;
     }
     // Rolled back first: the boxes below wait for the user.
-    dm.DesfazTransacao();
+    transacao.rollback();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
     for (const db::ApplyError& f : falhas) data::Tratar_Erro(QString::fromStdString(f.message));
     return false;

@@ -18,6 +18,7 @@
 #include "components/funcoes.h"
 #include "components/ui/formmodes.h"
 #include "data/appexception.h"
+#include "db/transacao.h"
 #include "forms/upesqfornecedor.h"
 
 namespace forms {
@@ -296,17 +297,18 @@ void TfrmConsorcio::btnRemOClick() {
 bool TfrmConsorcio::excluiRegistro() {
     const db::Value chave = chaveAtual();
     ds_.remove();
-    dm_.IniciaTransacao();
+    db::Transacao transacao(dm_.Conexao);
     try {
         // Its members go with it, in the same transaction.
         if (!chave.isNull())
             dm_.Conexao.execute("DELETE FROM ORVIK_ENTE_CONSORCIO WHERE CONSORCIO = ?", db::Params{chave});
     } catch (...) {
-        dm_.DesfazTransacao();
+        transacao.rollback();
         ds_.cancelUpdates();
         throw;
     }
     if (gravaNaTransacao(dm_, ds_)) {
+        transacao.commit();
         carregaMembros(true);
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "data/appexception.h"
+#include "app/fabricas.h"
 #include "data/basedados.h"
 #include "export/ugeracidades.h"
 #include "forms/cadastros.h"
@@ -14,7 +15,10 @@ namespace app {
 void configuraLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
 
 void registraJanelas() {
-    forms::registraCadastros();
+    setCadastroFactory(Cadastro::Entidade, &forms::criaEntidade);
+    setCadastroFactory(Cadastro::Responsavel, &forms::criaResponsavel);
+    setCadastroFactory(Cadastro::Documento, &forms::criaDocumento);
+    setCadastroFactory(Cadastro::Consorcio, &forms::criaConsorcio);
     setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
         data::TDM* dm = data::DM;
         if (!dm) return nullptr;

@@ -201,19 +201,19 @@ void TfrmPrincipalES::montaGrupos(QWidget* painelEsquerdo) {
     Funcoes::setTag(gpbGrupos, 99);
     vl->addWidget(gpbGrupos, 1);
 
-    RzGroup1 = gpbGrupos->adicionaGrupo(QStringLiteral("CidadES"));
-    RzGroup1->setObjectName(QStringLiteral("RzGroup1"));
+    grupoCidades = gpbGrupos->adicionaGrupo(QStringLiteral("CidadES"));
+    grupoCidades->setObjectName(QStringLiteral("grupoCidades"));
     btnGerar = botaoGrupo("btnGerar", QStringLiteral("Gerar Arquivos"), desenhos::gerarArquivos());
-    RzGroup1->adiciona(btnGerar, QMargins(1, 1, 1, 0));
+    grupoCidades->adiciona(btnGerar, QMargins(1, 1, 1, 0));
     connect(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });
 
-    RzGroup2 = gpbGrupos->adicionaGrupo(QStringLiteral("Cadastros"));
-    RzGroup2->setObjectName(QStringLiteral("RzGroup2"));
+    grupoCadastros = gpbGrupos->adicionaGrupo(QStringLiteral("Cadastros"));
+    grupoCadastros->setObjectName(QStringLiteral("grupoCadastros"));
     SBEntidade = botaoGrupo("SBEntidade", QStringLiteral("Entidades"), desenhos::entidades());
     SBResponsavel = botaoGrupo("SBResponsavel", QStringLiteral("Responsáveis"), desenhos::responsaveis());
     SBDocumento = botaoGrupo("SBDocumento", QStringLiteral("Documentos"), desenhos::documentos());
     SBConvenio = botaoGrupo("SBConvenio", QStringLiteral("Consórcios"), desenhos::consorcios());
-    for (QToolButton* b : {SBEntidade, SBResponsavel, SBDocumento, SBConvenio}) RzGroup2->adiciona(b);
+    for (QToolButton* b : {SBEntidade, SBResponsavel, SBDocumento, SBConvenio}) grupoCadastros->adiciona(b);
     // Kept wired but not offered in this version.
     SBResponsavel->setVisible(false);
     SBDocumento->setVisible(false);
@@ -223,8 +223,8 @@ void TfrmPrincipalES::montaGrupos(QWidget* painelEsquerdo) {
     connect(SBDocumento, &QToolButton::clicked, this, [this] { SBDocumentoClick(); });
     connect(SBConvenio, &QToolButton::clicked, this, [this] { SBConvenioClick(); });
 
-    RzGroup1->setAberto(true);
-    RzGroup2->setAberto(false);
+    grupoCidades->setAberto(true);
+    grupoCadastros->setAberto(false);
 
     // Footer: the maker's mark, name and address.
     auto* rodape = new QWidget(painelEsquerdo);

@@ -69,8 +69,8 @@ public:
     QLabel* lblExercicioTopo = nullptr;
     QToolButton* btnfechar = nullptr;
     GrupoBarra* gpbGrupos = nullptr;
-    Grupo* RzGroup1 = nullptr;
-    Grupo* RzGroup2 = nullptr;
+    Grupo* grupoCidades = nullptr;
+    Grupo* grupoCadastros = nullptr;
     QToolButton* btnGerar = nullptr;
     QToolButton* SBEntidade = nullptr;
     QToolButton* SBResponsavel = nullptr;

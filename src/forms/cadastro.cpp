@@ -207,8 +207,8 @@ TfrmCadastro::~TfrmCadastro() = default;
 
 void TfrmCadastro::montaLista(std::vector<db::DataSetModel::Column> colunas) {
     modelo_->setColumns(std::move(colunas));
-    DBGrid1 = criaLista(this, modelo_, "DBGrid1", 99);
-    corpo_->addWidget(DBGrid1, 1);
+    gridRegistros = criaLista(this, modelo_, "gridRegistros", 99);
+    corpo_->addWidget(gridRegistros, 1);
 
     auto* base = new QWidget(this);
     base->setObjectName(QStringLiteral("pnlBase"));
@@ -257,9 +257,9 @@ void TfrmCadastro::showEvent(QShowEvent* e) {
         modoConsulta();
         abreDados();
         lig_->carrega();
-        if (DBGrid1) {
-            if (ds_.recNo() > 0) DBGrid1->selectRow(ds_.recNo() - 1);
-            DBGrid1->setFocus();
+        if (gridRegistros) {
+            if (ds_.recNo() > 0) gridRegistros->selectRow(ds_.recNo() - 1);
+            gridRegistros->setFocus();
         }
     });
 }

@@ -65,7 +65,7 @@ public:
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnCancel = nullptr;
     QPushButton* BtnSair = nullptr;
-    QTableView* DBGrid1 = nullptr;
+    QTableView* gridRegistros = nullptr;
 
     void BtnIncluirClick();
     void BtnAlterarClick();

@@ -55,52 +55,52 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmConsorcio"));
     auto* lp = new QVBoxLayout(painelDados);
     lp->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(painelDados);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    lp->addWidget(PageControl1);
+    abas = new QTabWidget(painelDados);
+    abas->setObjectName(QStringLiteral("abas"));
+    lp->addWidget(abas);
 
     // Page "Cadastro": the consortium.
-    auto* pgCadastro = new QWidget(PageControl1);
+    auto* pgCadastro = new QWidget(abas);
     auto* fc = new QFormLayout(pgCadastro);
     vcnpj = new TEvCheckCNPJ(pgCadastro);
     vcnpj->setObjectName(QStringLiteral("vcnpj"));
     // The consortium's CNPJ field carries its own mask, dots only.
     vcnpj->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
     fc->addRow(QStringLiteral("CNPJ"), vcnpj);
-    DBEdit1 = new QLineEdit(pgCadastro);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setMaxLength(100);
-    fc->addRow(QStringLiteral("Nome"), DBEdit1);
-    DBMemo1 = new QPlainTextEdit(pgCadastro);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    fc->addRow(QStringLiteral("Atuação"), DBMemo1);
-    PageControl1->addTab(pgCadastro, QStringLiteral("Cadastro"));
+    edNome = new QLineEdit(pgCadastro);
+    edNome->setObjectName(QStringLiteral("edNome"));
+    edNome->setMaxLength(100);
+    fc->addRow(QStringLiteral("Nome"), edNome);
+    edAtuacao = new QPlainTextEdit(pgCadastro);
+    edAtuacao->setObjectName(QStringLiteral("edAtuacao"));
+    fc->addRow(QStringLiteral("Atuação"), edAtuacao);
+    abas->addTab(pgCadastro, QStringLiteral("Cadastro"));
 
     // Page "Consorciados": the members.
-    auto* pgMembros = new QWidget(PageControl1);
+    auto* pgMembros = new QWidget(abas);
     auto* lm = new QVBoxLayout(pgMembros);
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Órgão"), pgMembros));
-    RzEdit1 = new QLineEdit(pgMembros);
-    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
-    linha->addWidget(RzEdit1);
-    RzBitBtn1 = new QPushButton(QStringLiteral("..."), pgMembros);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    Funcoes::setControlKind(RzBitBtn1, Funcoes::ControlKind::PackBitButton);
-    linha->addWidget(RzBitBtn1);
+    edCodigoMembro = new QLineEdit(pgMembros);
+    edCodigoMembro->setObjectName(QStringLiteral("edCodigoMembro"));
+    linha->addWidget(edCodigoMembro);
+    btnPesquisaFornecedor = new QPushButton(QStringLiteral("..."), pgMembros);
+    btnPesquisaFornecedor->setObjectName(QStringLiteral("btnPesquisaFornecedor"));
+    Funcoes::setControlKind(btnPesquisaFornecedor, Funcoes::ControlKind::PackBitButton);
+    linha->addWidget(btnPesquisaFornecedor);
     linha->addWidget(new QLabel(QStringLiteral("Tipo de Lançamento"), pgMembros));
-    RzComboBox1 = new QComboBox(pgMembros);
-    RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
-    Funcoes::setControlKind(RzComboBox1, Funcoes::ControlKind::PackComboBox);
-    RzComboBox1->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
+    cbTipoMovimento = new QComboBox(pgMembros);
+    cbTipoMovimento->setObjectName(QStringLiteral("cbTipoMovimento"));
+    Funcoes::setControlKind(cbTipoMovimento, Funcoes::ControlKind::PackComboBox);
+    cbTipoMovimento->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
                            QStringLiteral("2 - Entrada de Novo Consorciado"), QStringLiteral("3 - Saída de Consorciado")});
-    RzComboBox1->setCurrentIndex(-1);
-    linha->addWidget(RzComboBox1);
+    cbTipoMovimento->setCurrentIndex(-1);
+    linha->addWidget(cbTipoMovimento);
     linha->addWidget(new QLabel(QStringLiteral("Lançamento"), pgMembros));
-    RzEdit2 = new QLineEdit(pgMembros);
-    RzEdit2->setObjectName(QStringLiteral("RzEdit2"));
-    RzEdit2->setInputMask(QStringLiteral("99/99/9999;_"));
-    linha->addWidget(RzEdit2);
+    edDataMovimento = new QLineEdit(pgMembros);
+    edDataMovimento->setObjectName(QStringLiteral("edDataMovimento"));
+    edDataMovimento->setInputMask(QStringLiteral("99/99/9999;_"));
+    linha->addWidget(edDataMovimento);
     btnAddO = new QPushButton(QStringLiteral("+"), pgMembros);
     btnAddO->setObjectName(QStringLiteral("btnAddO"));
     btnAddO->setToolTip(QStringLiteral("Incluir consorciado"));
@@ -109,7 +109,7 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     btnRemO->setObjectName(QStringLiteral("btnRemO"));
     btnRemO->setToolTip(QStringLiteral("Retirar consorciado"));
     Funcoes::setTag(btnRemO, 2);
-    for (QPushButton* b : {RzBitBtn1, btnAddO, btnRemO}) b->setAutoDefault(false);
+    for (QPushButton* b : {btnPesquisaFornecedor, btnAddO, btnRemO}) b->setAutoDefault(false);
     linha->addWidget(btnAddO);
     linha->addWidget(btnRemO);
     lm->addLayout(linha);
@@ -119,17 +119,17 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     modeloMembros->setColumns({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                                {QStringLiteral("CODIF"), QStringLiteral("Nome do Órgão")},
                                {QStringLiteral("CODIF"), QStringLiteral("CNPJ")}});
-    DBGrid2 = criaLista(pgMembros, modeloMembros, "DBGrid2", 99);
-    lm->addWidget(DBGrid2, 1);
-    PageControl1->addTab(pgMembros, QStringLiteral("Consorciados"));
+    gridMembros = criaLista(pgMembros, modeloMembros, "gridMembros", 99);
+    lm->addWidget(gridMembros, 1);
+    abas->addTab(pgMembros, QStringLiteral("Consorciados"));
 
     lig_->liga(vcnpj, "CNPJ", Formato::Digitos);
-    lig_->liga(DBEdit1, "NOME");
-    lig_->liga(DBMemo1, "ATUACAO", 500);
-    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj, DBEdit1, RzEdit1, RzComboBox1, RzEdit2}) ligaNavegacao(w);
+    lig_->liga(edNome, "NOME");
+    lig_->liga(edAtuacao, "ATUACAO", 500);
+    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj, edNome, edCodigoMembro, cbTipoMovimento, edDataMovimento}) ligaNavegacao(w);
     soDigitos(vcnpj);
-    RzEdit1->installEventFilter(this);
-    RzEdit2->installEventFilter(this);
+    edCodigoMembro->installEventFilter(this);
+    edDataMovimento->installEventFilter(this);
 
     pesquisaFornecedor = [this](QWidget* pai) {
         // A new search window each time, freed when it closes.
@@ -139,7 +139,7 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
 
     connect(btnAddO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnAddOClick(); }); });
     connect(btnRemO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnRemOClick(); }); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { RzBitBtn1Click(); }); });
+    connect(btnPesquisaFornecedor, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnPesquisaFornecedorClick(); }); });
 
     montaLista({{QStringLiteral("CNPJ"), QStringLiteral("CNPJ")}, {QStringLiteral("NOME"), QStringLiteral("Nome")}});
 
@@ -183,7 +183,7 @@ QString TfrmConsorcio::nomeFornecedor(qint64 codif) const { return fornecedores_
 QString TfrmConsorcio::cnpjFornecedor(qint64 codif) const { return fornecedores_.value(codif).second; }
 
 void TfrmConsorcio::abreDados() {
-    PageControl1->setCurrentIndex(0);
+    abas->setCurrentIndex(0);
     carregaFornecedores();
     ds_.close();
     ds_.open();
@@ -193,7 +193,7 @@ void TfrmConsorcio::abreDados() {
 void TfrmConsorcio::novoRegistro() { novoRegistroCom("PK_ORVIK_CONSORCIO", false); }
 
 bool TfrmConsorcio::valida() {
-    PageControl1->setCurrentIndex(0);
+    abas->setCurrentIndex(0);
     // A CNPJ edit holding only its mask is empty.
     if (Funcoes::Peganumero(vcnpj->text()).isEmpty()) return falha(QStringLiteral("CNPJ não pode ser vazio!!!"), vcnpj);
     if (!TEvCheckCNPJ::IsValid(vcnpj->text())) return falha(QStringLiteral("CNPJ Inválido!!!"), vcnpj);
@@ -203,15 +203,15 @@ bool TfrmConsorcio::valida() {
 QWidget* TfrmConsorcio::primeiroControle() const { return vcnpj; }
 
 void TfrmConsorcio::aposIncluir() {
-    PageControl1->setCurrentIndex(0);
+    abas->setCurrentIndex(0);
     // Members come once the consortium is saved and has its key.
     DesabilitaAba();
-    for (QWidget* w : std::initializer_list<QWidget*>{RzBitBtn1, RzEdit1, RzEdit2, RzComboBox1}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPesquisaFornecedor, edCodigoMembro, edDataMovimento, cbTipoMovimento}) w->setEnabled(false);
     carregaMembros();
 }
 
 void TfrmConsorcio::aposAlterar() {
-    PageControl1->setCurrentIndex(0);
+    abas->setCurrentIndex(0);
     HabilitaAba();
     carregaMembros(true);
 }
@@ -221,35 +221,35 @@ void TfrmConsorcio::aposGravar() { carregaMembros(true); }
 void TfrmConsorcio::HabilitaAba() {
     btnAddO->setEnabled(true);
     btnRemO->setEnabled(true);
-    RzBitBtn1->setEnabled(true);
+    btnPesquisaFornecedor->setEnabled(true);
     // The member to remove is picked in the list.
-    DBGrid2->setEnabled(true);
+    gridMembros->setEnabled(true);
 }
 
 void TfrmConsorcio::DesabilitaAba() {
     btnAddO->setEnabled(false);
     btnRemO->setEnabled(false);
-    RzEdit1->clear();
-    RzComboBox1->setCurrentIndex(-1);
-    RzEdit2->clear();
+    edCodigoMembro->clear();
+    cbTipoMovimento->setCurrentIndex(-1);
+    edDataMovimento->clear();
 }
 
 void TfrmConsorcio::btnAddOClick() {
-    if (RzEdit1->text().trimmed().isEmpty()) {
+    if (edCodigoMembro->text().trimmed().isEmpty()) {
         atencao(QStringLiteral("Informe o código do ente!"));
-        RzEdit1->setFocus();
+        edCodigoMembro->setFocus();
         return;
     }
-    if (RzComboBox1->currentIndex() < 0) {
+    if (cbTipoMovimento->currentIndex() < 0) {
         atencao(QStringLiteral("Informe o tipo de lançamento do ente!"));
-        RzComboBox1->setFocus();
+        cbTipoMovimento->setFocus();
         return;
     }
     const db::Value chave = chaveAtual();
     // Members are never stored under the temporary key of an unsaved consortium.
     if (chave.isNull() || chave.toInt() <= 0) throw std::logic_error("Grave o consórcio antes de incluir os consorciados.");
-    const std::int64_t codif = db::Value(RzEdit1->text().trimmed()).toInt();
-    const QString data = textoDigitado(RzEdit2).trimmed();
+    const std::int64_t codif = db::Value(edCodigoMembro->text().trimmed()).toInt();
+    const QString data = textoDigitado(edDataMovimento).trimmed();
     const QDate dia = data.isEmpty() ? QDate() : db::Value(data).toDate();
 
     db::DataSet& aux = dm_.CdsAux;
@@ -271,7 +271,7 @@ void TfrmConsorcio::btnAddOClick() {
     orgao_.setValue("DB", db::Value(cadCli().GetDB()));
     orgao_.setValue("CONSORCIO", chave);
     orgao_.setValue("CODIF", db::Value(codif));
-    orgao_.setValue("TIPO", db::Value(kTipos[RzComboBox1->currentIndex()]));
+    orgao_.setValue("TIPO", db::Value(kTipos[cbTipoMovimento->currentIndex()]));
     if (dia.isValid()) orgao_.setValue("DATA", db::Value(dia));
     orgao_.post();
     if (!gravaNaTransacao(dm_, orgao_)) {
@@ -280,9 +280,9 @@ void TfrmConsorcio::btnAddOClick() {
         erro(QStringLiteral("Erro ao gravar!!!"));
         return;
     }
-    RzEdit1->clear();
-    RzEdit1->setFocus();
-    RzComboBox1->setCurrentIndex(-1);
+    edCodigoMembro->clear();
+    edCodigoMembro->setFocus();
+    cbTipoMovimento->setCurrentIndex(-1);
 }
 
 void TfrmConsorcio::btnRemOClick() {
@@ -317,16 +317,16 @@ bool TfrmConsorcio::excluiRegistro() {
     return false;
 }
 
-void TfrmConsorcio::RzBitBtn1Click() {
+void TfrmConsorcio::btnPesquisaFornecedorClick() {
     if (!emEdicao() || !pesquisaFornecedor) return;
     const db::Value codigo = pesquisaFornecedor(this);
     if (codigo.isNull()) return;
-    RzEdit1->setText(codigo.toQString());
-    RzEdit1->setFocus();
+    edCodigoMembro->setText(codigo.toQString());
+    edCodigoMembro->setFocus();
 }
 
-void TfrmConsorcio::RzEdit1Exit() {
-    const QString codigo = RzEdit1->text().trimmed();
+void TfrmConsorcio::edCodigoMembroExit() {
+    const QString codigo = edCodigoMembro->text().trimmed();
     // Nothing typed yet: nothing to look up.
     if (codigo.isEmpty()) return;
     db::DataSet& aux = dm_.CdsAux;
@@ -336,20 +336,20 @@ void TfrmConsorcio::RzEdit1Exit() {
     aux.open();
     const bool achou = !aux.isEmpty();
     aux.close();
-    if (!achou) RzBitBtn1Click();
+    if (!achou) btnPesquisaFornecedorClick();
 }
 
 bool TfrmConsorcio::eventFilter(QObject* o, QEvent* e) {
-    if (o == RzEdit1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
-        data::executaProtegido([this] { RzBitBtn1Click(); });
+    if (o == edCodigoMembro && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        data::executaProtegido([this] { btnPesquisaFornecedorClick(); });
         return true;
     }
-    if ((o == RzEdit1 || o == RzEdit2) && e->type() == QEvent::FocusOut) {
+    if ((o == edCodigoMembro || o == edDataMovimento) && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         // Switching windows (the search itself, a message box) is not leaving the edit.
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && emEdicao() &&
             !textoDigitado(static_cast<QLineEdit*>(o)).trimmed().isEmpty())
-            data::executaProtegido([this] { RzEdit1Exit(); });
+            data::executaProtegido([this] { edCodigoMembroExit(); });
     }
     return TfrmCadastro::eventFilter(o, e);
 }

@@ -21,22 +21,22 @@ public:
     explicit TfrmConsorcio(data::TDM& dm, QWidget* parent = nullptr);
     ~TfrmConsorcio() override;
 
-    QTabWidget* PageControl1 = nullptr;  // pages "Cadastro" and "Consorciados"
+    QTabWidget* abas = nullptr;  // pages "Cadastro" and "Consorciados"
     TEvCheckCNPJ* vcnpj = nullptr;       // the CNPJ edit, masked 00.000.000/0000-00
-    QLineEdit* DBEdit1 = nullptr;        // NOME
-    QPlainTextEdit* DBMemo1 = nullptr;   // ATUACAO, up to 500 characters
-    QLineEdit* RzEdit1 = nullptr;        // member code
-    QPushButton* RzBitBtn1 = nullptr;    // supplier search
-    QComboBox* RzComboBox1 = nullptr;    // movement type
-    QLineEdit* RzEdit2 = nullptr;        // movement date
+    QLineEdit* edNome = nullptr;        // NOME
+    QPlainTextEdit* edAtuacao = nullptr;   // ATUACAO, up to 500 characters
+    QLineEdit* edCodigoMembro = nullptr;        // member code
+    QPushButton* btnPesquisaFornecedor = nullptr;    // supplier search
+    QComboBox* cbTipoMovimento = nullptr;    // movement type
+    QLineEdit* edDataMovimento = nullptr;        // movement date
     QPushButton* btnAddO = nullptr;
     QPushButton* btnRemO = nullptr;
-    QTableView* DBGrid2 = nullptr;       // members of the current consortium
+    QTableView* gridMembros = nullptr;       // members of the current consortium
 
     void btnAddOClick();
     void btnRemOClick();
-    void RzBitBtn1Click();
-    void RzEdit1Exit();
+    void btnPesquisaFornecedorClick();
+    void edCodigoMembroExit();
     void HabilitaAba();
     void DesabilitaAba();
 

@@ -54,14 +54,14 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmDocumento"));
     auto* f = new QFormLayout(painelDados);
 
-    RzDBComboBox1 = new QComboBox(painelDados);
-    RzDBComboBox1->setObjectName(QStringLiteral("RzDBComboBox1"));
+    cbMes = new QComboBox(painelDados);
+    cbMes->setObjectName(QStringLiteral("cbMes"));
     std::vector<QVariant> meses;
     for (int i = 0; i < 12; ++i) {
-        RzDBComboBox1->addItem(QString::fromUtf8(kMeses[i]));
+        cbMes->addItem(QString::fromUtf8(kMeses[i]));
         meses.emplace_back(i + 1);
     }
-    f->addRow(QStringLiteral("Mês de Referência"), RzDBComboBox1);
+    f->addRow(QStringLiteral("Mês de Referência"), cbMes);
 
     cbDoc = new QComboBox(painelDados);
     cbDoc->setObjectName(QStringLiteral("cbDoc"));
@@ -94,14 +94,14 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     la->setContentsMargins(0, 0, 0, 0);
     edArquivo = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
     la->addWidget(edArquivo);
-    BitBtn1 = new QPushButton(QStringLiteral("..."), linhaArquivo);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Outras localizações..."));
-    Funcoes::setTag(BitBtn1, 2);
-    la->addWidget(BitBtn1);
+    btnArquivo = new QPushButton(QStringLiteral("..."), linhaArquivo);
+    btnArquivo->setObjectName(QStringLiteral("btnArquivo"));
+    btnArquivo->setToolTip(QStringLiteral("Outras localizações..."));
+    Funcoes::setTag(btnArquivo, 2);
+    la->addWidget(btnArquivo);
     f->addRow(QStringLiteral("Arquivo PDF"), linhaArquivo);
 
-    lig_->liga(RzDBComboBox1, "MES", meses);
+    lig_->liga(cbMes, "MES", meses);
     lig_->liga(cbDoc, "DOC", docs);
     lig_->liga(ckRevisado, "TIPO", 2, 1);
     lig_->liga(edNroDoc, "NRO_DOC");
@@ -112,15 +112,15 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     lig_->liga(edUrlPub, "URL_PUB");
     lig_->liga(edArquivo, "ARQUIVO");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{RzDBComboBox1, cbDoc, ckRevisado, edNroDoc, edAnoDoc, edDataDoc,
+    for (QWidget* w : std::initializer_list<QWidget*>{cbMes, cbDoc, ckRevisado, edNroDoc, edAnoDoc, edDataDoc,
                                                        cbTipoPub, edDataPub, edUrlPub, edArquivo})
         ligaNavegacao(w);
-    soDigitos(RzDBComboBox1);
+    soDigitos(cbMes);
 
     escolheArquivo = [](QWidget* pai) {
         return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
     };
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BitBtn1Click(); }); });
+    connect(btnArquivo, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnArquivoClick(); }); });
 
     montaLista({{QStringLiteral("MES"), QStringLiteral("Ref.")},
                 {QStringLiteral("DOC"), QStringLiteral("Tipo Doc")},
@@ -135,15 +135,15 @@ void TfrmDocumento::abreDados() { abreDadosDaEmpresa(); }
 void TfrmDocumento::novoRegistro() { novoRegistroCom("PK_ORVIK_DOCUMENTO", true); }
 
 bool TfrmDocumento::valida() {
-    if (RzDBComboBox1->currentIndex() < 0)
-        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), RzDBComboBox1);
+    if (cbMes->currentIndex() < 0)
+        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), cbMes);
     if (cbDoc->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc);
     return true;
 }
 
-QWidget* TfrmDocumento::primeiroControle() const { return RzDBComboBox1; }
+QWidget* TfrmDocumento::primeiroControle() const { return cbMes; }
 
-void TfrmDocumento::BitBtn1Click() {
+void TfrmDocumento::btnArquivoClick() {
     if (ds_.state() == db::DataSetState::Browse || !escolheArquivo) return;
     const QString arquivo = escolheArquivo(this);
     if (arquivo.isEmpty()) return;

@@ -16,7 +16,7 @@ class TfrmDocumento : public TfrmCadastro {
 public:
     explicit TfrmDocumento(data::TDM& dm, QWidget* parent = nullptr);
 
-    QComboBox* RzDBComboBox1 = nullptr;  // MES
+    QComboBox* cbMes = nullptr;  // MES
     QComboBox* cbDoc = nullptr;          // DOC
     QCheckBox* ckRevisado = nullptr;     // TIPO: 2 revised, 1 first issue
     QLineEdit* edNroDoc = nullptr;       // NRO_DOC
@@ -26,9 +26,9 @@ public:
     QLineEdit* edDataPub = nullptr;      // DATA_PUB
     QLineEdit* edUrlPub = nullptr;       // URL_PUB
     QLineEdit* edArquivo = nullptr;      // ARQUIVO
-    QPushButton* BitBtn1 = nullptr;      // picks the PDF file
+    QPushButton* btnArquivo = nullptr;      // picks the PDF file
 
-    void BitBtn1Click();
+    void btnArquivoClick();
     // The file dialog; tests put their own choice in place. Empty text = nothing chosen.
     std::function<QString(QWidget*)> escolheArquivo;
 

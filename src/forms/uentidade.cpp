@@ -95,17 +95,17 @@ TfrmEntidade::TfrmEntidade(data::TDM& dm, QWidget* parent) : QDialog(parent), dm
     corpo->addWidget(titulo);
 
     modelo_ = new ModeloEntidade(dm_.cdsEntidade, this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(modelo_);
-    DBGrid1->setItemDelegate(new CoresLista(DBGrid1));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    gridEntidades = new QTableView(this);
+    gridEntidades->setObjectName(QStringLiteral("gridEntidades"));
+    gridEntidades->setModel(modelo_);
+    gridEntidades->setItemDelegate(new CoresLista(gridEntidades));
+    gridEntidades->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridEntidades->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    DBGrid1->installEventFilter(this);
-    corpo->addWidget(DBGrid1, 1);
+    gridEntidades->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    gridEntidades->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    gridEntidades->installEventFilter(this);
+    corpo->addWidget(gridEntidades, 1);
 
     auto* base = new QHBoxLayout;
     base->addStretch();
@@ -129,7 +129,7 @@ void TfrmEntidade::showEvent(QShowEvent* e) {
 }
 
 bool TfrmEntidade::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1 && e->type() == QEvent::FocusIn) DBGrid1Enter();
+    if (o == gridEntidades && e->type() == QEvent::FocusIn) gridEntidadesEnter();
     return QDialog::eventFilter(o, e);
 }
 
@@ -137,13 +137,13 @@ void TfrmEntidade::Carrega_Entidades() {
     dm_.cdsEntidade.close();
     dm_.cdsEntidade.setCommandText("select * from tabempresa");
     dm_.cdsEntidade.open();
-    DBGrid1->setFocus();
+    gridEntidades->setFocus();
 }
 
-void TfrmEntidade::DBGrid1Enter() {
+void TfrmEntidade::gridEntidadesEnter() {
     // The court code is what the user comes to change.
-    const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-    if (modelo_->rowCount() > 0) DBGrid1->setCurrentIndex(modelo_->index(linha, 2));
+    const int linha = gridEntidades->currentIndex().isValid() ? gridEntidades->currentIndex().row() : 0;
+    if (modelo_->rowCount() > 0) gridEntidades->setCurrentIndex(modelo_->index(linha, 2));
 }
 
 void TfrmEntidade::btnOKClick() {

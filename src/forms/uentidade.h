@@ -16,14 +16,14 @@ class TfrmEntidade : public QDialog {
 public:
     explicit TfrmEntidade(data::TDM& dm, QWidget* parent = nullptr);
 
-    QTableView* DBGrid1 = nullptr;
+    QTableView* gridEntidades = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btncancelar = nullptr;
 
     void Carrega_Entidades();
     void btnOKClick();
     void btncancelarClick();
-    void DBGrid1Enter();
+    void gridEntidadesEnter();
 
 protected:
     void showEvent(QShowEvent* e) override;

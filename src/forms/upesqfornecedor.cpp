@@ -65,9 +65,9 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
     modelo_->setColumns({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                          {QStringLiteral("NOME"), QStringLiteral("Nome")},
                          {QStringLiteral("INSMF"), QStringLiteral("CPF/CNPJ")}});
-    DBGrid2 = criaLista(this, modelo_, "DBGrid2", 0);
-    DBGrid2->installEventFilter(this);
-    corpo->addWidget(DBGrid2, 1);
+    gridFornecedores = criaLista(this, modelo_, "gridFornecedores", 0);
+    gridFornecedores->installEventFilter(this);
+    corpo->addWidget(gridFornecedores, 1);
 
     auto* base = new QHBoxLayout;
     base->addStretch();
@@ -85,14 +85,14 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
     connect(Editnome, &QLineEdit::returnPressed, BTNPROCURA, &QPushButton::click);
     connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid2, &QTableView::doubleClicked, this, [this] { DBGrid2DblClick(); });
-    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { data::executaProtegido([this, c] { DBGrid2TitleClick(c); }); });
+    connect(gridFornecedores, &QTableView::doubleClicked, this, [this] { gridFornecedoresDblClick(); });
+    connect(gridFornecedores->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { data::executaProtegido([this, c] { gridFornecedoresTitleClick(c); }); });
 }
 
 TfrmPesqFornecedor::~TfrmPesqFornecedor() {
     // The list and its model watch cdsFornecedor, which goes before the window's children.
-    delete DBGrid2;
+    delete gridFornecedores;
     delete modelo_;
 }
 
@@ -102,7 +102,7 @@ void TfrmPesqFornecedor::showEvent(QShowEvent* e) {
 }
 
 bool TfrmPesqFornecedor::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid2 && e->type() == QEvent::KeyPress) {
+    if (o == gridFornecedores && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             BtnOk->click();
@@ -128,18 +128,18 @@ void TfrmPesqFornecedor::BTNPROCURAClick() {
         cdsFornecedor.setParam("NOME", db::Value(padraoNome(nome)));
     }
     cdsFornecedor.open();
-    if (cdsFornecedor.recNo() > 0) DBGrid2->selectRow(cdsFornecedor.recNo() - 1);
+    if (cdsFornecedor.recNo() > 0) gridFornecedores->selectRow(cdsFornecedor.recNo() - 1);
 }
 
-void TfrmPesqFornecedor::DBGrid2DblClick() { BtnOk->click(); }
+void TfrmPesqFornecedor::gridFornecedoresDblClick() { BtnOk->click(); }
 
-void TfrmPesqFornecedor::DBGrid2TitleClick(int coluna) {
+void TfrmPesqFornecedor::gridFornecedoresTitleClick(int coluna) {
     QApplication::processEvents();
     const int campo = modelo_->fieldOf(coluna);
     if (campo < 0 || !cdsFornecedor.active()) return;
     cdsFornecedor.setIndexFieldNames(cdsFornecedor.fields()[campo].name);
     cdsFornecedor.first();
-    if (cdsFornecedor.recNo() > 0) DBGrid2->selectRow(0);
+    if (cdsFornecedor.recNo() > 0) gridFornecedores->selectRow(0);
 }
 
 db::Value TfrmPesqFornecedor::escolhido() const {

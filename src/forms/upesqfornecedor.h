@@ -19,7 +19,7 @@ public:
 
     QLineEdit* Editnome = nullptr;
     QPushButton* BTNPROCURA = nullptr;
-    QTableView* DBGrid2 = nullptr;
+    QTableView* gridFornecedores = nullptr;
     QPushButton* BtnOk = nullptr;
     QPushButton* btncancel = nullptr;
 
@@ -28,8 +28,8 @@ public:
 
     void FormShow();
     void BTNPROCURAClick();
-    void DBGrid2DblClick();
-    void DBGrid2TitleClick(int coluna);
+    void gridFornecedoresDblClick();
+    void gridFornecedoresTitleClick(int coluna);
     // Code of the chosen supplier (the current row); null when the list is empty.
     db::Value escolhido() const;
 

@@ -24,7 +24,7 @@ TfrmResponsavel::TfrmResponsavel(data::TDM& dm, QWidget* parent)
     vcpf = new TEvCheckCPF(painelDados);
     vcpf->setObjectName(QStringLiteral("vcpf"));
     f->addRow(QStringLiteral("CPF"), vcpf);
-    DBEdit1 = edita(painelDados, f, QStringLiteral("Nome"), "DBEdit1", 100);
+    edNome = edita(painelDados, f, QStringLiteral("Nome"), "edNome", 100);
     cbTipo = new QComboBox(painelDados);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
     cbTipo->addItems({QStringLiteral("1 - Ordenador de Despesa"), QStringLiteral("2 - Contabilista Responsável"),
@@ -45,7 +45,7 @@ TfrmResponsavel::TfrmResponsavel(data::TDM& dm, QWidget* parent)
     edCargo = edita(painelDados, f, QStringLiteral("Cargo"), "edCargo", 200);
 
     lig_->liga(vcpf, "CPF", Formato::Digitos);
-    lig_->liga(DBEdit1, "NOME");
+    lig_->liga(edNome, "NOME");
     lig_->liga(cbTipo, "TIPO", {1, 2, 3, 4, 5});
     lig_->liga(edDataIni, "DATA_INI", Formato::Data);
     lig_->liga(edDataFim, "DATA_FIM", Formato::Data);
@@ -56,7 +56,7 @@ TfrmResponsavel::TfrmResponsavel(data::TDM& dm, QWidget* parent)
     lig_->liga(edFone, "FONE", Formato::Digitos);
     lig_->liga(edCargo, "CARGO");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{vcpf, DBEdit1, cbTipo, edDataIni, edDataFim, cbTipoAto, edNroAto,
+    for (QWidget* w : std::initializer_list<QWidget*>{vcpf, edNome, cbTipo, edDataIni, edDataFim, cbTipoAto, edNroAto,
                                                        edDataAto, edEmail, edFone, edCargo})
         ligaNavegacao(w);
     soDigitos(vcpf);
@@ -76,7 +76,7 @@ bool TfrmResponsavel::valida() {
     // A CPF edit holding only its mask is empty.
     if (Funcoes::Peganumero(vcpf->text()).isEmpty()) return falha(QStringLiteral("CPF não pode ser vazio!!!"), vcpf);
     if (!TEvCheckCPF::IsValid(vcpf->text())) return falha(QStringLiteral("CPF Inválido!!!"), vcpf);
-    if (DBEdit1->text().trimmed().isEmpty()) return falha(QStringLiteral("Nome não pode ser vazio!!!"), DBEdit1);
+    if (edNome->text().trimmed().isEmpty()) return falha(QStringLiteral("Nome não pode ser vazio!!!"), edNome);
     if (cbTipo->currentIndex() < 0) return falha(QStringLiteral("Tipo de Responsável não pode ser vazio!!!"), cbTipo);
     return true;
 }

@@ -14,7 +14,7 @@ public:
     explicit TfrmResponsavel(data::TDM& dm, QWidget* parent = nullptr);
 
     TEvCheckCPF* vcpf = nullptr;        // the CPF edit, masked 000.000.000-00
-    QLineEdit* DBEdit1 = nullptr;       // NOME
+    QLineEdit* edNome = nullptr;       // NOME
     QComboBox* cbTipo = nullptr;        // TIPO
     QLineEdit* edDataIni = nullptr;     // DATA_INI
     QLineEdit* edDataFim = nullptr;     // DATA_FIM

@@ -69,19 +69,19 @@ TEST(Principal, ShowsYearVersionAndDesignCaption) {
     EXPECT_TRUE(w->dm().PCASP_OBJ);
 
     // Group bar: "CidadES" open, "Cadastros" closed and offering "Entidades" only.
-    EXPECT_TRUE(w->RzGroup1->aberto());
-    EXPECT_FALSE(w->RzGroup2->aberto());
-    EXPECT_EQ(w->RzGroup1->alturaAberta(), 64);
-    EXPECT_EQ(w->RzGroup2->alturaAberta(), 63);
+    EXPECT_TRUE(w->grupoCidades->aberto());
+    EXPECT_FALSE(w->grupoCadastros->aberto());
+    EXPECT_EQ(w->grupoCidades->alturaAberta(), 64);
+    EXPECT_EQ(w->grupoCadastros->alturaAberta(), 63);
     EXPECT_TRUE(w->btnGerar->isVisible());
     EXPECT_FALSE(w->SBEntidade->isHidden());
     EXPECT_TRUE(w->SBResponsavel->isHidden());
     EXPECT_TRUE(w->SBDocumento->isHidden());
     EXPECT_TRUE(w->SBConvenio->isHidden());
     // Exclusive: opening one group closes the other.
-    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
-    EXPECT_TRUE(w->RzGroup2->aberto());
-    EXPECT_FALSE(w->RzGroup1->aberto());
+    QTest::mouseClick(w->grupoCadastros->cabecalho(), Qt::LeftButton);
+    EXPECT_TRUE(w->grupoCadastros->aberto());
+    EXPECT_FALSE(w->grupoCidades->aberto());
     EXPECT_TRUE(w->SBEntidade->isVisible());
 }
 
@@ -251,7 +251,7 @@ TEST(Principal, EntidadesOpensAModalWindowEachTime) {
         return d;
     });
     auto w = abre();
-    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
+    QTest::mouseClick(w->grupoCadastros->cabecalho(), Qt::LeftButton);
     QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
     QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
     EXPECT_EQ(abertas, 2);

@@ -23,11 +23,11 @@ void digitaCnpj(TfrmConsorcio& w, const QString& cnpj) {
 }
 
 void adiciona(TfrmConsorcio& w, const QString& codigo, int tipo, const QString& data = {}) {
-    w.RzEdit1->setText(codigo);
-    w.RzComboBox1->setCurrentIndex(tipo);
-    w.RzEdit2->clear();
-    w.RzEdit2->setCursorPosition(0);
-    if (!data.isEmpty()) QTest::keyClicks(w.RzEdit2, data);
+    w.edCodigoMembro->setText(codigo);
+    w.cbTipoMovimento->setCurrentIndex(tipo);
+    w.edDataMovimento->clear();
+    w.edDataMovimento->setCursorPosition(0);
+    if (!data.isEmpty()) QTest::keyClicks(w.edDataMovimento, data);
     w.btnAddO->click();
 }
 
@@ -40,7 +40,7 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
     w.BtnIncluir->click();
     // A new consortium takes no members until it is saved.
     EXPECT_FALSE(w.btnAddO->isEnabled());
-    EXPECT_FALSE(w.RzEdit1->isEnabled());
+    EXPECT_FALSE(w.edCodigoMembro->isEnabled());
     const std::pair<const char*, const char*> casos[] = {
         {"", "CNPJ não pode ser vazio!!!"},
         {"11222333000182", "CNPJ Inválido!!!"},
@@ -63,8 +63,8 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     w.show();
     w.BtnIncluir->click();
     digitaCnpj(w, "11222333000181");
-    QTest::keyClicks(w.DBEdit1, "Consorcio Intermunicipal de Saude");
-    QTest::keyClicks(w.DBMemo1, "Saude");
+    QTest::keyClicks(w.edNome, "Consorcio Intermunicipal de Saude");
+    QTest::keyClicks(w.edAtuacao, "Saude");
     w.BtnOk->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     const std::int64_t chave = amb.dm->cdsConsorcio.value("PK_ORVIK_CONSORCIO").toInt();
@@ -86,24 +86,24 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     adiciona(w, "1", 0, "15032018");
     adiciona(w, "2", 1);
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-    EXPECT_TRUE(w.RzEdit1->text().isEmpty());
-    EXPECT_EQ(w.RzComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(w.edCodigoMembro->text().isEmpty());
+    EXPECT_EQ(w.cbTipoMovimento->currentIndex(), -1);
     EXPECT_EQ(amb.valor("select list(codif || ':' || tipo || ':' || coalesce(data, '-'), ' ') from (select * from "
                         "orvik_ente_consorcio where consorcio = ? order by codif)",
                         pk),
               "1:C:2018-03-15 2:E:-");
     EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio < 0"), "0");
     // The list shows the members with the supplier's name and CNPJ.
-    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 2);
-    EXPECT_EQ(w.DBGrid2->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
-    EXPECT_EQ(w.DBGrid2->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
+    ASSERT_EQ(w.gridMembros->model()->rowCount(), 2);
+    EXPECT_EQ(w.gridMembros->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
+    EXPECT_EQ(w.gridMembros->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
 
     adiciona(w, "2", 2);
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Ente já cadastrado neste consórcio!"});
     amb.msgs.clear();
 
     // Removing one member removes it from the database.
-    w.DBGrid2->selectRow(1);
+    w.gridMembros->selectRow(1);
     w.btnRemO->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select list(codif) from orvik_ente_consorcio where consorcio = ?", pk), "1");
@@ -128,14 +128,14 @@ TEST(TfrmConsorcio, UnknownMemberCodeOpensTheSupplierSearch) {
         return db::Value(7);
     };
     w.BtnAlterar->click();
-    w.RzEdit1->setText("5");
-    w.RzEdit1Exit();
+    w.edCodigoMembro->setText("5");
+    w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 0);
-    w.RzEdit1->setText("9999");
-    w.RzEdit1Exit();
+    w.edCodigoMembro->setText("9999");
+    w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 1);
-    EXPECT_EQ(w.RzEdit1->text(), "7");
-    QTest::keyClick(w.RzEdit1, Qt::Key_F2);
+    EXPECT_EQ(w.edCodigoMembro->text(), "7");
+    QTest::keyClick(w.edCodigoMembro, Qt::Key_F2);
     EXPECT_EQ(pesquisas, 2);
 }
 
@@ -143,7 +143,7 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     AmbienteCadastro amb;
     TfrmPesqFornecedor w(*amb.dm);
     w.show();
-    const int todos = w.DBGrid2->model()->rowCount();
+    const int todos = w.gridFornecedores->model()->rowCount();
     EXPECT_GE(todos, 25);
     struct Caso {
         const char* digitado;
@@ -163,13 +163,13 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
         EXPECT_EQ(w.Editnome->text(), QString(c.digitado).toUpper());
         w.BTNPROCURA->click();
         EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-        EXPECT_EQ(w.DBGrid2->model()->rowCount(), c.achados) << c.digitado;
+        EXPECT_EQ(w.gridFornecedores->model()->rowCount(), c.achados) << c.digitado;
     }
     w.Editnome->clear();
     QTest::keyClicks(w.Editnome, "construtora serrana");
     w.BTNPROCURA->click();
-    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 1);
-    QTest::keyClick(w.DBGrid2, Qt::Key_Return);
+    ASSERT_EQ(w.gridFornecedores->model()->rowCount(), 1);
+    QTest::keyClick(w.gridFornecedores, Qt::Key_Return);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.escolhido().toInt(), 8);
 }

@@ -19,7 +19,7 @@ const char kSemCodigo[] =
     "t where coalesce(trim(t.cod_tce), '') = '' and t.empresa = 3";
 
 int linhaDa(TfrmEntidade& w, int empresa) {
-    QAbstractItemModel* m = w.DBGrid1->model();
+    QAbstractItemModel* m = w.gridEntidades->model();
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->index(r, 0).data().toInt() == empresa) return r;
     return -1;
@@ -27,12 +27,12 @@ int linhaDa(TfrmEntidade& w, int empresa) {
 
 // Types into a cell through the grid's own editor, as the user does.
 void digita(TfrmEntidade& w, int empresa, int coluna, const QString& texto) {
-    const QModelIndex idx = w.DBGrid1->model()->index(linhaDa(w, empresa), coluna);
+    const QModelIndex idx = w.gridEntidades->model()->index(linhaDa(w, empresa), coluna);
     ASSERT_TRUE(idx.isValid());
-    w.DBGrid1->setCurrentIndex(idx);
-    w.DBGrid1->edit(idx);
+    w.gridEntidades->setCurrentIndex(idx);
+    w.gridEntidades->edit(idx);
     QLineEdit* editor = nullptr;
-    for (QLineEdit* e : w.DBGrid1->findChildren<QLineEdit*>())
+    for (QLineEdit* e : w.gridEntidades->findChildren<QLineEdit*>())
         if (e->isVisible()) editor = e;
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -48,14 +48,14 @@ TEST(TfrmEntidade, CourtCodeIsSavedAndTheUnitCheckNoLongerFindsIt) {
     TfrmEntidade w(*amb.dm);
     w.show();
     ASSERT_EQ(amb.valor(kSemCodigo), "1") << "demo data: unit 3 lacks its court code";
-    QAbstractItemModel* m = w.DBGrid1->model();
+    QAbstractItemModel* m = w.gridEntidades->model();
     ASSERT_EQ(m->columnCount(), 3);  // the court code beside the unit; nothing else of the unit is edited
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Entidade");
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Nome");
     EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "Código CidadES");
     EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
     const QString tipo = amb.valor("select coalesce(tipo, -1) from tabempresa where empresa = 3");
-    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 4);  // every unit, none added or removed
+    EXPECT_EQ(w.gridEntidades->model()->rowCount(), 4);  // every unit, none added or removed
 
     digita(w, 3, 2, "057E0300001");
     w.btnOK->click();
@@ -94,7 +94,7 @@ TEST(TfrmEntidade, RefusedCodeIsRolledBackAndKeptForAnotherTry) {
     EXPECT_EQ(w.result(), -1);  // still open
     EXPECT_FALSE(amb.dm->TransacaoAtiva());
     EXPECT_EQ(amb.valor("select coalesce(cod_tce, 'null') from tabempresa where empresa = 3"), "null");
-    EXPECT_EQ(w.DBGrid1->model()->index(linhaDa(w, 3), 2).data().toString(), "057E03000011");
+    EXPECT_EQ(w.gridEntidades->model()->index(linhaDa(w, 3), 2).data().toString(), "057E03000011");
 
     amb.msgs.clear();
     digita(w, 3, 2, "057E0300001");

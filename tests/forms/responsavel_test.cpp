@@ -20,8 +20,8 @@ void preenche(TfrmResponsavel& w, const QString& cpf, const QString& nome, int t
     w.vcpf->clear();
     w.vcpf->setCursorPosition(0);
     QTest::keyClicks(w.vcpf, cpf);
-    w.DBEdit1->clear();
-    QTest::keyClicks(w.DBEdit1, nome);
+    w.edNome->clear();
+    QTest::keyClicks(w.edNome, nome);
     w.cbTipo->setCurrentIndex(tipo);
     w.edDataIni->clear();
     w.edDataIni->setCursorPosition(0);
@@ -42,7 +42,7 @@ TEST(TfrmResponsavel, ChecksTheEntriesInOrder) {
         {"", "Ana", 0, "CPF não pode ser vazio!!!", "vcpf"},
         {"11144477736", "Ana", 0, "CPF Inválido!!!", "vcpf"},
         {"11111111111", "Ana", 0, "CPF Inválido!!!", "vcpf"},
-        {"11144477735", "", 0, "Nome não pode ser vazio!!!", "DBEdit1"},
+        {"11144477735", "", 0, "Nome não pode ser vazio!!!", "edNome"},
         {"11144477735", "Ana", -1, "Tipo de Responsável não pode ser vazio!!!", "cbTipo"},
     };
     AmbienteCadastro amb;
@@ -89,8 +89,8 @@ TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
 
     // Altered right after: the same row changes, no second one appears.
     w.BtnAlterar->click();
-    w.DBEdit1->clear();
-    QTest::keyClicks(w.DBEdit1, "Renata Altoe");
+    w.edNome->clear();
+    QTest::keyClicks(w.edNome, "Renata Altoe");
     w.BtnOk->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select count(*) || '|' || max(nome) || '|' || max(pk_orvik_responsavel) from orvik_responsavel "
@@ -136,7 +136,7 @@ TEST(TfrmResponsavel, RefusedSaveRollsBackAndKeepsTheEntries) {
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
     // Still editing, with what was typed.
     EXPECT_TRUE(w.emEdicao());
-    EXPECT_EQ(w.DBEdit1->text(), "Outra Pessoa");
+    EXPECT_EQ(w.edNome->text(), "Outra Pessoa");
     EXPECT_EQ(forms::textoDigitado(w.vcpf), "111.444.777-35");
 
     // Corrected and confirmed again.
@@ -153,12 +153,12 @@ TEST(TfrmDocumento, ChecksMonthThenTypeAndSaves) {
     TfrmDocumento w(*amb.dm);
     w.show();
     w.BtnIncluir->click();
-    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
+    EXPECT_EQ(w.focusWidget(), w.cbMes);
     w.BtnOk->click();
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Mês de Referência não pode ser vazio!!!"});
-    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
+    EXPECT_EQ(w.focusWidget(), w.cbMes);
     amb.msgs.clear();
-    w.RzDBComboBox1->setCurrentIndex(2);
+    w.cbMes->setCurrentIndex(2);
     w.BtnOk->click();
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Tipo de Documento não pode ser vazio!!!"});
     EXPECT_EQ(w.focusWidget(), w.cbDoc);
@@ -170,7 +170,7 @@ TEST(TfrmDocumento, ChecksMonthThenTypeAndSaves) {
     w.edDataDoc->setCursorPosition(0);
     QTest::keyClicks(w.edDataDoc, "15032022");
     w.escolheArquivo = [](QWidget*) { return QStringLiteral("/tmp/pasta/notas.pdf"); };
-    w.BitBtn1->click();
+    w.btnArquivo->click();
     w.BtnOk->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_GT(amb.dm->cdsDocumento.value("PK_ORVIK_DOCUMENTO").toInt(), 0);
@@ -184,7 +184,7 @@ TEST(TfrmDocumento, UntouchedRevisedBoxLeavesTheTypeEmptyAndTheRowIsRefused) {
     TfrmDocumento w(*amb.dm);
     w.show();
     w.BtnIncluir->click();
-    w.RzDBComboBox1->setCurrentIndex(0);
+    w.cbMes->setCurrentIndex(0);
     w.cbDoc->setCurrentIndex(0);
     w.BtnOk->click();
     ASSERT_EQ(amb.msgs.count(), 1u);

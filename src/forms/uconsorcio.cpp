@@ -55,63 +55,63 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmConsorcio"));
     auto* lp = new QVBoxLayout(painelDados);
     lp->setContentsMargins(0, 0, 0, 0);
-    abas = new QTabWidget(painelDados);
-    abas->setObjectName(QStringLiteral("abas"));
-    lp->addWidget(abas);
+    abas_ = new QTabWidget(painelDados);
+    abas_->setObjectName(QStringLiteral("abas"));
+    lp->addWidget(abas_);
 
     // Page "Cadastro": the consortium.
-    auto* pgCadastro = new QWidget(abas);
+    auto* pgCadastro = new QWidget(abas_);
     auto* fc = new QFormLayout(pgCadastro);
-    vcnpj = new TEvCheckCNPJ(pgCadastro);
-    vcnpj->setObjectName(QStringLiteral("vcnpj"));
+    vcnpj_ = new TEvCheckCNPJ(pgCadastro);
+    vcnpj_->setObjectName(QStringLiteral("vcnpj"));
     // The consortium's CNPJ field carries its own mask, dots only.
-    vcnpj->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
-    fc->addRow(QStringLiteral("CNPJ"), vcnpj);
-    edNome = new QLineEdit(pgCadastro);
-    edNome->setObjectName(QStringLiteral("edNome"));
-    edNome->setMaxLength(100);
-    fc->addRow(QStringLiteral("Nome"), edNome);
-    edAtuacao = new QPlainTextEdit(pgCadastro);
-    edAtuacao->setObjectName(QStringLiteral("edAtuacao"));
-    fc->addRow(QStringLiteral("Atuação"), edAtuacao);
-    abas->addTab(pgCadastro, QStringLiteral("Cadastro"));
+    vcnpj_->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
+    fc->addRow(QStringLiteral("CNPJ"), vcnpj_);
+    edNome_ = new QLineEdit(pgCadastro);
+    edNome_->setObjectName(QStringLiteral("edNome"));
+    edNome_->setMaxLength(100);
+    fc->addRow(QStringLiteral("Nome"), edNome_);
+    edAtuacao_ = new QPlainTextEdit(pgCadastro);
+    edAtuacao_->setObjectName(QStringLiteral("edAtuacao"));
+    fc->addRow(QStringLiteral("Atuação"), edAtuacao_);
+    abas_->addTab(pgCadastro, QStringLiteral("Cadastro"));
 
     // Page "Consorciados": the members.
-    auto* pgMembros = new QWidget(abas);
+    auto* pgMembros = new QWidget(abas_);
     auto* lm = new QVBoxLayout(pgMembros);
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Órgão"), pgMembros));
-    edCodigoMembro = new QLineEdit(pgMembros);
-    edCodigoMembro->setObjectName(QStringLiteral("edCodigoMembro"));
-    linha->addWidget(edCodigoMembro);
-    btnPesquisaFornecedor = new QPushButton(QStringLiteral("..."), pgMembros);
-    btnPesquisaFornecedor->setObjectName(QStringLiteral("btnPesquisaFornecedor"));
-    Funcoes::setControlKind(btnPesquisaFornecedor, Funcoes::ControlKind::PackBitButton);
-    linha->addWidget(btnPesquisaFornecedor);
+    edCodigoMembro_ = new QLineEdit(pgMembros);
+    edCodigoMembro_->setObjectName(QStringLiteral("edCodigoMembro"));
+    linha->addWidget(edCodigoMembro_);
+    btnPesquisaFornecedor_ = new QPushButton(QStringLiteral("..."), pgMembros);
+    btnPesquisaFornecedor_->setObjectName(QStringLiteral("btnPesquisaFornecedor"));
+    Funcoes::setControlKind(btnPesquisaFornecedor_, Funcoes::ControlKind::PackBitButton);
+    linha->addWidget(btnPesquisaFornecedor_);
     linha->addWidget(new QLabel(QStringLiteral("Tipo de Lançamento"), pgMembros));
-    cbTipoMovimento = new QComboBox(pgMembros);
-    cbTipoMovimento->setObjectName(QStringLiteral("cbTipoMovimento"));
-    Funcoes::setControlKind(cbTipoMovimento, Funcoes::ControlKind::PackComboBox);
-    cbTipoMovimento->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
+    cbTipoMovimento_ = new QComboBox(pgMembros);
+    cbTipoMovimento_->setObjectName(QStringLiteral("cbTipoMovimento"));
+    Funcoes::setControlKind(cbTipoMovimento_, Funcoes::ControlKind::PackComboBox);
+    cbTipoMovimento_->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
                            QStringLiteral("2 - Entrada de Novo Consorciado"), QStringLiteral("3 - Saída de Consorciado")});
-    cbTipoMovimento->setCurrentIndex(-1);
-    linha->addWidget(cbTipoMovimento);
+    cbTipoMovimento_->setCurrentIndex(-1);
+    linha->addWidget(cbTipoMovimento_);
     linha->addWidget(new QLabel(QStringLiteral("Lançamento"), pgMembros));
-    edDataMovimento = new QLineEdit(pgMembros);
-    edDataMovimento->setObjectName(QStringLiteral("edDataMovimento"));
-    edDataMovimento->setInputMask(QStringLiteral("99/99/9999;_"));
-    linha->addWidget(edDataMovimento);
-    btnAddO = new QPushButton(QStringLiteral("+"), pgMembros);
-    btnAddO->setObjectName(QStringLiteral("btnAddO"));
-    btnAddO->setToolTip(QStringLiteral("Incluir consorciado"));
-    Funcoes::setTag(btnAddO, 2);
-    btnRemO = new QPushButton(QStringLiteral("-"), pgMembros);
-    btnRemO->setObjectName(QStringLiteral("btnRemO"));
-    btnRemO->setToolTip(QStringLiteral("Retirar consorciado"));
-    Funcoes::setTag(btnRemO, 2);
-    for (QPushButton* b : {btnPesquisaFornecedor, btnAddO, btnRemO}) b->setAutoDefault(false);
-    linha->addWidget(btnAddO);
-    linha->addWidget(btnRemO);
+    edDataMovimento_ = new QLineEdit(pgMembros);
+    edDataMovimento_->setObjectName(QStringLiteral("edDataMovimento"));
+    edDataMovimento_->setInputMask(QStringLiteral("99/99/9999;_"));
+    linha->addWidget(edDataMovimento_);
+    btnAddO_ = new QPushButton(QStringLiteral("+"), pgMembros);
+    btnAddO_->setObjectName(QStringLiteral("btnAddO"));
+    btnAddO_->setToolTip(QStringLiteral("Incluir consorciado"));
+    Funcoes::setTag(btnAddO_, 2);
+    btnRemO_ = new QPushButton(QStringLiteral("-"), pgMembros);
+    btnRemO_->setObjectName(QStringLiteral("btnRemO"));
+    btnRemO_->setToolTip(QStringLiteral("Retirar consorciado"));
+    Funcoes::setTag(btnRemO_, 2);
+    for (QPushButton* b : {btnPesquisaFornecedor_, btnAddO_, btnRemO_}) b->setAutoDefault(false);
+    linha->addWidget(btnAddO_);
+    linha->addWidget(btnRemO_);
     lm->addLayout(linha);
 
     orgao_.setCommandText(kMembros);
@@ -119,17 +119,17 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     modeloMembros->setColumns({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                                {QStringLiteral("CODIF"), QStringLiteral("Nome do Órgão")},
                                {QStringLiteral("CODIF"), QStringLiteral("CNPJ")}});
-    gridMembros = criaLista(pgMembros, modeloMembros, "gridMembros", 99);
-    lm->addWidget(gridMembros, 1);
-    abas->addTab(pgMembros, QStringLiteral("Consorciados"));
+    gridMembros_ = criaLista(pgMembros, modeloMembros, "gridMembros", 99);
+    lm->addWidget(gridMembros_, 1);
+    abas_->addTab(pgMembros, QStringLiteral("Consorciados"));
 
-    lig_->liga(vcnpj, "CNPJ", Formato::Digitos);
-    lig_->liga(edNome, "NOME");
-    lig_->liga(edAtuacao, "ATUACAO", 500);
-    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj, edNome, edCodigoMembro, cbTipoMovimento, edDataMovimento}) ligaNavegacao(w);
-    soDigitos(vcnpj);
-    edCodigoMembro->installEventFilter(this);
-    edDataMovimento->installEventFilter(this);
+    lig_->liga(vcnpj_, "CNPJ", Formato::Digitos);
+    lig_->liga(edNome_, "NOME");
+    lig_->liga(edAtuacao_, "ATUACAO", 500);
+    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj_, edNome_, edCodigoMembro_, cbTipoMovimento_, edDataMovimento_}) ligaNavegacao(w);
+    soDigitos(vcnpj_);
+    edCodigoMembro_->installEventFilter(this);
+    edDataMovimento_->installEventFilter(this);
 
     pesquisaFornecedor = [this](QWidget* pai) {
         // A new search window each time, freed when it closes.
@@ -137,9 +137,9 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
         return pesquisa.exec() == QDialog::Accepted ? pesquisa.escolhido() : db::Value();
     };
 
-    connect(btnAddO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnAddOClick(); }); });
-    connect(btnRemO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnRemOClick(); }); });
-    connect(btnPesquisaFornecedor, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnPesquisaFornecedorClick(); }); });
+    connect(btnAddO_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnAddOClick(); }); });
+    connect(btnRemO_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnRemOClick(); }); });
+    connect(btnPesquisaFornecedor_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnPesquisaFornecedorClick(); }); });
 
     montaLista({{QStringLiteral("CNPJ"), QStringLiteral("CNPJ")}, {QStringLiteral("NOME"), QStringLiteral("Nome")}});
 
@@ -183,7 +183,7 @@ QString TfrmConsorcio::nomeFornecedor(qint64 codif) const { return fornecedores_
 QString TfrmConsorcio::cnpjFornecedor(qint64 codif) const { return fornecedores_.value(codif).second; }
 
 void TfrmConsorcio::abreDados() {
-    abas->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     carregaFornecedores();
     ds_.close();
     ds_.open();
@@ -193,25 +193,25 @@ void TfrmConsorcio::abreDados() {
 void TfrmConsorcio::novoRegistro() { novoRegistroCom("PK_ORVIK_CONSORCIO", false); }
 
 bool TfrmConsorcio::valida() {
-    abas->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     // A CNPJ edit holding only its mask is empty.
-    if (Funcoes::Peganumero(vcnpj->text()).isEmpty()) return falha(QStringLiteral("CNPJ não pode ser vazio!!!"), vcnpj);
-    if (!TEvCheckCNPJ::IsValid(vcnpj->text())) return falha(QStringLiteral("CNPJ Inválido!!!"), vcnpj);
+    if (Funcoes::Peganumero(vcnpj_->text()).isEmpty()) return falha(QStringLiteral("CNPJ não pode ser vazio!!!"), vcnpj_);
+    if (!TEvCheckCNPJ::IsValid(vcnpj_->text())) return falha(QStringLiteral("CNPJ Inválido!!!"), vcnpj_);
     return true;
 }
 
-QWidget* TfrmConsorcio::primeiroControle() const { return vcnpj; }
+QWidget* TfrmConsorcio::primeiroControle() const { return vcnpj_; }
 
 void TfrmConsorcio::aposIncluir() {
-    abas->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     // Members come once the consortium is saved and has its key.
     DesabilitaAba();
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPesquisaFornecedor, edCodigoMembro, edDataMovimento, cbTipoMovimento}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPesquisaFornecedor_, edCodigoMembro_, edDataMovimento_, cbTipoMovimento_}) w->setEnabled(false);
     carregaMembros();
 }
 
 void TfrmConsorcio::aposAlterar() {
-    abas->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     HabilitaAba();
     carregaMembros(true);
 }
@@ -219,37 +219,37 @@ void TfrmConsorcio::aposAlterar() {
 void TfrmConsorcio::aposGravar() { carregaMembros(true); }
 
 void TfrmConsorcio::HabilitaAba() {
-    btnAddO->setEnabled(true);
-    btnRemO->setEnabled(true);
-    btnPesquisaFornecedor->setEnabled(true);
+    btnAddO_->setEnabled(true);
+    btnRemO_->setEnabled(true);
+    btnPesquisaFornecedor_->setEnabled(true);
     // The member to remove is picked in the list.
-    gridMembros->setEnabled(true);
+    gridMembros_->setEnabled(true);
 }
 
 void TfrmConsorcio::DesabilitaAba() {
-    btnAddO->setEnabled(false);
-    btnRemO->setEnabled(false);
-    edCodigoMembro->clear();
-    cbTipoMovimento->setCurrentIndex(-1);
-    edDataMovimento->clear();
+    btnAddO_->setEnabled(false);
+    btnRemO_->setEnabled(false);
+    edCodigoMembro_->clear();
+    cbTipoMovimento_->setCurrentIndex(-1);
+    edDataMovimento_->clear();
 }
 
 void TfrmConsorcio::btnAddOClick() {
-    if (edCodigoMembro->text().trimmed().isEmpty()) {
+    if (edCodigoMembro_->text().trimmed().isEmpty()) {
         atencao(QStringLiteral("Informe o código do ente!"));
-        edCodigoMembro->setFocus();
+        edCodigoMembro_->setFocus();
         return;
     }
-    if (cbTipoMovimento->currentIndex() < 0) {
+    if (cbTipoMovimento_->currentIndex() < 0) {
         atencao(QStringLiteral("Informe o tipo de lançamento do ente!"));
-        cbTipoMovimento->setFocus();
+        cbTipoMovimento_->setFocus();
         return;
     }
     const db::Value chave = chaveAtual();
     // Members are never stored under the temporary key of an unsaved consortium.
     if (chave.isNull() || chave.toInt() <= 0) throw std::logic_error("Grave o consórcio antes de incluir os consorciados.");
-    const std::int64_t codif = db::Value(edCodigoMembro->text().trimmed()).toInt();
-    const QString data = textoDigitado(edDataMovimento).trimmed();
+    const std::int64_t codif = db::Value(edCodigoMembro_->text().trimmed()).toInt();
+    const QString data = textoDigitado(edDataMovimento_).trimmed();
     const QDate dia = data.isEmpty() ? QDate() : db::Value(data).toDate();
 
     db::DataSet& aux = dm_.CdsAux;
@@ -271,7 +271,7 @@ void TfrmConsorcio::btnAddOClick() {
     orgao_.setValue("DB", db::Value(cadCli().GetDB()));
     orgao_.setValue("CONSORCIO", chave);
     orgao_.setValue("CODIF", db::Value(codif));
-    orgao_.setValue("TIPO", db::Value(kTipos[cbTipoMovimento->currentIndex()]));
+    orgao_.setValue("TIPO", db::Value(kTipos[cbTipoMovimento_->currentIndex()]));
     if (dia.isValid()) orgao_.setValue("DATA", db::Value(dia));
     orgao_.post();
     if (!gravaNaTransacao(dm_, orgao_)) {
@@ -280,9 +280,9 @@ void TfrmConsorcio::btnAddOClick() {
         erro(QStringLiteral("Erro ao gravar!!!"));
         return;
     }
-    edCodigoMembro->clear();
-    edCodigoMembro->setFocus();
-    cbTipoMovimento->setCurrentIndex(-1);
+    edCodigoMembro_->clear();
+    edCodigoMembro_->setFocus();
+    cbTipoMovimento_->setCurrentIndex(-1);
 }
 
 void TfrmConsorcio::btnRemOClick() {
@@ -321,12 +321,12 @@ void TfrmConsorcio::btnPesquisaFornecedorClick() {
     if (!emEdicao() || !pesquisaFornecedor) return;
     const db::Value codigo = pesquisaFornecedor(this);
     if (codigo.isNull()) return;
-    edCodigoMembro->setText(codigo.toQString());
-    edCodigoMembro->setFocus();
+    edCodigoMembro_->setText(codigo.toQString());
+    edCodigoMembro_->setFocus();
 }
 
 void TfrmConsorcio::edCodigoMembroExit() {
-    const QString codigo = edCodigoMembro->text().trimmed();
+    const QString codigo = edCodigoMembro_->text().trimmed();
     // Nothing typed yet: nothing to look up.
     if (codigo.isEmpty()) return;
     db::DataSet& aux = dm_.CdsAux;
@@ -340,11 +340,11 @@ void TfrmConsorcio::edCodigoMembroExit() {
 }
 
 bool TfrmConsorcio::eventFilter(QObject* o, QEvent* e) {
-    if (o == edCodigoMembro && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+    if (o == edCodigoMembro_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
         data::executaProtegido([this] { btnPesquisaFornecedorClick(); });
         return true;
     }
-    if ((o == edCodigoMembro || o == edDataMovimento) && e->type() == QEvent::FocusOut) {
+    if ((o == edCodigoMembro_ || o == edDataMovimento_) && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         // Switching windows (the search itself, a message box) is not leaving the edit.
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && emEdicao() &&

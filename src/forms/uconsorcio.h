@@ -21,18 +21,6 @@ public:
     explicit TfrmConsorcio(data::TDM& dm, QWidget* parent = nullptr);
     ~TfrmConsorcio() override;
 
-    QTabWidget* abas = nullptr;  // pages "Cadastro" and "Consorciados"
-    TEvCheckCNPJ* vcnpj = nullptr;       // the CNPJ edit, masked 00.000.000/0000-00
-    QLineEdit* edNome = nullptr;        // NOME
-    QPlainTextEdit* edAtuacao = nullptr;   // ATUACAO, up to 500 characters
-    QLineEdit* edCodigoMembro = nullptr;        // member code
-    QPushButton* btnPesquisaFornecedor = nullptr;    // supplier search
-    QComboBox* cbTipoMovimento = nullptr;    // movement type
-    QLineEdit* edDataMovimento = nullptr;        // movement date
-    QPushButton* btnAddO = nullptr;
-    QPushButton* btnRemO = nullptr;
-    QTableView* gridMembros = nullptr;       // members of the current consortium
-
     void btnAddOClick();
     void btnRemOClick();
     void btnPesquisaFornecedorClick();
@@ -60,6 +48,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTabWidget* abas_ = nullptr;  // pages "Cadastro" and "Consorciados"
+    TEvCheckCNPJ* vcnpj_ = nullptr;       // the CNPJ edit, masked 00.000.000/0000-00
+    QLineEdit* edNome_ = nullptr;        // NOME
+    QPlainTextEdit* edAtuacao_ = nullptr;   // ATUACAO, up to 500 characters
+    QLineEdit* edCodigoMembro_ = nullptr;        // member code
+    QPushButton* btnPesquisaFornecedor_ = nullptr;    // supplier search
+    QComboBox* cbTipoMovimento_ = nullptr;    // movement type
+    QLineEdit* edDataMovimento_ = nullptr;        // movement date
+    QPushButton* btnAddO_ = nullptr;
+    QPushButton* btnRemO_ = nullptr;
+    QTableView* gridMembros_ = nullptr;       // members of the current consortium
+
     void carregaMembros(bool sempre = false);
     void carregaFornecedores();
     db::Value chaveAtual() const;

@@ -54,73 +54,73 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmDocumento"));
     auto* f = new QFormLayout(painelDados);
 
-    cbMes = new QComboBox(painelDados);
-    cbMes->setObjectName(QStringLiteral("cbMes"));
+    cbMes_ = new QComboBox(painelDados);
+    cbMes_->setObjectName(QStringLiteral("cbMes"));
     std::vector<QVariant> meses;
     for (int i = 0; i < 12; ++i) {
-        cbMes->addItem(QString::fromUtf8(kMeses[i]));
+        cbMes_->addItem(QString::fromUtf8(kMeses[i]));
         meses.emplace_back(i + 1);
     }
-    f->addRow(QStringLiteral("Mês de Referência"), cbMes);
+    f->addRow(QStringLiteral("Mês de Referência"), cbMes_);
 
-    cbDoc = new QComboBox(painelDados);
-    cbDoc->setObjectName(QStringLiteral("cbDoc"));
+    cbDoc_ = new QComboBox(painelDados);
+    cbDoc_->setObjectName(QStringLiteral("cbDoc"));
     std::vector<QVariant> docs;
     for (const Item& i : kDocumentos) {
-        cbDoc->addItem(QString::fromUtf8(i.texto));
+        cbDoc_->addItem(QString::fromUtf8(i.texto));
         docs.emplace_back(QString::fromLatin1(i.valor));
     }
-    f->addRow(QStringLiteral("Tipo de Documento"), cbDoc);
+    f->addRow(QStringLiteral("Tipo de Documento"), cbDoc_);
 
-    ckRevisado = new QCheckBox(QStringLiteral("doc. alterado/revisado"), painelDados);
-    ckRevisado->setObjectName(QStringLiteral("ckRevisado"));
-    f->addRow(QString(), ckRevisado);
-    edNroDoc = edita(painelDados, f, QStringLiteral("Nº Doc"), "edNroDoc", 10);
-    edAnoDoc = edita(painelDados, f, QStringLiteral("Ano Doc"), "edAnoDoc", 4);
-    soDigitos(edAnoDoc);
+    ckRevisado_ = new QCheckBox(QStringLiteral("doc. alterado/revisado"), painelDados);
+    ckRevisado_->setObjectName(QStringLiteral("ckRevisado"));
+    f->addRow(QString(), ckRevisado_);
+    edNroDoc_ = edita(painelDados, f, QStringLiteral("Nº Doc"), "edNroDoc", 10);
+    edAnoDoc_ = edita(painelDados, f, QStringLiteral("Ano Doc"), "edAnoDoc", 4);
+    soDigitos(edAnoDoc_);
     const QString data = QStringLiteral("99/99/9999;_");
-    edDataDoc = edita(painelDados, f, QStringLiteral("Data Doc"), "edDataDoc", 0, data);
-    cbTipoPub = new QComboBox(painelDados);
-    cbTipoPub->setObjectName(QStringLiteral("cbTipoPub"));
-    cbTipoPub->addItems({QStringLiteral("1 - Jornal de grande circulação"), QStringLiteral("2 - Diário Oficial do Estado"),
+    edDataDoc_ = edita(painelDados, f, QStringLiteral("Data Doc"), "edDataDoc", 0, data);
+    cbTipoPub_ = new QComboBox(painelDados);
+    cbTipoPub_->setObjectName(QStringLiteral("cbTipoPub"));
+    cbTipoPub_->addItems({QStringLiteral("1 - Jornal de grande circulação"), QStringLiteral("2 - Diário Oficial do Estado"),
                          QStringLiteral("3 - Diário Oficial do Município"), QStringLiteral("4 - Quadro de Avisos"),
                          QStringLiteral("5 - Outros, exceto Internet")});
-    f->addRow(QStringLiteral("Meio de Publicação"), cbTipoPub);
-    edDataPub = edita(painelDados, f, QStringLiteral("Data Pub"), "edDataPub", 0, data);
-    edUrlPub = edita(painelDados, f, QStringLiteral("URL Publicação"), "edUrlPub", 100);
+    f->addRow(QStringLiteral("Meio de Publicação"), cbTipoPub_);
+    edDataPub_ = edita(painelDados, f, QStringLiteral("Data Pub"), "edDataPub", 0, data);
+    edUrlPub_ = edita(painelDados, f, QStringLiteral("URL Publicação"), "edUrlPub", 100);
 
     auto* linhaArquivo = new QWidget(painelDados);
     auto* la = new QHBoxLayout(linhaArquivo);
     la->setContentsMargins(0, 0, 0, 0);
-    edArquivo = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
-    la->addWidget(edArquivo);
-    btnArquivo = new QPushButton(QStringLiteral("..."), linhaArquivo);
-    btnArquivo->setObjectName(QStringLiteral("btnArquivo"));
-    btnArquivo->setToolTip(QStringLiteral("Outras localizações..."));
-    Funcoes::setTag(btnArquivo, 2);
-    la->addWidget(btnArquivo);
+    edArquivo_ = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
+    la->addWidget(edArquivo_);
+    btnArquivo_ = new QPushButton(QStringLiteral("..."), linhaArquivo);
+    btnArquivo_->setObjectName(QStringLiteral("btnArquivo"));
+    btnArquivo_->setToolTip(QStringLiteral("Outras localizações..."));
+    Funcoes::setTag(btnArquivo_, 2);
+    la->addWidget(btnArquivo_);
     f->addRow(QStringLiteral("Arquivo PDF"), linhaArquivo);
 
-    lig_->liga(cbMes, "MES", meses);
-    lig_->liga(cbDoc, "DOC", docs);
-    lig_->liga(ckRevisado, "TIPO", 2, 1);
-    lig_->liga(edNroDoc, "NRO_DOC");
-    lig_->liga(edAnoDoc, "ANO_DOC", Formato::Inteiro);
-    lig_->liga(edDataDoc, "DATA_DOC", Formato::Data);
-    lig_->liga(cbTipoPub, "TIPO_PUB", {1, 2, 3, 4, 5});
-    lig_->liga(edDataPub, "DATA_PUB", Formato::Data);
-    lig_->liga(edUrlPub, "URL_PUB");
-    lig_->liga(edArquivo, "ARQUIVO");
+    lig_->liga(cbMes_, "MES", meses);
+    lig_->liga(cbDoc_, "DOC", docs);
+    lig_->liga(ckRevisado_, "TIPO", 2, 1);
+    lig_->liga(edNroDoc_, "NRO_DOC");
+    lig_->liga(edAnoDoc_, "ANO_DOC", Formato::Inteiro);
+    lig_->liga(edDataDoc_, "DATA_DOC", Formato::Data);
+    lig_->liga(cbTipoPub_, "TIPO_PUB", {1, 2, 3, 4, 5});
+    lig_->liga(edDataPub_, "DATA_PUB", Formato::Data);
+    lig_->liga(edUrlPub_, "URL_PUB");
+    lig_->liga(edArquivo_, "ARQUIVO");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{cbMes, cbDoc, ckRevisado, edNroDoc, edAnoDoc, edDataDoc,
-                                                       cbTipoPub, edDataPub, edUrlPub, edArquivo})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbMes_, cbDoc_, ckRevisado_, edNroDoc_, edAnoDoc_, edDataDoc_,
+                                                       cbTipoPub_, edDataPub_, edUrlPub_, edArquivo_})
         ligaNavegacao(w);
-    soDigitos(cbMes);
+    soDigitos(cbMes_);
 
     escolheArquivo = [](QWidget* pai) {
         return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
     };
-    connect(btnArquivo, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnArquivoClick(); }); });
+    connect(btnArquivo_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnArquivoClick(); }); });
 
     montaLista({{QStringLiteral("MES"), QStringLiteral("Ref.")},
                 {QStringLiteral("DOC"), QStringLiteral("Tipo Doc")},
@@ -135,13 +135,13 @@ void TfrmDocumento::abreDados() { abreDadosDaEmpresa(); }
 void TfrmDocumento::novoRegistro() { novoRegistroCom("PK_ORVIK_DOCUMENTO", true); }
 
 bool TfrmDocumento::valida() {
-    if (cbMes->currentIndex() < 0)
-        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), cbMes);
-    if (cbDoc->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc);
+    if (cbMes_->currentIndex() < 0)
+        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), cbMes_);
+    if (cbDoc_->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc_);
     return true;
 }
 
-QWidget* TfrmDocumento::primeiroControle() const { return cbMes; }
+QWidget* TfrmDocumento::primeiroControle() const { return cbMes_; }
 
 void TfrmDocumento::btnArquivoClick() {
     if (ds_.state() == db::DataSetState::Browse || !escolheArquivo) return;

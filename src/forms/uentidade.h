@@ -16,10 +16,6 @@ class TfrmEntidade : public QDialog {
 public:
     explicit TfrmEntidade(data::TDM& dm, QWidget* parent = nullptr);
 
-    QTableView* gridEntidades = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btncancelar = nullptr;
-
     void Carrega_Entidades();
     void btnOKClick();
     void btncancelarClick();
@@ -30,6 +26,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTableView* gridEntidades_ = nullptr;
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btncancelar_ = nullptr;
+
     data::TDM& dm_;
     QAbstractTableModel* modelo_ = nullptr;
 };

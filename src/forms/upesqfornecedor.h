@@ -17,12 +17,6 @@ public:
     explicit TfrmPesqFornecedor(data::TDM& dm, QWidget* parent = nullptr);
     ~TfrmPesqFornecedor() override;
 
-    QLineEdit* Editnome = nullptr;
-    QPushButton* BTNPROCURA = nullptr;
-    QTableView* gridFornecedores = nullptr;
-    QPushButton* BtnOk = nullptr;
-    QPushButton* btncancel = nullptr;
-
     // The window's own list of suppliers (CODIF, NOME, INSMF).
     db::DataSet cdsFornecedor;
 
@@ -38,6 +32,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QLineEdit* Editnome_ = nullptr;
+    QPushButton* BTNPROCURA_ = nullptr;
+    QTableView* gridFornecedores_ = nullptr;
+    QPushButton* BtnOk_ = nullptr;
+    QPushButton* btncancel_ = nullptr;
+
     db::DataSetModel* modelo_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "ambiente_cadastro.h"
 #include "components/ui/evcheck.h"
+#include "filho.h"
 
 using forms::TfrmConsorcio;
 using forms::TfrmPesqFornecedor;
@@ -17,18 +18,18 @@ using forms::TfrmPesqFornecedor;
 namespace {
 
 void digitaCnpj(TfrmConsorcio& w, const QString& cnpj) {
-    w.vcnpj->clear();
-    w.vcnpj->setCursorPosition(0);
-    QTest::keyClicks(w.vcnpj, cnpj);
+    filho<TEvCheckCNPJ>(w, "vcnpj")->clear();
+    filho<TEvCheckCNPJ>(w, "vcnpj")->setCursorPosition(0);
+    QTest::keyClicks(filho<TEvCheckCNPJ>(w, "vcnpj"), cnpj);
 }
 
 void adiciona(TfrmConsorcio& w, const QString& codigo, int tipo, const QString& data = {}) {
-    w.edCodigoMembro->setText(codigo);
-    w.cbTipoMovimento->setCurrentIndex(tipo);
-    w.edDataMovimento->clear();
-    w.edDataMovimento->setCursorPosition(0);
-    if (!data.isEmpty()) QTest::keyClicks(w.edDataMovimento, data);
-    w.btnAddO->click();
+    filho<QLineEdit>(w, "edCodigoMembro")->setText(codigo);
+    filho<QComboBox>(w, "cbTipoMovimento")->setCurrentIndex(tipo);
+    filho<QLineEdit>(w, "edDataMovimento")->clear();
+    filho<QLineEdit>(w, "edDataMovimento")->setCursorPosition(0);
+    if (!data.isEmpty()) QTest::keyClicks(filho<QLineEdit>(w, "edDataMovimento"), data);
+    filho<QPushButton>(w, "btnAddO")->click();
 }
 
 }  // namespace
@@ -37,10 +38,10 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
     AmbienteCadastro amb;
     TfrmConsorcio w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     // A new consortium takes no members until it is saved.
-    EXPECT_FALSE(w.btnAddO->isEnabled());
-    EXPECT_FALSE(w.edCodigoMembro->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "btnAddO")->isEnabled());
+    EXPECT_FALSE(filho<QLineEdit>(w, "edCodigoMembro")->isEnabled());
     const std::pair<const char*, const char*> casos[] = {
         {"", "CNPJ não pode ser vazio!!!"},
         {"11222333000182", "CNPJ Inválido!!!"},
@@ -49,10 +50,10 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
     for (const auto& [cnpj, mensagem] : casos) {
         amb.msgs.clear();
         digitaCnpj(w, cnpj);
-        w.BtnOk->click();
+        filho<QPushButton>(w, "BtnOk")->click();
         EXPECT_EQ(amb.msgs.texts(), QStringList{QString::fromUtf8(mensagem)}) << cnpj;
         EXPECT_EQ(amb.msgs.last().caption, "OK");
-        EXPECT_EQ(w.focusWidget(), w.vcnpj);
+        EXPECT_EQ(w.focusWidget(), filho<TEvCheckCNPJ>(w, "vcnpj"));
     }
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio"), "1");
 }
@@ -61,11 +62,11 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     AmbienteCadastro amb;
     TfrmConsorcio w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     digitaCnpj(w, "11222333000181");
-    QTest::keyClicks(w.edNome, "Consorcio Intermunicipal de Saude");
-    QTest::keyClicks(w.edAtuacao, "Saude");
-    w.BtnOk->click();
+    QTest::keyClicks(filho<QLineEdit>(w, "edNome"), "Consorcio Intermunicipal de Saude");
+    QTest::keyClicks(filho<QPlainTextEdit>(w, "edAtuacao"), "Saude");
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     const std::int64_t chave = amb.dm->cdsConsorcio.value("PK_ORVIK_CONSORCIO").toInt();
     ASSERT_GT(chave, 0);
@@ -74,8 +75,8 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
               "11222333000181|Consorcio Intermunicipal de Saude|Saude");
 
     // Altered right after its save: the members come in under the real key.
-    w.BtnAlterar->click();
-    EXPECT_TRUE(w.btnAddO->isEnabled());
+    filho<QPushButton>(w, "BtnAlterar")->click();
+    EXPECT_TRUE(filho<QPushButton>(w, "btnAddO")->isEnabled());
     adiciona(w, "", 0);
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Informe o código do ente!"});
     EXPECT_EQ(amb.msgs.last().caption, "Atenção");
@@ -86,32 +87,32 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     adiciona(w, "1", 0, "15032018");
     adiciona(w, "2", 1);
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-    EXPECT_TRUE(w.edCodigoMembro->text().isEmpty());
-    EXPECT_EQ(w.cbTipoMovimento->currentIndex(), -1);
+    EXPECT_TRUE(filho<QLineEdit>(w, "edCodigoMembro")->text().isEmpty());
+    EXPECT_EQ(filho<QComboBox>(w, "cbTipoMovimento")->currentIndex(), -1);
     EXPECT_EQ(amb.valor("select list(codif || ':' || tipo || ':' || coalesce(data, '-'), ' ') from (select * from "
                         "orvik_ente_consorcio where consorcio = ? order by codif)",
                         pk),
               "1:C:2018-03-15 2:E:-");
     EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio < 0"), "0");
     // The list shows the members with the supplier's name and CNPJ.
-    ASSERT_EQ(w.gridMembros->model()->rowCount(), 2);
-    EXPECT_EQ(w.gridMembros->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
-    EXPECT_EQ(w.gridMembros->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
+    ASSERT_EQ(filho<QTableView>(w, "gridMembros")->model()->rowCount(), 2);
+    EXPECT_EQ(filho<QTableView>(w, "gridMembros")->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
+    EXPECT_EQ(filho<QTableView>(w, "gridMembros")->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
 
     adiciona(w, "2", 2);
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Ente já cadastrado neste consórcio!"});
     amb.msgs.clear();
 
     // Removing one member removes it from the database.
-    w.gridMembros->selectRow(1);
-    w.btnRemO->click();
+    filho<QTableView>(w, "gridMembros")->selectRow(1);
+    filho<QPushButton>(w, "btnRemO")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select list(codif) from orvik_ente_consorcio where consorcio = ?", pk), "1");
 
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_FALSE(w.emEdicao());
     // Deleting the consortium takes its members with it.
-    w.BtnExcluir->click();
+    filho<QPushButton>(w, "BtnExcluir")->click();
     EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio where pk_orvik_consorcio = ?", pk), "0");
     EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio = ?", pk), "0");
@@ -127,15 +128,15 @@ TEST(TfrmConsorcio, UnknownMemberCodeOpensTheSupplierSearch) {
         ++pesquisas;
         return db::Value(7);
     };
-    w.BtnAlterar->click();
-    w.edCodigoMembro->setText("5");
+    filho<QPushButton>(w, "BtnAlterar")->click();
+    filho<QLineEdit>(w, "edCodigoMembro")->setText("5");
     w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 0);
-    w.edCodigoMembro->setText("9999");
+    filho<QLineEdit>(w, "edCodigoMembro")->setText("9999");
     w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 1);
-    EXPECT_EQ(w.edCodigoMembro->text(), "7");
-    QTest::keyClick(w.edCodigoMembro, Qt::Key_F2);
+    EXPECT_EQ(filho<QLineEdit>(w, "edCodigoMembro")->text(), "7");
+    QTest::keyClick(filho<QLineEdit>(w, "edCodigoMembro"), Qt::Key_F2);
     EXPECT_EQ(pesquisas, 2);
 }
 
@@ -143,7 +144,7 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     AmbienteCadastro amb;
     TfrmPesqFornecedor w(*amb.dm);
     w.show();
-    const int todos = w.gridFornecedores->model()->rowCount();
+    const int todos = filho<QTableView>(w, "gridFornecedores")->model()->rowCount();
     EXPECT_GE(todos, 25);
     struct Caso {
         const char* digitado;
@@ -158,18 +159,18 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
         {"", todos},
     };
     for (const Caso& c : casos) {
-        w.Editnome->clear();
-        QTest::keyClicks(w.Editnome, c.digitado);
-        EXPECT_EQ(w.Editnome->text(), QString(c.digitado).toUpper());
-        w.BTNPROCURA->click();
+        filho<QLineEdit>(w, "Editnome")->clear();
+        QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), c.digitado);
+        EXPECT_EQ(filho<QLineEdit>(w, "Editnome")->text(), QString(c.digitado).toUpper());
+        filho<QPushButton>(w, "BTNPROCURA")->click();
         EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-        EXPECT_EQ(w.gridFornecedores->model()->rowCount(), c.achados) << c.digitado;
+        EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), c.achados) << c.digitado;
     }
-    w.Editnome->clear();
-    QTest::keyClicks(w.Editnome, "construtora serrana");
-    w.BTNPROCURA->click();
-    ASSERT_EQ(w.gridFornecedores->model()->rowCount(), 1);
-    QTest::keyClick(w.gridFornecedores, Qt::Key_Return);
+    filho<QLineEdit>(w, "Editnome")->clear();
+    QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), "construtora serrana");
+    filho<QPushButton>(w, "BTNPROCURA")->click();
+    ASSERT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 1);
+    QTest::keyClick(filho<QTableView>(w, "gridFornecedores"), Qt::Key_Return);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.escolhido().toInt(), 8);
 }

@@ -158,6 +158,16 @@ QString TCadCli::GetEmpresa() {
     return r;
 }
 
+int TCadCli::codigoEmpresa() {
+    if (!conectado()) return 0;
+    const QString filtro = FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE"));
+    db::Query& q = prepara(QStringLiteral("select empresa from cadcli ") + filtro);
+    q.open();
+    const int r = q.eof() ? 0 : static_cast<int>(q.value("empresa").toInt());
+    q.close();
+    return r;
+}
+
 QString TCadCli::GetEmpresaTipo() {
     if (!conectado()) return {};
     const QString filtro = FiltraDB(QStringLiteral("B"), QStringLiteral("AND"));

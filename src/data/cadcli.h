@@ -43,6 +43,8 @@ public:
     int NROSCRIPT() const { return vNROSCRIPT; }
 
     QString GetEmpresa();
+    // The company number of the row as a number; 0 when there is none (no company has it).
+    int codigoEmpresa();
     QString GetEmpresaTipo();
     bool GetEstruturaDB();
     int GetDB();

@@ -327,7 +327,7 @@ const Value& DataSet::valueAt(int row, int col) const {
 }
 
 namespace {
-// A value takes the type of its field, as the framework's typed fields do.
+// A value takes the type of its field: a typed column never holds text, a blank is NULL.
 Value coerce(const FieldDef& f, const Value& v) {
     if (v.isNull()) return v;
     const bool text = v.type() == ValueType::Text;

@@ -1,6 +1,5 @@
 #pragma once
-// In-memory dataset over a SELECT with a change log, written back to its table by key
-// (the client dataset with its query and provider).
+// In-memory dataset over a SELECT with a change log, written back to its table by key.
 #include <deque>
 #include <functional>
 #include <optional>

@@ -24,7 +24,7 @@ private:
     int sqlCode_;
 };
 
-// An error of the dataset framework itself, with its English texts
+// An error of the datasets themselves (not of the engine), with English texts
 // ("qrCliente: Field 'PCASP' not found", "Field 'NOME' must have a value", ...).
 class DataSetError : public std::runtime_error {
 public:

@@ -46,7 +46,7 @@ std::string Value::toString() const {
     case ValueType::Text: return text();
     case ValueType::Integer: return std::to_string(integer());
     case ValueType::Decimal: {
-        // As the dataset framework shows a number: "123,5", "10", no trailing zeros.
+        // As the grids show a number: "123,5", "10", no trailing zeros.
         std::string t = decimal().toBrString(-1, false);
         if (t.find(',') != std::string::npos) {
             while (t.back() == '0') t.pop_back();

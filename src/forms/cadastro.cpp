@@ -346,13 +346,13 @@ data::TCadCli& TfrmCadastro::cadCli() const {
 
 void TfrmCadastro::abreDadosDaEmpresa() {
     ds_.close();
-    ds_.setParam("EMPRESA", db::Value(cadCli().GetEmpresa().trimmed().toInt()));
+    ds_.setParam("EMPRESA", db::Value(cadCli().codigoEmpresa()));
     ds_.open();
 }
 
 void TfrmCadastro::novoRegistroCom(const char* chave, bool daEmpresa) {
     data::TCadCli& cad = cadCli();
-    if (daEmpresa) ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
+    if (daEmpresa) ds_.setValue("EMPRESA", db::Value(cad.codigoEmpresa()));
     ds_.setValue(chave, db::Value(-1));
     ds_.setValue("DB", db::Value(cad.GetDB()));
 }

@@ -7,17 +7,11 @@
 #include <QStringDecoder>
 #include <stdexcept>
 
+#include "db/win1252.h"
+
 namespace data {
 
 namespace {
-
-// Code points of bytes 0x80..0x9F in Windows-1252; 0 marks the five unassigned bytes,
-// which are kept as the control characters of the same value.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool validUtf8(const QByteArray& bytes) {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -35,13 +29,7 @@ QString withSeparator(const QString& folder) {
 QString fromWindows1252(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
-    for (char ch : bytes) {
-        auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            out.append(QChar(kCp1252High[b - 0x80]));
-        else
-            out.append(QChar(static_cast<char16_t>(b)));
-    }
+    for (char ch : bytes) out.append(QChar(static_cast<char16_t>(db::win1252::codePoint(static_cast<unsigned char>(ch)))));
     return out;
 }
 
@@ -49,18 +37,8 @@ QByteArray toWindows1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
-        char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u <= 0x9F)) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        char mapped = '?';
-        for (int i = 0; i < 32; ++i)
-            if (kCp1252High[i] == u) {
-                mapped = static_cast<char>(0x80 + i);
-                break;
-            }
-        out.append(mapped);
+        const int b = db::win1252::byteOf(c.unicode());
+        out.append(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
 }
@@ -237,9 +215,12 @@ void IniFile::save() const {
     for (const Line& l : lines_) text += l.text + eol_;
     QByteArray bytes = ansi_ ? toWindows1252(text) : text.toUtf8();
     if (bom_) bytes.prepend("\xEF\xBB\xBF");
+    // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     QSaveFile f(fileName_);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(fileName_).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                     .arg(fileName_, f.errorString())
+                                     .toStdString());
 }
 
 }  // namespace data

@@ -14,6 +14,7 @@ namespace db {
 struct Connection::Impl {
     IAttachment* att = nullptr;
     std::uint64_t serial = 0;  // goes up with every attachment
+    bool win1252 = false;
     ITransaction* tx = nullptr;
     std::map<std::string, std::vector<std::string>> pkCache;
     std::vector<std::pair<int, TransactionObserver>> observers;
@@ -82,13 +83,37 @@ void Connection::connect() {
     if (connected()) return;
     if (beforeConnect) beforeConnect(*this);
     d_->pkCache.clear();
+    d_->win1252 = false;
     d_->att = attach(params_, false, {}, 0, true);
     ++d_->serial;
+    if (params_.charset.empty() || params_.charset == "UTF8") adaptarConjuntoNone();
 }
+
+// Older installations created the company database with character set NONE; its bytes are
+// Windows-1252. Read through UTF8 they would come back as invalid text and be saved back as
+// replacement characters, so such a database is attached again talking WIN1252.
+void Connection::adaptarConjuntoNone() {
+    std::string nome;
+    {
+        Query q(*this, "SELECT TRIM(COALESCE(RDB$CHARACTER_SET_NAME, 'NONE')) FROM RDB$DATABASE");
+        q.open();
+        if (!q.eof()) nome = q.value(0).toPlainString();
+    }
+    if (nome != "NONE") return;
+    disconnect();
+    ConnectionParams p = params_;
+    p.charset = "WIN1252";
+    d_->att = attach(p, false, {}, 0, true);
+    ++d_->serial;
+    d_->win1252 = true;
+}
+
+bool Connection::textoWin1252() const { return d_->win1252; }
 
 void Connection::createDatabase(std::string_view defaultCharset, int pageSize, bool forcedWrites) {
     if (connected()) disconnect();
     d_->pkCache.clear();
+    d_->win1252 = false;
     d_->att = attach(params_, true, defaultCharset, pageSize, forcedWrites);
     ++d_->serial;
 }

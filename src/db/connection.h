@@ -45,6 +45,9 @@ public:
     void connect();
     void disconnect();
     bool connected() const;
+    // True when texts travel in Windows-1252: a database whose default character set is NONE
+    // holds such bytes, so the default UTF8 connection switches to WIN1252 for it.
+    bool textoWin1252() const;
     void setConnected(bool on) { on ? connect() : disconnect(); }
 
     // Explicit transaction: read committed, record versions, waiting on locks.
@@ -81,6 +84,7 @@ public:
 
 private:
     void notify(bool committed);
+    void adaptarConjuntoNone();
     struct Impl;
     ConnectionParams params_;
     std::unique_ptr<Impl> d_;

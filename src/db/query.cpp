@@ -6,6 +6,7 @@
 
 #include "db/fbapi.h"
 #include "db/sqltext.h"
+#include "db/win1252.h"
 
 using namespace Firebird;
 
@@ -67,6 +68,10 @@ Value scaled(std::int64_t units, int scale) {
 // Text BLOBs are converted by the engine to the connection's character set when read;
 // when written, the BPB says they arrive in UTF8.
 const unsigned char kTextWriteBpb[] = {isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, 4};
+const unsigned char kTextWriteBpb1252[] = {isc_bpb_version1, isc_bpb_source_type, 1, 1, isc_bpb_source_interp, 1, 53};
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kCharsetWin1252 = 53;
 
 std::string readBlob(IAttachment* att, ITransaction* tx, ISC_QUAD* id) {
     return fb::call([&](ThrowStatusWrapper& st) {
@@ -89,11 +94,12 @@ std::string readBlob(IAttachment* att, ITransaction* tx, ISC_QUAD* id) {
     });
 }
 
-ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, bool text) {
+ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, bool text, bool win1252) {
     return fb::call([&](ThrowStatusWrapper& st) {
         ISC_QUAD id{};
-        IBlob* blob = text ? att->createBlob(&st, tx, &id, sizeof kTextWriteBpb, kTextWriteBpb)
-                           : att->createBlob(&st, tx, &id, 0, nullptr);
+        IBlob* blob = !text     ? att->createBlob(&st, tx, &id, 0, nullptr)
+                      : win1252 ? att->createBlob(&st, tx, &id, sizeof kTextWriteBpb1252, kTextWriteBpb1252)
+                                : att->createBlob(&st, tx, &id, sizeof kTextWriteBpb, kTextWriteBpb);
         try {
             for (std::size_t off = 0; off < data.size(); off += 32768) {
                 unsigned n = static_cast<unsigned>(std::min<std::size_t>(32768, data.size() - off));
@@ -209,7 +215,8 @@ void Query::prepare() {
     if (d_->stmt && d_->att == att && d_->attSerial == conn_.attachmentSerial()) return;
     d_->releaseStatement();
     fb::call([&](ThrowStatusWrapper& st) {
-        d_->stmt = att->prepare(&st, d_->tx, 0, d_->parsedSql.c_str(), conn_.params().dialect,
+        const std::string texto = conn_.textoWin1252() ? win1252::deUtf8(d_->parsedSql) : d_->parsedSql;
+        d_->stmt = att->prepare(&st, d_->tx, 0, texto.c_str(), conn_.params().dialect,
                                 IStatement::PREPARE_PREFETCH_METADATA);
         d_->att = att;
         d_->attSerial = conn_.attachmentSerial();
@@ -258,8 +265,18 @@ struct InputMessage {
     }
 };
 
-void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& params, IAttachment* att,
-                ITransaction* tx) {
+void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& original, IAttachment* att,
+                ITransaction* tx, bool win1252) {
+    // On a WIN1252 connection every text goes out as Windows-1252 bytes.
+    Params convertidos;
+    if (win1252) {
+        convertidos = original;
+        for (std::size_t i = 0; i < convertidos.size(); ++i) {
+            Value& v = convertidos.at(i);
+            if (v.type() == ValueType::Text) v = Value(win1252::deUtf8(v.text()));
+        }
+    }
+    const Params& params = win1252 ? convertidos : original;
     unsigned n = fb::call([&](ThrowStatusWrapper& st) { return declared->getCount(&st); });
     if (n == 0) return;
     if (params.size() < n)
@@ -278,11 +295,12 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& par
                     continue;
                 }
                 if (declBlob) {
-                    blobs[i] = writeBlob(att, tx, v.type() == ValueType::Bytes ? v.bytes().data : v.toPlainString(), textBlob);
+                    blobs[i] = writeBlob(att, tx, v.type() == ValueType::Bytes ? v.bytes().data : v.toPlainString(), textBlob,
+                                         win1252);
                     b->setType(&st, i, SQL_BLOB | 1u);
                     b->setSubType(&st, i, textBlob ? 1 : 0);
                     b->setLength(&st, i, sizeof(ISC_QUAD));
-                    if (textBlob) b->setCharSet(&st, i, 4);
+                    if (textBlob) b->setCharSet(&st, i, win1252 ? kCharsetWin1252 : kCharsetUtf8);
                     continue;
                 }
                 switch (v.type()) {
@@ -292,7 +310,9 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& par
                     if (len > 32765) throw DataSetError("Parameter value too long");
                     b->setType(&st, i, SQL_VARYING | 1u);
                     b->setLength(&st, i, static_cast<unsigned>(std::max<std::size_t>(len, 1)));
-                    b->setCharSet(&st, i, v.type() == ValueType::Text ? 4 : 1);
+                    b->setCharSet(&st, i, v.type() != ValueType::Text ? kCharsetOctets
+                                          : win1252                ? kCharsetWin1252
+                                                                   : kCharsetUtf8);
                     break;
                 }
                 case ValueType::Integer:
@@ -398,7 +418,7 @@ void Query::open() {
         if (d_->stmtType != isc_info_sql_stmt_select && d_->stmtType != isc_info_sql_stmt_select_for_upd)
             throw DataSetError("Cursor not returned from Query");
         InputMessage in;
-        buildInput(in, d_->inMeta, params_, d_->att, d_->tx);
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252());
         d_->rs = fb::call([&](ThrowStatusWrapper& st) {
             return d_->stmt->openCursor(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(), d_->outMeta, 0);
         });
@@ -412,7 +432,7 @@ void Query::open() {
 
 namespace {
 void decodeRow(const std::vector<Col>& cols, const unsigned char* buf, std::vector<Value>& row, bool trimChar,
-               IAttachment* att, ITransaction* tx) {
+               IAttachment* att, ITransaction* tx, bool win1252) {
     for (std::size_t i = 0; i < cols.size(); ++i) {
         const Col& c = cols[i];
         Value& v = row[i];
@@ -428,13 +448,16 @@ void decodeRow(const std::vector<Col>& cols, const unsigned char* buf, std::vect
             if (bytesPerChar(c.charset) > 1) len = utf8Prefix(s, len, c.maxChars);
             if (trimChar)
                 while (len && s[len - 1] == ' ') --len;
-            v.setText(s, len);
+            if (win1252 && (c.charset & 0xFF) != kCharsetOctets) v = Value(win1252::paraUtf8({s, len}));
+            else v.setText(s, len);
             break;
         }
         case SQL_VARYING: {
             unsigned short len;
             std::memcpy(&len, p, 2);
-            v.setText(reinterpret_cast<const char*>(p + 2), len);
+            const char* s = reinterpret_cast<const char*>(p + 2);
+            if (win1252 && (c.charset & 0xFF) != kCharsetOctets) v = Value(win1252::paraUtf8({s, len}));
+            else v.setText(s, len);
             break;
         }
         case SQL_SHORT: {
@@ -491,7 +514,7 @@ void decodeRow(const std::vector<Col>& cols, const unsigned char* buf, std::vect
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
             std::string data = readBlob(att, tx, &id);
-            if (c.sub == 1) v = Value(std::move(data));
+            if (c.sub == 1) v = Value(win1252 ? win1252::paraUtf8(data) : std::move(data));
             else v = Value(Bytes{std::move(data)});
             break;
         }
@@ -510,7 +533,7 @@ bool Query::next() {
         for (auto& v : row_) v.clear();
         return false;
     }
-    decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx);
+    decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx, conn_.textoWin1252());
     return true;
 }
 
@@ -537,7 +560,7 @@ std::int64_t Query::execute() {
     try {
         prepare();
         InputMessage in;
-        buildInput(in, d_->inMeta, params_, d_->att, d_->tx);
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252());
         bool hasOut = !d_->cols.empty();
         fb::call([&](ThrowStatusWrapper& st) {
             d_->stmt->execute(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(),
@@ -545,7 +568,7 @@ std::int64_t Query::execute() {
             affected = static_cast<std::int64_t>(d_->stmt->getAffectedRecords(&st));
         });
         if (hasOut) {
-            decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx);
+            decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx, conn_.textoWin1252());
             eof_ = false;
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 #include "export/zip.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,16 @@ constexpr char kZipVazio[22] = {'P', 'K', 5, 6};
                               .toStdString());
 }
 
+// Temporary archives left by a packing that was killed: ".ORVIK_<...>.zip.<suffix>" in the
+// folder, untouched for an hour (a packing under way rewrites its file all the time).
+void removerTemporariosAbandonados(const QString& pasta) {
+    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const QFileInfoList restos = QDir(pasta).entryInfoList({QStringLiteral(".ORVIK_*.zip.*")},
+                                                           QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : restos)
+        if (f.lastModified().toUTC() < limite) QFile::remove(f.absoluteFilePath());
+}
+
 QString erroZip(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
 
 struct FechaZip {
@@ -33,6 +44,7 @@ struct FechaZip {
 
 void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha, const QString& senha) {
     const QFileInfo destino(FileNomeArq);
+    removerTemporariosAbandonados(destino.absolutePath());
 
     // A unique temporary name in the archive's folder, so that the final rename stays on
     // one file system.

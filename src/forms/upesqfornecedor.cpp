@@ -15,11 +15,12 @@
 
 namespace forms {
 
-namespace {
-const char kTodos[] = "select * from desfor";
-// The user's text goes only as the parameter; names compare in upper case like the typed text.
-const char kPorNome[] = "select * from desfor where upper(nome) like :NOME escape '\\'";
-}  // namespace
+std::string sqlPesquisaFornecedor(bool porNome, int limite) {
+    // Only what the list shows is fetched: a large register would otherwise be read whole.
+    // The user's text goes only as the parameter; names compare in upper case like the typed text.
+    return "select first " + std::to_string(limite) + " codif, nome, insmf from desfor" +
+           (porNome ? " where upper(nome) like :NOME escape '\\'" : "") + " order by nome, codif";
+}
 
 QString padraoNome(const QString& digitado) {
     QString t = digitado.toUpper();
@@ -35,7 +36,7 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
     setWindowTitle(QStringLiteral("CidadES"));
     setModal(true);
     resize(640, 440);
-    cdsFornecedor.setCommandText(kTodos);
+    cdsFornecedor.setCommandText(sqlPesquisaFornecedor(false, limite_));
 
     auto* corpo = new QVBoxLayout(this);
     auto* titulo = new QLabel(QStringLiteral("   Pesquisa..."), this);
@@ -68,6 +69,10 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
     gridFornecedores_ = criaLista(this, modelo_, "gridFornecedores", 0);
     gridFornecedores_->installEventFilter(this);
     corpo->addWidget(gridFornecedores_, 1);
+    aviso_ = new QLabel(this);
+    aviso_->setObjectName(QStringLiteral("avisoLimite"));
+    aviso_->hide();
+    corpo->addWidget(aviso_);
 
     auto* base = new QHBoxLayout;
     base->addStretch();
@@ -114,20 +119,26 @@ bool TfrmPesqFornecedor::eventFilter(QObject* o, QEvent* e) {
 
 void TfrmPesqFornecedor::FormShow() {
     cdsFornecedor.close();
-    cdsFornecedor.setCommandText(kTodos);
+    cdsFornecedor.setCommandText(sqlPesquisaFornecedor(false, limite_));
     cdsFornecedor.open();
+    mostrarAviso();
+}
+
+void TfrmPesqFornecedor::mostrarAviso() {
+    const bool cortada = cdsFornecedor.active() && cdsFornecedor.recordCount() >= limite_;
+    aviso_->setText(QStringLiteral("Mostrando os primeiros %1 nomes em ordem alfabética; digite parte do nome e "
+                                   "pesquise para encontrar os demais.")
+                        .arg(limite_));
+    aviso_->setVisible(cortada);
 }
 
 void TfrmPesqFornecedor::BTNPROCURAClick() {
     cdsFornecedor.close();
     const QString nome = Editnome_->text();
-    if (nome.isEmpty()) {
-        cdsFornecedor.setCommandText(kTodos);
-    } else {
-        cdsFornecedor.setCommandText(kPorNome);
-        cdsFornecedor.setParam("NOME", db::Value(padraoNome(nome)));
-    }
+    cdsFornecedor.setCommandText(sqlPesquisaFornecedor(!nome.isEmpty(), limite_));
+    if (!nome.isEmpty()) cdsFornecedor.setParam("NOME", db::Value(padraoNome(nome)));
     cdsFornecedor.open();
+    mostrarAviso();
     if (cdsFornecedor.recNo() > 0) gridFornecedores_->selectRow(cdsFornecedor.recNo() - 1);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "discocheio.h"
 #include "instalacao_teste.h"
 
 using data::IniFile;
@@ -124,4 +125,25 @@ TEST(IniFile, MissingFileReadsAsDefaultsAndIsCreatedOnWrite) {
     EXPECT_FALSE(ini.readBool("ORVIK", "Flag", false));
     ini.writeBool("ORVIK", "Flag", true);
     EXPECT_TRUE(IniFile(path).readBool("orvik", "flag", false));
+}
+
+// A full disk leaves the settings file as it was and says why it could not be written.
+TEST(IniFile, DiscoCheioMantemArquivoEDizACausa) {
+    testdb::DiscoCheio disco;
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString path = QString::fromStdString(disco.pasta()) + "/ORVIKPARAMS.ini";
+    InstalacaoTeste::grava(path, "[ORVIK]\r\nMES=03\r\n");
+    disco.encher();
+    IniFile ini(path);
+    try {
+        ini.writeString("ORVIK", "PASTA", QString(20000, QLatin1Char('x')));
+        FAIL() << "a gravação num disco cheio não falhou";
+    } catch (const std::runtime_error& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_TRUE(msg.contains("ORVIKPARAMS.ini")) << e.what();
+        EXPECT_TRUE(msg.contains("No space left on device")) << e.what();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[ORVIK]\r\nMES=03\r\n"));
 }

@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,3 +117,26 @@ TEST_F(Compactacao, SenhaCifraAsEntradas) {
 }
 
 }  // namespace
+
+// Temporary archives of a packing that was killed go at the next packing of the folder;
+// a fresh one (a packing under way) and other files stay.
+TEST(Zip, RemoveTemporariosAbandonados) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path();
+    auto criar = [&](const QString& nome, int idadeSeg) {
+        QFile f(pasta + "/" + nome);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-idadeSeg), QFileDevice::FileModificationTime);
+        f.close();
+    };
+    criar(".ORVIK_MENSAIS_PM_03.zip.a1B2c3", 2 * 3600);
+    criar(".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", 2 * 3600);
+    criar(".ORVIK_MENSAIS_PM_04.zip.k7L8m9", 10);
+    criar(".outro.zip.a1B2c3", 2 * 3600);
+    ZIP({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, QStringList({".ORVIK_MENSAIS_PM_04.zip.k7L8m9", ".outro.zip.a1B2c3", "ORVIK_MENSAIS_PM_03.zip"}));
+}

@@ -1,6 +1,8 @@
 #include "forms/uconsorcio.h"
 #include "forms/upesqfornecedor.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -173,6 +175,23 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     QTest::keyClick(filho<QTableView>(w, "gridFornecedores"), Qt::Key_Return);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.escolhido().toInt(), 8);
+}
+
+// A large register is never read whole: the list holds the first names in order and says so.
+TEST(TfrmPesqFornecedor, FetchesOnlyWhatTheListShows) {
+    AmbienteCadastro amb;
+    TfrmPesqFornecedor w(*amb.dm);
+    w.setLimite(10);
+    w.show();
+    auto* aviso = w.findChild<QLabel*>("avisoLimite");
+    ASSERT_TRUE(aviso);
+    EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 10);
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_TRUE(aviso->text().contains("10"));
+    QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), "construtora");
+    filho<QPushButton>(w, "BTNPROCURA")->click();
+    EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 2);
+    EXPECT_FALSE(aviso->isVisible());
 }
 
 #include "forms/cadastros.h"

@@ -1,0 +1,3 @@
+CREATE INDEX DESFOR_NOME ON DESFOR (
+    -- The supplier search lists the first names in order without sorting the whole register.
+    NOME, CODIF);

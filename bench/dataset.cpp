@@ -2,12 +2,16 @@
 // Prints the time per row of a run of 10,000 rows and of one of 100,000 rows, and their ratio:
 // a flat dataset keeps the ratio near 1 (a quadratic one would make it near 10).
 // Usage: dataset [small rows] [large rows]   (defaults: 10000 100000)
-#include <QCoreApplication>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "db/dataset.h"
@@ -26,7 +30,7 @@ std::string chave(std::uint32_t i) {
 }
 
 // Microseconds per row of appending n rows and, after each, finding an earlier one by key.
-double microsPorLinha(int n) {
+double umaVez(int n) {
     db::DataSet ds(nullptr, "cdsBench");
     ds.createDataSet({db::FieldDef{"CHAVE", {}, {}, db::FieldType::Text, 40},
                       db::FieldDef{"LINHA", {}, {}, db::FieldType::Integer},
@@ -54,20 +58,46 @@ double microsPorLinha(int n) {
     return us / n;
 }
 
+// Best per-row time of three rounds of `vezes` datasets of n rows, in a process of its own with
+// a heap that keeps what it got and is warmed by one untimed run: the figure is the dataset's
+// work, not the kernel handing out fresh pages nor what the other size left in the allocator.
+double medeEmProcessoProprio(int n, int vezes) {
+    int canal[2];
+    if (::pipe(canal) != 0) std::exit(1);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+        ::close(canal[0]);
+        ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+        ::mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
+        umaVez(n);
+        double melhor = 1e300;
+        for (int rodada = 0; rodada < 3; ++rodada) {
+            double soma = 0;
+            for (int i = 0; i < vezes; ++i) soma += umaVez(n);
+            melhor = std::min(melhor, soma / vezes);
+        }
+        const bool ok = ::write(canal[1], &melhor, sizeof melhor) == static_cast<ssize_t>(sizeof melhor);
+        ::_exit(ok ? 0 : 1);
+    }
+    ::close(canal[1]);
+    double r = 0;
+    const bool lido = ::read(canal[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    ::close(canal[0]);
+    int estado = 0;
+    ::waitpid(filho, &estado, 0);
+    if (!lido || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) std::exit(1);
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const int pequeno = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int grande = argc > 2 ? std::atoi(argv[2]) : 100000;
-    // Best of three runs each: other work on the machine only ever adds time.
-    auto melhor = [](int n) {
-        double m = microsPorLinha(n);
-        for (int i = 0; i < 2; ++i) m = std::min(m, microsPorLinha(n));
-        return m;
-    };
-    const double a = melhor(pequeno);
-    const double b = melhor(grande);
+    // The small size runs as many times as it takes to append as many rows as the large one.
+    // Best of rounds: other work on the machine only ever adds time.
+    const double a = medeEmProcessoProprio(pequeno, std::max(1, grande / std::max(1, pequeno)));
+    const double b = medeEmProcessoProprio(grande, 1);
     std::printf("append+locate with sort key, %d rows: %.2f us/row\n", pequeno, a);
     std::printf("append+locate with sort key, %d rows: %.2f us/row\n", grande, b);
     std::printf("ratio %d/%d rows per-row time: %.2f (flat below 1.5)\n", grande, pequeno, b / a);

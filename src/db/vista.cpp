@@ -36,18 +36,6 @@ void Vista::assign(const std::vector<EntradaVista>& linhas) {
     tamanho_ = linhas.size();
 }
 
-void Vista::recontaDesde(std::size_t bloco) {
-    inicios_.resize(blocos_.size());
-    ultimas_.resize(blocos_.size());
-    std::size_t pos = bloco == 0 ? 0 : inicios_[bloco - 1] + blocos_[bloco - 1].size();
-    for (std::size_t b = bloco; b < blocos_.size(); ++b) {
-        inicios_[b] = pos;
-        ultimas_[b] = blocos_[b].back();
-        pos += blocos_[b].size();
-    }
-    tamanho_ = pos;
-}
-
 void Vista::insert(std::size_t pos, EntradaVista linha) {
     if (pos > tamanho_) throw std::out_of_range("Vista: position out of range");
     if (blocos_.empty()) {
@@ -66,20 +54,38 @@ void Vista::insert(std::size_t pos, EntradaVista linha) {
     }
     auto& bloco = blocos_[b];
     bloco.insert(bloco.begin() + static_cast<std::ptrdiff_t>(i), linha);
+    ++tamanho_;
+    std::size_t seguinte = b + 1;
     if (bloco.size() >= 2 * kBloco) {
         std::vector<EntradaVista> metade(bloco.begin() + kBloco, bloco.end());
         bloco.resize(kBloco);
-        blocos_.insert(blocos_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(metade));
+        const auto em = static_cast<std::ptrdiff_t>(b) + 1;
+        ultimas_.insert(ultimas_.begin() + em, metade.back());
+        inicios_.insert(inicios_.begin() + em, inicios_[b] + kBloco);
+        blocos_.insert(blocos_.begin() + em, std::move(metade));
+        seguinte = b + 2;
     }
-    recontaDesde(b);
+    ultimas_[b] = blocos_[b].back();
+    // Only the starts of the later blocks move; their rows are not touched.
+    for (std::size_t k = seguinte; k < inicios_.size(); ++k) ++inicios_[k];
 }
 
 void Vista::erase(std::size_t pos) {
     const auto [b, i] = onde(pos);
     auto& bloco = blocos_[b];
     bloco.erase(bloco.begin() + static_cast<std::ptrdiff_t>(i));
-    if (bloco.empty()) blocos_.erase(blocos_.begin() + static_cast<std::ptrdiff_t>(b));
-    recontaDesde(b);
+    --tamanho_;
+    std::size_t seguinte = b + 1;
+    if (bloco.empty()) {
+        const auto em = static_cast<std::ptrdiff_t>(b);
+        blocos_.erase(blocos_.begin() + em);
+        ultimas_.erase(ultimas_.begin() + em);
+        inicios_.erase(inicios_.begin() + em);
+        seguinte = b;
+    } else {
+        ultimas_[b] = bloco.back();
+    }
+    for (std::size_t k = seguinte; k < inicios_.size(); ++k) --inicios_[k];
 }
 
 void Vista::descontaAcimaDe(int linha) {

@@ -66,7 +66,6 @@ private:
     static constexpr std::size_t kBloco = 512;  // a block splits at twice this
     // Block and offset of a position (pos < size()).
     std::pair<std::size_t, std::size_t> onde(std::size_t pos) const;
-    void recontaDesde(std::size_t bloco);
 
     std::vector<std::vector<EntradaVista>> blocos_;  // never an empty block
     std::vector<EntradaVista> ultimas_;              // last entry of each block

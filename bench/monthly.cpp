@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QStringList>
 #include <chrono>
@@ -14,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "components/messagebox.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/script.h"
+#include "export/arquivos.h"
 #include "export/dmarqs2022.h"
 #include "export/progresso.h"
 #include "export/zip.h"
@@ -86,14 +87,16 @@ struct ProgressoTempo : cidades::ProgressoNulo {
 };
 
 // The four queries fetched through the data layer, every column read: the floor of the run.
-double piso(db::Connection& c, const QStringList& consultas, long& linhas, std::vector<double>& tempos) {
+double piso(db::Connection& c, long& linhas, std::vector<double>& tempos) {
     const auto t0 = Clock::now();
     std::size_t soma = 0;
     linhas = 0;
     tempos.clear();
-    for (const QString& s : consultas) {
+    for (const cidades::DescritorArquivo* arquivo : cidades::arquivosMensais()) {
         const auto t1 = Clock::now();
-        db::Query q(c, s.toStdString());
+        db::Query q(c, arquivo->secoes.at(0).consulta.toStdString());
+        q.setParam("INI", QDate(2022, 3, 1));
+        q.setParam("FIM", QDate(2022, 3, 31));
         for (q.open(); !q.eof(); q.next()) {
             for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
             ++linhas;
@@ -116,7 +119,6 @@ int main(int argc, char** argv) {
     fs::remove_all(pasta / "saida");
     fs::create_directories(pasta / "saida");
     const QString saida = QString::fromStdString((pasta / "saida").string()) + "/";
-    ui::setMessageHandler([](const ui::MessageRequest&) { return ui::Ok; });
 
     try {
         auto t0 = Clock::now();
@@ -135,7 +137,6 @@ int main(int argc, char** argv) {
         std::printf("database: 100000 suppliers, 400000 commitments, 20000 procurements, 200000 prices in %.1f s\n",
                     segundos(t0));
 
-        const QStringList consultas = cidades::TDmArqs_2022::consultasMensais("01.03.2022", "31.03.2022");
         ProgressoTempo nulo;
         cidades::TDmArqs_2022 g({&conn, &nulo, nullptr});
 
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         double melhorPiso = 1e9, melhorArquivos = 1e9;
         for (int rodada = 0; rodada < 2; ++rodada) {
             std::vector<double> tp;
-            melhorPiso = std::min(melhorPiso, piso(conn, consultas, linhas, tp));
+            melhorPiso = std::min(melhorPiso, piso(conn, linhas, tp));
             nulo.tempos.clear();
             t0 = Clock::now();
             g.Gera_arquivos("MENSAIS", "1", saida, QStringLiteral("03 - MARÇO"), false);

@@ -6,6 +6,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
+#include "db/inteiro.h"
 
 namespace data {
 
@@ -158,15 +159,7 @@ QString TCadCli::GetEmpresa() {
     return r;
 }
 
-int TCadCli::codigoEmpresa() {
-    if (!conectado()) return 0;
-    const QString filtro = FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE"));
-    db::Query& q = prepara(QStringLiteral("select empresa from cadcli ") + filtro);
-    q.open();
-    const int r = q.eof() ? 0 : static_cast<int>(q.value("empresa").toInt());
-    q.close();
-    return r;
-}
+int TCadCli::codigoEmpresa() { return db::lerInteiro(GetEmpresa()); }
 
 QString TCadCli::GetEmpresaTipo() {
     if (!conectado()) return {};

@@ -43,7 +43,8 @@ public:
     int NROSCRIPT() const { return vNROSCRIPT; }
 
     QString GetEmpresa();
-    // The company number of the row as a number; 0 when there is none (no company has it).
+    // The company number of the row as a number; a row without one (or no row) raises the
+    // conversion error, never stands for company 0.
     int codigoEmpresa();
     QString GetEmpresaTipo();
     bool GetEstruturaDB();

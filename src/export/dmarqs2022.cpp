@@ -1,20 +1,17 @@
 #include "export/dmarqs2022.h"
 
 #include <QDate>
+#include <QLocale>
 
-#include "components/funcoes.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/arquivos.h"
 #include "export/relatorioerros.h"
-#include "export/uaguardevista.h"
 #include "export/zip.h"
 
 namespace cidades {
 
 namespace {
-
-const QString kMensais = QStringLiteral("MENSAIS");
-const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 
 int lerInteiro(const QString& texto) {
     bool ok = false;
@@ -22,6 +19,17 @@ int lerInteiro(const QString& texto) {
     if (!ok)
         throw db::ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(texto).toStdString());
     return n;
+}
+
+// The entity text is one code or the codes of the consolidated choice joined by ", ".
+std::vector<int> entidadesDoTexto(const QString& texto) {
+    std::vector<int> r;
+    for (const QString& parte : texto.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = parte.trimmed().toInt(&ok);
+        if (ok) r.push_back(n);
+    }
+    return r;
 }
 
 }  // namespace
@@ -35,8 +43,10 @@ std::unique_ptr<IDmGeracao> TDmGeracaoFactory::GetInstanciaDmGeracao(const QStri
 TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
     : contexto_(contexto),
       progresso_(contexto.progresso ? contexto.progresso : &nulo_),
+      avisos_(contexto.avisos ? contexto.avisos : &avisosNulos_),
       escritor_(contexto.conexao, progresso_) {
     criarDataSets();
+    escritor_.aoExcederLimite = [this](const QString& arquivo, int limite) { registrarLimiteExcedido(arquivo, limite); };
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -66,7 +76,10 @@ bool TDmArqs_2022::Cancelar() {
 }
 
 void TDmArqs_2022::PrintRelatorioErros(const QString& Entidade_, const QString& Mes) {
-    RelatorioErros(CdsLog, Entidade_, Mes).preview(contexto_.janela);
+    RelatorioErros relatorio(CdsLog, Entidade_, Mes);
+    // "Salvar PDF" starts in the folder the run wrote its files to.
+    relatorio.setPastaInicial(PathTXT);
+    avisos_->visualizarRelatorio(relatorio);
 }
 
 void TDmArqs_2022::Log(const QString& Erro, const QString& Descricao, const QString& Tipo, const QString& Arquivo,
@@ -102,6 +115,19 @@ void TDmArqs_2022::periodo(const QString& mes, const QString& exercicio, QString
         throw db::ConversionError(QStringLiteral("'%1.%2' is not a valid date").arg(mes, exercicio).toStdString());
     ini = primeiro.toString(QStringLiteral("dd.MM.yyyy"));
     fim = QDate(ano, m, primeiro.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// A file cut at the record limit is an error of the run: the court would refuse repeated
+// record numbers, and the rows past the limit are missing.
+void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite) {
+    const QString n = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite);
+    Log(QStringLiteral("G.0001"), QStringLiteral("Arquivo com mais de ") + n + QStringLiteral(" registros"),
+        QStringLiteral("E"), arquivo,
+        QStringLiteral("O arquivo \"%1\" passou de %2 registros: o número do registro (IdNumRegistro) tem cinco "
+                       "dígitos e se repetiria. O arquivo foi encerrado no registro %2 e está incompleto.")
+            .arg(arquivo, n),
+        QStringLiteral("O arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte."),
+        escritor_.QtdLinha());
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {
@@ -141,6 +167,14 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     SDTFIM.clear();
 
     if (!contexto_.conexao) throw std::logic_error("TDmArqs_2022: sem conexão com a base de dados");
+    const std::optional<TipoExecucao> tipo = tipoExecucao(Tipo);
+    if (!tipo) throw std::invalid_argument("Tipo de geração desconhecido: \"" + Tipo.toStdString() + "\"");
+    // Files that are not written yet must not pass for a run that went well.
+    if (!disponivel(*tipo)) {
+        avisos_->avisar(QStringLiteral("A geração dos arquivos de ") + Tipo +
+                        QStringLiteral(" não está disponível nesta versão!!!"));
+        return false;
+    }
     {
         db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
         cliente.open();
@@ -151,7 +185,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     Entidade = UG;
     PathTXT = Caminho;
     escritor_.iniciarExecucao();
-    escritor_.TipoArq = TipoArq;
+    escritor_.tipo = *tipo;
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
 
@@ -165,7 +199,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         ErrosGeral = 0;
         progresso_->limparArquivos();
 
-        gerarArquivos(Mes);
+        gerarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
         // The dialog has told the user already; files closed before stay on disk.
         return false;
@@ -177,37 +211,37 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
 
     if (ErrosGeral > 0) return false;
 
-    Funcoes::uniMENSAGEM(QStringLiteral("Arquivos gerados com Sucesso!!!"), Funcoes::TMsgDlgType::mtInformation,
-                         ui::Ok);
-
-    if (!zipar) return true;
-
-    QString mesZip = Mes;
-    if (TipoArq == kMensais || TipoArq == kContratacao) mesZip = Mes.left(2);
-    NomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
-
-    TfrmAguardeVista aguarde(contexto_.janela);
-    aguarde.setCaption(QStringLiteral("Aguarde...\rCompactando arquivos"));
-    aguarde.mostrar();
-    // A failure reaches the caller with the archive's name and the cause.
-    ZIP(escritor_.ListaArq, PathTXT + NomeZip, false);
+    if (zipar) {
+        QString mesZip = Mes;
+        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
+        NomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+        AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
+        // A failure reaches the caller with the archive's name and the cause, and no
+        // success message has been shown before it.
+        ZIP(escritor_.ListaArq, PathTXT + NomeZip, false);
+    }
+    avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
     return true;
 }
 
-void TDmArqs_2022::gerarArquivos(const QString& Mes) {
-    if (TipoArq == kMensais) {
-        progresso_->definirTotalArquivos(4);
-        periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
-        CredoresFornecedores();
-        InscricoesGenericas();
-        Licitacoes();
-        ItensLotesLicitacoes();
-    } else if (TipoArq == kContratacao) {
-        // The contracting files are not written yet; the run still sets its period.
-        progresso_->definirTotalArquivos(13);
-        periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
-    }
-    // "ORÇAMENTO" and "BALANÇO" write no file.
+void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
+    const OrdemExecucao& ordem = ordemExecucao(tipo);
+    // Budget and balance runs write no file, and their month keeps the list's full text.
+    if (ordem.empty()) return;
+
+    progresso_->definirTotalArquivos(static_cast<int>(ordem.size()));
+    periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
+    execucao_ = ContextoExecucao{};
+    execucao_.tipo = tipo;
+    execucao_.exercicio = lerInteiro(Exerc);
+    execucao_.mes = lerInteiro(Mes.left(2));
+    execucao_.inicio = QDate(execucao_.exercicio, execucao_.mes, 1);
+    execucao_.fim = execucao_.inicio.addMonths(1).addDays(-1);
+    execucao_.entidades = entidadesDoTexto(Entidade);
+    execucao_.tipoEntidade = contexto_.tipoEntidade ? contexto_.tipoEntidade() : QString();
+    execucao_.conexao = contexto_.conexao;
+
+    for (const DescritorArquivo* arquivo : ordem) escritor_.gravarArquivo(*arquivo, execucao_);
 }
 
 }  // namespace cidades

@@ -6,6 +6,7 @@
 
 #include "db/dataset.h"
 #include "export/escritorxml.h"
+#include "export/execucao.h"
 #include "export/idmgeracao.h"
 
 namespace cidades {
@@ -27,12 +28,6 @@ public:
     void Log(const QString& Erro, const QString& Descricao, const QString& Tipo, const QString& Arquivo,
              const QString& Problema, const QString& Solucao, int Linha);
 
-    // Monthly files, in run order.
-    void CredoresFornecedores();
-    void InscricoesGenericas();
-    void Licitacoes();
-    void ItensLotesLicitacoes();
-
     // Period of the run, "DD.MM.YYYY", set for the monthly and contracting runs.
     const QString& sdtIni() const { return SDTINI; }
     const QString& sdtFim() const { return SDTFIM; }
@@ -44,19 +39,23 @@ public:
     // First and last day of the month ("MM" or "M") of the year, written "DD.MM.YYYY";
     // throws db::ConversionError when either is not a number or the month is out of range.
     static void periodo(const QString& mes, const QString& exercicio, QString& ini, QString& fim);
-    // Query texts of the four monthly files for the period, in run order.
-    static QStringList consultasMensais(const QString& ini, const QString& fim);
+    // The context of the last run that reached its files.
+    const ContextoExecucao& contextoExecucao() const { return execucao_; }
     // "ORVIK_" + type + "_" + entity + "_" + month + ".zip".
     static QString nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes);
 
 private:
     void criarDataSets();
     void verificarUnidadesGestoras();
-    void gerarArquivos(const QString& Mes);
+    void gerarArquivos(TipoExecucao tipo, const QString& Mes);
+    void registrarLimiteExcedido(const QString& arquivo, int limite);
 
     ContextoGeracao contexto_;
     ProgressoNulo nulo_;
+    AvisosNulos avisosNulos_;
     IProgressoGeracao* progresso_;
+    IAvisosGeracao* avisos_;
+    ContextoExecucao execucao_;
     EscritorXml escritor_;
 
     db::DataSet CdsLog{nullptr, "CdsLog"};

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "components/falhaarquivo.h"
 #include "db/error.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
@@ -15,11 +16,20 @@ namespace cidades {
 namespace {
 
 const QString kDeclaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 
-QString raiz(const QString& tipoArq) {
-    return tipoArq == kContratacao ? QStringLiteral("RemessaContratacao")
-                                   : QStringLiteral("PrestacaoContasMensal");
+QString raiz(TipoExecucao tipo) {
+    return tipo == TipoExecucao::Contratacao ? QStringLiteral("RemessaContratacao")
+                                             : QStringLiteral("PrestacaoContasMensal");
+}
+
+// Rows written between two looks at the window's events: often enough for the cancel
+// button to answer within a moment, rare enough to cost nothing next to the writing.
+constexpr int kLinhasEntreEventos = 256;
+
+void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
+    if (!contexto) return;
+    if (q.params().has("INI")) q.setParam("INI", contexto->inicio);
+    if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
 }
 
 // Character data of an element, written as UTF-8: markup characters escaped, characters
@@ -111,15 +121,15 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
 }
 
 // Digits, dates and amounts need no escaping: written straight into the line.
-bool valorDireto(const QString& tipo, const db::Value& v, int tamanho, QByteArray& out, int& terminadores) {
+bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& out, int& terminadores) {
     using db::ValueType;
     const ValueType t = v.type();
-    if (tipo == u"T") {
+    if (tipo == FormatoRet::T) {
         if (t == ValueType::Text) return textoDireto(v.text(), tamanho, out, terminadores);
         if (t == ValueType::Null) return true;
         return false;
     }
-    if (tipo == u"V" && t == ValueType::Decimal) {
+    if (tipo == FormatoRet::V && t == ValueType::Decimal) {
         const std::string s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
         out.append(s.data(), static_cast<qsizetype>(s.size()));
         return true;
@@ -127,91 +137,7 @@ bool valorDireto(const QString& tipo, const db::Value& v, int tamanho, QByteArra
     return false;
 }
 
-bool numeroZero(const db::Value& v) {
-    switch (v.type()) {
-    case db::ValueType::Null: return true;
-    case db::ValueType::Integer: return v.integer() == 0;
-    case db::ValueType::Decimal: return v.decimal().isZero();
-    case db::ValueType::Double: return v.floating() == 0.0;
-    default: break;
-    }
-    return v.toDecimal().isZero();
-}
-
 }  // namespace
-
-// ---- record description -------------------------------------------------------------
-
-Campo Campo::se(std::function<bool(const Linha&)> cond) const {
-    Campo c = *this;
-    c.condicao = std::move(cond);
-    return c;
-}
-
-Campo campoSeq() {
-    Campo c;
-    c.elemento = QStringLiteral("IdNumRegistro");
-    c.tipo = QStringLiteral("N");
-    c.tamanho = 5;
-    c.origem = Campo::Origem::Seq;
-    return c;
-}
-
-Campo campo(const QString& elemento, const QString& tipo, int tamanho, std::string coluna) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.origem = Campo::Origem::Coluna;
-    c.coluna = std::move(coluna);
-    return c;
-}
-
-Campo campoTabela(const QString& elemento, const QString& tipo, int tamanho, int tabela, std::string coluna) {
-    Campo c = campo(elemento, tipo, tamanho, std::move(coluna));
-    c.origem = Campo::Origem::Tabela;
-    c.tabela = tabela;
-    return c;
-}
-
-Campo campoCalculado(const QString& elemento, const QString& tipo, int tamanho,
-                     std::function<QString(const Linha&)> calculo) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    c.origem = Campo::Origem::Calculado;
-    c.calculo = std::move(calculo);
-    return c;
-}
-
-Campo campoVazio(const QString& elemento, const QString& tipo, int tamanho) {
-    Campo c;
-    c.elemento = elemento;
-    c.tipo = tipo;
-    c.tamanho = tamanho;
-    return c;
-}
-
-std::function<bool(const Linha&)> quandoEm(std::string coluna, QStringList valores) {
-    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return valores.contains(l.texto(coluna));
-    };
-}
-
-std::function<bool(const Linha&)> quandoFora(std::string coluna, QStringList valores) {
-    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return !valores.contains(l.texto(coluna));
-    };
-}
-
-std::function<bool(const Linha&)> quandoNaoVazio(std::string coluna) {
-    return [coluna = std::move(coluna)](const Linha& l) { return !l.texto(coluna).isEmpty(); };
-}
-
-std::function<bool(const Linha&)> quandoNaoZero(std::string coluna) {
-    return [coluna = std::move(coluna)](const Linha& l) { return !numeroZero(l.valor(coluna)); };
-}
 
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2) { return Quest ? Var1 : Var2; }
 
@@ -264,7 +190,7 @@ void EscritorXml::descartarArquivo() {
 }
 
 void EscritorXml::falhaArquivo(const QString& acao) {
-    const QString causa = arquivo_ ? arquivo_->errorString() : QString();
+    const QString causa = Funcoes::causaFalhaGravacao(caminho_, arquivo_ ? arquivo_->errorString() : QString());
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                           .arg(acao, QDir::toNativeSeparators(caminho_), causa)
@@ -295,7 +221,8 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
         QFile antigo(caminho_);
         if (!antigo.remove())
             throw ErroArquivo(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(caminho_), antigo.errorString())
+                                  .arg(QDir::toNativeSeparators(caminho_),
+                                       Funcoes::causaFalhaGravacao(caminho_, antigo.errorString()))
                                   .toStdString());
     }
     // Written under a temporary name and put in place when closed, so that a failed or
@@ -303,8 +230,9 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     arquivo_ = std::make_unique<QSaveFile>(caminho_);
     if (!arquivo_->open(QIODevice::WriteOnly)) falhaArquivo(QStringLiteral("criar"));
 
+    raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
-    GravaLinha(QLatin1Char('<') + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+    GravaLinha(QLatin1Char('<') + raiz_ + QLatin1Char('>'), QString(), QString());
 }
 
 void EscritorXml::GravaLinha(const QString& tag, const QString& valor, const QString& fecha) {
@@ -356,8 +284,8 @@ void EscritorXml::descarregar() {
     buffer_.resize(0);
 }
 
-void EscritorXml::Fechar_Arquivo(const QString& TipoArq) {
-    GravaLinha(QLatin1String("</") + raiz(TipoArq) + QLatin1Char('>'), QString(), QString());
+void EscritorXml::Fechar_Arquivo() {
+    GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
     if (!arquivo_->commit()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
@@ -433,15 +361,17 @@ void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"
 
 // ---- queries ------------------------------------------------------------------------------
 
-void EscritorXml::SQL(const QString& S) {
+void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     verificarCancelamento();
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
     const std::string texto = S.toStdString();
     query_ = std::make_unique<db::Query>(*conexao_, texto);
+    vincularPeriodo(*query_, contexto);
     query_->open();
     linha_ = std::make_unique<LinhaQuery>(*query_);
+    linha_->contexto_ = contexto;
     verificarCancelamento();
 
     int total = 0;
@@ -449,6 +379,7 @@ void EscritorXml::SQL(const QString& S) {
         // Rows are streamed, so the bar's total comes from a count of the same query.
         try {
             db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
+            vincularPeriodo(contagem, contexto);
             contagem.open();
             if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
         } catch (const db::DbError&) {
@@ -478,6 +409,10 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
                                     const std::vector<int>* indices) {
+    // A sixth digit would be cut off: the numbers would repeat.
+    if (Seq > limiteRegistros_)
+        throw LimiteRegistrosExcedido("O arquivo \"" + arq_.toStdString() + "\" passou de " +
+                                      std::to_string(limiteRegistros_) + " registros");
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -504,6 +439,9 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         case Campo::Origem::Vazio:
             valor = Ret(c.tipo, QString(), c.tamanho);
             break;
+        case Campo::Origem::Ato:
+            valor = Ret(c.tipo, linha.ato(), c.tamanho);
+            break;
         }
         gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
     }
@@ -524,7 +462,7 @@ EscritorXml::Marcas EscritorXml::marcas(const Registro& registro) {
     return m;
 }
 
-void EscritorXml::gravarRegistros(const Registro& registro) {
+void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<CodigoAto>& atos) {
     if (!query_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");
     if (query_->eof()) return;
     // Columns are looked up once per query, not once per row; a query without rows
@@ -537,15 +475,50 @@ void EscritorXml::gravarRegistros(const Registro& registro) {
         if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
     }
     const Marcas m = marcas(registro);
+    int linhas = 0;
     while (!query_->eof()) {
-        gravarRegistroIdx(registro, m, *linha_, &indices);
+        if (atos.empty()) {
+            gravarRegistroIdx(registro, m, *linha_, &indices);
+        } else {
+            for (const CodigoAto& a : atos) {
+                linha_->ato_ = a.para(*linha_);
+                gravarRegistroIdx(registro, m, *linha_, &indices);
+            }
+            linha_->ato_.clear();
+        }
         query_->next();
+        if (++linhas % kLinhasEntreEventos == 0) {
+            progresso_->processEvents();
+            if (cancela_) {
+                descartarArquivo();
+                throw GeracaoCancelada();
+            }
+        }
     }
 }
 
-void EscritorXml::gravarConsulta(const Registro& registro, const QString& S) {
-    SQL(S);
+void EscritorXml::gravarConsulta(const Registro& registro, const QString& S, const ContextoExecucao* contexto) {
+    SQL(S, contexto);
     gravarRegistros(registro);
+}
+
+void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const ContextoExecucao& contexto) {
+    Seq = 1;
+    Criar_Arquivo(descritor.arquivo);
+    GravaLinha(QStringLiteral("  <") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    try {
+        for (const Secao& s : descritor.secoes) {
+            if (!s.executada(contexto)) continue;
+            SQL(s.consulta, &contexto);
+            gravarRegistros(s.registro, s.atos);
+        }
+    } catch (const LimiteRegistrosExcedido&) {
+        // The records written stay; the file ends at the limit and the run reports it.
+        if (linha_) linha_->ato_.clear();
+        if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);
+    }
+    GravaLinha(QStringLiteral("  </") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    Fechar_Arquivo();
 }
 
 }  // namespace cidades

@@ -1,7 +1,7 @@
 #pragma once
 // Writer of the CidadES XML files: one file at a time, line by line, with the run's
-// progress shown through IProgressoGeracao. The file generators describe their records
-// as data (Registro) and let the writer turn every query row into one record.
+// progress shown through IProgressoGeracao. Files are described as data (descritor.h);
+// gravarArquivo turns a description and the run's rows into one file.
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -16,6 +16,8 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "db/value.h"
+#include "export/descritor.h"
+#include "export/execucao.h"
 #include "export/progresso.h"
 
 class QSaveFile;
@@ -34,54 +36,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The current row of a query, read by column name.
-class Linha {
+// A record past the file's limit: gravarArquivo ends the file there; elsewhere it reaches
+// the caller.
+class LimiteRegistrosExcedido : public std::runtime_error {
 public:
-    virtual ~Linha() = default;
-    // Throws db::DataSetError when the column does not exist.
-    virtual const db::Value& valor(std::string_view coluna) const = 0;
-    // The text the dataset shows for the column ("" for NULL, pt_BR numbers and dates).
-    QString texto(std::string_view coluna) const { return valor(coluna).toQString(); }
-};
-
-// One element of a record: its name, the format passed to Ret and where its value comes from.
-struct Campo {
-    enum class Origem { Seq, Coluna, Tabela, Calculado, Vazio };
-
-    QString elemento;
-    QString tipo;          // Ret type code: "T", "N", "V", "D", ...
-    int tamanho = 0;
-    Origem origem = Origem::Vazio;
-    std::string coluna;    // source column (Coluna, Tabela)
-    int tabela = 0;        // court table whose description is written (Tabela)
-    std::function<QString(const Linha&)> calculo;   // value text (Calculado)
-    std::function<bool(const Linha&)> condicao;     // element left out when false
-
-    // Same element, written only when the condition holds.
-    Campo se(std::function<bool(const Linha&)> cond) const;
-};
-
-// "IdNumRegistro": the running record number, N 5.
-Campo campoSeq();
-Campo campo(const QString& elemento, const QString& tipo, int tamanho, std::string coluna);
-// Description of the column's code in court table `tabela` (Retorna_Tabela_TCE).
-Campo campoTabela(const QString& elemento, const QString& tipo, int tamanho, int tabela, std::string coluna);
-Campo campoCalculado(const QString& elemento, const QString& tipo, int tamanho,
-                     std::function<QString(const Linha&)> calculo);
-// Element without a source: always written empty (as Ret formats the empty text).
-Campo campoVazio(const QString& elemento, const QString& tipo, int tamanho);
-
-// Conditions on the column's text, compared exactly.
-std::function<bool(const Linha&)> quandoEm(std::string coluna, QStringList valores);
-std::function<bool(const Linha&)> quandoFora(std::string coluna, QStringList valores);
-std::function<bool(const Linha&)> quandoNaoVazio(std::string coluna);
-// The column's numeric value is not zero (NULL counts as zero).
-std::function<bool(const Linha&)> quandoNaoZero(std::string coluna);
-
-// A record type: its element ("InscricaoGenerica") and its elements in write order.
-struct Registro {
-    QString elemento;
-    std::vector<Campo> campos;
+    using std::runtime_error::runtime_error;
 };
 
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
@@ -99,27 +58,30 @@ public:
 
     // Run settings, set by the run driver.
     QString PathTXT;       // output folder, ending with a separator
-    QString TipoArq;       // run type: "MENSAIS", "CONTRATAÇÃO", ...
+    TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order
     int Seq = 1;           // running record number of the current file
 
     // Clears the list, the counters and the cancel flag for a new run.
     void iniciarExecucao();
-    // Cancel flag: looked at before and after each query, at each line and file.
+    // Cancel flag: looked at before and after each query, at each line and file; pending
+    // window events run at each file and every few hundred rows.
     void cancelar() { cancela_ = true; }
     bool Cancela() const { return cancela_; }
 
-    // Begins the file PathTXT + _File: its row in the list, the declaration and the root.
+    // Begins the file PathTXT + _File: its row in the list, the declaration and the root
+    // of the run type.
     void Criar_Arquivo(const QString& _File);
     // Writes tag + escaped valor (+ the end tag of `tag` when fecha is "/") and CR LF.
     void GravaLinha(const QString& tag, const QString& valor, const QString& fecha);
-    // Writes the root end tag ("CONTRATAÇÃO" closes the contracting root), completes the
-    // file and its row in the list.
-    void Fechar_Arquivo(const QString& TipoArq);
+    // Writes the end tag of the root that Criar_Arquivo opened, completes the file and its
+    // row in the list.
+    void Fechar_Arquivo();
 
-    // Runs a query on the company connection; its rows are read forward only.
-    void SQL(const QString& S);
+    // Runs a query on the company connection; its rows are read forward only. The run's
+    // period is bound to the parameters :INI and :FIM where the text names them.
+    void SQL(const QString& S, const ContextoExecucao* contexto = nullptr);
     bool eof() const;
     bool proximo();                 // next row; false at the end
     const Linha& linha() const;     // current row
@@ -127,10 +89,22 @@ public:
 
     // One record block for the row; Seq grows after it.
     void gravarRegistro(const Registro& registro, const Linha& linha);
-    // One record per remaining row of the current query.
-    void gravarRegistros(const Registro& registro);
+    // One record per remaining row of the current query; with act codes, one record per
+    // code and row.
+    void gravarRegistros(const Registro& registro, const std::vector<CodigoAto>& atos = {});
     // SQL(S), then one record per row.
-    void gravarConsulta(const Registro& registro, const QString& S);
+    void gravarConsulta(const Registro& registro, const QString& S, const ContextoExecucao* contexto = nullptr);
+
+    // The whole file of the description: schema element, its sections in order. A file
+    // that reaches the record limit is ended there, completed, and reported through
+    // aoExcederLimite before it is closed.
+    void gravarArquivo(const DescritorArquivo& descritor, const ContextoExecucao& contexto);
+
+    // "IdNumRegistro" has five digits: a file holds at most this many records.
+    static constexpr int kLimiteRegistros = 99999;
+    void setLimiteRegistros(int limite) { limiteRegistros_ = limite; }
+    // Called with the file name and the limit when a file is cut at the limit.
+    std::function<void(const QString& arquivo, int limite)> aoExcederLimite;
 
     // Counters of the error log: an error or a warning logged while the file is open.
     void contarErro();
@@ -170,6 +144,8 @@ private:
     std::unique_ptr<LinhaQuery> linha_;
     QByteArray buffer_;
     int terminadores_ = 0;  // line breaks written to the current file
+    QString raiz_;          // root element of the open file
+    int limiteRegistros_ = kLimiteRegistros;
 
     struct Marcas {
         QByteArray abreRegistro, fechaRegistro, fim;

@@ -121,42 +121,63 @@ QString formatarValor(const db::Decimal& valor) {
     return QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()));
 }
 
-QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) {
+std::optional<FormatoRet> formatoRet(QStringView codigo) {
+    if (codigo.size() > 16) return std::nullopt;
+    const QByteArray b = codigo.toLatin1();
+    return formatoRet(std::string_view(b.constData(), static_cast<std::size_t>(b.size())));
+}
+
+namespace {
+
+FormatoRet exigirFormato(const QString& codigo) {
+    const auto f = formatoRet(QStringView(codigo));
+    if (!f) throw FormatoDesconhecido("Formato desconhecido: \"" + codigo.toStdString() + "\"");
+    return *f;
+}
+
+}  // namespace
+
+QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) { return Ret(exigirFormato(Tipo), Valor, Tamanho); }
+
+QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) { return Ret(exigirFormato(Tipo), Valor, Tamanho); }
+
+QString Ret(FormatoRet Tipo, const QString& Valor, int Tamanho) {
+    using enum FormatoRet;
     QString r = Valor;
     if (r.contains(u'\r')) {
         r.replace(QStringLiteral("\r\n"), QString());
         r.remove(u'\r');
     }
-    r = Tipo == u"N" ? cortar(somenteDigitos(r), Tamanho) : cortar(r, Tamanho);
+    r = Tipo == N ? cortar(somenteDigitos(r), Tamanho) : cortar(r, Tamanho);
 
-    if (Tipo == u"S") {
+    if (Tipo == S) {
         const qsizetype t = tamanhoAparado(r);
         if (t < Tamanho) r += QString(Tamanho - t, u' ');
         r = cortar(r, Tamanho);
     }
-    if (Tipo == u"T") r = aparar(r);
-    if (Tipo == u"N") {
+    if (Tipo == T) r = aparar(r);
+    if (Tipo == N) {
         const qsizetype t = tamanhoAparado(r);
         if (t < Tamanho) r.prepend(QString(Tamanho - t, u'0'));
     }
-    if (Tipo == u"ND") {
+    if (Tipo == ND) {
         r = aparar(somenteDigitos(Valor));
         if (r.size() < Tamanho) r += QString(Tamanho - r.size(), u'0');
     }
-    if (Tipo == u"V") {
+    if (Tipo == V) {
         // An empty amount is written like any other amount, with a point.
         r = Valor.isEmpty() ? valorVazio(Tamanho) : formatarValor(lerValor(Valor));
     }
-    if (Tipo == u"D") {
+    if (Tipo == D) {
         if (somenteBrancos(Valor)) r.clear();
         else if (Valor.contains(u'-')) r = Valor;
         else r = textoData(lerData(Valor), true);
     }
-    if (QString::compare(Tipo, u"DSBARRA", Qt::CaseInsensitive) == 0) {
+    if (Tipo == DSBarra) {
         r = aparar(Valor).isEmpty() ? QStringLiteral("00000000")
                                     : textoData(lerData(Valor), false);
     }
-    if (Tipo == u"CPFSemPontos") {
+    if (Tipo == CPFSemPontos) {
         r = Valor;  // the whole value: this type is never cut
         r.remove(u'.');
         r.remove(u'-');
@@ -168,10 +189,11 @@ QString Ret(const QString& Tipo, const QString& Valor, int Tamanho) {
     return r;
 }
 
-QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) {
+QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho) {
+    using enum FormatoRet;
     using db::ValueType;
     const ValueType t = Valor.type();
-    if (Tipo == u"V") {
+    if (Tipo == V) {
         switch (t) {
         case ValueType::Null: return valorVazio(Tamanho);
         case ValueType::Decimal: return formatarValor(Valor.decimal());
@@ -179,8 +201,8 @@ QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) {
         case ValueType::Double: return formatarValor(db::Decimal::fromDouble(Valor.floating()));
         default: break;
         }
-    } else if (Tipo == u"D" || QString::compare(Tipo, u"DSBARRA", Qt::CaseInsensitive) == 0) {
-        const bool semBarra = Tipo != u"D";
+    } else if (Tipo == D || Tipo == DSBarra) {
+        const bool semBarra = Tipo != D;
         QDate d;
         if (t == ValueType::Date) d = Valor.date();
         else if (t == ValueType::Timestamp) d = Valor.timestamp().date;
@@ -189,7 +211,7 @@ QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho) {
             if (!d.isValid()) return semBarra ? QStringLiteral("00000000") : QString();
             return semBarra ? textoData(d, false) : textoData(d, true);
         }
-    } else if (Tipo == u"N" && t == ValueType::Integer) {
+    } else if (Tipo == N && t == ValueType::Integer) {
         // Digits of an integer column straight away: cut to the size, zeros on the left.
         std::string digitos = std::to_string(Valor.integer());
         if (!digitos.empty() && digitos[0] == '-') digitos.erase(0, 1);

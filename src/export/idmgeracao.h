@@ -1,13 +1,12 @@
 #pragma once
 // The generator of a fiscal year, as the generation dialog uses it.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "export/progresso.h"
-
-class QWidget;
 
 namespace cidades {
 
@@ -30,12 +29,14 @@ public:
     virtual void PrintRelatorioErros(const QString& Entidade, const QString& Mes) = 0;
 };
 
-// Where a run meets the program: the company connection, the progress sink (the dialog)
-// and the window that owns message boxes and previews.
+// Where a run meets the program: the company connection, the progress sink and the
+// messages (the dialog), and the reader of the company's entity type (asked once per run;
+// none reads an empty type).
 struct ContextoGeracao {
     db::Connection* conexao = nullptr;
     IProgressoGeracao* progresso = nullptr;
-    QWidget* janela = nullptr;
+    IAvisosGeracao* avisos = nullptr;
+    std::function<QString()> tipoEntidade = nullptr;
 };
 
 class TDmGeracaoFactory {

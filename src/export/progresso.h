@@ -1,9 +1,12 @@
 #pragma once
-// What a generation run shows while it writes its files: implemented by the generation
-// dialog; runs without a window use ProgressoNulo.
+// What a generation run shows while it writes its files, and the messages, wait window
+// and report preview it asks for: implemented by the generation dialog; runs without a
+// window use ProgressoNulo and AvisosNulos.
 #include <QString>
 
 namespace cidades {
+
+class RelatorioErros;
 
 // State image of a row of the file list, in the order of the dialog's status images.
 enum class EstadoArquivo {
@@ -67,6 +70,42 @@ public:
 
 private:
     int linhas_ = 0;
+};
+
+// Messages, the wait window and the report preview of a run.
+class IAvisosGeracao {
+public:
+    virtual ~IAvisosGeracao() = default;
+    // Information box with an OK button.
+    virtual void informar(const QString& texto) = 0;
+    // Warning box with an OK button.
+    virtual void avisar(const QString& texto) = 0;
+    // Wait window with the caption (a CR marks a line break), shown until fecharAguarde.
+    virtual void mostrarAguarde(const QString& legenda) = 0;
+    virtual void fecharAguarde() = 0;
+    // Previews the error report; printing and saving are offered from the preview.
+    virtual void visualizarRelatorio(RelatorioErros& relatorio) = 0;
+};
+
+class AvisosNulos : public IAvisosGeracao {
+public:
+    void informar(const QString&) override {}
+    void avisar(const QString&) override {}
+    void mostrarAguarde(const QString&) override {}
+    void fecharAguarde() override {}
+    void visualizarRelatorio(RelatorioErros&) override {}
+};
+
+// Shows the wait window for as long as it lives.
+class AguardeAberto {
+public:
+    AguardeAberto(IAvisosGeracao& avisos, const QString& legenda) : avisos_(avisos) { avisos_.mostrarAguarde(legenda); }
+    ~AguardeAberto() { avisos_.fecharAguarde(); }
+    AguardeAberto(const AguardeAberto&) = delete;
+    AguardeAberto& operator=(const AguardeAberto&) = delete;
+
+private:
+    IAvisosGeracao& avisos_;
 };
 
 }  // namespace cidades

@@ -1,22 +1,19 @@
 #include "export/relatorioerros.h"
 
-#include <QAction>
-#include <QDockWidget>
-#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
-#include <QListWidget>
-#include <QMainWindow>
 #include <QPageLayout>
 #include <QPainter>
-#include <QScreen>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QTextLayout>
-#include <QToolBar>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include "components/falhaarquivo.h"
+#include "components/messagebox.h"
 
 namespace cidades {
 
@@ -248,75 +245,71 @@ int RelatorioErros::desenhar(QPagedPaintDevice& device) {
 }
 
 int RelatorioErros::salvarPdf(const QString& arquivo) {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(600);
-    pdf.setCreator(QStringLiteral("ORVIK"));
-    pdf.setTitle(QStringLiteral("Relatório de Erros"));
-    return desenhar(pdf);
+    auto falhou = [&arquivo](const QString& detalhe) {
+        return std::runtime_error(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")
+                                      .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaGravacao(arquivo, detalhe))
+                                      .toStdString());
+    };
+    {
+        // The PDF writer says nothing when it cannot create its file: tried first here.
+        QFile teste(arquivo);
+        const bool existia = teste.exists();
+        if (!teste.open(QIODevice::WriteOnly)) throw falhou(teste.errorString());
+        teste.close();
+        if (!existia) teste.remove();
+    }
+    int paginas = 0;
+    {
+        QPdfWriter pdf(arquivo);
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("ORVIK"));
+        pdf.setTitle(QStringLiteral("Relatório de Erros"));
+        paginas = desenhar(pdf);
+    }
+    if (paginas == 0 || QFileInfo(arquivo).size() == 0) throw falhou(QString());
+    return paginas;
 }
 
-void RelatorioErros::preview(QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(leiauteA4());
-    printer.setDocName(QStringLiteral("Relatório de Erros"));
-    QPrintPreviewDialog dlg(&printer, parent);
-    dlg.setWindowTitle(QStringLiteral("Relatório de Erros"));
-
-    auto* visao = dlg.findChild<QPrintPreviewWidget*>();
-    QListWidget* miniaturas = nullptr;
-    if (auto* janela = dlg.findChild<QMainWindow*>(); janela && visao) {
-        // Page thumbnails beside the page; a click shows that page.
-        auto* doca = new QDockWidget(QStringLiteral("Páginas"), janela);
-        doca->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        miniaturas = new QListWidget(doca);
-        miniaturas->setViewMode(QListView::IconMode);
-        miniaturas->setFlow(QListView::TopToBottom);
-        miniaturas->setWrapping(false);
-        miniaturas->setMovement(QListView::Static);
-        miniaturas->setIconSize(QSize(120, 170));
-        miniaturas->setFixedWidth(160);
-        doca->setWidget(miniaturas);
-        janela->addDockWidget(Qt::LeftDockWidgetArea, doca);
-        QObject::connect(miniaturas, &QListWidget::currentRowChanged, visao, [visao](int linha) {
-            if (linha >= 0) visao->setCurrentPage(linha + 1);
-        });
+bool RelatorioErros::salvarPdfComAviso(const QString& arquivo, QObject* janela) {
+    ui::MessageRequest r;
+    r.owner = janela;
+    try {
+        const int paginas = salvarPdf(arquivo);
+        r.caption = QStringLiteral("Atenção");
+        r.icon = ui::Icon::Information;
+        r.text = QStringLiteral("Relatório salvo em \"%1\" (%2 %3).")
+                     .arg(QDir::toNativeSeparators(arquivo))
+                     .arg(paginas)
+                     .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
+        ui::showMessage(r);
+        return true;
+    } catch (const std::exception& e) {
+        r.caption = QStringLiteral("Erro");
+        r.icon = ui::Icon::Error;
+        r.text = QString::fromUtf8(e.what());
+        ui::showMessage(r);
+        return false;
     }
-    if (auto* barra = dlg.findChild<QToolBar*>()) {
-        barra->addSeparator();
-        QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
-        QObject::connect(pdf, &QAction::triggered, &dlg, [this, &dlg] {
-            const QString arq = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Salvar Relatório"),
-                                                             QStringLiteral("RelatorioErros.pdf"),
-                                                             QStringLiteral("Arquivos PDF (*.pdf)"));
-            if (!arq.isEmpty()) salvarPdf(arq.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? arq : arq + ".pdf");
-        });
-    }
-
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this, miniaturas](QPrinter* impressora) {
-        desenhar(*impressora);
-        if (!miniaturas) return;
-        // Thumbnails drawn from the same page layout, scaled down.
-        Maquete m(*impressora, log_, entidade_, mes_);
-        const QSize tam(120, 170);
-        const QRectF pagina(0, 0, impressora->width(), impressora->height());
-        miniaturas->clear();
-        for (int i = 0; i < m.paginas(); ++i) {
-            QImage img(tam, QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            const qreal escala = qMin(tam.width() / pagina.width(), tam.height() / pagina.height());
-            p.scale(escala, escala);
-            m.desenhaPagina(p, i);
-            p.end();
-            miniaturas->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(img)), QString::number(i + 1)));
-        }
-    });
-    if (visao) visao->setZoomFactor(1.0);
-    // The screen's area first: maximising alone needs a window manager.
-    if (QScreen* tela = dlg.screen()) dlg.setGeometry(tela->availableGeometry());
-    dlg.setWindowState(Qt::WindowMaximized);
-    dlg.exec();
 }
+
+std::vector<QImage> RelatorioErros::miniaturas(QPaintDevice& device, QSize tamanho) {
+    Maquete m(device, log_, entidade_, mes_);
+    const QRectF pagina(0, 0, device.width(), device.height());
+    std::vector<QImage> r;
+    for (int i = 0; i < m.paginas(); ++i) {
+        QImage img(tamanho, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal escala = qMin(tamanho.width() / pagina.width(), tamanho.height() / pagina.height());
+        p.scale(escala, escala);
+        m.desenhaPagina(p, i);
+        p.end();
+        r.push_back(std::move(img));
+    }
+    return r;
+}
+
+QPageLayout RelatorioErros::leiaute() { return leiauteA4(); }
 
 }  // namespace cidades

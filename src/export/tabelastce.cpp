@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "db/error.h"
 
@@ -25,7 +26,7 @@ struct Sigla {
 // Rows that the court's tables hold but no file of this system requests are kept as far
 // as they are known here; an absent row gives the empty text like an unknown code.
 // Rows of the numbered tables: table, code, description; sorted by table and code.
-const Entrada kEntradas[] = {
+constexpr Entrada kEntradas[] = {
     {1, 1, u"Diário Oficial"},
     {1, 2, u"Jornal de circulação"},
     {1, 3, u"Sítio eletrônico oficial"},
@@ -492,7 +493,7 @@ const Entrada kEntradas[] = {
     {33, 100, u"Terminais Rodoviários"},
 };
 
-const Sigla kTabela28[] = {
+constexpr Sigla kTabela28[] = {
     {u"EDP", u"Edital Publicado"},
     {u"EDR", u"Edital Revogado"},
     {u"EDA", u"Edital Anulado"},
@@ -511,7 +512,7 @@ const Sigla kTabela28[] = {
     {u"LAF", u"Lote Ata Finalizada (Ata de Registro de Preço)"},
     {u"LDC", u"Lote com Desistência da Contratação"},
 };
-const Sigla kTabela29[] = {
+constexpr Sigla kTabela29[] = {
     {u"ICP", u"Instrumento Contratual Publicado"},
     {u"ICR", u"Instrumento Contratual Revogado"},
     {u"ICA", u"Instrumento Contratual Anulado"},
@@ -521,6 +522,23 @@ const Sigla kTabela29[] = {
     {u"IES", u"Instrumento Contratual com Execução Suspensa"},
     {u"ICF", u"Instrumento Contratual Finalizado"},
 };
+
+constexpr bool antes(const Entrada& a, const Entrada& b) {
+    return a.tabela < b.tabela || (a.tabela == b.tabela && a.codigo < b.codigo);
+}
+// The lookup is a binary search: the rows must stay in order, each key once.
+static_assert(std::is_sorted(std::begin(kEntradas), std::end(kEntradas), antes));
+static_assert(std::adjacent_find(std::begin(kEntradas), std::end(kEntradas),
+                                 [](const Entrada& a, const Entrada& b) { return !antes(a, b); }) == std::end(kEntradas));
+
+constexpr bool siglasUnicas(const Sigla* inicio, const Sigla* fim) {
+    for (const Sigla* a = inicio; a != fim; ++a)
+        for (const Sigla* b = a + 1; b != fim; ++b)
+            if (std::u16string_view(a->codigo) == std::u16string_view(b->codigo)) return false;
+    return true;
+}
+static_assert(siglasUnicas(std::begin(kTabela28), std::end(kTabela28)));
+static_assert(siglasUnicas(std::begin(kTabela29), std::end(kTabela29)));
 
 // Integer text as the run-time library reads it: leading blanks, an optional sign, digits.
 int lerInteiro(const QString& codigo) {

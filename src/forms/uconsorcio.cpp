@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -101,6 +102,13 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     edDataMovimento_->setObjectName(QStringLiteral("edDataMovimento"));
     edDataMovimento_->setInputMask(QStringLiteral("99/99/9999;_"));
     linha->addWidget(edDataMovimento_);
+    // The code and the date are read whole however narrow the page.
+    {
+        const QFontMetrics fm(edCodigoMembro_->font());
+        const int margem = 2 * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+        edCodigoMembro_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000000000")) + margem);
+        edDataMovimento_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + margem);
+    }
     btnAddO_ = new QPushButton(QStringLiteral("+"), pgMembros);
     btnAddO_->setObjectName(QStringLiteral("btnAddO"));
     btnAddO_->setToolTip(QStringLiteral("Incluir consorciado"));

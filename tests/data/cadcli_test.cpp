@@ -151,7 +151,7 @@ TEST(TCadCli, ClosedConnectionReadsNothing) {
     TCadCli cad(e.c, -1);
     e.c.disconnect();
     EXPECT_EQ(cad.GetEmpresa(), "");
-    EXPECT_EQ(cad.codigoEmpresa(), 0);
+    EXPECT_THROW(cad.codigoEmpresa(), db::ConversionError);
     EXPECT_EQ(cad.GetCampo("CID"), "");
     EXPECT_EQ(cad.Exercicio(), "2022");
 }

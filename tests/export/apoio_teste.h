@@ -2,6 +2,7 @@
 // Test helpers: readable QString in failures, and a progress sink that records what the
 // writer shows, as the generation dialog would.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -54,4 +55,29 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
         ++eventos;
         if (aoProcessar) aoProcessar();
     }
+};
+
+// Records the messages and wait windows a run asks for.
+struct AvisosTeste : cidades::IAvisosGeracao {
+    QStringList informacoes, avisos, aguardes;
+    QStringList eventos;  // "informar: ...", "aguarde: ...", "fim aguarde", in order
+    int relatorios = 0;
+    std::function<void()> aoAguardar;
+
+    QStringList mensagens() const { return informacoes + avisos; }
+    void informar(const QString& t) override {
+        informacoes << t;
+        eventos << "informar: " + t;
+    }
+    void avisar(const QString& t) override {
+        avisos << t;
+        eventos << "avisar: " + t;
+    }
+    void mostrarAguarde(const QString& t) override {
+        aguardes << t;
+        eventos << "aguarde: " + t;
+        if (aoAguardar) aoAguardar();
+    }
+    void fecharAguarde() override { eventos << "fim aguarde"; }
+    void visualizarRelatorio(cidades::RelatorioErros&) override { ++relatorios; }
 };

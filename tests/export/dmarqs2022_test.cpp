@@ -5,11 +5,10 @@
 #include <zip.h>
 
 #include "apoio_teste.h"
-#include "components/messagebox.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
-#include "export/uaguardevista.h"
+#include "export/ui/uaguardevista.h"
 #include "export/zip.h"
 
 #include <QLabel>
@@ -40,7 +39,7 @@ QStringList entradasZip(const QString& arquivo) {
 struct Driver : ::testing::Test {
     QTemporaryDir dir;
     ProgressoRotulo prog;
-    ui::MessageRecorder mensagens;
+    AvisosTeste avisos;
     testdb::TempDatabase db{testdb::Kind::Company};
     db::Connection c{db.params()};
 
@@ -99,7 +98,7 @@ TEST_F(Driver, UnidadesGestorasSemCodigoOuTipoSaoRegistradasEAGeracaoSegue) {
     c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (2, 2, 'N')");
     c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (3, 3, 'S')");
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
 
     EXPECT_EQ(prog.rotulos, (QStringList{"1 Erro Encontrado.", "2 Erros Encontrados."}));
@@ -120,8 +119,9 @@ TEST_F(Driver, UnidadesGestorasSemCodigoOuTipoSaoRegistradasEAGeracaoSegue) {
               "Tipo do Orgão (tabela TCE-ES) não informado para a Unidade Gestora 2-CÂMARA");
 
     EXPECT_EQ(g.GetQuantidadeErros(), 0);
-    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
-    EXPECT_EQ(mensagens.last().icon, ui::Icon::Information);
+    // The success comes after the packing, never before it.
+    EXPECT_EQ(avisos.eventos, (QStringList{QStringLiteral("aguarde: Aguarde...\rCompactando arquivos"), "fim aguarde",
+                                           "informar: Arquivos gerados com Sucesso!!!"}));
     EXPECT_EQ(g.nomeZip(), "ORVIK_MENSAIS_1_03.zip");
     EXPECT_EQ(entradasZip(pasta() + "ORVIK_MENSAIS_1_03.zip"),
               (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml", "Licitacao.xml",
@@ -134,7 +134,7 @@ TEST_F(Driver, UnidadeSemCodigoESemTipoTemDuasEntradas) {
     empresa();
     c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'AUTARQUIA')");
     c.execute("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA) VALUES (1, 7, 'N')");
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "7", pasta(), "", false);
     db::DataSet& log = *g.GetDataSourceLog();
     ASSERT_EQ(log.recordCount(), 2);
@@ -150,7 +150,7 @@ TEST_F(Driver, UnidadeSemCodigoESemTipoTemDuasEntradas) {
 }
 
 TEST_F(Driver, AdvertenciaNaoContaComoErro) {
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     g.Log("W.0001", "Aviso", "A", "Licitacao.xml", "Problema", "Solução", 12);
     EXPECT_EQ(g.escritor().TipoErro(), "ADVERTENCIA");
     EXPECT_EQ(g.GetQuantidadeErros(), 0);
@@ -164,49 +164,65 @@ TEST_F(Driver, AdvertenciaNaoContaComoErro) {
 
 TEST_F(Driver, FevereiroDoExercicioDaEmpresa) {
     empresa("2024");
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     g.Gera_arquivos("MENSAIS", "1", pasta(), "02 - FEVEREIRO", false);
     EXPECT_EQ(g.exercicio(), "2024");
     EXPECT_EQ(g.sdtIni(), "01.02.2024");
     EXPECT_EQ(g.sdtFim(), "29.02.2024");
 }
 
-TEST_F(Driver, OrcamentoCompactaUmArquivoVazio) {
+// Budget and balance runs write no file by design: they succeed and pack an empty archive.
+TEST_F(Driver, OrcamentoEBalancoCompactamUmArquivoVazio) {
     empresa();
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "1", pasta(), "", true));
-    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("BALANÇO"), "1, 2, 5", pasta(), "13 - ENCERRAMENTO", true));
+    EXPECT_EQ(avisos.informacoes, QStringList(2, "Arquivos gerados com Sucesso!!!"));
     EXPECT_TRUE(prog.arquivos.empty());
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")});
-    EXPECT_TRUE(entradasZip(pasta() + QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")).isEmpty());
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("ORVIK_BALANÇO_1, 2, 5_13 - ENCERRAMENTO.zip"),
+                                       QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")}));
+    for (const QString& a : arquivos()) EXPECT_TRUE(entradasZip(pasta() + a).isEmpty()) << a.toStdString();
 }
 
-TEST_F(Driver, ContratacaoTerminaComMensagemEArquivo) {
+// A run type whose files are not written yet says so: no success, no file, no archive.
+TEST_F(Driver, ContratacaoAindaIndisponivelNaoSimulaSucesso) {
     empresa();
-    TDmArqs_2022 g({&c, &prog, nullptr});
-    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
-    EXPECT_EQ(g.sdtFim(), "31.03.2022");
-    EXPECT_EQ(mensagens.count(), 1u);
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")});
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_FALSE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    EXPECT_EQ(avisos.avisos,
+              QStringList{QStringLiteral("A geração dos arquivos de CONTRATAÇÃO não está disponível nesta versão!!!")});
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_TRUE(prog.arquivos.empty());
+    EXPECT_TRUE(g.nomeZip().isEmpty());
+}
+
+TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {
+    empresa();
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_THROW(g.Gera_arquivos(QStringLiteral("MENSAL"), "1", pasta(), QStringLiteral("03 - MARÇO"), true),
+                 std::invalid_argument);
+    EXPECT_TRUE(avisos.eventos.isEmpty());
+    EXPECT_TRUE(arquivos().isEmpty());
 }
 
 TEST_F(Driver, MesInvalidoEncerraAGeracaoComErro) {
     empresa();
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_THROW(g.Gera_arquivos("MENSAIS", "1", pasta(), "", true), db::ConversionError);
-    EXPECT_TRUE(mensagens.empty());
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
     EXPECT_TRUE(arquivos().isEmpty());
 }
 
 // The file begun when the cancel arrives is dropped; earlier files stay; no message, no archive.
 TEST_F(Driver, CancelarEntreArquivos) {
     empresa();
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     prog.aoProcessar = [&] {
         if (prog.eventos == 3) g.Cancelar();
     };
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
-    EXPECT_TRUE(mensagens.empty());
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
     EXPECT_EQ(arquivos(), (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml"}));
     ASSERT_EQ(prog.arquivos.size(), 3u);
     EXPECT_TRUE(prog.arquivos[1].concluido);
@@ -220,18 +236,19 @@ TEST_F(Driver, CancelarEntreArquivos) {
     EXPECT_EQ(arquivos().size(), 4);
 }
 
-// The success message comes first; then the packing failure names the archive.
+// The packing failure names the archive, and no success message comes before it.
 TEST_F(Driver, FalhaAoCompactarEhInformada) {
     empresa();
     ASSERT_TRUE(QDir(dir.path()).mkdir("ORVIK_MENSAIS_1_03.zip"));
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     try {
         g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true);
         ADD_FAILURE() << "sem erro";
     } catch (const ErroCompactacao& e) {
         EXPECT_NE(std::string(e.what()).find("ORVIK_MENSAIS_1_03.zip"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    EXPECT_EQ(avisos.eventos.last(), "fim aguarde");
 }
 
 TEST(AguardeVista, JanelaSemBordaComLegenda) {

@@ -47,7 +47,7 @@ struct Fixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         w.PathTXT = dir.path() + "/";
-        w.TipoArq = "MENSAIS";
+        w.tipo = TipoExecucao::Mensais;
         w.iniciarExecucao();
     }
     QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
@@ -56,7 +56,7 @@ struct Fixture : ::testing::Test {
 using Escritor = Fixture;
 
 TEST_F(Escritor, ArquivoSemRegistrosTemCincoLinhas) {
-    w.TipoArq = QStringLiteral("CONTRATAÇÃO");
+    w.tipo = TipoExecucao::Contratacao;
     w.zipar = true;
     w.Criar_Arquivo("ContratacaoDireta.xml");
     EXPECT_EQ(prog.arquivos.at(0).estado, EstadoArquivo::SendoPreenchido);
@@ -64,7 +64,7 @@ TEST_F(Escritor, ArquivoSemRegistrosTemCincoLinhas) {
     EXPECT_EQ(prog.registroAtual, "Iniciando Registro... ");
     w.GravaLinha("  <ContratacaoDireta_Schema>", "", "");
     w.GravaLinha("  </ContratacaoDireta_Schema>", "", "");
-    w.Fechar_Arquivo(QStringLiteral("CONTRATAÇÃO"));
+    w.Fechar_Arquivo();
 
     EXPECT_EQ(ler(caminho("ContratacaoDireta.xml")),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RemessaContratacao>\r\n"
@@ -117,7 +117,7 @@ TEST_F(Escritor, RegistrosDescritosComoDados) {
                                      {"CEP", "29100-123"}}));
     EXPECT_EQ(w.Seq, 3);
     w.GravaLinha("  </Teste_Schema>", "", "");
-    w.Fechar_Arquivo("");
+    w.Fechar_Arquivo();
 
     EXPECT_EQ(ler(caminho("Teste.xml")), ler(QStringLiteral(ORVIK_TEST_DATA "/registros.xml")));
     EXPECT_EQ(prog.arquivos.at(0).linhas, "30");
@@ -140,7 +140,7 @@ TEST_F(Escritor, EstadoDaLinhaPelosErrosDoArquivo) {
         w.Criar_Arquivo(QString("A%1.xml").arg(i));
         for (int e = 0; e < c.erros; ++e) w.contarErro();
         if (c.advertencia) w.contarAdvertencia();
-        w.Fechar_Arquivo("");
+        w.Fechar_Arquivo();
         EXPECT_EQ(prog.arquivos.at(i).status, c.status) << i;
         EXPECT_EQ(prog.arquivos.at(i).estado, c.estado) << i;
         ++i;
@@ -150,7 +150,7 @@ TEST_F(Escritor, EstadoDaLinhaPelosErrosDoArquivo) {
 TEST_F(Escritor, CancelarAoComecarArquivoNaoTocaNoArquivoAntigo) {
     gravar(caminho("B.xml"), "antigo");
     w.Criar_Arquivo("A.xml");
-    w.Fechar_Arquivo("");
+    w.Fechar_Arquivo();
     prog.aoProcessar = [this] { w.cancelar(); };
     EXPECT_THROW(w.Criar_Arquivo("B.xml"), GeracaoCancelada);
     EXPECT_EQ(ler(caminho("B.xml")), "antigo");
@@ -180,8 +180,21 @@ TEST_F(Escritor, PastaInexistenteEErroQueNomeiaOArquivo) {
         FAIL() << "sem erro";
     } catch (const ErroArquivo& e) {
         EXPECT_TRUE(QString::fromStdString(e.what()).contains("naoexiste/Licitacao.xml")) << e.what();
+        // The cause in Portuguese, never the toolkit's "Unknown error".
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("a pasta \"" + dir.path() + "/naoexiste\" não existe"))
+            << e.what();
     }
     EXPECT_FALSE(prog.arquivos.at(0).concluido);
+
+    // An output file name taken by a folder.
+    w.PathTXT = dir.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(caminho("Licitacao.xml")));
+    try {
+        w.Criar_Arquivo("Licitacao.xml");
+        FAIL() << "sem erro";
+    } catch (const ErroArquivo& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("já existe uma pasta com esse nome")) << e.what();
+    }
 }
 
 TEST(EscritorUtil, LinhasETamanho) {
@@ -242,7 +255,7 @@ TEST(EscritorBanco, ConsultaGravaUmRegistroPorLinha) {
     EXPECT_EQ(prog.totalParcial, 0);
 
     w.GravaLinha("  </InscricaoGenerica_Schema>", "", "");
-    w.Fechar_Arquivo("");
+    w.Fechar_Arquivo();
 
     const QByteArray esperado =
         "  <InscricaoGenerica_Schema>\r\n"
@@ -291,7 +304,7 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
                 if (ch.unicode() != 0xFFFF && ch.unicode() != 0xFFFE) limpo += ch;
         esperado += "    <R>\r\n      <V>" + limpo.toUtf8() + "</V>\r\n    </R>\r\n";
     }
-    w.Fechar_Arquivo("");
+    w.Fechar_Arquivo();
     esperado += "</PrestacaoContasMensal>\r\n";
     EXPECT_EQ(ler(caminho("T.xml")), esperado);
     EXPECT_EQ(prog.arquivos.at(0).linhas.toInt(), esperado.count('\n'));

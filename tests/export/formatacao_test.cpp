@@ -50,7 +50,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"CPFSemPontos", "123.456.789-01", 14, "00012345678901"},
         CasoTexto{"CPFSemPontos", "12.345.678/0001-90", 14, "12345678000190"},  // the whole value, never cut
         CasoTexto{"CPFSemPontos", " 12", 4, "0 12"},  // once a zero leads, the blank counts
-        CasoTexto{"X", "abcdef", 3, "abc"}, CasoTexto{"t", "  ab", 10, "  ab"}));
+        CasoTexto{"T", "", 3, ""}));
+
+// A code that names no format is an error, never a silent cut of the value.
+TEST(Ret, FormatoDesconhecidoEhErro) {
+    for (const char* codigo : {"X", "t", "", "n", "DSBARRAX", "T "})
+        EXPECT_THROW(Ret(QString::fromUtf8(codigo), QStringLiteral("abcdef"), 3), cidades::FormatoDesconhecido) << codigo;
+    EXPECT_THROW(Ret(QStringLiteral("X"), db::Value("abc"), 3), cidades::FormatoDesconhecido);
+    EXPECT_EQ(cidades::formatoRet(QStringLiteral("DsBarra")), cidades::FormatoRet::DSBarra);
+    static_assert(cidades::Formato("CPFSemPontos").codigo == cidades::FormatoRet::CPFSemPontos);
+}
 
 TEST(Ret, ValoresIlegiveisSaoErroDeConversao) {
     EXPECT_THROW(Ret("V", QStringLiteral("abc"), 17), db::ConversionError);

@@ -22,7 +22,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "dbfixture.h"
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 using namespace cidades;
 
@@ -330,6 +330,20 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     EXPECT_FALSE(dlg->BtnCancel->isEnabled());
 }
 
+TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
+    escolhe(dlg->comboEntidade, 0);
+    escolhe(dlg->ComboMes, 0);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+    };
+    confirma();
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
+    EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração cancelada"));
+}
+
 TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     escolhe(dlg->ComboTipo, 0);
     escolhe(dlg->comboEntidade, 1);
@@ -338,6 +352,10 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
         dm.registra("I.0001", "problema um", "solucao um");
         dm.registra("I.0002", "problema dois", "solucao dois");
         dm.ctx.progresso->setContaErros("2 Erros Encontrados.");
+        // Painted whole the moment it changes, while the run holds the loop.
+        EXPECT_GE(dlg->LabContaErros->width(), dlg->LabContaErros->sizeHint().width());
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::ComSucesso);
+        dm.ctx.progresso->setArquivoAtual("Gerando o Arquivo \"ARQ.xml\" ");
         dm.erros = 2;
     };
     confirma();
@@ -362,6 +380,10 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     dlg->RzPageControl1->setCurrentIndex(0);
     roteiro = nullptr;
     confirma();
+    // Nothing of the last run stays on the list and labels.
+    EXPECT_EQ(dlg->lstArqs->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->LabArqATU->text(), "Arquivo Atual");
+    EXPECT_EQ(dlg->ProgTotal->value(), 0);
     EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(dlg->DBMemo1->toPlainText(), "");
     EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 0);
@@ -380,10 +402,19 @@ TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
     escolhe(dlg->ComboTipo, 0);
     escolhe(dlg->comboEntidade, 0);
     digitaPasta(inst.saida());
-    roteiro = [](DmTeste&) { throw db::DbError("conexão perdida", {335544721}, -902); };
+    roteiro = [](DmTeste& dm) {
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        throw db::DbError("conexão perdida", {335544721}, -902);
+    };
     confirma();
     data::setManipuladorExcecao(nullptr);
     EXPECT_EQ(recebidos, std::vector<std::string>({"conexão perdida"}));
+    // The file left half-way says what became of it.
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (ERRO)"));
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(),
+              static_cast<int>(EstadoArquivo::DadosIncorretos));
+    EXPECT_EQ(dlg->LabArqATU->text(), "Geração interrompida por erro");
     EXPECT_FALSE(dlg->emExecucao());
     EXPECT_TRUE(dlg->BtnOk->isEnabled());
     EXPECT_TRUE(dlg->BtnSair->isEnabled());
@@ -428,6 +459,7 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
 
     EXPECT_TRUE(msgs.texts().contains("Arquivos gerados com Sucesso!!!")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
     ASSERT_NE(dlg.dmGeracao(), nullptr);
     EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 4);
     EXPECT_EQ(dlg.LabContaErros->text(), "2 Erros Encontrados.");
@@ -436,5 +468,29 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_EQ(dlg.DBGrid1->model()->index(0, 0).data().toString(), "I.0001");
     EXPECT_EQ(dlg.ProgTotal->value(), dlg.ProgTotal->maximum());
     EXPECT_TRUE(QFile::exists(pasta + "/ORVIK_MENSAIS_1_03.zip"));
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+}
+
+// Until its files exist the contracting run says so, in a warning, and writes nothing.
+TEST(GeraCidadesReal, ContratacaoIndisponivelAvisaENaoGeraNada) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2022");
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(2);
+    dlg.ComboTipoChange();
+    dlg.ComboMes->setCurrentIndex(2);
+    dlg.comboEntidade->setCurrentIndex(0);
+    const QString pasta = inst.saida();
+    dlg.EdCaminho->setText(pasta);
+    dlg.BtnOkClick();
+    EXPECT_EQ(msgs.texts(),
+              QStringList{QStringLiteral("A geração dos arquivos de CONTRATAÇÃO não está disponível nesta versão!!!")});
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 0);
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

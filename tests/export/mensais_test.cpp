@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "apoio_teste.h"
-#include "components/messagebox.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 
@@ -85,7 +84,7 @@ void preencher(db::Connection& c) {
 struct Mensais : ::testing::Test {
     QTemporaryDir dir;
     ProgressoTeste prog;
-    ui::MessageRecorder mensagens;
+    AvisosTeste avisos;
     QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
 };
 
@@ -98,11 +97,11 @@ TEST_F(Mensais, QuatroArquivosIguaisAosModelos) {
     c.connect();
     preencher(c);
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
     EXPECT_EQ(g.sdtIni(), "01.03.2022");
     EXPECT_EQ(g.sdtFim(), "31.03.2022");
-    EXPECT_EQ(mensagens.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_EQ(avisos.mensagens(), QStringList{"Arquivos gerados com Sucesso!!!"});
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
 
     ASSERT_EQ(prog.arquivos.size(), 4u);
@@ -129,7 +128,7 @@ TEST_F(Mensais, MesSemMovimentoGravaCincoLinhasPorArquivo) {
     c.connect();
     c.execute("INSERT INTO CADCLI (CGC, MEXER) VALUES ('1', '2022')");
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("07 - JULHO"), false);
     EXPECT_EQ(g.sdtFim(), "31.07.2022");
     EXPECT_EQ(ler(caminho("Licitacao.xml")),
@@ -146,7 +145,7 @@ TEST_F(Mensais, LinhasDefeituosasNaoInterrompemAGeracao) {
     preencher(c);
     c.execute("INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP) VALUES ('2', '2022', 'MG', 'Outra', '30000-000')");
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
     const QByteArray credores = ler(caminho(kArquivos[0]));
     EXPECT_TRUE(credores.contains("<CEP>29370000</CEP>"));
@@ -158,7 +157,7 @@ TEST_F(Mensais, DemonstracaoDeMarcoTemRegistrosNosQuatroArquivos) {
     db::Connection c(db.params());
     c.connect();
 
-    TDmArqs_2022 g({&c, &prog, nullptr});
+    TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
     const struct {
         const char* arquivo;

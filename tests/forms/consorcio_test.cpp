@@ -58,6 +58,12 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
         EXPECT_EQ(w.focusWidget(), filho<TEvCheckCNPJ>(w, "vcnpj"));
     }
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio"), "1");
+
+    // The members page shows its code and date boxes whole.
+    filho<QTabWidget>(w, "abas")->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(filho<QLineEdit>(w, "edCodigoMembro")->width(), filho<QLineEdit>(w, "edCodigoMembro")->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    EXPECT_GE(filho<QLineEdit>(w, "edDataMovimento")->width(), filho<QLineEdit>(w, "edDataMovimento")->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
 }
 
 TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
@@ -148,6 +154,8 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     w.show();
     const int todos = filho<QTableView>(w, "gridFornecedores")->model()->rowCount();
     EXPECT_GE(todos, 25);
+    // Names are read, not cut at ten characters.
+    EXPECT_GE(filho<QTableView>(w, "gridFornecedores")->columnWidth(1), filho<QTableView>(w, "gridFornecedores")->fontMetrics().averageCharWidth() * 30);
     struct Caso {
         const char* digitado;
         int achados;

@@ -1,4 +1,4 @@
-#include "export/ugeracidades.h"
+#include "export/ui/ugeracidades.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,13 +27,18 @@
 #include <exception>
 
 #include "components/apputils.h"
+#include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "data/trataerros.h"
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/execucao.h"
+#include "export/ui/uaguardevista.h"
+#include "export/ui/visualizarrelatorio.h"
 
 namespace cidades {
 
@@ -529,9 +534,10 @@ void TFrmGeraCidades::BtnOkClick() {
         ComboTipo->setFocus();
         return;
     }
-    static const QString tipos[] = {QStringLiteral("ORÇAMENTO"), QStringLiteral("MENSAIS"),
-                                    QStringLiteral("CONTRATAÇÃO"), QStringLiteral("BALANÇO")};
-    TipoArq = tipos[ComboTipo->currentIndex()];
+    // The run types in the order of the list.
+    static constexpr TipoExecucao tipos[] = {TipoExecucao::Orcamento, TipoExecucao::Mensais,
+                                             TipoExecucao::Contratacao, TipoExecucao::Balanco};
+    TipoArq = textoTipoExecucao(tipos[ComboTipo->currentIndex()]);
     if (tipoComMes() && ComboMes->currentIndex() < 0) {
         avisa(QStringLiteral("Informe o \"Mês de Referência\"!!!"));
         ComboMes->setFocus();
@@ -578,11 +584,19 @@ void TFrmGeraCidades::BtnOkClick() {
     BtnSair->setEnabled(false);
     BtnCancel->setEnabled(true);
     LabContaErros->setText(QStringLiteral("..."));
+    // Nothing of the last run is left on the list, labels and bars.
+    lstArqs->clear();
+    LabArqATU->setText(QStringLiteral("Arquivo Atual"));
+    LabRegAtu->setText(QStringLiteral("Registro Atual"));
+    for (QProgressBar* b : {ProgParcial, ProgTotal}) {
+        b->setRange(0, 1);
+        b->setValue(0);
+    }
 
     emExecucao_ = true;
     std::exception_ptr erro;
     try {
-        const ContextoGeracao ctx{&conexao_, this, this};
+        const ContextoGeracao ctx{&conexao_, this, this, tipoEntidade_};
         std::unique_ptr<IDmGeracao> novo = fabrica_ ? fabrica_(exercicio_, ctx)
                                                     : TDmGeracaoFactory::GetInstanciaDmGeracao(exercicio_, ctx);
         if (!novo) {
@@ -600,8 +614,24 @@ void TFrmGeraCidades::BtnOkClick() {
         erro = std::current_exception();
     }
     emExecucao_ = false;
+    fechaArquivosPendentes(erro != nullptr);
     estadoOcioso();
     if (erro) data::trataExcecao(erro);
+}
+
+void TFrmGeraCidades::fechaArquivosPendentes(bool porErro) {
+    // A file still "being filled" when the run stopped was not written: the row says so.
+    bool algum = false;
+    for (int i = 0; i < lstArqs->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstArqs->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) continue;
+        algum = true;
+        item->setText(4, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
+        item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
+        item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+    }
+    if (algum)
+        LabArqATU->setText(porErro ? QStringLiteral("Geração interrompida por erro") : QStringLiteral("Geração cancelada"));
 }
 
 void TFrmGeraCidades::estadoOcioso() {
@@ -633,8 +663,9 @@ void TFrmGeraCidades::btnImprimirClick() {
 }
 
 void TFrmGeraCidades::SpeedButton1Click() {
-    const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Caminho de Geração dos Arquivos"),
-                                                            EdCaminho->text());
+    const QString pasta = ui::escolheArquivo(ui::PedidoArquivo{ui::TipoDialogoArquivo::Pasta,
+                                                               QStringLiteral("Caminho de Geração dos Arquivos"),
+                                                               EdCaminho->text(), QString(), this});
     if (pasta.isEmpty()) return;
     const QString nativa = QDir::toNativeSeparators(pasta);
     const QChar sep = data::instalacao().separadorLocal;
@@ -706,10 +737,32 @@ void TFrmGeraCidades::setRegistroAtual(const QString& texto) { LabRegAtu->setTex
 
 void TFrmGeraCidades::setContaErros(const QString& texto) {
     LabContaErros->setText(texto);
+    // Painted at once, while the run holds the event loop: the layout is given the new width
+    // first, or the label would be drawn clipped to the old one.
+    LabContaErros->setMinimumWidth(LabContaErros->sizeHint().width());
+    if (QWidget* pai = LabContaErros->parentWidget(); pai && pai->layout()) pai->layout()->activate();
     LabContaErros->repaint();
 }
 
 void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
+
+void TFrmGeraCidades::informar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, ui::Ok);
+}
+
+void TFrmGeraCidades::avisar(const QString& texto) {
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, ui::Ok);
+}
+
+void TFrmGeraCidades::mostrarAguarde(const QString& legenda) {
+    aguarde_ = std::make_unique<TfrmAguardeVista>(this);
+    aguarde_->setCaption(legenda);
+    aguarde_->mostrar();
+}
+
+void TFrmGeraCidades::fecharAguarde() { aguarde_.reset(); }
+
+void TFrmGeraCidades::visualizarRelatorio(RelatorioErros& relatorio) { cidades::visualizarRelatorio(relatorio, this); }
 
 TFrmGeraCidades* criaFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent) {
     return new TFrmGeraCidades(conexao, exercicio, parent);

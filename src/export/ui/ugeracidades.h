@@ -29,7 +29,9 @@ class DataSetModel;
 
 namespace cidades {
 
-class TFrmGeraCidades : public QWidget, public IProgressoGeracao {
+class TfrmAguardeVista;
+
+class TFrmGeraCidades : public QWidget, public IProgressoGeracao, public IAvisosGeracao {
     Q_OBJECT
     Q_PROPERTY(bool busy READ emExecucao)
 public:
@@ -43,6 +45,8 @@ public:
     // Where generators come from; tests put their own. Empty = TDmGeracaoFactory.
     using Fabrica = std::function<std::unique_ptr<IDmGeracao>(const QString& exercicio, const ContextoGeracao&)>;
     void setFabrica(Fabrica f) { fabrica_ = std::move(f); }
+    // Reader of the company's entity type, handed to each run.
+    void setTipoEntidade(std::function<QString()> leitor) { tipoEntidade_ = std::move(leitor); }
 
     // The generator of the last run (nullptr before the first).
     IDmGeracao* dmGeracao() const { return _DmGeracao.get(); }
@@ -77,6 +81,13 @@ public:
     void setContaErros(const QString& texto) override;
     void processEvents() override;
 
+    // IAvisosGeracao
+    void informar(const QString& texto) override;
+    void avisar(const QString& texto) override;
+    void mostrarAguarde(const QString& legenda) override;
+    void fecharAguarde() override;
+    void visualizarRelatorio(RelatorioErros& relatorio) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -91,10 +102,13 @@ private:
     void estadoOcioso();
     void avisa(const QString& texto);
     bool pastaGravavel(const QString& pasta) const;
+    void fechaArquivosPendentes(bool porErro);
 
     db::Connection& conexao_;
     QString exercicio_;
     Fabrica fabrica_;
+    std::function<QString()> tipoEntidade_;
+    std::unique_ptr<TfrmAguardeVista> aguarde_;
     bool mostrado_ = false;
     bool emExecucao_ = false;
 

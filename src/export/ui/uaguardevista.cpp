@@ -1,4 +1,4 @@
-#include "export/uaguardevista.h"
+#include "export/ui/uaguardevista.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,0 +1,168 @@
+#include "export/descritor.h"
+
+// The court files are logic: windows reach them only through the interfaces of progresso.h.
+#if __has_include(<QWidget>)
+#error "orvik_export must not use Qt Widgets: widget code goes in src/export/ui"
+#endif
+
+namespace cidades {
+
+namespace {
+
+bool numeroZero(const db::Value& v) {
+    switch (v.type()) {
+    case db::ValueType::Null: return true;
+    case db::ValueType::Integer: return v.integer() == 0;
+    case db::ValueType::Decimal: return v.decimal().isZero();
+    case db::ValueType::Double: return v.floating() == 0.0;
+    default: break;
+    }
+    return v.toDecimal().isZero();
+}
+
+}  // namespace
+
+QString textoTipoExecucao(TipoExecucao tipo) {
+    switch (tipo) {
+    case TipoExecucao::Orcamento: return QStringLiteral("ORÇAMENTO");
+    case TipoExecucao::Mensais: return QStringLiteral("MENSAIS");
+    case TipoExecucao::Contratacao: return QStringLiteral("CONTRATAÇÃO");
+    case TipoExecucao::Balanco: return QStringLiteral("BALANÇO");
+    }
+    return {};
+}
+
+std::optional<TipoExecucao> tipoExecucao(const QString& texto) {
+    for (TipoExecucao t : {TipoExecucao::Orcamento, TipoExecucao::Mensais, TipoExecucao::Contratacao,
+                           TipoExecucao::Balanco})
+        if (texto == textoTipoExecucao(t)) return t;
+    return std::nullopt;
+}
+
+// ---- records ------------------------------------------------------------------------------
+
+Campo Campo::se(CondicaoLinha cond) const {
+    Campo c = *this;
+    c.condicao = std::move(cond);
+    return c;
+}
+
+Campo campoSeq() {
+    Campo c;
+    c.elemento = QStringLiteral("IdNumRegistro");
+    c.tipo = FormatoRet::N;
+    c.tamanho = 5;
+    c.origem = Campo::Origem::Seq;
+    return c;
+}
+
+Campo campo(const QString& elemento, Formato tipo, int tamanho, std::string coluna) {
+    Campo c;
+    c.elemento = elemento;
+    c.tipo = tipo.codigo;
+    c.tamanho = tamanho;
+    c.origem = Campo::Origem::Coluna;
+    c.coluna = std::move(coluna);
+    return c;
+}
+
+Campo campoTabela(const QString& elemento, Formato tipo, int tamanho, int tabela, std::string coluna) {
+    Campo c = campo(elemento, tipo, tamanho, std::move(coluna));
+    c.origem = Campo::Origem::Tabela;
+    c.tabela = tabela;
+    return c;
+}
+
+Campo campoCalculado(const QString& elemento, Formato tipo, int tamanho, std::function<QString(const Linha&)> calculo) {
+    Campo c = campoVazio(elemento, tipo, tamanho);
+    c.origem = Campo::Origem::Calculado;
+    c.calculo = std::move(calculo);
+    return c;
+}
+
+Campo campoVazio(const QString& elemento, Formato tipo, int tamanho) {
+    Campo c;
+    c.elemento = elemento;
+    c.tipo = tipo.codigo;
+    c.tamanho = tamanho;
+    return c;
+}
+
+Campo campoAto(const QString& elemento, Formato tipo, int tamanho) {
+    Campo c = campoVazio(elemento, tipo, tamanho);
+    c.origem = Campo::Origem::Ato;
+    return c;
+}
+
+CondicaoLinha quandoEm(std::string coluna, QStringList valores) {
+    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
+        return valores.contains(l.texto(coluna));
+    };
+}
+
+CondicaoLinha quandoFora(std::string coluna, QStringList valores) {
+    return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
+        return !valores.contains(l.texto(coluna));
+    };
+}
+
+CondicaoLinha quandoNaoVazio(std::string coluna) {
+    return [coluna = std::move(coluna)](const Linha& l) { return !l.texto(coluna).isEmpty(); };
+}
+
+CondicaoLinha quandoNaoZero(std::string coluna) {
+    return [coluna = std::move(coluna)](const Linha& l) { return !numeroZero(l.valor(coluna)); };
+}
+
+CondicaoLinha quandoAto(QStringList codigos) {
+    return [codigos = std::move(codigos)](const Linha& l) { return codigos.contains(l.ato()); };
+}
+
+CondicaoLinha todas(std::vector<CondicaoLinha> condicoes) {
+    return [condicoes = std::move(condicoes)](const Linha& l) {
+        for (const CondicaoLinha& c : condicoes)
+            if (!c(l)) return false;
+        return true;
+    };
+}
+
+// ---- sections -----------------------------------------------------------------------------
+
+Secao Secao::comAtos(std::vector<CodigoAto> codigos) const {
+    Secao s = *this;
+    s.atos = std::move(codigos);
+    return s;
+}
+
+Secao Secao::foraEmpPubMista() const {
+    Secao s = *this;
+    s.omitirEmpPubMista = true;
+    return s;
+}
+
+Secao Secao::se(std::function<bool(const ContextoExecucao&)> cond) const {
+    Secao s = *this;
+    s.condicao = std::move(cond);
+    return s;
+}
+
+bool Secao::executada(const ContextoExecucao& contexto) const {
+    if (tipo == Tipo::Reservada) return false;
+    if (omitirEmpPubMista && contexto.empPubMista()) return false;
+    return !condicao || condicao(contexto);
+}
+
+Secao secao(Registro registro, QString consulta) {
+    Secao s;
+    s.registro = std::move(registro);
+    s.consulta = std::move(consulta);
+    return s;
+}
+
+Secao secaoReservada(Registro registro) {
+    Secao s = secao(std::move(registro), QString::fromLatin1(kConsultaReservada));
+    s.tipo = Secao::Tipo::Reservada;
+    return s;
+}
+
+}  // namespace cidades

@@ -1,0 +1,156 @@
+#pragma once
+// A court file is data: its name, its schema element and its sections, in write order.
+// One writer loop (EscritorXml::gravarArquivo) runs every description.
+//
+// How a file is described (one source file of data per court file):
+//
+//   const DescritorArquivo& bemVinculador() {
+//       static const DescritorArquivo d{
+//           "BemVinculador.xml", "BemVinculador_Schema",
+//           {secao({"BemVinculador",
+//                   {campoSeq(),
+//                    campo("NumeroRegistroBemVinculador", "T", 10, "CODBEM"),
+//                    campo("DimensaoBem", "V", 17, "DIMENSAO").se(quandoNaoZero("DIMENSAO")),
+//                    campoTabela("DescricaoVeiculo", "T", 250, 1, "VEICPUB")}},
+//                  R"(SELECT ... WHERE C.DATAE BETWEEN :INI AND :FIM)")}};
+//       return d;
+//   }
+//
+// - A section is one record type over the rows of one query: one record per row, elements in
+//   table order, an element whose condition fails left out (start and end tag alike).
+// - The period enters a query only as the parameters :INI and :FIM (bound as DATE, every
+//   occurrence); no value is ever put into the SQL text.
+// - `.comAtos({"25", "26", ...})`: every row gives one complete record per act code, in that
+//   order, each with the next "IdNumRegistro"; campoAto writes the pass's code and
+//   quandoAto tests it. A code may be chosen by the row (CodigoAto with a function).
+// - `.foraEmpPubMista()`: the section is left out, query included, for public and
+//   mixed-capital companies (entity type "7" or "9"); `.se(...)` takes any test of the run.
+// - secaoReservada(registro): a record type the court defines but the system does not feed
+//   yet; it runs no query and writes no record.
+// - campoCalculado gets the row (and through it the act code and the run context) and
+//   returns the value's text, which Ret then formats.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/value.h"
+#include "export/execucao.h"
+#include "export/formatacao.h"
+
+namespace cidades {
+
+// The current row of a query, read by column name, and the act code of the current pass.
+class Linha {
+public:
+    virtual ~Linha() = default;
+    // Throws db::DataSetError when the column does not exist.
+    virtual const db::Value& valor(std::string_view coluna) const = 0;
+    // The text the dataset shows for the column ("" for NULL, pt_BR numbers and dates).
+    QString texto(std::string_view coluna) const { return valor(coluna).toQString(); }
+    // Act code of the pass being written ("" outside act-code passes).
+    const QString& ato() const { return ato_; }
+    // The run the row belongs to (nullptr outside a described file).
+    const ContextoExecucao* contexto() const { return contexto_; }
+
+private:
+    friend class EscritorXml;
+    QString ato_;
+    const ContextoExecucao* contexto_ = nullptr;
+};
+
+using CondicaoLinha = std::function<bool(const Linha&)>;
+
+// One element of a record: its name, the format passed to Ret and where its value comes from.
+struct Campo {
+    enum class Origem { Seq, Coluna, Tabela, Calculado, Vazio, Ato };
+
+    QString elemento;
+    FormatoRet tipo = FormatoRet::T;
+    int tamanho = 0;
+    Origem origem = Origem::Vazio;
+    std::string coluna;    // source column (Coluna, Tabela)
+    int tabela = 0;        // court table whose description is written (Tabela)
+    std::function<QString(const Linha&)> calculo;   // value text (Calculado)
+    CondicaoLinha condicao;                         // element left out when false
+
+    // Same element, written only when the condition holds.
+    Campo se(CondicaoLinha cond) const;
+};
+
+// "IdNumRegistro": the running record number, N 5.
+Campo campoSeq();
+Campo campo(const QString& elemento, Formato tipo, int tamanho, std::string coluna);
+// Description of the column's code in court table `tabela` (Retorna_Tabela_TCE).
+Campo campoTabela(const QString& elemento, Formato tipo, int tamanho, int tabela, std::string coluna);
+Campo campoCalculado(const QString& elemento, Formato tipo, int tamanho, std::function<QString(const Linha&)> calculo);
+// Element without a source: always written empty (as Ret formats the empty text).
+Campo campoVazio(const QString& elemento, Formato tipo, int tamanho);
+// The act code of the pass.
+Campo campoAto(const QString& elemento, Formato tipo, int tamanho);
+
+// Conditions on the column's text, compared exactly.
+CondicaoLinha quandoEm(std::string coluna, QStringList valores);
+CondicaoLinha quandoFora(std::string coluna, QStringList valores);
+CondicaoLinha quandoNaoVazio(std::string coluna);
+// The column's numeric value is not zero (NULL counts as zero).
+CondicaoLinha quandoNaoZero(std::string coluna);
+// The pass's act code is one of the codes.
+CondicaoLinha quandoAto(QStringList codigos);
+// Every condition holds.
+CondicaoLinha todas(std::vector<CondicaoLinha> condicoes);
+
+// A record type: its element ("InscricaoGenerica") and its elements in write order.
+struct Registro {
+    QString elemento;
+    std::vector<Campo> campos;
+};
+
+// The act code of a pass: fixed, or chosen by the row.
+struct CodigoAto {
+    CodigoAto(const char* codigo) : codigo_(QString::fromUtf8(codigo)) {}
+    CodigoAto(QString codigo) : codigo_(std::move(codigo)) {}
+    explicit CodigoAto(std::function<QString(const Linha&)> escolha) : escolha_(std::move(escolha)) {}
+    QString para(const Linha& linha) const { return escolha_ ? escolha_(linha) : codigo_; }
+
+private:
+    QString codigo_;
+    std::function<QString(const Linha&)> escolha_;
+};
+
+// The query text of the record types the court defines and no data feeds yet.
+inline constexpr const char* kConsultaReservada = "SELECT * FROM CADCLI WHERE EMPRESA = 99";
+
+struct Secao {
+    enum class Tipo { Consulta, Reservada };
+
+    Registro registro;
+    QString consulta;                 // period as :INI and :FIM
+    Tipo tipo = Tipo::Consulta;
+    std::vector<CodigoAto> atos;      // empty: one record per row
+    bool omitirEmpPubMista = false;   // left out, query included, for entity types "7" and "9"
+    std::function<bool(const ContextoExecucao&)> condicao;  // left out, query included, when false
+
+    Secao comAtos(std::vector<CodigoAto> codigos) const;
+    Secao foraEmpPubMista() const;
+    Secao se(std::function<bool(const ContextoExecucao&)> cond) const;
+    // Whether the run writes this section at all.
+    bool executada(const ContextoExecucao& contexto) const;
+};
+
+Secao secao(Registro registro, QString consulta);
+// A record type without data: no query is run, no record written.
+Secao secaoReservada(Registro registro);
+
+struct DescritorArquivo {
+    QString arquivo;   // "Licitacao.xml"
+    QString schema;    // "Licitacao_Schema"
+    std::vector<Secao> secoes;
+};
+
+// The files of a run type in run order; empty for the runs that write no file.
+using OrdemExecucao = std::vector<const DescritorArquivo*>;
+
+}  // namespace cidades

@@ -1,0 +1,257 @@
+// The writer loop over file descriptions: period parameters, act-code passes, sections left
+// out, placeholders, the record limit and the cancel inside a file.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "apoio_teste.h"
+#include "dbfixture.h"
+#include "export/arquivos.h"
+#include "export/dmarqs2022.h"
+#include "export/escritorxml.h"
+
+using namespace cidades;
+
+namespace {
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
+    return f.readAll();
+}
+
+// The records of a file without declaration, root and schema lines, one "Reg:elements" per record.
+QStringList registros(const QByteArray& xml) {
+    QStringList r;
+    QString atual;
+    for (const QByteArray& l : xml.split('\n')) {
+        const QString t = QString::fromUtf8(l).trimmed();
+        if (!l.startsWith("    ") || l.startsWith("      ")) {
+            if (l.startsWith("      ")) atual += QLatin1Char(' ') + t;
+            continue;
+        }
+        if (t.startsWith("</")) r << atual;
+        else atual = t;
+    }
+    return r;
+}
+
+struct Descritores : ::testing::Test {
+    testdb::TempDatabase db{testdb::Kind::Company};
+    db::Connection c{db.params()};
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    EscritorXml w{nullptr, &prog};
+    ContextoExecucao ctx;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        c.connect();
+        w.setConexao(&c);
+        w.PathTXT = dir.path() + "/";
+        w.tipo = TipoExecucao::Contratacao;
+        w.iniciarExecucao();
+        ctx.tipo = TipoExecucao::Contratacao;
+        ctx.mes = 3;
+        ctx.inicio = QDate(2022, 3, 1);
+        ctx.fim = QDate(2022, 3, 31);
+        ctx.conexao = &c;
+        // Commitments around March; the period's first and last days are inside it.
+        const char* linhas[] = {
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE) VALUES (1, 10, '28.02.2022')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE) VALUES (2, 11, '01.03.2022')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE) VALUES (3, 12, '31.03.2022')",
+            "INSERT INTO DESPES (PKEMP, NEMPG, DATAE) VALUES (4, 13, '01.04.2022')",
+        };
+        for (const char* s : linhas) c.execute(s);
+    }
+    QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
+};
+
+const Registro kEmpenho{"Empenho", {campoSeq(), campo("Numero", "N", 4, "NEMPG")}};
+const QString kDoPeriodo =
+    QStringLiteral("SELECT NEMPG FROM DESPES WHERE DATAE BETWEEN :INI AND :FIM OR DATAE = :FIM ORDER BY NEMPG");
+
+TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
+    const DescritorArquivo d{
+        "Teste.xml",
+        "Teste_Schema",
+        {secao(kEmpenho, kDoPeriodo),
+         // Six act codes per row, the third chosen by the row; a technical element only in two of them.
+         secao({"Matriz",
+                {campoSeq(), campo("Numero", "N", 4, "NEMPG"), campoAto("TipoAtoPraticado", "N", 2),
+                 campo("Tecnico", "T", 1, "NEMPG").se(todas({quandoAto({"09", "11"}), quandoEm("NEMPG", {"11"})}))}},
+               kDoPeriodo)
+             .comAtos({"09", "11", CodigoAto([](const Linha& l) { return l.texto("NEMPG") == "11" ? "36" : "39"; })}),
+         secao({"Orcamento", {campoSeq()}}, QStringLiteral("SELECT 1 FROM RDB$DATABASE")).foraEmpPubMista(),
+         // Would fail on a missing column if its query ran.
+         secaoReservada({"Sancao", {campoSeq(), campo("Nada", "T", 5, "NAOEXISTE")}}),
+         secao({"Fim", {campoSeq(), campoCalculado("Mes", "N", 2, [](const Linha& l) {
+                            return QString::number(l.contexto()->mes);
+                        })}},
+               QStringLiteral("SELECT 1 FROM RDB$DATABASE"))
+             .se([](const ContextoExecucao& x) { return x.mes != 12; })}};
+
+    struct Caso {
+        const char* tipoEntidade;
+        bool comOrcamento;
+    };
+    for (const Caso k : {Caso{"5", true}, Caso{"9", false}, Caso{"07", true}}) {
+        ctx.tipoEntidade = k.tipoEntidade;
+        w.gravarArquivo(d, ctx);
+        const QByteArray xml = ler(caminho("Teste.xml"));
+        EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RemessaContratacao>\r\n  <Teste_Schema>\r\n"));
+        EXPECT_TRUE(xml.endsWith("  </Teste_Schema>\r\n</RemessaContratacao>\r\n"));
+        QStringList esperado{
+            "<Empenho> <IdNumRegistro>00001</IdNumRegistro> <Numero>0011</Numero>",
+            "<Empenho> <IdNumRegistro>00002</IdNumRegistro> <Numero>0012</Numero>",
+            "<Matriz> <IdNumRegistro>00003</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>09</TipoAtoPraticado> "
+            "<Tecnico>1</Tecnico>",
+            "<Matriz> <IdNumRegistro>00004</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>11</TipoAtoPraticado> "
+            "<Tecnico>1</Tecnico>",
+            "<Matriz> <IdNumRegistro>00005</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>36</TipoAtoPraticado>",
+            "<Matriz> <IdNumRegistro>00006</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>09</TipoAtoPraticado>",
+            "<Matriz> <IdNumRegistro>00007</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>11</TipoAtoPraticado>",
+            "<Matriz> <IdNumRegistro>00008</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>39</TipoAtoPraticado>"};
+        int seq = 9;
+        if (k.comOrcamento) esperado << QStringLiteral("<Orcamento> <IdNumRegistro>%1</IdNumRegistro>").arg(seq++, 5, 10, QLatin1Char('0'));
+        esperado << QStringLiteral("<Fim> <IdNumRegistro>%1</IdNumRegistro> <Mes>03</Mes>").arg(seq, 5, 10, QLatin1Char('0'));
+        EXPECT_EQ(registros(xml), esperado) << k.tipoEntidade;
+    }
+    EXPECT_TRUE(prog.arquivos.back().concluido);
+}
+
+TEST(ContextoExecucao, EmpPubMistaSomenteParaOsTipos7E9) {
+    ContextoExecucao x;
+    const struct {
+        const char* tipo;
+        bool esperado;
+    } casos[] = {{"7", true}, {"9", true}, {"07", false}, {"5", false}, {"", false}, {"79", false}};
+    for (const auto& k : casos) {
+        x.tipoEntidade = k.tipo;
+        EXPECT_EQ(x.empPubMista(), k.esperado) << k.tipo;
+    }
+}
+
+// The root that was opened is the root that is closed, whatever the run type says later.
+TEST_F(Descritores, FechaARaizQueAbriu) {
+    w.Criar_Arquivo("ContratacaoDireta.xml");
+    w.tipo = TipoExecucao::Mensais;
+    w.Fechar_Arquivo();
+    EXPECT_TRUE(ler(caminho("ContratacaoDireta.xml")).endsWith("<RemessaContratacao>\r\n</RemessaContratacao>\r\n"));
+    w.Criar_Arquivo("Licitacao.xml");
+    w.tipo = TipoExecucao::Contratacao;
+    w.Fechar_Arquivo();
+    EXPECT_TRUE(ler(caminho("Licitacao.xml")).endsWith("<PrestacaoContasMensal>\r\n</PrestacaoContasMensal>\r\n"));
+}
+
+// Past the limit the record number would repeat: the file ends complete at the limit and
+// the run hears of it before the file is closed.
+TEST_F(Descritores, LimiteDeRegistrosEncerraOArquivo) {
+    QStringList avisos;
+    w.aoExcederLimite = [&](const QString& arquivo, int limite) {
+        avisos << QStringLiteral("%1 %2 %3").arg(arquivo).arg(limite).arg(prog.arquivos.back().concluido);
+    };
+    w.setLimiteRegistros(3);
+    const DescritorArquivo d{"Grande.xml", "Grande_Schema",
+                             {secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo)}};
+    w.gravarArquivo(d, ctx);
+    EXPECT_EQ(avisos, QStringList{"Grande.xml 3 0"});
+    const QByteArray xml = ler(caminho("Grande.xml"));
+    EXPECT_EQ(registros(xml).size(), 3);
+    EXPECT_TRUE(xml.endsWith("    </Empenho>\r\n  </Grande_Schema>\r\n</RemessaContratacao>\r\n"));
+    EXPECT_TRUE(prog.arquivos.back().concluido);
+
+    // Exactly at the limit nothing is wrong.
+    avisos.clear();
+    w.setLimiteRegistros(4);
+    w.gravarArquivo({"Justo.xml", "Justo_Schema", {secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo)}}, ctx);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_EQ(registros(ler(caminho("Justo.xml"))).size(), 4);
+}
+
+// Inside a long query the window's events run every few hundred rows, so a cancel acts
+// there and drops the unfinished file.
+TEST_F(Descritores, CancelarDentroDeUmArquivoGrande) {
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    const QString mil = QStringLiteral(
+        "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 1000) SELECT I FROM S");
+    prog.aoProcessar = [&] {
+        if (prog.eventos == 3) w.cancelar();
+    };
+    EXPECT_THROW(w.gravarArquivo({"Longo.xml", "Longo_Schema", {secao(numero, mil)}}, ctx), GeracaoCancelada);
+    EXPECT_EQ(prog.eventos, 3);  // the file's start, then after 256 and 512 rows
+    EXPECT_FALSE(w.arquivoAberto());
+    EXPECT_FALSE(QFile::exists(caminho("Longo.xml")));
+    EXPECT_FALSE(prog.arquivos.back().concluido);
+}
+
+TEST(OrdemExecucao, MensaisNaOrdemEContratacaoAindaSemArquivos) {
+    QStringList nomes;
+    for (const DescritorArquivo* d : ordemExecucao(TipoExecucao::Mensais)) nomes << d->arquivo;
+    EXPECT_EQ(nomes, (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml", "Licitacao.xml",
+                                  "LicitacaoItemLote.xml"}));
+    EXPECT_TRUE(disponivel(TipoExecucao::Mensais));
+    EXPECT_TRUE(disponivel(TipoExecucao::Orcamento));
+    EXPECT_TRUE(disponivel(TipoExecucao::Balanco));
+    EXPECT_EQ(disponivel(TipoExecucao::Contratacao), !arquivosContratacao().empty());
+    for (TipoExecucao t : {TipoExecucao::Orcamento, TipoExecucao::Mensais, TipoExecucao::Contratacao, TipoExecucao::Balanco})
+        EXPECT_EQ(tipoExecucao(textoTipoExecucao(t)), t);
+    EXPECT_EQ(tipoExecucao(QStringLiteral("CONTRATAÇÕES")), std::nullopt);
+}
+
+// No period value is ever put into a query's text: every described query takes the period
+// as parameters and prepares on a real database.
+TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
+        for (const DescritorArquivo* d : ordemExecucao(t))
+            for (const Secao& s : d->secoes) {
+                if (s.tipo == Secao::Tipo::Reservada) continue;
+                EXPECT_FALSE(s.consulta.contains(QLatin1Char('\''))  && s.consulta.contains(QStringLiteral(".2022")))
+                    << d->arquivo.toStdString();
+                db::Query q(c, s.consulta.toStdString());
+                if (q.params().has("INI")) q.setParam("INI", QDate(2022, 3, 1));
+                if (q.params().has("FIM")) q.setParam("FIM", QDate(2022, 3, 31));
+                EXPECT_NO_THROW(q.open()) << d->arquivo.toStdString() << " " << s.registro.elemento.toStdString();
+            }
+}
+
+// A monthly file past the limit: the run logs the error naming the file, marks its row and
+// neither claims success nor packs.
+TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    c.execute("INSERT INTO CADCLI (CGC, MEXER) VALUES ('1', '2022')");
+    for (int i = 1; i <= 3; ++i) {
+        c.execute(QStringLiteral("INSERT INTO DESFOR (CODIF, CODTIP, NOME) VALUES (%1, '02', 'F%1')").arg(i).toStdString());
+        c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (%1, '10.03.2022', %1)").arg(i).toStdString());
+    }
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    AvisosTeste avisos;
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    g.escritor().setLimiteRegistros(2);
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(avisos.eventos.isEmpty());
+    EXPECT_EQ(g.GetQuantidadeErros(), 1);
+    db::DataSet& log = *g.GetDataSourceLog();
+    ASSERT_EQ(log.recordCount(), 1);
+    log.first();
+    EXPECT_EQ(log.text("erro"), "G.0001");
+    EXPECT_EQ(log.text("Arquivo"), "CredorFornecedorIdentificacaoE");  // the field keeps 30 characters
+    EXPECT_NE(log.text("problema").find("\"CredorFornecedorIdentificacaoEspecial.xml\" passou de 2 registros"),
+              std::string::npos)
+        << log.text("problema");
+    ASSERT_EQ(prog.arquivos.size(), 4u);
+    EXPECT_EQ(prog.arquivos[0].status, "1 ERROS!");
+    EXPECT_EQ(prog.arquivos[0].estado, EstadoArquivo::DadosIncorretos);
+    EXPECT_EQ(prog.arquivos[1].estado, EstadoArquivo::ComSucesso);
+    EXPECT_EQ(registros(ler(dir.path() + "/CredorFornecedorIdentificacaoEspecial.xml")).size(), 2);
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
+}
+
+}  // namespace

@@ -58,7 +58,7 @@ double umaVez(int n) {
     return us / n;
 }
 
-// Best per-row time of three rounds of `vezes` datasets of n rows, in a process of its own with
+// Best per-row time of two rounds of `vezes` datasets of n rows, in a process of its own with
 // a heap that keeps what it got and is warmed by one untimed run: the figure is the dataset's
 // work, not the kernel handing out fresh pages nor what the other size left in the allocator.
 double medeEmProcessoProprio(int n, int vezes) {
@@ -71,7 +71,7 @@ double medeEmProcessoProprio(int n, int vezes) {
         ::mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
         umaVez(n);
         double melhor = 1e300;
-        for (int rodada = 0; rodada < 3; ++rodada) {
+        for (int rodada = 0; rodada < 2; ++rodada) {
             double soma = 0;
             for (int i = 0; i < vezes; ++i) soma += umaVez(n);
             melhor = std::min(melhor, soma / vezes);
@@ -95,9 +95,13 @@ int main(int argc, char** argv) {
     const int pequeno = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int grande = argc > 2 ? std::atoi(argv[2]) : 100000;
     // The small size runs as many times as it takes to append as many rows as the large one.
-    // Best of rounds: other work on the machine only ever adds time.
-    const double a = medeEmProcessoProprio(pequeno, std::max(1, grande / std::max(1, pequeno)));
-    const double b = medeEmProcessoProprio(grande, 1);
+    // The best of five processes per size, taken in turns: other work on the machine only
+    // ever adds time, and a busy spell then weighs on both sizes alike.
+    double a = 1e300, b = 1e300;
+    for (int vez = 0; vez < 5; ++vez) {
+        a = std::min(a, medeEmProcessoProprio(pequeno, std::max(1, grande / std::max(1, pequeno))));
+        b = std::min(b, medeEmProcessoProprio(grande, 1));
+    }
     std::printf("append+locate with sort key, %d rows: %.2f us/row\n", pequeno, a);
     std::printf("append+locate with sort key, %d rows: %.2f us/row\n", grande, b);
     std::printf("ratio %d/%d rows per-row time: %.2f (flat below 1.5)\n", grande, pequeno, b / a);

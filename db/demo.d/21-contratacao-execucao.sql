@@ -7,7 +7,7 @@
    publication and a price change, an apostille entered on 25 March, a manager designated for
    the whole year besides its inspector designated in March, a measurement of each type on
    31 March, and the liquidation of its commitment by an invoice with an electronic key, paid
-   by bank order on 31 March.
+   by bank order on 31 March; its procurement's commission gets its president.
 
    A contracting run of "03 - MARÇO" then writes records into InstrumentoContratual.xml and
    Execucao.xml as well. Only tables that no monthly file reads are filled, except VIEWLIQ,
@@ -25,6 +25,8 @@ INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, VEICPUB, DTPUB) VALUES ('0019
 INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, VEICPUB, DTPUB) VALUES ('0015/2022', 'A', 2, '31.03.2022');
 INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO, PORT, DATA_PORT, DATAINI, DATAFIM) VALUES ('0015/2022', 18, 'G', '002/2022', '03.01.2022', '01.01.2022', '31.12.2022');
 INSERT INTO CONTRATOS_OBRA (CONTRATO, CODOBRA) VALUES ('0015/2022', 1);
+-- The commission of procurement 3, for the matrices of the terms and measurements.
+INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (3, 1, 'Wellington Luís Frisso', '693.714.825-91', 'Presidente');
 
 INSERT INTO CONTRATOSADITAMENTO (CODIGO, CONTRATO, TERMO, TIPOHIST, DATAINSC, DTLAN, DTPUBLICACAO, DATAENCERRAMENTO, DESCRICAO, VALOR, JUSTIF, TIPO_TCE) VALUES (2, '0015/2022', '001/22', 'Aditamento', '30.03.2022', '30.03.2022', '31.03.2022', '17.09.2022', 'Acréscimo de serviços de cobertura', 19477.04, 'Necessidade de substituir a cobertura, constatada na demolição', '2');
 INSERT INTO CONTRATOS_ITENSADIT (CODADIT, QTD_ADITADA, VL_UNITARIO, VL_UNITARIO_ANT) VALUES (2, 1, 409017.77, 389540.73);

@@ -80,8 +80,10 @@ TEST_F(InstrumentoExecucao, VariantesDeFormatoDoNumeroDoContrato) {
 TEST_F(InstrumentoExecucao, ReajusteSomenteAcimaDe180Dias) {
     const struct {
         const char* fim;
+        const char* dias;
         bool reajuste;
-    } casos[] = {{"29.09.2022", false}, {"30.09.2022", true}, {"31.12.2022", true}, {nullptr, false}};
+    } casos[] = {{"28.09.2022", "180", false}, {"29.09.2022", "181", true}, {"31.12.2022", "274", true},
+                 {nullptr, "0", false}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.fim ? k.fim : "NULL");
         c.execute(std::string("UPDATE CONTRATOS SET VIGENI = '01.04.2022', VIGENF = ") +
@@ -89,6 +91,7 @@ TEST_F(InstrumentoExecucao, ReajusteSomenteAcimaDe180Dias) {
         const auto lotes = doTipo(gravar(InstrumentoContratual()), "LoteContratado");
         ASSERT_FALSE(lotes.empty());
         for (const auto& r : lotes) {
+            EXPECT_EQ(r.valor("PrazoExecucaoLote"), k.dias);
             EXPECT_EQ(r.tem("IndiceReajuste"), k.reajuste);
             EXPECT_EQ(r.tem("DataBaseLote"), k.reajuste);
         }

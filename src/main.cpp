@@ -6,7 +6,8 @@
 
 #include "app/falhamemoria.h"
 #include "app/inicio.h"
-#include "data/appexception.h"
+#include "components/ui/caixamensagem.h"
+#include "data/ui/aplicacao.h"
 
 int main(int argc, char** argv) {
     if (app::pedeAvisoFalhaMemoria(argc, argv)) return app::mostraFalhaMemoria(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     data::OrvikApplication aplicacao(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvik"));
     app::configuraLocalidade();
+    ui::instalaCaixaMensagem();
     app::registraJanelas();
     auto principal = app::criaPrincipal();
     QSocketNotifier avisoTermino(fdTermino, QSocketNotifier::Read);

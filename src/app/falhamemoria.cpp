@@ -8,7 +8,9 @@
 #include <QString>
 
 #include "app/inicio.h"
+#include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
+#include "data/ui/aplicacao.h"
 
 extern char** environ;
 
@@ -76,6 +78,7 @@ int mostraFalhaMemoria(int argc, char** argv) {
     pthread_sigmask(SIG_SETMASK, &nenhum, nullptr);
     data::OrvikApplication aplicacao(argc, argv);
     configuraLocalidade();
+    ui::instalaCaixaMensagem();
     avisaFalhaMemoria(std::atoi(argv[2]));
     return 1;
 }

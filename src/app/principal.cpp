@@ -14,6 +14,7 @@
 
 #include "app/desenhos.h"
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/trataerros.h"
@@ -385,8 +386,8 @@ void TfrmPrincipalES::btnfecharClick() {
     const auto resposta =
         ui::showMessage(ui::MessageRequest{QStringLiteral("Deseja realmente finalizar o Módulo TCE-ES?"),
                                            QStringLiteral("Atenção"), ui::Icon::Question,
-                                           QMessageBox::Yes | QMessageBox::No, this});
-    if (resposta == QMessageBox::Yes) close();
+                                           ui::Yes | ui::No, this});
+    if (resposta == ui::Yes) close();
 }
 
 void TfrmPrincipalES::abreCadastro(Cadastro c, QPointer<QWidget>& global) {

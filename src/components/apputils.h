@@ -11,6 +11,7 @@ class TAppUtils {
 public:
     TAppUtils() = delete;
 
+    // These two need the window library (components/ui).
     static QApplication* GetOwner();
     // The first window (top-level or MDI child) whose object name equals Name ignoring case.
     static QWidget* FindFormByName(const QString& Name);

@@ -31,7 +31,7 @@ QString captionFor(TMsgDlgType tipo) {
     return QCoreApplication::applicationName();
 }
 
-void uniMENSAGEM(const QString& texto, TMsgDlgType tipo, QMessageBox::StandardButtons botoes) {
+void uniMENSAGEM(const QString& texto, TMsgDlgType tipo, ui::Buttons botoes) {
     ui::MessageRequest r;
     r.text = texto;
     r.caption = captionFor(tipo);
@@ -40,7 +40,7 @@ void uniMENSAGEM(const QString& texto, TMsgDlgType tipo, QMessageBox::StandardBu
     ui::showMessage(r);
 }
 
-void uniShowMessage(const QString& texto, TMsgDlgType tipo, QMessageBox::StandardButtons botoes) {
+void uniShowMessage(const QString& texto, TMsgDlgType tipo, ui::Buttons botoes) {
     uniMENSAGEM(texto, tipo, botoes);
 }
 

@@ -1,5 +1,7 @@
 #include "components/messagebox.h"
 
+#include <cstdio>
+
 namespace ui {
 
 namespace {
@@ -8,15 +10,9 @@ MessageHandler& handlerSlot() {
     return handler;
 }
 
-QMessageBox::Icon qtIcon(Icon icon) {
-    switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
+MessageHandler& presenterSlot() {
+    static MessageHandler presenter;
+    return presenter;
 }
 }  // namespace
 
@@ -27,27 +23,29 @@ QString displayText(const QString& text) {
     return out;
 }
 
-QMessageBox::StandardButton showMessage(const MessageRequest& r) {
-    if (const MessageHandler& h = handlerSlot())
-        return h(r);
-    const QMessageBox::StandardButtons buttons = r.buttons == QMessageBox::NoButton ? QMessageBox::Ok : r.buttons;
-    QMessageBox box(qtIcon(r.icon), r.caption, displayText(r.text), buttons, r.owner);
-    box.setTextFormat(Qt::PlainText);
-    const int result = box.exec();
-    // Closing the box with Esc or the title bar reports the escape button.
-    return static_cast<QMessageBox::StandardButton>(result);
+Buttons showMessage(const MessageRequest& r) {
+    if (const MessageHandler& h = handlerSlot()) return h(r);
+    if (const MessageHandler& p = presenterSlot()) return p(r);
+    // No window layer (a tool or a batch run): the message is not lost.
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(r.caption), qUtf8Printable(displayText(r.text)));
+    if (r.buttons == NoButton || (r.buttons & Ok)) return Ok;
+    if (r.buttons & Yes) return Yes;
+    for (Buttons b = 1; b != 0; b <<= 1)
+        if (r.buttons & b) return b;
+    return Ok;
 }
 
 void setMessageHandler(MessageHandler h) { handlerSlot() = std::move(h); }
 
 MessageHandler messageHandler() { return handlerSlot(); }
 
-MessageRecorder::MessageRecorder(QMessageBox::StandardButton answer)
-    : answer_(answer), previous_(messageHandler()) {
+void setMessagePresenter(MessageHandler p) { presenterSlot() = std::move(p); }
+
+MessageRecorder::MessageRecorder(Buttons answer) : answer_(answer), previous_(messageHandler()) {
     setMessageHandler([this](const MessageRequest& r) {
         requests_.push_back(r);
         if (!queued_.empty()) {
-            const QMessageBox::StandardButton a = queued_.front();
+            const Buttons a = queued_.front();
             queued_.erase(queued_.begin());
             return a;
         }
@@ -59,8 +57,7 @@ MessageRecorder::~MessageRecorder() { setMessageHandler(previous_); }
 
 QStringList MessageRecorder::texts() const {
     QStringList out;
-    for (const MessageRequest& r : requests_)
-        out << r.text;
+    for (const MessageRequest& r : requests_) out << r.text;
     return out;
 }
 

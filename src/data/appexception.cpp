@@ -178,7 +178,7 @@ void aplica(const EntradaErro& entrada, bool podeReconectar) {
     if (r.registrar) registraStderr(entrada.mensagem.isEmpty() ? QStringLiteral("erro sem mensagem") : entrada.mensagem);
     for (const CaixaErro& c : r.caixas) {
         try {
-            ui::showMessage(ui::MessageRequest{c.text, c.caption, c.icon, QMessageBox::Ok, QApplication::activeWindow()});
+            ui::showMessage(ui::MessageRequest{c.text, c.caption, c.icon, ui::Ok, nullptr, true});
         } catch (...) {
             registraStderr(c.text);
         }
@@ -323,16 +323,5 @@ bool executaProtegido(const std::function<void()>& fn) {
 }
 
 void setReconexao(std::function<void()> reconecta) { reconexao() = std::move(reconecta); }
-
-OrvikApplication::OrvikApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool OrvikApplication::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        trataExcecao(std::current_exception());
-        return false;
-    }
-}
 
 }  // namespace data

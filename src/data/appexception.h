@@ -1,7 +1,6 @@
 #pragma once
 // The application-wide exception handler: turns the errors that reach the event loop into
 // Portuguese message boxes and, on a lost connection, reconnects the company database.
-#include <QApplication>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -76,13 +75,5 @@ bool executaProtegido(const std::function<void()>& fn);
 
 // Reconnection of the company database after a lost connection (set by the main data module).
 void setReconexao(std::function<void()> reconecta);
-
-// The application object: exceptions that leave an event handler go to the program-wide
-// handler instead of ending the event loop.
-class OrvikApplication : public QApplication {
-public:
-    OrvikApplication(int& argc, char** argv);
-    bool notify(QObject* receiver, QEvent* event) override;
-};
 
 }  // namespace data

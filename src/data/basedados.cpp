@@ -1,16 +1,19 @@
 #include "data/basedados.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
-#include <QWidget>
 #include <stdexcept>
 
+#include "checks/verificacoescadastro.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "data/trataerros.h"
 #include "db/error.h"
+#include "db/pacote.h"
 #include "pcasp/pcasp.h"
 #include "pcasp/pcaspdataaccess.h"
 
@@ -46,6 +49,30 @@ TDM::FabricaPCASP& fabricaPCASP() {
     static TDM::FabricaPCASP f;
     return f;
 }
+
+// The checks object's messages as the program's message boxes.
+class MensagensDM : public checks::IMensagens {
+public:
+    void mostra(const QString& texto, checks::TipoMensagem tipo) override {
+        using checks::TipoMensagem;
+        using Funcoes::TMsgDlgType;
+        switch (tipo) {
+        case TipoMensagem::Aviso: Funcoes::uniShowMessage(texto, TMsgDlgType::mtWarning, ui::Ok); break;
+        case TipoMensagem::Erro: Funcoes::uniShowMessage(texto, TMsgDlgType::mtError, ui::Ok); break;
+        case TipoMensagem::Informacao:
+            Funcoes::uniShowMessage(texto, TMsgDlgType::mtInformation, ui::Ok);
+            break;
+        case TipoMensagem::Confirmacao:
+            Funcoes::uniShowMessage(texto, TMsgDlgType::mtConfirmation, ui::Ok);
+            break;
+        case TipoMensagem::Personalizada: Funcoes::uniShowMessage(texto, TMsgDlgType::mtCustom, ui::Ok); break;
+        case TipoMensagem::Simples:
+            ui::showMessage(ui::MessageRequest{texto, QCoreApplication::applicationName(), ui::Icon::None,
+                                               ui::Ok, nullptr});
+            break;
+        }
+    }
+};
 
 bool& encerramento() {
     static bool pedido = false;
@@ -114,6 +141,7 @@ TDM::TDM()
     qrLogo.beforeOpen = [](db::DataSet& d) {
         if (!d.active()) d.setCommandText("select * from logo ");
     };
+    cdsLogo.onApplyError = [this](db::DataSet& d, db::ApplyError& e) { return cdsLogoReconcileError(d, e); };
 
     executaProtegido([this] { DataModuleCreate(); });
     iniciando_ = false;
@@ -140,6 +168,7 @@ void TDM::DataModuleCreate() {
 
 void TDM::DataModuleDestroy() {
     setReconexao({});
+    cVCad.reset();
     if (cadCliPrincipal() == CadCli.get()) setCadCliPrincipal(nullptr);
     PCASP_OBJ.reset();
     CadCli.reset();
@@ -162,7 +191,7 @@ void TDM::ConexaoPCASPBeforeConnect(db::Connection& c) {
         if (iniciando_) {
             // Without the reference database the program cannot work: it ends once the loop starts.
             ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Erro na Base de Dados"), ui::Icon::Error,
-                                               QMessageBox::Ok, nullptr});
+                                               ui::Ok, nullptr});
             encerrar_ = true;
             pedeEncerramento();
         }
@@ -227,8 +256,8 @@ int TDM::AplicaAlteracoes(db::DataSet& cds) {
     return Erros;
 }
 
-void TDM::CaptionForm(QWidget* form) const {
-    if (form) form->setWindowTitle(Funcoes::GetBuildInfo(QStringLiteral("ORVIK")));
+void TDM::CaptionForm(QObject* form) const {
+    if (form) form->setProperty("windowTitle", Funcoes::GetBuildInfo(QStringLiteral("ORVIK")));
 }
 
 QString TDM::RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO) {
@@ -257,9 +286,117 @@ QString TDM::getVORK_Login() const { return VORK_Login; }
 QString TDM::getVORK_Usuario() const { return VORK_Usuario; }
 QString TDM::getVORK_Codigo() const { return Vork_Codigo; }
 
-bool TDM::cdsLogoReconcileError(const db::ApplyError& erro, bool exclusao) const {
+db::ApplyAction TDM::CdsDCLReconcileError(db::DataSet&, db::ApplyError& erro) const {
     Tratar_Erro(QString::fromStdString(erro.message));
-    return !exclusao;
+    return db::ApplyAction::Skip;
+}
+
+db::ApplyAction TDM::CdsDicReconcileError(db::DataSet&, db::ApplyError& erro) const {
+    Tratar_Erro(QString::fromStdString(erro.message));
+    return db::ApplyAction::Skip;
+}
+
+db::ApplyAction TDM::CdsDicDetalheReconcileError(db::DataSet&, db::ApplyError& erro) const {
+    Tratar_Erro(QString::fromStdString(erro.message));
+    return db::ApplyAction::Skip;
+}
+
+db::ApplyAction TDM::cdsLogoReconcileError(db::DataSet&, db::ApplyError& erro) const {
+    Tratar_Erro(QString::fromStdString(erro.message));
+    return erro.kind == db::ApplyError::Kind::Delete ? db::ApplyAction::Cancel : db::ApplyAction::Correct;
+}
+
+void TDM::DspDicDetalheBeforeUpdateRecord(db::DataSet& cds) {
+    const int i = cds.fieldIndex("DESCRICAO");
+    if (i < 0) return;
+    cds.fieldDef(i).readOnly = true;
+    cds.fieldDef(i).inKey = false;
+}
+
+void TDM::DspDicDetalheGetTableName(db::DataSet& cds) { cds.setUpdateTable("TCMGO_DIC_DETALHE"); }
+
+checks::TVerificacoesCadastro& TDM::getVerCadastros() {
+    if (cVCad) return *cVCad;
+    if (!PCASP_OBJ)
+        throw checks::ErroVerificacoes(
+            "As verificações de cadastro precisam do serviço de regras do PCASP, que não foi criado na "
+            "abertura do sistema. Verifique a base do PCASP e o cadastro da empresa e abra o sistema novamente.");
+    checks::AmbienteVerificacoes amb;
+    amb.parametros = parametrosConexao(QString());
+    amb.numeroDB = [this] { return CadCli ? CadCli->GetDB() : -1; };
+    amb.mensagens = std::make_shared<MensagensDM>();
+    if (QCoreApplication::instance()) amb.argumentos = QCoreApplication::arguments();
+    cVCad = std::make_unique<checks::TVerificacoesCadastro>(
+        std::move(amb), VORK_EMPRESA, QString::fromStdString(Conexao.params().database),
+        QString::fromStdString(ConexaoPCASP.params().database), PCASP_OBJ->GetEstadoUtilizaPlanoPadrao(), -1);
+    return *cVCad;
+}
+
+void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
+    const QFileInfo info(ARQUIVO);
+    const QString N = info.fileName().toUpper();
+    if (info.exists() && info.isFile()) {
+        QFile arquivo(ARQUIVO);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw std::runtime_error(
+                (QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(ARQUIVO, arquivo.errorString()))
+                    .toStdString());
+        const QByteArray conteudo = arquivo.readAll();
+        arquivo.close();
+
+        // Any failure of the store leaves nothing behind and the file where it is, to be imported again.
+        bool aplicando = false;
+        try {
+            cdsXML_DB.close();
+            cdsXML_DB.setParam("NOME", db::Value(N));
+            cdsXML_DB.open();
+            if (!cdsXML_DB.isEmpty()) {
+                cdsXML_DB.edit();
+            } else {
+                cdsXML_DB.append();
+                cdsXML_DB.setValue("NOMEARQUIVO", db::Value(N));
+            }
+            cdsXML_DB.setValue("ARQUIVO", db::Value(db::Bytes{conteudo.toStdString()}));
+            cdsXML_DB.post();
+            IniciaTransacao();
+            aplicando = true;
+            if (cdsXML_DB.applyUpdates(-1) > 0) throw std::runtime_error(cdsXML_DB.applyErrors().front().message);
+        } catch (const std::exception& e) {
+            if (aplicando) DesfazTransacao();
+            cdsXML_DB.close();
+            throw std::runtime_error((QStringLiteral("O arquivo \"%1\" não foi guardado no banco de dados: ").arg(N) +
+                                      QString::fromUtf8(e.what()))
+                                         .toStdString());
+        }
+        ConfirmaTransacao();
+        cdsXML_DB.close();
+        const QString novo = info.absolutePath() + QLatin1Char('/') + QStringLiteral("_IMPORTADO_") + info.fileName();
+        if (!QFile::rename(ARQUIVO, novo))
+            throw std::runtime_error((QStringLiteral("O arquivo \"%1\" foi guardado no banco de dados, mas não foi "
+                                                     "possível renomeá-lo para \"%2\".")
+                                          .arg(ARQUIVO, novo))
+                                         .toStdString());
+    }
+    cdsXML_DB.close();
+    cdsXML_DB.setParam("NOME", db::Value(N));
+    cdsXML_DB.open();
+    std::string pacote;
+    const bool achou = !cdsXML_DB.isEmpty();
+    if (achou) {
+        const db::Value& v = cdsXML_DB.value("ARQUIVO");
+        pacote = v.type() == db::ValueType::Bytes ? v.bytes().data : v.toPlainString();
+    }
+    cdsXML_DB.close();
+    if (!achou) return;
+    try {
+        db::carregaPacote(CDS, pacote);
+    } catch (const db::PacoteInvalido& e) {
+        throw db::PacoteInvalido((QStringLiteral("O arquivo \"%1\" guardado no banco de dados não é um pacote de "
+                                                  "dados do Orvik e não pode ser carregado. ")
+                                      .arg(N) +
+                                  QString::fromUtf8(e.what()))
+                                     .toStdString());
+    }
 }
 
 }  // namespace data

@@ -9,10 +9,13 @@
 #include "db/connection.h"
 #include "db/dataset.h"
 
-class QWidget;
+class QObject;
 
 namespace pcasp {
 class IPCASP;
+}
+namespace checks {
+class TVerificacoesCadastro;
 }
 
 namespace data {
@@ -77,7 +80,7 @@ public:
     int Erros = 0;
 
     // Further services.
-    void CaptionForm(QWidget* form) const;
+    void CaptionForm(QObject* form) const;  // a window
     // VALOR (trimmed) of a CONFIG_VORK row; empty when there is none. Both texts go as parameters.
     QString RETORNA_PARAMETRO(const QString& MODULO, const QString& PARAMETRO);
     QString getFiltroElementosFolha() const;
@@ -85,9 +88,29 @@ public:
     QString getVORK_Login() const;
     QString getVORK_Usuario() const;
     QString getVORK_Codigo() const;
-    // Shows the database message of a refused change of cdsLogo; true when it should be
-    // corrected (insertion or modification), false when it is cancelled (deletion).
-    bool cdsLogoReconcileError(const db::ApplyError& erro, bool exclusao) const;
+    // Refused changes (datasets' onApplyError): the database message is shown. The three
+    // dictionary handlers leave the change for a later apply; cdsLogo's, attached to it,
+    // cancels a deletion and keeps an insertion or a modification to be corrected.
+    db::ApplyAction CdsDCLReconcileError(db::DataSet& cds, db::ApplyError& erro) const;
+    db::ApplyAction CdsDicReconcileError(db::DataSet& cds, db::ApplyError& erro) const;
+    db::ApplyAction CdsDicDetalheReconcileError(db::DataSet& cds, db::ApplyError& erro) const;
+    db::ApplyAction cdsLogoReconcileError(db::DataSet& cds, db::ApplyError& erro) const;
+    // Update rules of the GO dictionary details, for a dataset over it: DESCRICAO is never
+    // written (call after each open) and changes go to "TCMGO_DIC_DETALHE".
+    static void DspDicDetalheBeforeUpdateRecord(db::DataSet& cds);
+    static void DspDicDetalheGetTableName(db::DataSet& cds);
+
+    // The checks object, created on first use over this module's two databases (database
+    // number -1) and kept. Raises what its creation raises, and a clear error when the rules
+    // service is missing; the next call then tries again.
+    checks::TVerificacoesCadastro& getVerCadastros();
+    checks::TVerificacoesCadastro& clVerificacoesCadastro() { return getVerCadastros(); }
+
+    // Stores the file ARQUIVO, when it exists, in XMLFORFILES under its name in upper case and
+    // renames it to "_IMPORTADO_<name>"; then loads the data packet stored under that name
+    // into CDS (left as it is when there is none). A failed store or rename and a stored file
+    // that is not a data packet (db::PacoteInvalido) are raised with a Portuguese message.
+    void LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO);
 
     // The rules service's creation; tests and tools may put another in place.
     using FabricaPCASP = std::function<std::shared_ptr<pcasp::IPCASP>(TDM&)>;
@@ -96,6 +119,7 @@ public:
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
+    std::unique_ptr<checks::TVerificacoesCadastro> cVCad;
     bool iniciando_ = true;
     bool encerrar_ = false;
 };

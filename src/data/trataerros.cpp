@@ -1,6 +1,5 @@
 #include "data/trataerros.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -324,11 +323,11 @@ bool Tratar_Erro(const QString& texto) {
     bool resultado = false;
     const QString erro = QStringLiteral("Erro");
 
-    auto mostra = [](const QString& msg, const QString& caption, ui::Icon icon, QWidget* owner) {
+    auto mostra = [](const QString& msg, const QString& caption, ui::Icon icon, bool daJanelaAtiva) {
         QCoreApplication::processEvents();
-        ui::showMessage(ui::MessageRequest{msg, caption, icon, QMessageBox::Ok, owner});
+        ui::showMessage(ui::MessageRequest{msg, caption, icon, ui::Ok, nullptr, daJanelaAtiva});
     };
-    auto mostraErro = [&](const QString& msg) { mostra(msg, erro, ui::Icon::Error, nullptr); };
+    auto mostraErro = [&](const QString& msg) { mostra(msg, erro, ui::Icon::Error, false); };
     // From a position of the text up to and including the next double quote.
     auto retorna = [&](int pos) {
         const int aspas = texto.indexOf(QLatin1Char('"'), pos);
@@ -357,7 +356,7 @@ bool Tratar_Erro(const QString& texto) {
                                       "do Detalhamento da Conta Corrente possuir data de encerramento. \r\r"
                                       "Descrição do problema: \r") +
                            texto,
-                       QStringLiteral("Atenção"), ui::Icon::Warning, QApplication::activeWindow());
+                       QStringLiteral("Atenção"), ui::Icon::Warning, true);
                 resultado = true;
             }
             con.disconnect();
@@ -371,7 +370,7 @@ bool Tratar_Erro(const QString& texto) {
                               "entre em contato com seu representante ou suporte técnico, informando o problema abaixo.\r\r"
                               "Descrição do problema: \r") +
                    texto,
-               QStringLiteral("Atenção"), ui::Icon::Warning, QApplication::activeWindow());
+               QStringLiteral("Atenção"), ui::Icon::Warning, true);
         resultado = true;
     }
     if (int p = up.indexOf(QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {

@@ -586,8 +586,11 @@ int DataSet::applyUpdates(int maxErrors) {
     const bool own = !conn_->inTransaction();
     if (own) conn_->startTransaction();
     int errors = 0;
-    auto refused = [&](const std::vector<Value>& row, std::string msg) {
-        applyErrors_.push_back(ApplyError{std::move(msg), row});
+    std::vector<Refusal> where;
+    auto refused = [&](const std::vector<Value>& row, std::string msg, ApplyError::Kind kind = ApplyError::Kind::Modify,
+                       Refusal at = {false, std::string::npos}) {
+        applyErrors_.push_back(ApplyError{std::move(msg), row, kind});
+        where.push_back(at);
         ++errors;
         return maxErrors >= 0 && errors > maxErrors;
     };
@@ -597,7 +600,9 @@ int DataSet::applyUpdates(int maxErrors) {
             if (d.pending) continue;
             std::string err;
             if (applyDelete(d, err)) d.pending = true;
-            else if ((stop = refused(d.orig, err))) break;
+            else if ((stop = refused(d.orig, err, ApplyError::Kind::Delete,
+                                     {true, static_cast<std::size_t>(&d - deleted_.data())})))
+                break;
         }
         for (auto& r : rows_) {
             if (stop) break;
@@ -620,9 +625,12 @@ int DataSet::applyUpdates(int maxErrors) {
                 r.pending = true;
                 r.applied = r.cur;
             } else {
-                stop = refused(r.cur, err);
+                stop = refused(r.cur, err,
+                               r.status == Row::Status::Inserted ? ApplyError::Kind::Insert : ApplyError::Kind::Modify,
+                               {false, static_cast<std::size_t>(&r - rows_.data())});
             }
         }
+        if (onApplyError && !applyErrors_.empty()) reconcile(where);
     } catch (...) {
         // Never leave our own transaction open behind an error.
         if (own) conn_->rollback();
@@ -819,6 +827,61 @@ void DataSet::removeObserver(int id) {
 void DataSet::notify(Change c) {
     auto obs = observers_;
     for (auto& [id, f] : obs) f(c);
+}
+
+// ---- reconcile and change log ----
+
+void DataSet::reconcile(const std::vector<Refusal>& where) {
+    std::vector<std::size_t> dropRows, dropDeleted;
+    std::vector<Row> restored;
+    for (std::size_t e = 0; e < applyErrors_.size() && e < where.size(); ++e) {
+        const ApplyAction action = onApplyError(*this, applyErrors_[e]);
+        const Refusal& at = where[e];
+        // A row edited again after an earlier write of the same transaction stays as it is.
+        if (action == ApplyAction::Skip || at.index == std::string::npos) continue;
+        if (at.deletion) {
+            if (action != ApplyAction::Cancel) continue;
+            restored.emplace_back(deleted_[at.index].orig, deleted_[at.index].orig);
+            dropDeleted.push_back(at.index);
+            continue;
+        }
+        Row& r = rows_[at.index];
+        if (action == ApplyAction::Correct) {
+            if (applyErrors_[e].row.size() == r.cur.size()) r.cur = applyErrors_[e].row;
+        } else if (r.status == Row::Status::Inserted) {
+            dropRows.push_back(at.index);
+        } else {
+            r.cur = r.orig;
+            r.status = Row::Status::Clean;
+        }
+    }
+    if (dropRows.empty() && dropDeleted.empty()) {
+        notify(Change::Reset);
+        return;
+    }
+    std::sort(dropRows.rbegin(), dropRows.rend());
+    for (std::size_t i : dropRows) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+    for (auto& r : restored) rows_.push_back(std::move(r));
+    std::sort(dropDeleted.rbegin(), dropDeleted.rend());
+    for (std::size_t i : dropDeleted) deleted_.erase(deleted_.begin() + static_cast<std::ptrdiff_t>(i));
+    rebuildView();
+    setCursor(std::min(std::max(cursor_, 0), static_cast<int>(view_.size()) - 1));
+    notify(Change::Reset);
+}
+
+void DataSet::mergeChangeLog() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    for (auto& r : rows_) {
+        r.orig = r.cur;
+        r.status = Row::Status::Clean;
+        r.pending = false;
+        r.editedAfterApply = false;
+        r.beforeApply.clear();
+        r.applied.clear();
+    }
+    deleted_.clear();
+    notify(Change::Reset);
 }
 
 }  // namespace db

@@ -23,9 +23,16 @@ struct LocateOptions {
 };
 
 struct ApplyError {
+    enum class Kind { Insert, Modify, Delete };
     std::string message;        // the engine's text
     std::vector<Value> row;     // the row as it was sent
+    Kind kind = Kind::Modify;
 };
+
+// What becomes of a refused change (the reconcile step): Skip keeps it in the change log for
+// a later apply, Cancel drops it (the row goes back to what was read; an inserted row goes),
+// Correct keeps it with the values the handler left in the error's row.
+enum class ApplyAction { Skip, Cancel, Correct };
 
 class DataSet {
 public:
@@ -100,6 +107,11 @@ public:
     // maxErrors -1: go on whatever fails; otherwise stop after more than maxErrors refusals.
     int applyUpdates(int maxErrors);
     const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
+    // Called once per refused change after the writes of an apply, before its own transaction
+    // ends; without it every refusal is skipped.
+    std::function<ApplyAction(DataSet&, ApplyError&)> onApplyError;
+    // Takes the change log as read: every row becomes clean and deletions are forgotten.
+    void mergeChangeLog();
 
     // Search.
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
@@ -159,6 +171,12 @@ private:
     const std::vector<Value>& currentValues() const;
     bool applyRow(Row& row, std::string& error);
     bool applyDelete(Deleted& del, std::string& error);
+    // Where each refusal of the last apply came from: a deletion or a row, by index (npos: none).
+    struct Refusal {
+        bool deletion = false;
+        std::size_t index = 0;
+    };
+    void reconcile(const std::vector<Refusal>& where);
 
     Connection* conn_ = nullptr;
     std::weak_ptr<void> connAlive_;

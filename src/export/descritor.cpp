@@ -1,5 +1,10 @@
 #include "export/descritor.h"
 
+// The court files are logic: windows reach them only through the interfaces of progresso.h.
+#if __has_include(<QWidget>)
+#error "orvik_export must not use Qt Widgets: widget code goes in src/export/ui"
+#endif
+
 namespace cidades {
 
 namespace {

@@ -27,6 +27,8 @@
 //   mixed-capital companies (entity type "7" or "9"); `.se(...)` takes any test of the run.
 // - secaoReservada(registro): a record type the court defines but the system does not feed
 //   yet; it runs no query and writes no record.
+// - campoCalculado gets the row (and through it the act code and the run context) and
+//   returns the value's text, which Ret then formats.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -50,10 +52,13 @@ public:
     QString texto(std::string_view coluna) const { return valor(coluna).toQString(); }
     // Act code of the pass being written ("" outside act-code passes).
     const QString& ato() const { return ato_; }
+    // The run the row belongs to (nullptr outside a described file).
+    const ContextoExecucao* contexto() const { return contexto_; }
 
 private:
     friend class EscritorXml;
     QString ato_;
+    const ContextoExecucao* contexto_ = nullptr;
 };
 
 using CondicaoLinha = std::function<bool(const Linha&)>;

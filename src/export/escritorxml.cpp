@@ -369,6 +369,7 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     vincularPeriodo(*query_, contexto);
     query_->open();
     linha_ = std::make_unique<LinhaQuery>(*query_);
+    linha_->contexto_ = contexto;
     verificarCancelamento();
 
     int total = 0;
@@ -407,7 +408,9 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
                                     const std::vector<int>* indices) {
     // A sixth digit would be cut off: the numbers would repeat.
-    if (Seq > limiteRegistros_) throw LimiteExcedido{};
+    if (Seq > limiteRegistros_)
+        throw LimiteRegistrosExcedido("O arquivo \"" + arq_.toStdString() + "\" passou de " +
+                                      std::to_string(limiteRegistros_) + " registros");
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -507,7 +510,7 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
             SQL(s.consulta, &contexto);
             gravarRegistros(s.registro, s.atos);
         }
-    } catch (const LimiteExcedido&) {
+    } catch (const LimiteRegistrosExcedido&) {
         // The records written stay; the file ends at the limit and the run reports it.
         if (linha_) linha_->ato_.clear();
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);

@@ -36,6 +36,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A record past the file's limit: gravarArquivo ends the file there; elsewhere it reaches
+// the caller.
+class LimiteRegistrosExcedido : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
 
 class EscritorXml {
@@ -117,7 +124,6 @@ public:
 
 private:
     class LinhaQuery;
-    struct LimiteExcedido {};
     void verificarCancelamento();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao);

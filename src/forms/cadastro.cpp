@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/trataerros.h"
@@ -23,7 +24,7 @@ namespace forms {
 namespace {
 
 void caixa(const QString& texto, const QString& caption, ui::Icon icone) {
-    ui::showMessage(ui::MessageRequest{texto, caption, icone, QMessageBox::Ok, nullptr});
+    ui::showMessage(ui::MessageRequest{texto, caption, icone, ui::Ok, nullptr});
 }
 
 class FiltroNavegacao : public QObject {
@@ -79,7 +80,7 @@ void atencao(const QString& texto) { caixa(texto, QStringLiteral("Atenção"), u
 
 bool confirma(const QString& texto) {
     return ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Confirmação"), ui::Icon::Question,
-                                              QMessageBox::Yes | QMessageBox::No, nullptr}) == QMessageBox::Yes;
+                                              ui::Yes | ui::No, nullptr}) == ui::Yes;
 }
 
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {

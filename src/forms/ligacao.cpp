@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "data/appexception.h"
 
 namespace forms {

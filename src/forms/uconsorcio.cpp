@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "components/evcheck.h"
+#include "components/ui/evcheck.h"
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "data/appexception.h"
 #include "forms/upesqfornecedor.h"
 

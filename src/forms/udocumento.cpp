@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 #include "data/appexception.h"
 
 namespace forms {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <stdexcept>
 
-#include "components/evcheck.h"
+#include "components/ui/evcheck.h"
 #include "components/funcoes.h"
 
 namespace forms {

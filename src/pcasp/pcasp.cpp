@@ -156,9 +156,6 @@ QString TPCASP::GetMascaraReceita() { indisponivel("GetMascaraReceita"); }
 QString TPCASP::GetMascaraFonteSTN() { indisponivel("GetMascaraFonteSTN"); }
 int TPCASP::GetSubdesdobroLength(const QString&) { indisponivel("GetSubdesdobroLength"); }
 QString TPCASP::GetPlanoRP_Virada(const QString&) { indisponivel("GetPlanoRP_Virada"); }
-QVariant TPCASP::GetCampos_ContaCorrente(int, const QString&) { indisponivel("GetCampos_ContaCorrente"); }
-QVariant TPCASP::GetCampos_Matriz(int, const QString&) { indisponivel("GetCampos_Matriz"); }
-QVariant TPCASP::GetCampos_ContaCorrenteAL(int, const QString&) { indisponivel("GetCampos_ContaCorrenteAL"); }
 QVariant TPCASP::GetArqAux(const QString&) { indisponivel("GetArqAux"); }
 QString TPCASP::GetFonteOrdinario(const QString&) { indisponivel("GetFonteOrdinario"); }
 bool TPCASP::ValidaNaturezaMSC(const QString&, bool) { indisponivel("ValidaNaturezaMSC"); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/dataset.h"
+#include "pcasp/contacorrente.h"
 #include "pcasp/pcaspdataaccess.h"
 #include "pcasp/pcasptipos.h"
 #include "pcasp/pcaspuf.h"
@@ -30,11 +31,11 @@ public:
     virtual QString GetMascaraFonteSTN() = 0;
     virtual int GetSubdesdobroLength(const QString& Uf) = 0;
     virtual QString GetPlanoRP_Virada(const QString& Balco) = 0;
-    // Column lists: a QStringList for mode "A", a text for the others, an invalid QVariant
-    // when nothing is assigned.
-    virtual QVariant GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
-    virtual QVariant GetCampos_Matriz(int ContaCorrente, const QString& Tipo) = 0;
-    virtual QVariant GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) = 0;
+    // Column lists and MSC fragments: names for mode "A", a text for the others, or nothing
+    // assigned (see contacorrente.h).
+    virtual CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
+    virtual CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) = 0;
+    virtual CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) = 0;
     // File contents as a QByteArray, or a null QVariant.
     virtual QVariant GetArqAux(const QString& Arquivo) = 0;
     virtual QString GetFonteOrdinario(const QString& Tabela) = 0;
@@ -92,9 +93,9 @@ public:
     QString GetMascaraFonteSTN() override;
     int GetSubdesdobroLength(const QString& Uf) override;
     QString GetPlanoRP_Virada(const QString& Balco) override;
-    QVariant GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
-    QVariant GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
-    QVariant GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
+    CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;
     QVariant GetArqAux(const QString& Arquivo) override;
     QString GetFonteOrdinario(const QString& Tabela) override;
     bool ValidaNaturezaMSC(const QString& N, bool Analitica) override;

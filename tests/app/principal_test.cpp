@@ -185,7 +185,7 @@ TEST(Principal, GerarArquivosTwiceGivesOneFreshChild) {
 TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
     AmbienteDM amb;
     Fabricas fab;
-    ui::MessageRecorder rec(QMessageBox::No);
+    ui::MessageRecorder rec(ui::No);
     auto w = abre();
 
     // With a child: it closes, nothing is asked.
@@ -202,10 +202,10 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
     EXPECT_EQ(rec.last().text, "Deseja realmente finalizar o Módulo TCE-ES?");
     EXPECT_EQ(rec.last().caption, "Atenção");
     EXPECT_EQ(rec.last().icon, ui::Icon::Question);
-    EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(rec.last().buttons, ui::Yes | ui::No);
     EXPECT_TRUE(w->isVisible());
 
-    rec.setAnswer(QMessageBox::Yes);
+    rec.setAnswer(ui::Yes);
     QTest::mouseClick(w->btnfechar, Qt::LeftButton);
     EXPECT_EQ(rec.count(), 2u);
     EXPECT_FALSE(w->isVisible());
@@ -214,7 +214,7 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
 TEST(Principal, RunningGenerationRefusesGerarAndSair) {
     AmbienteDM amb;
     Fabricas fab;
-    ui::MessageRecorder rec(QMessageBox::Yes);
+    ui::MessageRecorder rec(ui::Yes);
     auto w = abre();
     QTest::mouseClick(w->btnGerar, Qt::LeftButton);
     fab.janelas[0]->setProperty(app::kPropriedadeOcupado, true);

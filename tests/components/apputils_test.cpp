@@ -1,5 +1,5 @@
 #include "components/apputils.h"
-#include "components/blockui.h"
+#include "components/ui/blockui.h"
 
 #include <QApplication>
 #include <QDir>

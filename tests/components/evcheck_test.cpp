@@ -1,4 +1,4 @@
-#include "components/evcheck.h"
+#include "components/ui/evcheck.h"
 
 #include <QApplication>
 #include <QTest>

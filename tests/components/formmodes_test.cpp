@@ -1,4 +1,5 @@
 #include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

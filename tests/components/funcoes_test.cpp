@@ -130,7 +130,7 @@ TEST(Funcoes, GetBuildInfo) {
 }
 
 TEST(Funcoes, UniMensagemShowsTheStandardDialog) {
-    ui::MessageRecorder rec(QMessageBox::No);
+    ui::MessageRecorder rec(ui::No);
     const struct { TMsgDlgType type; ui::Icon icon; QString caption; } cases[] = {
         {TMsgDlgType::mtWarning, ui::Icon::Warning, "Aviso"},
         {TMsgDlgType::mtError, ui::Icon::Error, "Erro"},
@@ -139,17 +139,17 @@ TEST(Funcoes, UniMensagemShowsTheStandardDialog) {
     };
     for (const auto& c : cases) {
         rec.clear();
-        uniMENSAGEM("Linha 1" + Pulo() + "Linha 2", c.type, QMessageBox::Yes | QMessageBox::No);
+        uniMENSAGEM("Linha 1" + Pulo() + "Linha 2", c.type, ui::Yes | ui::No);
         ASSERT_EQ(rec.count(), 1u);
         EXPECT_EQ(rec.last().text, "Linha 1\rLinha 2");
         EXPECT_EQ(rec.last().icon, c.icon);
         EXPECT_EQ(rec.last().caption, c.caption);
-        EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(rec.last().buttons, ui::Yes | ui::No);
         EXPECT_EQ(rec.last().owner, nullptr);
     }
     rec.clear();
-    uniShowMessage("Arquivos gerados com Sucesso!!!", TMsgDlgType::mtInformation, QMessageBox::Ok);
+    uniShowMessage("Arquivos gerados com Sucesso!!!", TMsgDlgType::mtInformation, ui::Ok);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Arquivos gerados com Sucesso!!!");
-    EXPECT_EQ(rec.last().buttons, QMessageBox::Ok);
+    EXPECT_EQ(rec.last().buttons, ui::Ok);
 }

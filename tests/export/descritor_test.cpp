@@ -52,6 +52,7 @@ struct Descritores : ::testing::Test {
         w.tipo = TipoExecucao::Contratacao;
         w.iniciarExecucao();
         ctx.tipo = TipoExecucao::Contratacao;
+        ctx.mes = 3;
         ctx.inicio = QDate(2022, 3, 1);
         ctx.fim = QDate(2022, 3, 31);
         ctx.conexao = &c;
@@ -85,7 +86,10 @@ TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
          secao({"Orcamento", {campoSeq()}}, QStringLiteral("SELECT 1 FROM RDB$DATABASE")).foraEmpPubMista(),
          // Would fail on a missing column if its query ran.
          secaoReservada({"Sancao", {campoSeq(), campo("Nada", "T", 5, "NAOEXISTE")}}),
-         secao({"Fim", {campoSeq()}}, QStringLiteral("SELECT 1 FROM RDB$DATABASE"))
+         secao({"Fim", {campoSeq(), campoCalculado("Mes", "N", 2, [](const Linha& l) {
+                            return QString::number(l.contexto()->mes);
+                        })}},
+               QStringLiteral("SELECT 1 FROM RDB$DATABASE"))
              .se([](const ContextoExecucao& x) { return x.mes != 12; })}};
 
     struct Caso {
@@ -111,7 +115,7 @@ TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
             "<Matriz> <IdNumRegistro>00008</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>39</TipoAtoPraticado>"};
         int seq = 9;
         if (k.comOrcamento) esperado << QStringLiteral("<Orcamento> <IdNumRegistro>%1</IdNumRegistro>").arg(seq++, 5, 10, QLatin1Char('0'));
-        esperado << QStringLiteral("<Fim> <IdNumRegistro>%1</IdNumRegistro>").arg(seq, 5, 10, QLatin1Char('0'));
+        esperado << QStringLiteral("<Fim> <IdNumRegistro>%1</IdNumRegistro> <Mes>03</Mes>").arg(seq, 5, 10, QLatin1Char('0'));
         EXPECT_EQ(registros(xml), esperado) << k.tipoEntidade;
     }
     EXPECT_TRUE(prog.arquivos.back().concluido);

@@ -171,14 +171,17 @@ TEST_F(Driver, FevereiroDoExercicioDaEmpresa) {
     EXPECT_EQ(g.sdtFim(), "29.02.2024");
 }
 
-TEST_F(Driver, OrcamentoCompactaUmArquivoVazio) {
+// Budget and balance runs write no file by design: they succeed and pack an empty archive.
+TEST_F(Driver, OrcamentoEBalancoCompactamUmArquivoVazio) {
     empresa();
     TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "1", pasta(), "", true));
-    EXPECT_EQ(avisos.mensagens(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("BALANÇO"), "1, 2, 5", pasta(), "13 - ENCERRAMENTO", true));
+    EXPECT_EQ(avisos.informacoes, QStringList(2, "Arquivos gerados com Sucesso!!!"));
     EXPECT_TRUE(prog.arquivos.empty());
-    EXPECT_EQ(arquivos(), QStringList{QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")});
-    EXPECT_TRUE(entradasZip(pasta() + QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")).isEmpty());
+    EXPECT_EQ(arquivos(), (QStringList{QStringLiteral("ORVIK_BALANÇO_1, 2, 5_13 - ENCERRAMENTO.zip"),
+                                       QStringLiteral("ORVIK_ORÇAMENTO_1_.zip")}));
+    for (const QString& a : arquivos()) EXPECT_TRUE(entradasZip(pasta() + a).isEmpty()) << a.toStdString();
 }
 
 // The files this version writes, in run order, packed; the others are named, and the run

@@ -63,7 +63,7 @@ public:
         return q.eof() ? QStringLiteral("<none>") : q.value(0).toQString();
     }
 
-    ui::MessageRecorder msgs{QMessageBox::Yes};
+    ui::MessageRecorder msgs{ui::Yes};
     std::unique_ptr<data::TDM> dm;
 
 private:

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "ambiente_cadastro.h"
-#include "components/evcheck.h"
+#include "components/ui/evcheck.h"
 
 using forms::TfrmConsorcio;
 using forms::TfrmPesqFornecedor;

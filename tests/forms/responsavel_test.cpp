@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "ambiente_cadastro.h"
-#include "components/evcheck.h"
+#include "components/ui/evcheck.h"
 
 using forms::TfrmDocumento;
 using forms::TfrmResponsavel;
@@ -99,10 +99,10 @@ TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
 
     // Deleted right after, once confirmed.
-    amb.msgs.setAnswer(QMessageBox::No);
+    amb.msgs.setAnswer(ui::No);
     w.BtnExcluir->click();
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
-    amb.msgs.setAnswer(QMessageBox::Yes);
+    amb.msgs.setAnswer(ui::Yes);
     w.BtnExcluir->click();
     EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel where cpf = '11144477735'"), "0");

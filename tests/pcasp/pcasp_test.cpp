@@ -289,7 +289,6 @@ TEST_F(Pcasp, OperacoesAindaNaoDisponiveis) {
     } catch (const OperacaoIndisponivel& e) {
         EXPECT_STREQ(e.what(), "A operação “GetFiltroDespesa” do serviço PCASP não está disponível nesta versão!");
     }
-    EXPECT_THROW(servico->GetCampos_ContaCorrente(1, "A"), OperacaoIndisponivel);
     EXPECT_THROW(servico->GetTabCatecMatriz(), OperacaoIndisponivel);
     EXPECT_THROW(servico->GetObrigaMovimentoDiario(TypeMeses::TpJaneiro, ""), OperacaoIndisponivel);
 }

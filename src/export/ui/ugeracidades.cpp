@@ -35,6 +35,7 @@
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/execucao.h"
 #include "export/ui/uaguardevista.h"
 #include "export/ui/visualizarrelatorio.h"
 
@@ -532,9 +533,10 @@ void TFrmGeraCidades::BtnOkClick() {
         ComboTipo->setFocus();
         return;
     }
-    static const QString tipos[] = {QStringLiteral("ORÇAMENTO"), QStringLiteral("MENSAIS"),
-                                    QStringLiteral("CONTRATAÇÃO"), QStringLiteral("BALANÇO")};
-    TipoArq = tipos[ComboTipo->currentIndex()];
+    // The run types in the order of the list.
+    static constexpr TipoExecucao tipos[] = {TipoExecucao::Orcamento, TipoExecucao::Mensais,
+                                             TipoExecucao::Contratacao, TipoExecucao::Balanco};
+    TipoArq = textoTipoExecucao(tipos[ComboTipo->currentIndex()]);
     if (tipoComMes() && ComboMes->currentIndex() < 0) {
         avisa(QStringLiteral("Informe o \"Mês de Referência\"!!!"));
         ComboMes->setFocus();
@@ -715,11 +717,11 @@ void TFrmGeraCidades::setContaErros(const QString& texto) {
 void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
 
 void TFrmGeraCidades::informar(const QString& texto) {
-    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, QMessageBox::Ok);
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, ui::Ok);
 }
 
 void TFrmGeraCidades::avisar(const QString& texto) {
-    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, QMessageBox::Ok);
+    Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, ui::Ok);
 }
 
 void TFrmGeraCidades::mostrarAguarde(const QString& legenda) {

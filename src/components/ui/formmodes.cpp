@@ -1,5 +1,5 @@
 // Browse and edit modes of the registration windows (Funcoes::desabilita / abilita).
-#include "components/funcoes.h"
+#include "components/ui/formmodes.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "components/blockui.h"
+#include "components/ui/blockui.h"
 
 #include <QApplication>
 #include <QMouseEvent>

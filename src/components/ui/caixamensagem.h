@@ -1,0 +1,5 @@
+#pragma once
+// The real message box behind ui::showMessage; the program installs it at start-up.
+namespace ui {
+void instalaCaixaMensagem();
+}

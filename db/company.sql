@@ -972,7 +972,7 @@ CREATE TABLE ORVIK_ENTE_CONSORCIO (
     -- Member entities of a consortium with their movement. Areas: forms. Own table: key from the generator (reference: conventions).
     PK_ORVIK_ENTE_CONSORCIO BIGINT NOT NULL,     -- -1 on a new row
     DB INTEGER DEFAULT -1 NOT NULL,
-    CONSORCIO INTEGER NOT NULL,                  -- = ORVIK_CONSORCIO.PK_ORVIK_CONSORCIO (BIGINT), INTEGER is fixed, Firebird refuses an FK between the two, and deleting a consortium leaves its members: no FK
+    CONSORCIO INTEGER NOT NULL,                  -- = ORVIK_CONSORCIO.PK_ORVIK_CONSORCIO (BIGINT), INTEGER is fixed and Firebird refuses an FK between the two: no FK; the program deletes the members with their consortium
     CODIF INTEGER NOT NULL,                      -- = DESFOR.CODIF
     TIPO VARCHAR(1) NOT NULL,                    -- movement type C/E/S
     DATA DATE,

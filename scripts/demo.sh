@@ -6,7 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ORVIK_BUILD_DIR:-$root/build}
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+# Only what the demo runs: the program and the database tool (not the tests and benchmarks).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target orvik orvik_mkdb
 
 demo=$root/demo/VORK_8
 company=$demo/ARQ2022/VORK2022.FDB

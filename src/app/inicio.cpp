@@ -1,17 +1,47 @@
 #include "app/inicio.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
+#include <cstdio>
+#include <memory>
 
 #include "data/appexception.h"
 #include "data/basedados.h"
+#include "data/trataerros.h"
 #include "export/ui/ugeracidades.h"
 #include "forms/cadastros.h"
 
 namespace app {
 
-void configuraLocalidade() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+void configuraLocalidade() {
+    const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+    QLocale::setDefault(ptBR);
+    // The toolkit's own texts (dialog buttons, print preview, the text fields' menu) in
+    // Portuguese; without the translations package they stay as they are.
+    if (QCoreApplication::instance() && !carregaTraducoes(ptBR)) {
+        std::fprintf(stderr, "orvik: traduções do Qt (qtbase_pt_BR) não encontradas em %s; "
+                             "instale o pacote qt6-translations-l10n.\n",
+                     qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    }
+}
+
+bool carregaTraducoes(const QLocale& localidade, const QString& pasta) {
+    static QTranslator* traducao = nullptr;
+    auto novo = std::make_unique<QTranslator>();
+    const QString onde = pasta.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : pasta;
+    if (!novo->load(localidade, QStringLiteral("qtbase"), QStringLiteral("_"), onde)) return false;
+    if (traducao) {
+        QCoreApplication::removeTranslator(traducao);
+        delete traducao;
+    }
+    traducao = novo.release();
+    QCoreApplication::installTranslator(traducao);
+    return true;
+}
 
 void registraJanelas() {
     forms::registraCadastros();
@@ -26,7 +56,7 @@ void registraJanelas() {
 
 std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
     // The handler is in place before anything can fail.
-    data::verificaAppException();
+    data::instalaTratamentoErros();
     return std::make_unique<TfrmPrincipalES>();
 }
 

@@ -2,14 +2,20 @@
 // Start-up of the program, for the installation in place (data::instalacao(): the folder of
 // the executable, or one that a test sets up).
 #include <QApplication>
+#include <QLocale>
+#include <QString>
 #include <memory>
 
 #include "app/principal.h"
 
 namespace app {
 
-// Formats of the program: Brazilian Portuguese whatever the machine's locale.
+// Formats of the program: Brazilian Portuguese whatever the machine's locale; with the
+// toolkit's Portuguese texts when they are installed.
 void configuraLocalidade();
+// Installs the toolkit's translation for a locale from a folder (empty = the toolkit's own);
+// false when there is none there.
+bool carregaTraducoes(const QLocale& localidade, const QString& pasta = {});
 
 // Puts the generation dialog and the registration windows behind the main window's commands.
 void registraJanelas();

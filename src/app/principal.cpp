@@ -308,6 +308,9 @@ void TfrmPrincipalES::resizeEvent(QResizeEvent* e) {
 void TfrmPrincipalES::FormShow() {
     AjustaTamanhoMenus();
     // An error here is shown and the rest is skipped; the window is shown all the same.
+    Vrs->setText(Funcoes::GetBuildInfo());
+    // A data module that failed at its creation has shown its error once: not again here.
+    if (!dm_->criadoSemErro() && !dm_->qrCliente.active()) return;
     data::executaProtegido([this] {
         dm_->abreCliente();
         const QString ano = dm_->qrCliente.isEmpty() ? QString() : dm_->qrCliente.value("MEXER").toQString();

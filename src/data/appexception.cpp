@@ -1,6 +1,10 @@
 #include "data/appexception.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "data/trataerros.h"
 #include "db/error.h"
@@ -153,6 +157,80 @@ RespostaErro erroGeral(const QString& m) {
     return uma(QStringLiteral("O seguinte erro ocorreu...\rErro:") + m);
 }
 
+// The file an engine I/O error names ('... operation for file "/x/VORK2022.FDB"').
+QString arquivoDoErro(const QString& m) {
+    const int p = m.indexOf(QLatin1String("for file \""));
+    if (p < 0) return {};
+    const int ini = p + 10;
+    const int fim = m.indexOf(QLatin1Char('"'), ini);
+    return fim < 0 ? m.mid(ini) : m.mid(ini, fim - ini);
+}
+
+bool temCodigo(const EntradaErro& e, std::intptr_t codigo) {
+    return std::find(e.codigos.begin(), e.codigos.end(), codigo) != e.codigos.end();
+}
+
+// Engine errors a user meets at once, said in Portuguese with what to do; the engine's own
+// text follows as the detail. Nothing for the other codes.
+std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
+    const QString& m = e.mensagem;
+    const QString detalhe = QStringLiteral("\r\rDetalhe: ") + m;
+    const QString arquivo = QDir::toNativeSeparators(arquivoDoErro(m));
+    constexpr std::intptr_t kJaAberto = 335545107, kErroES = 335544344, kAbrir = 335544734, kLogin = 335544472,
+                            kTranslit = 335544565;
+    if (temCodigo(e, kJaAberto))
+        return uma(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
+                                  "Neste modo (local) um banco de dados só pode ser usado por um programa de cada vez: "
+                                  "feche a outra cópia e tente novamente.")
+                           .arg(arquivo) +
+                       detalhe,
+                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+    if (temCodigo(e, kErroES) && temCodigo(e, kAbrir)) {
+        if (!arquivo.isEmpty() && !QFileInfo::exists(arquivoDoErro(m)))
+            return uma(QStringLiteral("O banco de dados \"%1\" não foi encontrado.\r"
+                                      "Verifique o ano (ANO) e a pasta dos dados (Caminho_Base_Dados) no arquivo VORK.INI, "
+                                      "e se o banco de dados do exercício foi criado nessa pasta.")
+                               .arg(arquivo) +
+                           detalhe,
+                       ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+        return uma(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\r"
+                                  "Verifique se este usuário pode ler e gravar o arquivo e a sua pasta.")
+                           .arg(arquivo) +
+                       detalhe,
+                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+    }
+    if (temCodigo(e, kLogin))
+        return uma(*textoErroIB(kLogin, QStringLiteral(".\rUsuário ou senha do banco de dados não aceitos: verifique "
+                                                      "Usuario_BD e Senha_BD no arquivo VORK.INI.") +
+                                            detalhe));
+    if (temCodigo(e, kTranslit))
+        return uma(QStringLiteral("O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras "
+                                  "de outros alfabetos).\rRetire ou troque esses caracteres e tente novamente.") +
+                   detalhe);
+    return std::nullopt;
+}
+
+// The run-time library's conversion texts, in Portuguese ("'31/02/2022' is not a valid date").
+QString conversaoEmPortugues(const QString& m) {
+    static const std::pair<const char*, const char*> frases[] = {
+        {"is not a valid date", "não é uma data válida"},
+        {"is not a valid integer value", "não é um número inteiro válido"},
+        {"is not a valid floating point value", "não é um número válido"},
+        {"is not a valid decimal value", "não é um número válido"},
+        {"is not a valid time", "não é uma hora válida"},
+        {"is not a valid timestamp", "não é uma data e hora válida"},
+        {"is not a valid ", "não é um valor válido: "},
+    };
+    for (const auto& [en, pt] : frases) {
+        const int p = m.indexOf(QLatin1String(en));
+        if (p < 0) continue;
+        QString r = m.left(p) + QString::fromUtf8(pt);
+        if (QLatin1String(en) == QLatin1String("is not a valid ")) r += m.mid(p + int(std::strlen(en)));
+        return r;
+    }
+    return m;
+}
+
 std::function<void()>& reconexao() {
     static std::function<void()> f;
     return f;
@@ -244,7 +322,7 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
     case TipoErro::Conversao:
         return uma(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! "
                                   "O seguinte Erro Ocorreu:") +
-                   m);
+                   conversaoEmPortugues(m));
     case TipoErro::Memoria: {
         // Never silent: a memory fault is shown and logged whether or not a debugger is attached.
         RespostaErro r = uma(QStringLiteral("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação."
@@ -254,6 +332,8 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         return r;
     }
     case TipoErro::Banco:
+        if (std::optional<RespostaErro> r = erroMotor(entrada)) return *r;
+        break;
     case TipoErro::Outro: break;
     }
     return erroGeral(m);

@@ -1,6 +1,7 @@
 #include "data/basedados.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -143,7 +144,7 @@ TDM::TDM()
     };
     cdsLogo.onApplyError = [this](db::DataSet& d, db::ApplyError& e) { return cdsLogoReconcileError(d, e); };
 
-    executaProtegido([this] { DataModuleCreate(); });
+    criado_ = executaProtegido([this] { DataModuleCreate(); });
     iniciando_ = false;
 }
 
@@ -176,6 +177,15 @@ void TDM::DataModuleDestroy() {
 
 void TDM::ConexaoBeforeConnect(db::Connection& c) {
     const QString pasta = camIniUsuario(QStringLiteral("VORK.INI"), false);
+    // Without its settings the program would look for the database in a folder of defaults:
+    // the user is told which file is missing and where it was looked for.
+    if (!existeSemCaixa(pasta, QStringLiteral("VORK.INI")))
+        throw std::runtime_error(
+            (QStringLiteral("Arquivo de configuração \"VORK.INI\" não encontrado na pasta \"%1\".\r"
+                            "Copie para essa pasta o VORK.INI da instalação (com o ano e a pasta dos dados) e abra o "
+                            "programa novamente.")
+                 .arg(QDir::toNativeSeparators(pasta)))
+                .toStdString());
     const IniFile ini(arquivoSemCaixa(pasta, QStringLiteral("VORK.INI")));
     const QString ano = ini.readString(QStringLiteral("VORK"), QStringLiteral("ANO")).left(4);
     const QString banco = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VORK") + ano + QStringLiteral(".FDB");

@@ -67,6 +67,8 @@ public:
 
     // True when the PCASP database was missing at start-up and the program must end.
     bool encerramentoPedido() const { return encerrar_; }
+    // False when the creation failed (its error has been shown already).
+    bool criadoSemErro() const { return criado_; }
 
     // The registration windows' explicit transaction on Conexao (TD) and the error count
     // of their last apply (Erros).
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<checks::TVerificacoesCadastro> cVCad;
     bool iniciando_ = true;
     bool encerrar_ = false;
+    bool criado_ = false;
 };
 
 // The instance (set while the data module is alive).

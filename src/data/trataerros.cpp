@@ -31,10 +31,12 @@ TCadCli*& cadCliAtual() {
     return c;
 }
 
-// Up to and including the first "VORK_8" (any case), written in capitals.
+// Up to and including the first "VORK_8" (any case). Windows paths ignore case, so the name is
+// written in capitals there; on a "/" machine another case is another folder, and it stays as found.
 QString corteVork8(const QString& v) {
     const int p = v.indexOf(QLatin1String("VORK_8"), 0, Qt::CaseInsensitive);
-    return p < 0 ? v : v.left(p) + QStringLiteral("VORK_8");
+    if (p < 0) return v;
+    return instalacao().separadorLocal == QLatin1Char('/') ? v.left(p + 6) : v.left(p) + QStringLiteral("VORK_8");
 }
 
 int inteiro(const QString& s) {
@@ -128,9 +130,14 @@ QString GetEnvVarValue(const QString& name) {
     return qEnvironmentVariable(name.toLocal8Bit().constData());
 }
 
+void instalaTratamentoErros() {
+    // The server build reports its errors itself: no message boxes there.
+    if (instalacao().nomeExecutavel.toLower().trimmed() != QLatin1String("brelun_servidor")) verificaAppException();
+}
+
 QString camIniUsuario(const QString& fileName, bool forcaCopia) {
     const Instalacao& in = instalacao();
-    if (in.nomeExecutavel.toLower().trimmed() != QLatin1String("brelun_servidor")) verificaAppException();
+    instalaTratamentoErros();
 
     const QString pastaPrograma = in.pastaPrograma;
 
@@ -231,13 +238,13 @@ QString CaminhoDB(const QString& codigo) {
         if (cod == QLatin1String("BKAD") || cod == QLatin1String("BKAB")) {
             const QString local = c.dirServidor + arq + c.ano + L + QStringLiteral("BCK") + L;
             garantePasta(local, true);
-            return cod == QLatin1String("BKAD") ? local : c.base + arq + c.ano + L + QStringLiteral("BCK") + L;
+            return cod == QLatin1String("BKAD") ? local : c.base + arq + c.ano + S + QStringLiteral("BCK") + S;
         }
         if (cod == QLatin1String("AP")) return c.dirServidor;
         if (cod == QLatin1String("TPD") || cod == QLatin1String("TPB")) {
             const QString local = c.dirServidor + arq + c.ano + L + QStringLiteral("TEMP") + L;
             garantePasta(local, false);
-            return cod == QLatin1String("TPD") ? local : c.base + arq + c.ano + L + QStringLiteral("TEMP") + L;
+            return cod == QLatin1String("TPD") ? local : c.base + arq + c.ano + S + QStringLiteral("TEMP") + S;
         }
         if (cod == QLatin1String("DE") || cod == QLatin1String("DI")) {
             const QString p = c.dirServidor + arq + c.ano + L +
@@ -356,7 +363,7 @@ bool Tratar_Erro(const QString& texto) {
                                       "do Detalhamento da Conta Corrente possuir data de encerramento. \r\r"
                                       "Descrição do problema: \r") +
                            texto,
-                       QStringLiteral("Atenção"), ui::Icon::Warning, true);
+                       erro, ui::Icon::Warning, false);
                 resultado = true;
             }
             con.disconnect();
@@ -365,12 +372,12 @@ bool Tratar_Erro(const QString& texto) {
         }
     }
     if (up.contains(QLatin1String("DEADLOCK"))) {
-        // The caller rolls back and the user may try again; the program goes on.
-        mostra(QStringLiteral("Ocorreram Problemas e o sistema será finalizado!\r\rTente novamente! Se persistir o problema "
+        // The caller rolls back and the user may try again; the program goes on, and says so.
+        mostra(QStringLiteral("Ocorreram Problemas e a operação foi cancelada!\r\rTente novamente! Se persistir o problema "
                               "entre em contato com seu representante ou suporte técnico, informando o problema abaixo.\r\r"
                               "Descrição do problema: \r") +
                    texto,
-               QStringLiteral("Atenção"), ui::Icon::Warning, true);
+               erro, ui::Icon::Warning, false);
         resultado = true;
     }
     if (int p = up.indexOf(QLatin1String("VALOR_MENOR_ANULADO")); p >= 0) {
@@ -422,6 +429,19 @@ bool Tratar_Erro(const QString& texto) {
         } catch (const std::exception&) {
             resultado = false;
         }
+    }
+    // Engine texts a user meets while typing: said in Portuguese, the engine's text as detail.
+    if (!resultado && up.contains(QLatin1String("CANNOT TRANSLITERATE"))) {
+        mostraErro(QStringLiteral("O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras de "
+                                  "outros alfabetos).\rRetire ou troque esses caracteres e tente novamente.\r\rDetalhe: ") +
+                   texto);
+        resultado = true;
+    }
+    if (!resultado && up.contains(QLatin1String("STRING RIGHT TRUNCATION"))) {
+        mostraErro(QStringLiteral("Um valor informado é maior do que o campo do banco de dados aceita.\r"
+                                  "Encurte o texto e tente novamente.\r\rDetalhe: ") +
+                   texto);
+        resultado = true;
     }
     if (!resultado) {
         mostraErro(QStringLiteral("Ocorreram Problemas...\r") + texto);

@@ -29,6 +29,9 @@ Instalacao instalacaoPadrao();
 // Value of an environment variable; empty text when it is not set or empty.
 QString GetEnvVarValue(const QString& name);
 
+// Installs the application exception handler, unless the executable is "brelun_servidor".
+void instalaTratamentoErros();
+
 // Folder (ending with a separator) from which the settings file `fileName` is read: the program
 // folder, or the per-user copy when TERMINAL_SERVICES is "S". Also installs the application
 // exception handler, unless the executable is "brelun_servidor".

@@ -2,6 +2,14 @@
 
 namespace db {
 
+int tamanhoTexto(const DataSet& ds, int campo) {
+    if (campo < 0 || campo >= ds.fieldCount()) return 0;
+    const FieldDef& f = ds.fields()[campo];
+    return f.type == FieldType::Text || f.type == FieldType::FixedText ? f.size : 0;
+}
+
+int tamanhoTexto(const DataSet& ds, std::string_view campo) { return tamanhoTexto(ds, ds.fieldIndex(campo)); }
+
 DataSetModel::DataSetModel(DataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
     observer_ = ds_->addObserver([this](DataSet::Change c) { changed(c); });
 }
@@ -39,6 +47,7 @@ int DataSetModel::fieldOf(int column) const {
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (index.isValid() && role == kTamanhoCampoRole) return tamanhoTexto(*ds_, fieldOf(index.column()));
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     int f = fieldOf(index.column());
     if (f < 0 || index.row() >= ds_->recordCount()) return {};

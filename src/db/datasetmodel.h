@@ -7,6 +7,14 @@
 
 namespace db {
 
+// Characters a text field holds (its column's size); 0 for other fields and unknown names.
+int tamanhoTexto(const DataSet& ds, int campo);
+int tamanhoTexto(const DataSet& ds, std::string_view campo);
+
+// Model role answering the number of characters a cell's column holds (0 = no limit), so that
+// the grids' editors take no more than the database does.
+inline constexpr int kTamanhoCampoRole = Qt::UserRole + 77;
+
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -77,6 +77,8 @@ bool TDmArqs_2022::Cancelar() {
 
 void TDmArqs_2022::PrintRelatorioErros(const QString& Entidade_, const QString& Mes) {
     RelatorioErros relatorio(CdsLog, Entidade_, Mes);
+    // "Salvar PDF" starts in the folder the run wrote its files to.
+    relatorio.setPastaInicial(PathTXT);
     avisos_->visualizarRelatorio(relatorio);
 }
 

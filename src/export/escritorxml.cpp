@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "components/falhaarquivo.h"
 #include "db/error.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
@@ -189,7 +190,7 @@ void EscritorXml::descartarArquivo() {
 }
 
 void EscritorXml::falhaArquivo(const QString& acao) {
-    const QString causa = arquivo_ ? arquivo_->errorString() : QString();
+    const QString causa = Funcoes::causaFalhaGravacao(caminho_, arquivo_ ? arquivo_->errorString() : QString());
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                           .arg(acao, QDir::toNativeSeparators(caminho_), causa)
@@ -220,7 +221,8 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
         QFile antigo(caminho_);
         if (!antigo.remove())
             throw ErroArquivo(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(caminho_), antigo.errorString())
+                                  .arg(QDir::toNativeSeparators(caminho_),
+                                       Funcoes::causaFalhaGravacao(caminho_, antigo.errorString()))
                                   .toStdString());
     }
     // Written under a temporary name and put in place when closed, so that a failed or

@@ -1,12 +1,19 @@
 #include "export/relatorioerros.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include "components/falhaarquivo.h"
+#include "components/messagebox.h"
 
 namespace cidades {
 
@@ -238,11 +245,51 @@ int RelatorioErros::desenhar(QPagedPaintDevice& device) {
 }
 
 int RelatorioErros::salvarPdf(const QString& arquivo) {
-    QPdfWriter pdf(arquivo);
-    pdf.setResolution(600);
-    pdf.setCreator(QStringLiteral("ORVIK"));
-    pdf.setTitle(QStringLiteral("Relatório de Erros"));
-    return desenhar(pdf);
+    auto falhou = [&arquivo](const QString& detalhe) {
+        return std::runtime_error(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")
+                                      .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaGravacao(arquivo, detalhe))
+                                      .toStdString());
+    };
+    {
+        // The PDF writer says nothing when it cannot create its file: tried first here.
+        QFile teste(arquivo);
+        const bool existia = teste.exists();
+        if (!teste.open(QIODevice::WriteOnly)) throw falhou(teste.errorString());
+        teste.close();
+        if (!existia) teste.remove();
+    }
+    int paginas = 0;
+    {
+        QPdfWriter pdf(arquivo);
+        pdf.setResolution(600);
+        pdf.setCreator(QStringLiteral("ORVIK"));
+        pdf.setTitle(QStringLiteral("Relatório de Erros"));
+        paginas = desenhar(pdf);
+    }
+    if (paginas == 0 || QFileInfo(arquivo).size() == 0) throw falhou(QString());
+    return paginas;
+}
+
+bool RelatorioErros::salvarPdfComAviso(const QString& arquivo, QObject* janela) {
+    ui::MessageRequest r;
+    r.owner = janela;
+    try {
+        const int paginas = salvarPdf(arquivo);
+        r.caption = QStringLiteral("Atenção");
+        r.icon = ui::Icon::Information;
+        r.text = QStringLiteral("Relatório salvo em \"%1\" (%2 %3).")
+                     .arg(QDir::toNativeSeparators(arquivo))
+                     .arg(paginas)
+                     .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
+        ui::showMessage(r);
+        return true;
+    } catch (const std::exception& e) {
+        r.caption = QStringLiteral("Erro");
+        r.icon = ui::Icon::Error;
+        r.text = QString::fromUtf8(e.what());
+        ui::showMessage(r);
+        return false;
+    }
 }
 
 std::vector<QImage> RelatorioErros::miniaturas(QPaintDevice& device, QSize tamanho) {

@@ -21,8 +21,14 @@ public:
 
     // A4 portrait, margins of 6.35 mm.
     static QPageLayout leiaute();
-    // Writes the report to a PDF file; returns the number of pages.
+    // Writes the report to a PDF file; returns the number of pages. Throws std::runtime_error
+    // with the cause in Portuguese when the file cannot be written.
     int salvarPdf(const QString& arquivo);
+    // "Salvar PDF" of the preview: writes the file and says whether it was saved (and why not).
+    bool salvarPdfComAviso(const QString& arquivo, QObject* janela = nullptr);
+    // Folder the save dialog starts in (the run's output folder).
+    void setPastaInicial(const QString& pasta) { pastaInicial_ = pasta; }
+    const QString& pastaInicial() const { return pastaInicial_; }
     // Draws every page on a paged device; returns the number of pages.
     int desenhar(QPagedPaintDevice& device);
     // Every page laid out for the device, drawn scaled into an image of that size.
@@ -32,6 +38,7 @@ private:
     db::DataSet& log_;
     QString entidade_;
     QString mes_;
+    QString pastaInicial_;
 };
 
 }  // namespace cidades

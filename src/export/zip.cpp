@@ -10,6 +10,8 @@
 #include <system_error>
 #include <zip.h>
 
+#include "components/falhaarquivo.h"
+
 namespace cidades {
 
 namespace {
@@ -51,7 +53,7 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha,
     QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
                            QStringLiteral(".XXXXXX"));
     reserva.setAutoRemove(true);
-    if (!reserva.open()) falha(FileNomeArq, reserva.errorString());
+    if (!reserva.open()) falha(FileNomeArq, Funcoes::causaFalhaGravacao(FileNomeArq, reserva.errorString()));
     // The temporary file is private; the archive is an ordinary file of the folder.
     reserva.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                            QFileDevice::ReadOther);
@@ -59,7 +61,7 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha,
 
     if (ListaArq.isEmpty()) {
         if (reserva.write(kZipVazio, sizeof kZipVazio) != qint64(sizeof kZipVazio) || !reserva.flush())
-            falha(FileNomeArq, reserva.errorString());
+            falha(FileNomeArq, Funcoes::causaFalhaGravacao(FileNomeArq, reserva.errorString()));
         reserva.close();
     } else {
         reserva.close();

@@ -123,6 +123,15 @@ void CoresLista::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMode
     QStyledItemDelegate::paint(p, o, idx);
 }
 
+QWidget* CoresLista::createEditor(QWidget* pai, const QStyleOptionViewItem& opt, const QModelIndex& idx) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(pai, opt, idx);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        const int tamanho = idx.data(db::kTamanhoCampoRole).toInt();
+        if (tamanho > 0) e->setMaxLength(tamanho);
+    }
+    return editor;
+}
+
 QLineEdit* edita(QWidget* pai, QFormLayout* f, const QString& rotulo, const char* nome, int max,
                  const QString& mascara) {
     auto* e = new QLineEdit(pai);
@@ -149,6 +158,22 @@ QTableView* criaLista(QWidget* parent, db::DataSetModel* modelo, const char* nom
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(20);
     db::DataSet* ds = modelo->dataSet();
+    // Column widths from what the columns hold, once the dataset has its fields: a name is
+    // read whole up to some forty characters, a code or date fits its title and value.
+    auto dimensiona = [grid, modelo, ds] {
+        if (grid->property("_dimensionada").toBool() || !ds->active()) return;
+        grid->setProperty("_dimensionada", true);
+        const QFontMetrics fm(grid->font());
+        const int letra = fm.horizontalAdvance(QLatin1Char('M'));
+        for (int c = 0; c < modelo->columnCount(); ++c) {
+            const int tamanho = db::tamanhoTexto(*ds, modelo->fieldOf(c));
+            const int titulo = fm.horizontalAdvance(modelo->headerData(c, Qt::Horizontal).toString()) + 2 * letra;
+            const int conteudo = tamanho > 0 ? letra * qMin(tamanho, 40) * 3 / 4 : letra * 8;
+            grid->setColumnWidth(c, qMax(titulo, conteudo));
+        }
+    };
+    QObject::connect(modelo, &QAbstractItemModel::modelReset, grid, dimensiona);
+    dimensiona();
     auto sincronizando = std::make_shared<bool>(false);
     // The selected row is the dataset's current row, and the other way round.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
@@ -305,7 +330,22 @@ void TfrmCadastro::BtnAlterarClick() {
 void TfrmCadastro::BtnOkClick() {
     lig_->grava();
     if (!valida()) return;
-    if (!gravaNaTransacao(dm_, ds_)) {
+    bool gravado = false;
+    try {
+        gravado = gravaNaTransacao(dm_, ds_);
+    } catch (const db::DataSetError& e) {
+        // A required field left empty is named as the user sees it, and its control gets the focus.
+        const QString m = QString::fromUtf8(e.what());
+        const int a = m.indexOf(QLatin1Char('\''));
+        const int b = a < 0 ? -1 : m.indexOf(QLatin1Char('\''), a + 1);
+        if (b < 0 || !m.contains(QLatin1String("must have a value"))) throw;
+        const std::string campo = m.mid(a + 1, b - a - 1).toStdString();
+        const QString rotulo = lig_->rotulo(campo);
+        if (QWidget* w = lig_->controle(campo)) w->setFocus(Qt::OtherFocusReason);
+        if (rotulo.isEmpty()) throw;
+        throw db::DataSetError((m.left(a + 1) + rotulo + m.mid(b)).toStdString());
+    }
+    if (!gravado) {
         // The row stays as typed for another try.
         erro(QStringLiteral("Erro ao gravar!!!"));
         return;
@@ -348,15 +388,20 @@ data::TCadCli& TfrmCadastro::cadCli() const {
     return *dm_.CadCli;
 }
 
+std::int64_t TfrmCadastro::empresa() const {
+    // A company row without a numeric code is refused, never taken as unit 0.
+    return db::Value(cadCli().GetEmpresa()).toInt();
+}
+
 void TfrmCadastro::abreDadosDaEmpresa() {
     ds_.close();
-    ds_.setParam("EMPRESA", db::Value(cadCli().GetEmpresa().trimmed().toInt()));
+    ds_.setParam("EMPRESA", db::Value(empresa()));
     ds_.open();
 }
 
 void TfrmCadastro::novoRegistroCom(const char* chave, bool daEmpresa) {
     data::TCadCli& cad = cadCli();
-    if (daEmpresa) ds_.setValue("EMPRESA", db::Value(cad.GetEmpresa().trimmed().toInt()));
+    if (daEmpresa) ds_.setValue("EMPRESA", db::Value(empresa()));
     ds_.setValue(chave, db::Value(-1));
     ds_.setValue("DB", db::Value(cad.GetDB()));
 }

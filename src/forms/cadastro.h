@@ -37,6 +37,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static QColor corFundo(int linha, bool destacada);
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
+    // A text cell's editor takes no more characters than its column holds.
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override;
 };
 
 // A line edit of a data panel, named for the bindings: size limit or input mask, and its
@@ -106,6 +108,8 @@ protected:
 
     // The company context of the data module; an error when the database is not open.
     data::TCadCli& cadCli() const;
+    // The company row's managing unit; the conversion error when it is null or not a number.
+    std::int64_t empresa() const;
     // Opens the dataset on the current managing unit (parameter EMPRESA).
     void abreDadosDaEmpresa();
     // A new row: temporary key -1 in `chave`, the database number and, when asked, the unit.

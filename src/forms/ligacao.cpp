@@ -2,12 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "components/funcoes.h"
 #include "components/ui/formmodes.h"
 #include "data/appexception.h"
+#include "db/datasetmodel.h"
 
 namespace forms {
 
@@ -108,9 +111,11 @@ void Ligacoes::liga(QPlainTextEdit* m, const char* campo, int maximo) {
     const Ligacao l = ligacoes_.back();
     connect(m, &QPlainTextEdit::textChanged, this, [this, l, m, maximo] {
         if (ocupado_) return;
-        if (maximo > 0 && m->toPlainText().size() > maximo) {
-            // The memo holds no more than the column does.
-            QString t = m->toPlainText().left(maximo);
+        // The memo holds no more than the column does (or the limit given, when smaller).
+        const int coluna = ds_.active() ? db::tamanhoTexto(ds_, l.campo) : 0;
+        const int limite = maximo > 0 && (coluna == 0 || maximo < coluna) ? maximo : coluna;
+        if (limite > 0 && m->toPlainText().size() > limite) {
+            QString t = m->toPlainText().left(limite);
             ocupado_ = true;
             m->setPlainText(t);
             m->moveCursor(QTextCursor::End);
@@ -161,6 +166,9 @@ void Ligacoes::mostra(const Ligacao& l) {
     const bool temLinha = ds_.active() && (ds_.state() != db::DataSetState::Browse || !ds_.isEmpty());
     const db::Value v = temLinha ? ds_.value(l.campo) : db::Value();
     if (auto* e = qobject_cast<QLineEdit*>(l.w)) {
+        // A free-text edit takes no more than its column holds (a mask sets its own length).
+        if (l.formato == Formato::Texto && e->inputMask().isEmpty() && ds_.active())
+            if (const int tamanho = db::tamanhoTexto(ds_, l.campo); tamanho > 0) e->setMaxLength(tamanho);
         QString t;
         if (!v.isNull()) t = l.formato == Formato::Data ? v.toDate().toString(QStringLiteral("dd/MM/yyyy")) : v.toQString();
         e->setText(t);
@@ -186,9 +194,36 @@ void Ligacoes::carrega() {
 
 void Ligacoes::grava() {
     if (!ds_.active() || ds_.state() == db::DataSetState::Browse) return;
-    // Only the edits: the other controls write when they change, and an untouched one stays empty.
-    for (const Ligacao& l : ligacoes_)
+    // The edits, and the check boxes that never wrote: a box always shows a value, so an
+    // untouched one stands for its unticked value. The other controls write when they change,
+    // and an untouched one stays empty.
+    for (const Ligacao& l : ligacoes_) {
         if (qobject_cast<QLineEdit*>(l.w)) escreve(l);
+        if (qobject_cast<QCheckBox*>(l.w) && ds_.value(l.campo).isNull()) escreve(l);
+    }
+}
+
+QWidget* Ligacoes::controle(std::string_view campo) const {
+    for (const Ligacao& l : ligacoes_)
+        if (l.w && QString::fromStdString(l.campo).compare(QString::fromUtf8(campo.data(), int(campo.size())),
+                                                           Qt::CaseInsensitive) == 0)
+            return l.w;
+    return nullptr;
+}
+
+QString Ligacoes::rotulo(std::string_view campo) const {
+    // The label of the form row that holds the control (or holds the panel it sits in).
+    for (QWidget* w = controle(campo); w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout())) {
+            if (auto* r = qobject_cast<QLabel*>(f->labelForField(w))) {
+                QString t = r->text();
+                t.remove(QLatin1Char('&'));
+                if (t.endsWith(QLatin1Char(':'))) t.chop(1);
+                if (!t.trimmed().isEmpty()) return t.trimmed();
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace forms

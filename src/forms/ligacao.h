@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "db/dataset.h"
@@ -45,6 +46,11 @@ public:
     // Writes what the widgets hold into the row being edited (edits whose text is
     // written only when they are left, such as dates).
     void grava();
+
+    // The control bound to a field (nullptr when none) and the label the user sees for it
+    // (empty when it has none).
+    QWidget* controle(std::string_view campo) const;
+    QString rotulo(std::string_view campo) const;
 
 private:
     struct Ligacao {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,6 +101,13 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     RzEdit2->setObjectName(QStringLiteral("RzEdit2"));
     RzEdit2->setInputMask(QStringLiteral("99/99/9999;_"));
     linha->addWidget(RzEdit2);
+    // The code and the date are read whole however narrow the page.
+    {
+        const QFontMetrics fm(RzEdit1->font());
+        const int margem = 2 * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+        RzEdit1->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000000000")) + margem);
+        RzEdit2->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + margem);
+    }
     btnAddO = new QPushButton(QStringLiteral("+"), pgMembros);
     btnAddO->setObjectName(QStringLiteral("btnAddO"));
     btnAddO->setToolTip(QStringLiteral("Incluir consorciado"));

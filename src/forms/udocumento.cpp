@@ -11,8 +11,10 @@
 #include <stdexcept>
 
 #include "components/funcoes.h"
+#include "components/ui/caixamensagem.h"
 #include "components/ui/formmodes.h"
 #include "data/appexception.h"
+#include "db/datasetmodel.h"
 
 namespace forms {
 
@@ -118,7 +120,8 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     soDigitos(RzDBComboBox1);
 
     escolheArquivo = [](QWidget* pai) {
-        return QFileDialog::getOpenFileName(pai, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"));
+        return ui::escolheArquivo(
+            ui::PedidoArquivo{ui::TipoDialogoArquivo::Abrir, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"), pai});
     };
     connect(BitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BitBtn1Click(); }); });
 
@@ -147,8 +150,20 @@ void TfrmDocumento::BitBtn1Click() {
     if (ds_.state() == db::DataSetState::Browse || !escolheArquivo) return;
     const QString arquivo = escolheArquivo(this);
     if (arquivo.isEmpty()) return;
-    // Only the name is kept; the file itself stays where it is.
-    ds_.setValue("ARQUIVO", db::Value(QFileInfo(arquivo).fileName()));
+    // Only the name is kept; the file itself stays where it is. A name longer than the column
+    // is refused: cut, it would name another file (or none).
+    const QString nome = QFileInfo(arquivo).fileName();
+    const int tamanho = db::tamanhoTexto(ds_, "ARQUIVO");
+    if (tamanho > 0 && nome.size() > tamanho) {
+        falha(QStringLiteral("O nome do arquivo \"%1\" tem %2 caracteres; o campo \"Arquivo PDF\" aceita no máximo %3.\r"
+                             "Renomeie o arquivo com um nome mais curto e escolha-o novamente.")
+                  .arg(nome)
+                  .arg(nome.size())
+                  .arg(tamanho),
+              edArquivo);
+        return;
+    }
+    ds_.setValue("ARQUIVO", db::Value(nome));
 }
 
 }  // namespace forms

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/appexception.h"
+#include "db/datasetmodel.h"
 #include "forms/cadastro.h"
 
 namespace forms {
@@ -45,6 +46,7 @@ public:
         return f;
     }
     QVariant data(const QModelIndex& i, int role) const override {
+        if (i.isValid() && role == db::kTamanhoCampoRole) return db::tamanhoTexto(ds_, campos[i.column()]);
         if (!i.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
         const int f = ds_.fieldIndex(campos[i.column()]);
         if (f < 0 || i.row() >= ds_.recordCount()) return {};

@@ -106,13 +106,13 @@ TEST(Principal, MissingCompanyDatabaseStillOpensTheWindow) {
     Fabricas fab;
     ui::MessageRecorder rec;
     auto w = abre();
-    // The failed connect of the data module, and again when the window opens the company row.
-    EXPECT_EQ(rec.count(), 2u);
+    // The failed connect of the data module is shown once: the window does not try again.
+    EXPECT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "TCE-ES 2022");
     EXPECT_EQ(w->lblExercicioTopo->text(), "2022");
     EXPECT_EQ(w->Exerc->text(), "");
-    EXPECT_EQ(w->Vrs->text(), "");
+    EXPECT_EQ(w->Vrs->text(), Funcoes::GetBuildInfo());
     EXPECT_FALSE(data::encerramentoSolicitado());
 }
 

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QAbstractButton>
+#include <QDir>
 #include <QTimer>
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -57,4 +58,31 @@ TEST(MessageBox, WithoutWindowLayerTheMessageGoesToStandardErrorAndTheFirstAnswe
     EXPECT_EQ(ui::showMessage({"a", "b"}), ui::Ok);
     EXPECT_EQ(ui::showMessage({"a", "b", ui::Icon::Question, ui::Yes | ui::No}), ui::Yes);
     EXPECT_EQ(ui::showMessage({"a", "b", ui::Icon::Question, ui::Cancel}), ui::Cancel);
+}
+
+TEST(MessageBox, ButtonsAndFileDialogsSpeakPortuguese) {
+    const auto caixa = ui::criaCaixa({"Confirma?", "CidadES", ui::Icon::Question, ui::Yes | ui::No});
+    EXPECT_EQ(caixa->button(QMessageBox::Yes)->text(), "&Sim");
+    EXPECT_EQ(caixa->button(QMessageBox::No)->text(), "&Não");
+    EXPECT_EQ(ui::criaCaixa({"x", "OK", ui::Icon::Error, ui::Ok | ui::Cancel})
+                  ->button(QMessageBox::Cancel)
+                  ->text(),
+              "Cancelar");
+
+    struct Caso {
+        ui::TipoDialogoArquivo tipo;
+        const char* aceitar;
+        const char* nome;
+    } casos[] = {{ui::TipoDialogoArquivo::Abrir, "&Abrir", "Nome do arquivo:"},
+                 {ui::TipoDialogoArquivo::Salvar, "&Salvar", "Nome do arquivo:"},
+                 {ui::TipoDialogoArquivo::Pasta, "&Escolher", "Pasta:"}};
+    for (const Caso& c : casos) {
+        const auto d = ui::criaDialogoArquivo({c.tipo, "Título", QDir::tempPath(), "Arquivos PDF (*.pdf)"});
+        EXPECT_EQ(d->labelText(QFileDialog::LookIn), "Procurar em:");
+        EXPECT_EQ(d->labelText(QFileDialog::FileName), QString::fromUtf8(c.nome));
+        EXPECT_EQ(d->labelText(QFileDialog::FileType), "Arquivos do tipo:");
+        EXPECT_EQ(d->labelText(QFileDialog::Accept), QString::fromUtf8(c.aceitar));
+        EXPECT_EQ(d->labelText(QFileDialog::Reject), "Cancelar");
+        EXPECT_EQ(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
+    }
 }

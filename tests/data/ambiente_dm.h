@@ -17,11 +17,12 @@ public:
         bool empresa = true;   // company database in place
         bool pcasp = true;     // PCASP database in place
         QString ano = QStringLiteral("2022");
+        QString pastaDados = QStringLiteral("VORK_8");  // name of the data folder
     };
     AmbienteDM() : AmbienteDM(Opcoes{}) {}
     explicit AmbienteDM(Opcoes op) {
         programa_ = dir_.path() + QStringLiteral("/prog/");
-        base_ = dir_.path() + QStringLiteral("/VORK_8/");
+        base_ = dir_.path() + QLatin1Char('/') + op.pastaDados + QLatin1Char('/');
         QDir().mkpath(programa_);
         QDir().mkpath(base_ + QStringLiteral("ARQ2022"));
         QDir().mkpath(base_ + QStringLiteral("TABDEF"));

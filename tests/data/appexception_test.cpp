@@ -27,6 +27,7 @@ struct Caso {
     QString texto;        // whole text, or its beginning when `inicio`
     bool inicio = false;
     bool reconectar = false;
+    std::vector<std::intptr_t> codigos = {};  // engine codes of a database error
 };
 
 }  // namespace
@@ -58,7 +59,26 @@ TEST(ClassificaErro, TableOfCases) {
         {TipoErro::DataSet, "Alguma outra coisa", Icon::Information, kAtencao, "Alguma outra coisa"},
         {TipoErro::Conversao, "'abc' is not a valid integer value", Icon::Information, kAtencao,
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
-         "Ocorreu:'abc' is not a valid integer value"},
+         "Ocorreu:'abc' não é um número inteiro válido"},
+        {TipoErro::Conversao, "'31/02/2022' is not a valid date", Icon::Information, kAtencao,
+         "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
+         "Ocorreu:'31/02/2022' não é uma data válida"},
+        // Engine errors a user meets at once: Portuguese, what to do, the engine's text as detail.
+        {TipoErro::Banco, "Your user name and password are not defined. Ask your database administrator to set up a "
+                          "Firebird login.", Icon::Information, kAtencao,
+         "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador.\rUsuário ou senha do banco de "
+         "dados não aceitos: verifique Usuario_BD e Senha_BD no arquivo VORK.INI.\r\rDetalhe: Your user name", true, false,
+         {335544472}},
+        {TipoErro::Banco, "I/O error during \"lock\" operation for file \"/d/ARQ2022/VORK2022.FDB\"\n-Database already opened "
+                          "with engine instance, incompatible with current", Icon::Error, "Erro na Base de Dados",
+         "O banco de dados \"/d/ARQ2022/VORK2022.FDB\" já está aberto por outra cópia do programa.\r", true, false,
+         {335544344, 335545107}},
+        {TipoErro::Banco, "I/O error during \"open\" operation for file \"/nao/existe/VORK2022.FDB\"\n-Error while trying to "
+                          "open file\n-No such file or directory", Icon::Error, "Erro na Base de Dados",
+         "O banco de dados \"/nao/existe/VORK2022.FDB\" não foi encontrado.\rVerifique o ano (ANO) e a pasta dos dados "
+         "(Caminho_Base_Dados) no arquivo VORK.INI", true, false, {335544344, 335544734}},
+        {TipoErro::Banco, "Cannot transliterate character between character sets", Icon::Information, kAtencao,
+         "O texto informado tem caracteres que o banco de dados não aceita", true, false, {335544565}},
         {TipoErro::Memoria, "Access violation", Icon::Information, kAtencao,
          "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo que você está operando\r e "
          "contate seu representante...\r\rAccess violation"},
@@ -79,7 +99,7 @@ TEST(ClassificaErro, TableOfCases) {
          "O seguinte erro ocorreu...\rErro:Necessário informar o DB"},
     };
     for (const Caso& c : casos) {
-        const data::RespostaErro r = data::classificaErro(EntradaErro{c.tipo, c.mensagem, {}});
+        const data::RespostaErro r = data::classificaErro(EntradaErro{c.tipo, c.mensagem, c.codigos});
         ASSERT_EQ(r.caixas.size(), 1u) << c.mensagem.toStdString();
         const CaixaErro& cx = r.caixas.front();
         EXPECT_EQ(cx.caption, c.caption) << c.mensagem.toStdString();
@@ -188,6 +208,13 @@ TEST(TratarErro, TextChecks) {
         {"Column unknown\nX",
          {"Atenção!!! \r\rCampo não encontrado na Tabela do Banco de Dados...\rEfetuar Atualização do TABDEF...\r\r"
           "Pode ser Necessário Atualizar o Banco do Exercicio Anterior\r\rErro Campo Não Encontrado:COLUMN UNKNOWN\nX"}},
+        {"Cannot transliterate character between character sets",
+         {"O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras de outros alfabetos).\r"
+          "Retire ou troque esses caracteres e tente novamente.\r\rDetalhe: Cannot transliterate character between "
+          "character sets"}},
+        {"arithmetic exception, numeric overflow, or string truncation\n-string right truncation",
+         {"Um valor informado é maior do que o campo do banco de dados aceita.\rEncurte o texto e tente novamente.\r\r"
+          "Detalhe: arithmetic exception, numeric overflow, or string truncation\n-string right truncation"}},
         {"algo estranho", {"Ocorreram Problemas...\ralgo estranho"}},
         // The lookup cannot reach a database: only the generic message speaks.
         {"Falha catastrófica", {"Ocorreram Problemas...\rFalha catastrófica"}},
@@ -209,8 +236,12 @@ TEST(TratarErro, DeadlockIsShownAndTheProgramGoesOn) {
     ui::MessageRecorder rec;
     EXPECT_TRUE(data::Tratar_Erro("deadlock\nupdate conflicts with concurrent update"));
     ASSERT_EQ(rec.count(), 1u);
-    EXPECT_EQ(rec.last().caption, kAtencao);
+    EXPECT_EQ(rec.last().caption, "Erro");
+    EXPECT_EQ(rec.last().owner, nullptr);
+    EXPECT_FALSE(rec.last().ownedByActiveWindow);
     EXPECT_EQ(rec.last().icon, Icon::Warning);
+    // The program does not end, so the box does not say it will.
+    EXPECT_TRUE(rec.last().text.startsWith("Ocorreram Problemas e a operação foi cancelada!\r\rTente novamente!"));
     EXPECT_TRUE(rec.last().text.endsWith("Descrição do problema: \rdeadlock\nupdate conflicts with concurrent update"));
 }
 
@@ -272,6 +303,9 @@ TEST(TratarErro, DiscountDetailCheckFollowsTheParameters) {
         ASSERT_EQ(rec.count(), c.aviso ? 2u : 1u) << c.detalhe << "/" << c.desconto;
         if (c.aviso) {
             EXPECT_EQ(rec.requests()[0].icon, Icon::Warning);
+            EXPECT_EQ(rec.requests()[0].caption, "Erro");
+            EXPECT_EQ(rec.requests()[0].owner, nullptr);
+            EXPECT_FALSE(rec.requests()[0].ownedByActiveWindow);
             EXPECT_TRUE(rec.requests()[0].text.startsWith("Violação de Chave Única de Detalhamento"));
             EXPECT_TRUE(rec.requests()[0].text.endsWith("Descrição do problema: \r" + t));
         }

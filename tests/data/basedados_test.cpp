@@ -45,6 +45,31 @@ TEST(TDM, StartsOnTheYearsCompanyDatabase) {
     EXPECT_EQ(dm.ConexaoPCASP.params().serverCharSet, "WIN1252");
 }
 
+TEST(TDM, LowerCaseDataFolderFindsItsPcaspDatabase) {
+    AmbienteDM::Opcoes op;
+    op.pastaDados = QStringLiteral("vork_8");  // on this machine "VORK_8" would be another folder
+    AmbienteDM amb(op);
+    LimpaEncerramento limpa;
+    ui::MessageRecorder rec;
+    TDM dm;
+    EXPECT_TRUE(rec.empty()) << rec.texts().join("|").toStdString();
+    EXPECT_TRUE(dm.PCASP_OBJ);
+    EXPECT_FALSE(dm.encerramentoPedido());
+    EXPECT_EQ(data::CaminhoDB("TB"), amb.base() + "TABDEF/");
+}
+
+TEST(TDM, MissingSettingsFileIsNamedWithTheFolderItWasLookedFor) {
+    AmbienteDM amb;
+    ASSERT_TRUE(QFile::remove(amb.programa() + "VORK.INI"));
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.contains("Arquivo de configuração \"VORK.INI\" não encontrado na pasta \"" +
+                                         amb.programa() + "\""))
+        << rec.last().text.toStdString();
+    EXPECT_FALSE(dm.Conexao.connected());
+}
+
 TEST(TDM, YearTakesTheFirstFourCharacters) {
     AmbienteDM::Opcoes op;
     op.ano = QStringLiteral("20221");
@@ -61,7 +86,11 @@ TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
     AmbienteDM amb(op);
     ui::MessageRecorder rec;
     TDM dm;
-    EXPECT_EQ(rec.count(), 1u);
+    ASSERT_EQ(rec.count(), 1u);
+    // Said in Portuguese, naming the file and what to check; the engine's text as the detail.
+    EXPECT_TRUE(rec.last().text.startsWith("O banco de dados \"" + amb.empresaFdb() + "\" não foi encontrado.\r"))
+        << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.contains("VORK.INI"));
     EXPECT_FALSE(dm.Conexao.connected());
     EXPECT_FALSE(dm.CadCli);
     EXPECT_FALSE(dm.PCASP_OBJ);

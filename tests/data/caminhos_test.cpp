@@ -90,7 +90,8 @@ TEST(CaminhoDB, LocalModeWindowsExamples) {
 TEST(CaminhoDB, LocalModeOnThisMachineUsesSlash) {
     InstalacaoTeste inst;
     inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=/srv/vork_8/dados/\n");
-    confere({{"B", "/srv/vork_8/dados/ARQ2022/"}, {"TD", "/srv/VORK_8/TABDEF/"}, {"EXE", "/srv/VORK_8/"}});
+    // On this machine case matters: the folder keeps its own.
+    confere({{"B", "/srv/vork_8/dados/ARQ2022/"}, {"TD", "/srv/vork_8/TABDEF/"}, {"EXE", "/srv/vork_8/"}});
     inst.ini("[Outra]\nX=1\n");
     confere({{"B", "ARQ/"}});
 }
@@ -124,9 +125,17 @@ TEST(CaminhoDB, CreatesTheFoldersOfItsCodes) {
 
     // Server mode: the folder is made where this machine reaches it, the server's path is returned.
     const QString dirServ = inst.raiz() + "srv/";
-    inst.ini("[VORK]\nAno=2022\nServidor=srv\nCaminho_Base_Dados=/opt/d/\nDiretorio_Servidor=" + dirServ.toUtf8() + "\n");
+    inst.ini("[VORK]\nAno=2022\nServidor=srv\nSO_Servidor=LINUX\nCaminho_Base_Dados=/opt/d/\nDiretorio_Servidor=" +
+             dirServ.toUtf8() + "\n");
     EXPECT_EQ(CaminhoDB("BKAB"), "/opt/d/ARQ2022/BCK/");
     EXPECT_TRUE(QFileInfo(dirServ + "ARQ2022/BCK").isDir());
+    EXPECT_EQ(CaminhoDB("TPB"), "/opt/d/ARQ2022/TEMP/");
+    // The server's paths take the server's separator, the local folders this machine's.
+    inst.ini("[VORK]\nAno=2022\nServidor=srv\nSO_Servidor=WINDOWS\nCaminho_Base_Dados=D:\\d\\\nDiretorio_Servidor=" +
+             dirServ.toUtf8() + "\n");
+    EXPECT_EQ(CaminhoDB("BKAB"), "D:\\d\\ARQ2022\\BCK\\");
+    EXPECT_EQ(CaminhoDB("TPB"), "D:\\d\\ARQ2022\\TEMP\\");
+    EXPECT_EQ(CaminhoDB("TPD"), dirServ + "ARQ2022/TEMP/");
     EXPECT_EQ(CaminhoDB("DI"), dirServ + "ARQ2022/IMPORTA/");
 
     // A folder below a plain file cannot be made.

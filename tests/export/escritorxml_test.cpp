@@ -180,8 +180,21 @@ TEST_F(Escritor, PastaInexistenteEErroQueNomeiaOArquivo) {
         FAIL() << "sem erro";
     } catch (const ErroArquivo& e) {
         EXPECT_TRUE(QString::fromStdString(e.what()).contains("naoexiste/Licitacao.xml")) << e.what();
+        // The cause in Portuguese, never the toolkit's "Unknown error".
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("a pasta \"" + dir.path() + "/naoexiste\" não existe"))
+            << e.what();
     }
     EXPECT_FALSE(prog.arquivos.at(0).concluido);
+
+    // An output file name taken by a folder.
+    w.PathTXT = dir.path() + "/";
+    ASSERT_TRUE(QDir().mkpath(caminho("Licitacao.xml")));
+    try {
+        w.Criar_Arquivo("Licitacao.xml");
+        FAIL() << "sem erro";
+    } catch (const ErroArquivo& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("já existe uma pasta com esse nome")) << e.what();
+    }
 }
 
 TEST(EscritorUtil, LinhasETamanho) {

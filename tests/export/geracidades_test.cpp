@@ -330,6 +330,20 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     EXPECT_FALSE(dlg->BtnCancel->isEnabled());
 }
 
+TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
+    escolhe(dlg->comboEntidade, 0);
+    escolhe(dlg->ComboMes, 0);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+    };
+    confirma();
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
+    EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração cancelada"));
+}
+
 TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     escolhe(dlg->ComboTipo, 0);
     escolhe(dlg->comboEntidade, 1);
@@ -338,6 +352,10 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
         dm.registra("I.0001", "problema um", "solucao um");
         dm.registra("I.0002", "problema dois", "solucao dois");
         dm.ctx.progresso->setContaErros("2 Erros Encontrados.");
+        // Painted whole the moment it changes, while the run holds the loop.
+        EXPECT_GE(dlg->LabContaErros->width(), dlg->LabContaErros->sizeHint().width());
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::ComSucesso);
+        dm.ctx.progresso->setArquivoAtual("Gerando o Arquivo \"ARQ.xml\" ");
         dm.erros = 2;
     };
     confirma();
@@ -362,6 +380,10 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     dlg->RzPageControl1->setCurrentIndex(0);
     roteiro = nullptr;
     confirma();
+    // Nothing of the last run stays on the list and labels.
+    EXPECT_EQ(dlg->lstArqs->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->LabArqATU->text(), "Arquivo Atual");
+    EXPECT_EQ(dlg->ProgTotal->value(), 0);
     EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(dlg->DBMemo1->toPlainText(), "");
     EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 0);
@@ -380,10 +402,19 @@ TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
     escolhe(dlg->ComboTipo, 0);
     escolhe(dlg->comboEntidade, 0);
     digitaPasta(inst.saida());
-    roteiro = [](DmTeste&) { throw db::DbError("conexão perdida", {335544721}, -902); };
+    roteiro = [](DmTeste& dm) {
+        dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        throw db::DbError("conexão perdida", {335544721}, -902);
+    };
     confirma();
     data::setManipuladorExcecao(nullptr);
     EXPECT_EQ(recebidos, std::vector<std::string>({"conexão perdida"}));
+    // The file left half-way says what became of it.
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (ERRO)"));
+    EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(),
+              static_cast<int>(EstadoArquivo::DadosIncorretos));
+    EXPECT_EQ(dlg->LabArqATU->text(), "Geração interrompida por erro");
     EXPECT_FALSE(dlg->emExecucao());
     EXPECT_TRUE(dlg->BtnOk->isEnabled());
     EXPECT_TRUE(dlg->BtnSair->isEnabled());

@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPagedPaintDevice>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "apoio_teste.h"
+#include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
 #include "export/ui/visualizarrelatorio.h"
 
@@ -200,4 +204,50 @@ TEST(RelatorioErros, PreviewMaximizadoA100PorCentoComMiniaturas) {
     RelatorioErros relatorio(log, "ENT", "MES");
     visualizarRelatorio(relatorio, nullptr);
     EXPECT_TRUE(visto);
+}
+
+TEST(RelatorioErros, SalvarPdfDizOQueAconteceu) {
+    QTemporaryDir dir;
+    db::DataSet log;
+    criaLog(log);
+    entrada(log, "E.1", "Descrição", {}, "Solução");
+    RelatorioErros relatorio(log, "ENT", "MES");
+    relatorio.setPastaInicial(dir.path() + "/");
+    const QString ausente = dir.filePath("nao_existe/relatorio.pdf");
+    const QString bom = dir.filePath("relatorio");  // ".pdf" is added
+    QStringList inicios;
+    QStringList respostas{ausente, bom};
+    ui::setFileDialogHandler([&](const ui::PedidoArquivo& p) {
+        inicios << p.caminho;
+        return respostas.takeFirst();
+    });
+    ui::MessageRecorder rec;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QAction* salvar = nullptr;
+        for (QAction* a : dlg->findChildren<QAction*>())
+            if (a->text() == "Salvar PDF") salvar = a;
+        ASSERT_NE(salvar, nullptr);
+        salvar->trigger();
+        salvar->trigger();
+        dlg->reject();
+    });
+    visualizarRelatorio(relatorio, nullptr);
+    ui::setFileDialogHandler({});
+
+    // The dialog starts in the run's output folder.
+    ASSERT_EQ(inicios.size(), 2);
+    EXPECT_EQ(inicios[0], QDir(dir.path()).filePath("RelatorioErros.pdf"));
+    ASSERT_EQ(rec.count(), 2u);
+    // A folder that does not exist: said in Portuguese, nothing silent.
+    EXPECT_EQ(rec.requests()[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(rec.requests()[0].text.startsWith("Não foi possível salvar o relatório em \"" + ausente + "\": a pasta \"" +
+                                                  dir.filePath("nao_existe") + "\" não existe"))
+        << rec.requests()[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(ausente));
+    // A save is confirmed.
+    EXPECT_EQ(rec.requests()[1].icon, ui::Icon::Information);
+    EXPECT_EQ(rec.requests()[1].text, "Relatório salvo em \"" + bom + ".pdf\" (1 página).");
+    EXPECT_TRUE(QFile::exists(bom + ".pdf"));
 }

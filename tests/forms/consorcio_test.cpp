@@ -57,6 +57,12 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
         EXPECT_EQ(w.focusWidget(), w.vcnpj);
     }
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio"), "1");
+
+    // The members page shows its code and date boxes whole.
+    w.PageControl1->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.RzEdit1->width(), w.RzEdit1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    EXPECT_GE(w.RzEdit2->width(), w.RzEdit2->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
 }
 
 TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
@@ -147,6 +153,8 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     w.show();
     const int todos = w.DBGrid2->model()->rowCount();
     EXPECT_GE(todos, 25);
+    // Names are read, not cut at ten characters.
+    EXPECT_GE(w.DBGrid2->columnWidth(1), w.DBGrid2->fontMetrics().averageCharWidth() * 30);
     struct Caso {
         const char* digitado;
         int achados;

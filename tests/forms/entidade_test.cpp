@@ -78,16 +78,31 @@ TEST(TfrmEntidade, ConfirmWithoutChangesClosesSilently) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+TEST(TfrmEntidade, CourtCodeCellStopsAtTheColumnSize) {
+    AmbienteCadastro amb;
+    TfrmEntidade w(*amb.dm);
+    w.show();
+    digita(w, 3, 2, "057E03000011XYZ");  // more than the 11 characters the column holds
+    EXPECT_EQ(w.DBGrid1->model()->index(linhaDa(w, 3), 2).data().toString(), "057E0300001");
+    w.btnOK->click();
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
+    EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
+}
+
 TEST(TfrmEntidade, RefusedCodeIsRolledBackAndKeptForAnotherTry) {
     AmbienteCadastro amb;
     TfrmEntidade w(*amb.dm);
     w.show();
     w.setResult(-1);
-    digita(w, 3, 2, "057E03000011");  // one character more than the column holds
+    // Set past the editor, one character more than the column holds: the database refuses it.
+    QAbstractItemModel* m = w.DBGrid1->model();
+    ASSERT_TRUE(m->setData(m->index(linhaDa(w, 3), 2), QStringLiteral("057E03000011")));
     w.btnOK->click();
 
     ASSERT_GE(amb.msgs.count(), 2u);
-    EXPECT_TRUE(amb.msgs.requests().front().text.startsWith("Ocorreram Problemas...")) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_TRUE(amb.msgs.requests().front().text.startsWith("Um valor informado é maior do que o campo do banco de dados "
+                                                            "aceita."))
+        << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.msgs.last().text, "Erro ao gravar!!!");
     EXPECT_EQ(amb.msgs.last().icon, ui::Icon::Error);
     EXPECT_FALSE(amb.msgs.texts().contains("Salvo com sucesso!"));

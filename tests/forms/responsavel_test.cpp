@@ -61,6 +61,15 @@ TEST(TfrmResponsavel, ChecksTheEntriesInOrder) {
         EXPECT_EQ(w.focusWidget()->objectName(), c.foco) << c.mensagem;
         EXPECT_TRUE(w.emEdicao());
     }
+    // A required field the window does not check is named as the user sees it.
+    amb.msgs.clear();
+    preenche(w, "11144477735", "Ana", 0, "");
+    w.BtnOk->click();
+    ASSERT_EQ(amb.msgs.count(), 1u);
+    EXPECT_EQ(amb.msgs.last().text, "O Campo 'Início' deve ser preenchido!!");
+    ASSERT_TRUE(w.focusWidget());
+    EXPECT_EQ(w.focusWidget()->objectName(), "edDataIni");
+    EXPECT_TRUE(w.emEdicao());
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "3");  // the demo rows only
 }
 
@@ -179,7 +188,7 @@ TEST(TfrmDocumento, ChecksMonthThenTypeAndSaves) {
               "3|NEX|2|12/2022|2022-03-15|notas.pdf|1");
 }
 
-TEST(TfrmDocumento, UntouchedRevisedBoxLeavesTheTypeEmptyAndTheRowIsRefused) {
+TEST(TfrmDocumento, UntouchedRevisedBoxSavesItsUntickedValue) {
     AmbienteCadastro amb;
     TfrmDocumento w(*amb.dm);
     w.show();
@@ -187,8 +196,35 @@ TEST(TfrmDocumento, UntouchedRevisedBoxLeavesTheTypeEmptyAndTheRowIsRefused) {
     w.RzDBComboBox1->setCurrentIndex(0);
     w.cbDoc->setCurrentIndex(0);
     w.BtnOk->click();
+    EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
+    EXPECT_FALSE(w.emEdicao());
+    EXPECT_EQ(amb.valor("select tipo from orvik_documento where doc = 'IFV'"), "1");
+}
+
+TEST(TfrmDocumento, FileNameLongerThanItsColumnIsRefused) {
+    AmbienteCadastro amb;
+    TfrmDocumento w(*amb.dm);
+    w.show();
+    w.BtnIncluir->click();
+    EXPECT_EQ(w.edArquivo->maxLength(), 30);  // the column's size
+    w.escolheArquivo = [](QWidget*) { return QStringLiteral("/tmp/extratos_bancarios_marco_2022.pdf"); };
+    w.BitBtn1->click();
     ASSERT_EQ(amb.msgs.count(), 1u);
-    EXPECT_TRUE(amb.msgs.last().text.contains("'TIPO'")) << amb.msgs.last().text.toStdString();
-    EXPECT_TRUE(w.emEdicao());
-    EXPECT_EQ(amb.valor("select count(*) from orvik_documento"), "2");
+    EXPECT_TRUE(amb.msgs.last().text.startsWith("O nome do arquivo \"extratos_bancarios_marco_2022.pdf\" tem 33 "
+                                                "caracteres; o campo \"Arquivo PDF\" aceita no máximo 30."))
+        << amb.msgs.last().text.toStdString();
+    EXPECT_TRUE(amb.dm->cdsDocumento.value("ARQUIVO").isNull());
+    EXPECT_EQ(w.edArquivo->text(), "");
+}
+
+TEST(TfrmDocumento, CompanyWithoutANumericCodeIsRefused) {
+    AmbienteCadastro amb;
+    amb.dm->Conexao.execute("UPDATE CADCLI SET EMPRESA = NULL");
+    if (amb.dm->Conexao.inTransaction()) amb.dm->Conexao.commit();
+    TfrmDocumento w(*amb.dm);
+    w.show();  // opening reads the unit: refused with the conversion error, not taken as unit 0
+    ASSERT_EQ(amb.msgs.count(), 1u);
+    EXPECT_TRUE(amb.msgs.last().text.startsWith("Data ou Número Inválido.")) << amb.msgs.last().text.toStdString();
+    EXPECT_TRUE(amb.msgs.last().text.endsWith("'' não é um número inteiro válido")) << amb.msgs.last().text.toStdString();
+    EXPECT_FALSE(amb.dm->cdsDocumento.active());
 }

@@ -29,6 +29,7 @@
 #include "components/apputils.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "data/trataerros.h"
@@ -583,6 +584,14 @@ void TFrmGeraCidades::BtnOkClick() {
     BtnSair->setEnabled(false);
     BtnCancel->setEnabled(true);
     LabContaErros->setText(QStringLiteral("..."));
+    // Nothing of the last run is left on the list, labels and bars.
+    lstArqs->clear();
+    LabArqATU->setText(QStringLiteral("Arquivo Atual"));
+    LabRegAtu->setText(QStringLiteral("Registro Atual"));
+    for (QProgressBar* b : {ProgParcial, ProgTotal}) {
+        b->setRange(0, 1);
+        b->setValue(0);
+    }
 
     emExecucao_ = true;
     std::exception_ptr erro;
@@ -605,8 +614,24 @@ void TFrmGeraCidades::BtnOkClick() {
         erro = std::current_exception();
     }
     emExecucao_ = false;
+    fechaArquivosPendentes(erro != nullptr);
     estadoOcioso();
     if (erro) data::trataExcecao(erro);
+}
+
+void TFrmGeraCidades::fechaArquivosPendentes(bool porErro) {
+    // A file still "being filled" when the run stopped was not written: the row says so.
+    bool algum = false;
+    for (int i = 0; i < lstArqs->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstArqs->topLevelItem(i);
+        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) continue;
+        algum = true;
+        item->setText(4, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
+        item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
+        item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+    }
+    if (algum)
+        LabArqATU->setText(porErro ? QStringLiteral("Geração interrompida por erro") : QStringLiteral("Geração cancelada"));
 }
 
 void TFrmGeraCidades::estadoOcioso() {
@@ -638,8 +663,9 @@ void TFrmGeraCidades::btnImprimirClick() {
 }
 
 void TFrmGeraCidades::SpeedButton1Click() {
-    const QString pasta = QFileDialog::getExistingDirectory(this, QStringLiteral("Caminho de Geração dos Arquivos"),
-                                                            EdCaminho->text());
+    const QString pasta = ui::escolheArquivo(ui::PedidoArquivo{ui::TipoDialogoArquivo::Pasta,
+                                                               QStringLiteral("Caminho de Geração dos Arquivos"),
+                                                               EdCaminho->text(), QString(), this});
     if (pasta.isEmpty()) return;
     const QString nativa = QDir::toNativeSeparators(pasta);
     const QChar sep = data::instalacao().separadorLocal;
@@ -711,6 +737,10 @@ void TFrmGeraCidades::setRegistroAtual(const QString& texto) { LabRegAtu->setTex
 
 void TFrmGeraCidades::setContaErros(const QString& texto) {
     LabContaErros->setText(texto);
+    // Painted at once, while the run holds the event loop: the layout is given the new width
+    // first, or the label would be drawn clipped to the old one.
+    LabContaErros->setMinimumWidth(LabContaErros->sizeHint().width());
+    if (QWidget* pai = LabContaErros->parentWidget(); pai && pai->layout()) pai->layout()->activate();
     LabContaErros->repaint();
 }
 

@@ -102,6 +102,7 @@ private:
     void estadoOcioso();
     void avisa(const QString& texto);
     bool pastaGravavel(const QString& pasta) const;
+    void fechaArquivosPendentes(bool porErro);
 
     db::Connection& conexao_;
     QString exercicio_;

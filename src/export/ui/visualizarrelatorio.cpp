@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QFileDialog>
+#include <QDir>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
 
 namespace cidades {
@@ -45,11 +46,14 @@ void visualizarRelatorio(RelatorioErros& relatorio, QWidget* parent) {
         barra->addSeparator();
         QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
         QObject::connect(pdf, &QAction::triggered, &dlg, [&relatorio, &dlg] {
-            const QString arq = QFileDialog::getSaveFileName(&dlg, QStringLiteral("Salvar Relatório"),
-                                                             QStringLiteral("RelatorioErros.pdf"),
-                                                             QStringLiteral("Arquivos PDF (*.pdf)"));
+            const QString nome = QStringLiteral("RelatorioErros.pdf");
+            const QString inicio = relatorio.pastaInicial().isEmpty() ? nome : QDir(relatorio.pastaInicial()).filePath(nome);
+            const QString arq = ui::escolheArquivo(ui::PedidoArquivo{ui::TipoDialogoArquivo::Salvar,
+                                                                     QStringLiteral("Salvar Relatório"), inicio,
+                                                                     QStringLiteral("Arquivos PDF (*.pdf)"), &dlg});
             if (!arq.isEmpty())
-                relatorio.salvarPdf(arq.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? arq : arq + ".pdf");
+                relatorio.salvarPdfComAviso(arq.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? arq : arq + ".pdf",
+                                            &dlg);
         });
     }
 

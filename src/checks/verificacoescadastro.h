@@ -96,6 +96,14 @@ public:
     // ---- funding-source and code validators ----
 
     // ---- consistency reports ----
+    // What is inconsistent in the company database, one line each (empty = nothing found); on
+    // its way it points the commitments carried over from the previous year's extra fichas at
+    // this year's allocations (checks/relatorios.h).
+    QStringList VERIFICACOES_COM_ERRO();
+    // Fills the extra fichas' sources in from their allocations, then lists empty and divergent
+    // funding-source fields (empty = nothing found).
+    QStringList VERIFICACOES_DESCON_DETALHE();
+    friend class RelatoriosCadastro;
 
     // ---- funding-source table loaders ----
     // STN table first, then the company state's block for the year (checks/cargablocos.h);

@@ -299,12 +299,18 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             v_.Qrx.close();
             break;
         }
-        case TipoPasso::Carga: {
+        case TipoPasso::Carga:
+        case TipoPasso::CargaAnos: {
             FechaAoSair fechaCarga(ds);
             const QString sql = *p.sql ? QString::fromUtf8(p.sql) : QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(p.tabela));
             abre(ds, sql + filtroWhere, p.indice);
             for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
                 escreveLinha(QLatin1String(p.tabela), l);
+            if (p.tipo == TipoPasso::CargaAnos)
+                for (int k = 1; k <= 5; ++k) {
+                    const QString ano = QString::number(v_.anoExercicio() - k);
+                    Verifica_fonRO(ano, QStringLiteral("Recursos de ") + ano + QStringLiteral(" Não Comprometidos (Livres)"));
+                }
             break;
         }
         case TipoPasso::CargaCA:

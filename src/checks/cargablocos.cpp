@@ -11,6 +11,7 @@ PassoCarga carga(const char* tabela, const char* indice, const char* sql = "") {
     return PassoCarga{T::Carga, sql, tabela, indice, 0};
 }
 PassoCarga sonda(const char* sql, const char* indice, int saltar) { return PassoCarga{T::Sonda, sql, "", indice, saltar}; }
+PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
 
 std::vector<BlocoCarga> montaBlocos() {
@@ -30,6 +31,33 @@ std::vector<BlocoCarga> montaBlocos() {
                  {sonda("SELECT * FROM FONRO WHERE FONRO = 1500000000 ", "FONRO", 1), carga("FONRO", "FONRO"),
                   sonda("select * from fongrupo where fongrupo = '500' ", "", 1),
                   carga("FONGRUPO", "", "select * from fongrupo ")}});
+    // RN: no handler of its own; every statement takes the company filter.
+    b.push_back({"RN", 2019, 2019, false, 2019, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), sonda("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", "VINGRUPO", 1), cargaCA(),
+                  sonda("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ", "VINGRUPO;VINCODIGO", 1),
+                  carga("VINCODIGO", "VINGRUPO;VINCODIGO")}});
+    b.push_back({"RN", 2020, 2020, true, 2020, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), sonda("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ", "VINGRUPO", 1), cargaCA(),
+                  sonda("SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ", "VINGRUPO;VINCODIGO", 1),
+                  carga("VINCODIGO", "VINGRUPO;VINCODIGO")}});
+    b.push_back({"RN", 2021, 2021, true, 2021, true, "",
+                 {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    b.push_back({"RN", 2022, 2022, true, 2022, true, "",
+                 {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    b.push_back({"RN", 2023, anoMaximo, true, 2023, true, "",
+                 {sonda("select fongrupo from fongrupo where fongrupo = '898' ", "", -1),
+                  carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    // RR: no handler of its own; every statement takes the company filter. The 2019 table is not
+    // loaded into 2024 and later databases: no RR block runs for them.
+    b.push_back({"RR", 2023, 2023, false, 2023, true, "",
+                 {sonda("select fongrupo from fongrupo where fongrupo = '717' ", "", -1), carga("FONINDUSO", "FONINDUSO"),
+                  carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO"), cargaCA()}});
+    b.push_back({"RR", 2022, 2022, true, 2022, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"),
+                  carga("FONRO", "FONRO"), cargaCA()}});
+    b.push_back({"RR", 2021, 2021, true, 2021, true, "", {carga("FONINDUSO", "FONINDUSO"), cargaAnos(), carga("FONGRUPO", "FONGRUPO")}});
+    b.push_back({"RR", 2019, 2020, true, 2019, true, "", {carga("FONINDUSO", "FONINDUSO"), cargaAnos(), carga("FONGRUPO", "FONGRUPO")}});
+    b.push_back({"RR", 2018, 2018, true, 2018, true, "", {carga("FONGRUPO", "FONGRUPO")}});
     // PB: no handler of its own; every statement takes the company filter.
     b.push_back({"PB", 2018, 2019, false, 2018, true, "", {carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
     b.push_back({"PB", 2020, 2021, true, 2020, true, "", {carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});

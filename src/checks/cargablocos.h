@@ -17,6 +17,8 @@
 //   Carga        open CDSAUX on `sql` (empty: "SELECT * FROM <tabela> ") + filter " where ...",
 //                index `indice`, write every row of the list `tabela` with the table's upsert
 //                routine, then close and clear the index.
+//   CargaAnos    a Carga of FONRO followed by one row per each of the five years before the
+//                fiscal year (code the year, "Recursos de <year> Não Comprometidos (Livres)").
 //   CargaCA      write every row of the list "CA" with Verifica_CA (it opens CDSAUX itself).
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
@@ -26,7 +28,7 @@
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
 
 struct PassoCarga {
     TipoPasso tipo;

@@ -113,6 +113,14 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
         for (const PassoCarga& p : b->passos)
             if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
                 return lerLista(uf, tabela, b->anoArquivo);
+            else if (p.tipo == TipoPasso::CargaAnos && tabela == QLatin1String(p.tabela)) {
+                std::vector<LinhaLista> r = lerLista(uf, tabela, b->anoArquivo);
+                for (int i = 1; i <= 5; ++i) {
+                    const QString a = QString::number(ano - i);
+                    r.push_back(LinhaLista{{a, QStringLiteral("Recursos de ") + a + QStringLiteral(" Não Comprometidos (Livres)")}});
+                }
+                return r;
+            }
     return {};
 }
 

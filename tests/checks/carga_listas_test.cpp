@@ -54,7 +54,19 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"PB", 2020, {0, 2, 58, 0, 0, 0}, {}},
         {"PB", 2023, {3, 84, 28, 1, 42, 0}, {}},
         {"PB", 2022, {3, 83, 27, 1, 42, 0}, {"FONCODIGO:2124"}},
+        {"RN", 2019, {2, 0, 0, 0, 76, 23}, {"CA:116", "CA:117", "CA:410", "CA:420"}},
+        {"RN", 2020, {2, 0, 0, 0, 75, 10}, {"CA:410", "CA:420"}},
+        {"RN", 2021, {2, 57, 4, 0, 0, 0}, {}},
+        {"RN", 2022, {3, 79, 20, 0, 0, 0}, {}},
+        {"RN", 2023, {3, 83, 21, 0, 0, 0}, {}},
+        {"RR", 2023, {3, 84, 28, 1, 42, 0}, {}},
+        {"RR", 2022, {3, 73, 27, 1, 42, 0}, {"FONCODIGO:2124"}},
+        // FONRO: "0000" and the five years before the fiscal year (one call site in a loop).
+        {"RR", 2021, {2, 54, 0, 6, 0, 0}, {}},
+        {"RR", 2019, {2, 52, 0, 6, 0, 0}, {}},
+        {"RR", 2018, {0, 43, 0, 0, 0, 0}, {}},
     };
+    const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
     int totais[6] = {};
     for (const Esperado& e : esperados) {
@@ -73,8 +85,11 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         }
         EXPECT_EQ(repetidos, e.repetidos);
     }
-    // The CE and PB blocks' share of the loader's call sites.
-    EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5], 10 + 242 + 150 + 376 + 180 + 4);
+    // The share of the loader's call sites of the blocks above (CE, PB; RN, RR).
+    EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5] - 4 * blocosComAnos,
+              10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0));
+    EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
+    EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
     const int stn[][2] = {{2019, 186}, {2020, 130}, {2021, 142}, {2022, 237}, {2023, 252}, {2030, 252}};
     for (const auto& s : stn) EXPECT_EQ(checks::listaCarga("STN", "FONTE_STN", s[0]).size(), static_cast<size_t>(s[1])) << s[0];
@@ -93,12 +108,15 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"CE", 2019, 2019}, {"CE", 2020, 2020}, {"CE", 2021, 2020}, {"CE", 2010, 2020}, {"CE", 2022, 2022},
         {"CE", 2031, 2022}, {"PB", 2017, 0},    {"PB", 2018, 2018}, {"PB", 2019, 2018}, {"PB", 2020, 2020},
         {"PB", 2021, 2020}, {"PB", 2022, 2022}, {"PB", 2023, 2023}, {"PB", 2024, 2023}, {"ES", 2022, 0},
+        {"RN", 2018, 0},    {"RN", 2019, 2019}, {"RN", 2020, 2020}, {"RN", 2021, 2021}, {"RN", 2022, 2022},
+        {"RN", 2023, 2023}, {"RN", 2030, 2023}, {"RR", 2017, 0},    {"RR", 2018, 2018}, {"RR", 2019, 2019},
+        {"RR", 2020, 2019}, {"RR", 2021, 2021}, {"RR", 2022, 2022}, {"RR", 2023, 2023}, {"RR", 2024, 0},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB"})
+    for (const char* uf : {"CE", "PB", "RN", "RR"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -109,7 +127,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 28);
+    EXPECT_EQ(listas.size(), 60);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -129,7 +147,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 1521);
+    EXPECT_EQ(faltam, 2050);
     EXPECT_EQ(faltamFuncao, 480);
 }
 

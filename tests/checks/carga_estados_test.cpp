@@ -1,0 +1,84 @@
+// The state blocks beyond CE and PB: their own step kinds and telling rows.
+#include <gtest/gtest.h>
+
+#include "apoio_verificacoes.h"
+#include "db/query.h"
+
+namespace {
+
+std::string umTexto(db::Connection& c, const std::string& sql) {
+    db::Query q(c, sql);
+    q.open();
+    if (q.eof()) return "(nenhuma)";
+    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
+}
+
+std::int64_t conta(db::Connection& c, const std::string& sql) {
+    db::Query q(c, sql);
+    q.open();
+    return q.value(0).toInt();
+}
+
+}  // namespace
+
+TEST(CargaEstados, RrWritesTheFiveYearsBeforeTheFiscalYear) {
+    BaseVerificacoes base;
+    base.empresa("2021", "RR");
+    db::Connection& k = base.conexao;
+    // An old description of an earlier year is rewritten, not doubled.
+    k.execute("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (900, '2018', 'antiga')");
+    auto v = base.cria();
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros().toStdString(), "");
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO"), 6);
+    EXPECT_EQ(umTexto(k, "SELECT DESCRICAO FROM FONRO WHERE FONRO = '2020'"), "Recursos de 2020 Não Comprometidos (Livres)");
+    EXPECT_EQ(umTexto(k, "SELECT DESCRICAO FROM FONRO WHERE FONRO = '2018'"), "Recursos de 2018 Não Comprometidos (Livres)");
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO WHERE FONRO IN ('2021', '2015')"), 0);
+}
+
+TEST(CargaEstados, TellingRowsOfRnAndRr) {
+    const struct {
+        const char* uf;
+        const char* ano;
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        {"RN", "2019", "SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '116'", "Transferências do FUNDEB - Destinação 40%"},
+        {"RN", "2019", "SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '410' AND VINCODIGO = '000'",
+         "Recursos vinculados ao RPPS - Plano Previdenciário - Defensoria Pública do Estado"},
+        {"RN", "2020", "SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '117'",
+         "Transferências do FUNDEB - Complementação da União - Entrada de Recursos"},
+        {"RN", "2020", "SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '117' AND VINCODIGO = '000'",
+         "Transferências do FUNDEB - Complementação da União -Entrada de Recursos"},
+        {"RN", "2024", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '1111'",
+         "Benefícios previdenciários - Poder Executivo – Fundo em Capitalização (Plano Previdenciário)"},
+        {"RR", "2022", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '2124'",
+         "Benefícios Previdenciários - Ministério Público de Contas - Fundo em Repartição (Plano Previdenciário)"},
+        {"RR", "2023", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '1141'",
+         "Benefícios previdenciários - Ministério Público – Fundo em Capitalização (Plano Previdenciário)"},
+        {"RR", "2020", "SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '114'", "Transferências do FUNDEB 60% – Complementação da União"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.ano + " " + c.sql);
+        BaseVerificacoes base;
+        base.empresa(c.ano, c.uf);
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(umTexto(base.conexao, c.sql), c.esperado);
+    }
+}
+
+TEST(CargaEstados, RrAndRnSentinelsStopTheLoad) {
+    for (const char* uf : {"RR", "RN"}) {
+        BaseVerificacoes base;
+        base.empresa("2023", uf);
+        db::Connection& k = base.conexao;
+        k.execute(std::string("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (900, '") + (uf[1] == 'R' ? "717" : "898") + "')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO"), 1) << uf;
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONINDUSO"), 0) << uf;
+    }
+}

@@ -313,6 +313,13 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
                 }
             break;
         }
+        case TipoPasso::CargaNaSonda: {
+            FechaAoSair fechaCarga(ds);
+            if (!abreSonda(ds, QString::fromUtf8(p.sql) + filtroAnd, p.indice))
+                for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
+                    escreveLinha(QLatin1String(p.tabela), l);
+            break;
+        }
         case TipoPasso::CargaCA:
             for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QStringLiteral("CA"), b.anoArquivo)) escreveLinha(QStringLiteral("CA"), l);
             ds.close();

@@ -12,6 +12,7 @@ PassoCarga carga(const char* tabela, const char* indice, const char* sql = "") {
 }
 PassoCarga sonda(const char* sql, const char* indice, int saltar) { return PassoCarga{T::Sonda, sql, "", indice, saltar}; }
 PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
+PassoCarga cargaNaSonda(const char* tabela, const char* sql) { return PassoCarga{T::CargaNaSonda, sql, tabela, "", 0}; }
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
 
 std::vector<BlocoCarga> montaBlocos() {
@@ -69,6 +70,22 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"PB", 2022, 2022, true, 2022, true, "",
                  {carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"),
                   carga("FONRO", "FONRO"), cargaCA()}});
+    // TO, SE, BA: no company filter. TO and SE have handlers of their own.
+    b.push_back({"TO", 2022, anoMaximo, false, 2022, false,
+                 "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP {ano}! \r\rERRO:",
+                 {sonda("select * from foninduso where foninduso = 9 and descricao = 'Recursos Condicionados' ", "", 1),
+                  carga("FONINDUSO", "", "select * from foninduso"),
+                  sonda("select * from fongrupo where fongrupo = '500' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ", "", 1), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  cargaNaSonda("FONRO", "select * from fonro where fonro = 0")}});
+    const char* manipuladorSe =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES {ano}! \r\rERRO:";
+    b.push_back({"SE", 2023, anoMaximo, false, 2023, false, manipuladorSe,
+                 {sonda("select first 1 fonro from fonro where fonro = '16593220' ", "", 1), carga("FONRO", "", "select * from fonro ")}});
+    b.push_back({"SE", 2022, 2022, true, 2022, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
+    b.push_back({"SE", 2020, 2021, true, 2020, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
+    b.push_back({"BA", 2020, anoMaximo, false, 2020, false, "",
+                 {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
     return b;
 }
 

@@ -19,6 +19,8 @@
 //                routine, then close and clear the index.
 //   CargaAnos    a Carga of FONRO followed by one row per each of the five years before the
 //                fiscal year (code the year, "Recursos de <year> Não Comprometidos (Livres)").
+//   CargaNaSonda open `sql` in CDSAUX (+ filter " AND ..."); when it holds no row, write the rows
+//                of the list `tabela` into that same dataset; then close it.
 //   CargaCA      write every row of the list "CA" with Verifica_CA (it opens CDSAUX itself).
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
@@ -28,7 +30,7 @@
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
 
 struct PassoCarga {
     TipoPasso tipo;

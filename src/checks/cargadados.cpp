@@ -111,7 +111,7 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
     }
     for (const BlocoCarga* b : blocosDaVez(uf, ano))
         for (const PassoCarga& p : b->passos)
-            if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
+            if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaNaSonda || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
                 return lerLista(uf, tabela, b->anoArquivo);
             else if (p.tipo == TipoPasso::CargaAnos && tabela == QLatin1String(p.tabela)) {
                 std::vector<LinhaLista> r = lerLista(uf, tabela, b->anoArquivo);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio_verificacoes.h"
+#include "checks/cargablocos.h"
 #include "db/query.h"
 
 namespace {
@@ -80,5 +81,74 @@ TEST(CargaEstados, RrAndRnSentinelsStopTheLoad) {
         EXPECT_EQ(v->Erros().toStdString(), "");
         EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO"), 1) << uf;
         EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONINDUSO"), 0) << uf;
+    }
+}
+
+TEST(CargaEstados, ToAndBaWriteIntoTheProbeOnlyWhenItIsEmpty) {
+    {
+        BaseVerificacoes base;
+        base.empresa("2022", "TO");
+        db::Connection& k = base.conexao;
+        k.execute("INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO, DESCRICAO) VALUES (900, '9', 'outra')");
+        k.execute("INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (900, 0, 'minha')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(umTexto(k, "SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '9'"), "Recursos Condicionados");
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONINDUSO"), 3);
+        EXPECT_EQ(umTexto(k, "SELECT DESCRICAO FROM FONRO"), "minha");
+        EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '9015'"),
+                  "Auxílio Financeiro ao Setor Cultural em função da COVID 19 - Lei Aldir Blanc ");
+    }
+    {
+        BaseVerificacoes base;
+        base.empresa("2021", "BA");
+        db::Connection& k = base.conexao;
+        k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (900, '55', 'X', 'minha')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '55' AND TIPO = 'X'"), "minha");
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONCODIGO"), 1);
+    }
+}
+
+TEST(CargaEstados, SeDescriptionsByExerciseDigit) {
+    const struct {
+        const char* ano;
+        const char* fonro;
+        const char* esperado;
+    } casos[] = {
+        {"2023", "15000000", "Exercício Corrente - Recursos não Vinculados de Impostos"},
+        {"2023", "95500000", "Transferência do Salário-Educação"},
+        {"2023", "98981401", "Recursos Condicionados - Transferências da União para ações emergenciais destinadas ao setor cultural"},
+        {"2022", "15500000", "Exercício Corrente - Transferência do Salário-Educação"},
+        {"2020", "10015173", "Exercício Corrente - Auxílio Financeiro LC 173/2020"},
+    };
+    for (const auto& c : casos) {
+        BaseVerificacoes base;
+        base.empresa(c.ano, "SE");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(umTexto(base.conexao, std::string("SELECT DESCRICAO FROM FONRO WHERE FONRO = ") + c.fonro), c.esperado) << c.ano;
+    }
+}
+
+TEST(CargaEstados, HandlerTextsOfTheStates) {
+    const struct {
+        const char* uf;
+        int ano;
+        const char* texto;
+    } casos[] = {
+        {"TO", 2022, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP {ano}! \r\rERRO:"},
+        {"SE", 2021, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES {ano}! \r\rERRO:"},
+        {"BA", 2022, ""},
+        {"RN", 2022, ""},
+        {"RR", 2022, ""},
+    };
+    for (const auto& c : casos) {
+        const checks::BlocoCarga* b = checks::blocoDaVez(c.uf, c.ano);
+        ASSERT_NE(b, nullptr) << c.uf;
+        EXPECT_STREQ(b->manipulador, c.texto) << c.uf;
     }
 }

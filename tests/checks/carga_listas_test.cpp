@@ -65,6 +65,11 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"RR", 2021, {2, 54, 0, 6, 0, 0}, {}},
         {"RR", 2019, {2, 52, 0, 6, 0, 0}, {}},
         {"RR", 2018, {0, 43, 0, 0, 0, 0}, {}},
+        {"TO", 2022, {3, 73, 37, 1, 0, 0}, {}},
+        {"SE", 2023, {0, 0, 0, 333, 0, 0}, {}},
+        {"SE", 2022, {0, 0, 0, 297, 0, 0}, {}},
+        {"SE", 2020, {0, 0, 0, 194, 0, 0}, {}},
+        {"BA", 2020, {0, 0, 1, 0, 0, 0}, {}},
     };
     const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
@@ -87,7 +92,8 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
     }
     // The share of the loader's call sites of the blocks above (CE, PB; RN, RR).
     EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5] - 4 * blocosComAnos,
-              10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0));
+              10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0) +
+                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1);
     EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
     EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
@@ -111,12 +117,15 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"RN", 2018, 0},    {"RN", 2019, 2019}, {"RN", 2020, 2020}, {"RN", 2021, 2021}, {"RN", 2022, 2022},
         {"RN", 2023, 2023}, {"RN", 2030, 2023}, {"RR", 2017, 0},    {"RR", 2018, 2018}, {"RR", 2019, 2019},
         {"RR", 2020, 2019}, {"RR", 2021, 2021}, {"RR", 2022, 2022}, {"RR", 2023, 2023}, {"RR", 2024, 0},
+        {"TO", 2021, 0},    {"TO", 2022, 2022}, {"TO", 2030, 2022}, {"SE", 2019, 0},    {"SE", 2020, 2020},
+        {"SE", 2021, 2020}, {"SE", 2022, 2022}, {"SE", 2023, 2023}, {"SE", 2026, 2023}, {"BA", 2019, 0},
+        {"BA", 2020, 2020}, {"BA", 2025, 2020},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB", "RN", "RR"})
+    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -127,7 +136,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 60);
+    EXPECT_EQ(listas.size(), 68);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -147,7 +156,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 2050);
+    EXPECT_EQ(faltam, 2894);
     EXPECT_EQ(faltamFuncao, 480);
 }
 

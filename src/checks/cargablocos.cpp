@@ -86,6 +86,15 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"SE", 2020, 2021, true, 2020, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
     b.push_back({"BA", 2020, anoMaximo, false, 2020, false, "",
                  {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
+    // RS and GO: no handler of their own, no company filter.
+    b.push_back({"RS", 2023, anoMaximo, false, 2023, false, "",
+                 {sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '0604'", "", -1), carga("FONGRUPO", "FONGRUPO"),
+                  carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
+    b.push_back({"GO", 2022, anoMaximo, false, 2022, false, "",
+                 {sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'", "", -1), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"),
+                  carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
+    b.push_back({"GO", 2021, 2021, true, 2021, false, "",
+                 {carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
     return b;
 }
 

@@ -152,3 +152,28 @@ TEST(CargaEstados, HandlerTextsOfTheStates) {
         EXPECT_STREQ(b->manipulador, c.texto) << c.uf;
     }
 }
+
+TEST(CargaEstados, RsAndGoSentinelsAndNewNames) {
+    {
+        BaseVerificacoes base;
+        base.empresa("2023", "RS");
+        base.conexao.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO) VALUES (900, '0604', 'P')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONGRUPO"), 0);
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONCODIGO"), 1);
+    }
+    BaseVerificacoes base;
+    base.empresa("2022", "GO");
+    db::Connection& k = base.conexao;
+    k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (900, '00', 'P', 'Recursos Ordinários')");
+    k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (901, '94', 'P', 'antiga')");
+    auto v = base.cria();
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros().toStdString(), "");
+    EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'"), "Recursos Não Vinculados de Impostos");
+    EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '94'"), "antiga");
+    EXPECT_EQ(umTexto(k, "SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '2'"), "91");
+    EXPECT_EQ(umTexto(k, "SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '094' AND VINCODIGO = '000'"),
+              "Ass.Finan.Transp.Coletivo,Art5,IV,123/22");
+}

@@ -1,5 +1,8 @@
 #include "checks/cargablocos.h"
 
+#include <deque>
+#include <string>
+
 namespace checks {
 
 namespace {
@@ -13,6 +16,20 @@ PassoCarga carga(const char* tabela, const char* indice, const char* sql = "") {
 PassoCarga sonda(const char* sql, const char* indice, int saltar) { return PassoCarga{T::Sonda, sql, "", indice, saltar}; }
 PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
 PassoCarga cargaNaSonda(const char* tabela, const char* sql) { return PassoCarga{T::CargaNaSonda, sql, tabela, "", 0}; }
+// Deletes the codes of `tabela` that none of `referencias` uses. NOT EXISTS, so that a NULL in a
+// referencing column does not make the whole clean-up delete nothing.
+PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referencias) {
+    static std::deque<std::string> textos;  // the steps keep pointers into it
+    std::string sql = std::string("DELETE FROM ") + tabela + " A WHERE ";
+    bool primeira = true;
+    for (const char* r : referencias) {
+        if (!primeira) sql += " AND ";
+        primeira = false;
+        sql += std::string("NOT EXISTS (SELECT 1 FROM ") + r + " X WHERE X." + tabela + " = A." + tabela + ")";
+    }
+    textos.push_back(sql);
+    return PassoCarga{T::Executa, textos.back().c_str(), tabela, "", 0};
+}
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
 
 std::vector<BlocoCarga> montaBlocos() {
@@ -86,6 +103,17 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"SE", 2020, 2021, true, 2020, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
     b.push_back({"BA", 2020, anoMaximo, false, 2020, false, "",
                  {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
+    // RO: the block loads when the specification code 604 is missing.
+    for (int ano : {2023, 2022}) {
+        const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
+        b.push_back({"RO", ano, ano == 2023 ? anoMaximo : 2022, false, ano, false,
+                     "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SIGAP! \r\rERRO:",
+                     {PassoCarga{T::SondaContagem, "SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '604';", "Ocorrencias", "", -1},
+                      limpa("FONINDUSO", oito), limpa("FONGRUPO", oito), limpa("FONCODIGO", oito),
+                      limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), carga("FONINDUSO", "", "select * from foninduso"),
+                      carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
+                      carga("FONRO", "", "select * from FONRO")}});
+    }
     // RS and GO: no handler of their own, no company filter.
     b.push_back({"RS", 2023, anoMaximo, false, 2023, false, "",
                  {sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '0604'", "", -1), carga("FONGRUPO", "FONGRUPO"),

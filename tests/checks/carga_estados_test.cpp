@@ -145,6 +145,7 @@ TEST(CargaEstados, HandlerTextsOfTheStates) {
         {"BA", 2022, ""},
         {"RN", 2022, ""},
         {"RR", 2022, ""},
+        {"RO", 2022, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SIGAP! \r\rERRO:"},
     };
     for (const auto& c : casos) {
         const checks::BlocoCarga* b = checks::blocoDaVez(c.uf, c.ano);
@@ -176,4 +177,30 @@ TEST(CargaEstados, RsAndGoSentinelsAndNewNames) {
     EXPECT_EQ(umTexto(k, "SELECT FONTIPO FROM FONGRUPO WHERE FONGRUPO = '2'"), "91");
     EXPECT_EQ(umTexto(k, "SELECT VINCODIGONOME FROM VINCODIGO WHERE VINGRUPO = '094' AND VINCODIGO = '000'"),
               "Ass.Finan.Transp.Coletivo,Art5,IV,123/22");
+}
+
+TEST(CargaEstados, RoCleanUpKeepsReferencedCodesAndToleratesNulls) {
+    BaseVerificacoes base;
+    base.empresa("2023", "RO");
+    db::Connection& k = base.conexao;
+    k.execute("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (900, '7')");
+    k.execute("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (901, '8')");
+    k.execute("INSERT INTO FONRO (PK_FONRO, FONRO) VALUES (900, 77)");
+    k.execute("INSERT INTO FONRO (PK_FONRO, FONRO) VALUES (901, 78)");
+    // A group and a detailed source used only by DESDIS; a NULL in the referencing columns.
+    k.execute("INSERT INTO DESDIS (FICHA, FONGRUPO, FONRO) VALUES (1, '7', 77)");
+    k.execute("INSERT INTO DESORC (FICHA, FONGRUPO, FONRO) VALUES (1, NULL, NULL)");
+    auto v = base.cria();
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(v->Erros().toStdString(), "");
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '7'"), 1);
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '8'"), 0);
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO WHERE FONRO IN (77, 78)"), 0);
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO"), 28);
+    EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '753'"),
+              "\u00a0Recursos Provenientes de Taxas, Contribuições e Preços Públicos");
+    // With 604 present nothing is deleted or written.
+    k.execute("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (99902, '8')");
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '8'"), 1);
 }

@@ -73,6 +73,8 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"RS", 2023, {0, 3, 84, 28, 0, 0}, {}},
         {"GO", 2022, {0, 2, 68, 0, 69, 0}, {}},
         {"GO", 2021, {0, 2, 56, 0, 59, 0}, {}},
+        {"RO", 2023, {7, 3, 84, 28, 0, 0}, {}},
+        {"RO", 2022, {7, 3, 79, 26, 0, 0}, {}},
     };
     const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
@@ -96,7 +98,7 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
     // The share of the loader's call sites of the blocks above (CE, PB; RN, RR).
     EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5] - 4 * blocosComAnos,
               10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0) +
-                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117));
+                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117) + (122 + 115));
     EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
     EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
@@ -124,12 +126,13 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"SE", 2021, 2020}, {"SE", 2022, 2022}, {"SE", 2023, 2023}, {"SE", 2026, 2023}, {"BA", 2019, 0},
         {"BA", 2020, 2020}, {"BA", 2025, 2020}, {"RS", 2022, 0},    {"RS", 2023, 2023}, {"RS", 2030, 2023},
         {"GO", 2020, 0},    {"GO", 2021, 2021}, {"GO", 2022, 2022}, {"GO", 2027, 2022},
+        {"RO", 2021, 0},    {"RO", 2022, 2022}, {"RO", 2025, 2023},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO"})
+    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -140,7 +143,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 77);
+    EXPECT_EQ(listas.size(), 85);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -160,7 +163,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 3191);
+    EXPECT_EQ(faltam, 3341);
     EXPECT_EQ(faltamFuncao, 480);
 }
 

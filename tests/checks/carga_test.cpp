@@ -102,6 +102,9 @@ TEST(AtualizaFontes, EveryBlockAndStnBranchOnAnEmptyDatabase) {
         {"GO", 2020, 0, 0, 0, 0, 0, 0, 130, "SELECT COUNT(*) FROM RDB$DATABASE"},
         {"GO", 2021, 0, 2, 56, 0, 59, 59, 142, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '94'"},
         {"GO", 2024, 0, 2, 68, 0, 69, 69, 252, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '95'"},
+        {"RO", 2021, 0, 0, 0, 0, 0, 0, 142, "SELECT COUNT(*) FROM RDB$DATABASE"},
+        {"RO", 2022, 7, 3, 79, 26, 0, 0, 237, "SELECT COUNT(*) FROM FONRO WHERE FONRO = 0"},
+        {"RO", 2025, 7, 3, 84, 28, 0, 0, 252, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '604'"},
         {"ES", 2022, 0, 0, 0, 0, 0, 0, 237, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '1.501'"},
         {"ES", 2020, 0, 0, 0, 0, 0, 0, 130, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '2.961.0000'"},
     };

@@ -103,6 +103,29 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"SE", 2020, 2021, true, 2020, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
     b.push_back({"BA", 2020, anoMaximo, false, 2020, false, "",
                  {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
+    // AL, PA, PE: no company filter; AL has no handler of its own and no probe.
+    b.push_back({"AL", 2022, anoMaximo, false, 2022, false, "", {carga("FONRO", "", "select * from fonro")}});
+    const struct {
+        int ano;
+        const char* sonda;
+    } pa[] = {
+        {2018, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO "},
+        {2020, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 99999999"},
+        {2021, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 29400002"},
+        {2022, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 28990000"},
+    };
+    for (const auto& p : pa) {
+        BlocoCarga bloco{"PA", p.ano, p.ano, false, p.ano, false,
+                         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:",
+                         {PassoCarga{T::SondaContagem, p.sonda, "", "", -1}, carga("FONRO", "", "select * from FONRO")}};
+        if (p.ano == 2018)
+            bloco.passos.push_back(PassoCarga{T::Mensagem, "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"});
+        b.push_back(bloco);
+    }
+    b.push_back({"PE", 2021, anoMaximo, false, 2021, false,
+                 "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
+                 {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
+                  carga("FONRO", "", "SELECT * FROM FONRO")}});
     // RO: the block loads when the specification code 604 is missing.
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};

@@ -145,6 +145,10 @@ TEST(CargaEstados, HandlerTextsOfTheStates) {
         {"BA", 2022, ""},
         {"RN", 2022, ""},
         {"RR", 2022, ""},
+        {"AL", 2022, ""},
+        {"PA", 2018, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:"},
+        {"PA", 2022, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:"},
+        {"PE", 2021, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:"},
         {"RO", 2022, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SIGAP! \r\rERRO:"},
     };
     for (const auto& c : casos) {
@@ -203,4 +207,33 @@ TEST(CargaEstados, RoCleanUpKeepsReferencedCodesAndToleratesNulls) {
     k.execute("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (99902, '8')");
     v->ATUALIZA_FONTES();
     EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '8'"), 1);
+}
+
+TEST(CargaEstados, Pa2018LoadsOnlyIntoAnEmptyTableAndSaysSo) {
+    for (bool vazia : {true, false}) {
+        BaseVerificacoes base;
+        base.empresa("2018", "PA");
+        if (!vazia) base.conexao.execute("INSERT INTO FONRO (PK_FONRO, FONRO) VALUES (99900, 5)");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONRO"), vazia ? 86 : 1);
+        ASSERT_EQ(base.mensagens->textos.size(), vazia ? 1u : 0u);
+        if (vazia) {
+            EXPECT_EQ(base.mensagens->textos[0].toStdString(), "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!");
+        }
+        EXPECT_EQ(umTexto(base.conexao, "SELECT DESCRICAO FROM FONRO WHERE FONRO = 20012017"), vazia ? "Recursos Ordinários - Exerc.Ant." : "(nenhuma)");
+    }
+}
+
+TEST(CargaEstados, AlWritesChangedDescriptionsBack) {
+    BaseVerificacoes base;
+    base.empresa("2022", "AL");
+    auto v = base.cria();
+    v->ATUALIZA_FONTES();
+    base.conexao.execute("UPDATE FONRO SET DESCRICAO = 'mudada' WHERE FONRO = 17070000");
+    v->ATUALIZA_FONTES();
+    EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONRO"), 200);
+    EXPECT_EQ(umTexto(base.conexao, "SELECT DESCRICAO FROM FONRO WHERE FONRO = 17070000"),
+              "Transferências da União – inciso I do art. 5º da Lei Complementar 173/2020");
 }

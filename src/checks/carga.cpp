@@ -292,8 +292,11 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             v_.Qrx.close();
             v_.Qrx.setSql((QString::fromUtf8(p.sql) + filtroAnd).toStdString());
             v_.Qrx.open();
-            if (p.tipo == TipoPasso::SondaQrx)
-                achou = !v_.Qrx.eof();
+            if (p.tipo == TipoPasso::SondaQrx) {
+                int n = 0;
+                for (; !v_.Qrx.eof() && n < p.linhas; v_.Qrx.next()) ++n;
+                achou = n >= p.linhas;
+            }
             else
                 achou = !v_.Qrx.eof() && v_.Qrx.value(*p.tabela ? p.tabela : "Q").toInt() != 0;
             v_.Qrx.close();
@@ -304,7 +307,7 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             FechaAoSair fechaCarga(ds);
             const QString sql = *p.sql ? QString::fromUtf8(p.sql) : QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(p.tabela));
             abre(ds, sql + filtroWhere, p.indice);
-            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), p.anoLista ? p.anoLista : b.anoArquivo))
                 escreveLinha(QLatin1String(p.tabela), l);
             if (p.tipo == TipoPasso::CargaAnos)
                 for (int k = 1; k <= 5; ++k) {
@@ -321,7 +324,8 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             break;
         }
         case TipoPasso::CargaCA:
-            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QStringLiteral("CA"), b.anoArquivo)) escreveLinha(QStringLiteral("CA"), l);
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QStringLiteral("CA"), p.anoLista ? p.anoLista : b.anoArquivo))
+                escreveLinha(QStringLiteral("CA"), l);
             ds.close();
             break;
         case TipoPasso::Executa:

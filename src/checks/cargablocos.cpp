@@ -30,6 +30,13 @@ PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referenc
     textos.push_back(sql);
     return PassoCarga{T::Executa, textos.back().c_str(), tabela, "", 0};
 }
+// A probe through Qrx that skips the next step when it yields `linhas` rows or more.
+PassoCarga sondaQrx(const char* sql, int linhas = 1) { return PassoCarga{T::SondaQrx, sql, "", "", 1, 0, linhas}; }
+// The step reading the list file of another year than its block's.
+PassoCarga lista(PassoCarga p, int ano) {
+    p.anoLista = ano;
+    return p;
+}
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
 
 std::vector<BlocoCarga> montaBlocos() {
@@ -136,6 +143,49 @@ std::vector<BlocoCarga> montaBlocos() {
                       limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), carga("FONINDUSO", "", "select * from foninduso"),
                       carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
                       carga("FONRO", "", "select * from FONRO")}});
+    }
+    // MS: the 2019 to 2022 tables come in several lists, each behind its own probe.
+    const char* manipuladorMs =
+        "Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: ";
+    b.push_back({"MS", 2023, anoMaximo, false, 2023, false, manipuladorMs,
+                 {sonda("select foncodigo from foncodigo where foncodigo = '7407' ", "", -1),
+                  carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "", "select * from fongrupo "),
+                  carga("FONCODIGO", "", "select * from foncodigo ")}});
+    for (int ano : {2022, 2021, 2020, 2019}) {
+        // The group probe compares text codes with numbers, as the published block does.
+        BlocoCarga bloco{"MS", ano, ano, true, ano, false, manipuladorMs,
+                         {sondaQrx("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)"), lista(carga("FONGRUPO", "FONGRUPO"), 2019)}};
+        auto& p = bloco.passos;
+        if (ano == 2022) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' "));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  UPPER(FONCODIGODESC) = 'TRANSFERÊNCIAS FUNDO A FUNDO "
+                             "DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'"));
+        p.push_back(lista(carga("FONCODIGO", "FONCODIGO"), 2019));
+        if (ano == 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')", 3));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        if (ano == 2021) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '18') AND (FONCODIGODESC = 'Transferências do FUNDEB - Impostos 70%') "));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        if (ano <= 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ", 3));
+            p.push_back(lista(cargaCA(), 2019));
+        }
+        if (ano == 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', '121', '211', '212', "
+                                 "'310', '311', '312', '331', '332', '333', '334', '335', '336', '337', '338', '339') ",
+                                 21));
+            p.push_back(cargaCA());
+        }
+        if (ano >= 2021) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE (VINGRUPO = '036') AND (VINGRUPONOME = 'Remuneração de Depósit Banc - FUNDEB 70%') "));
+            p.push_back(lista(cargaCA(), 2021));
+        }
+        b.push_back(bloco);
     }
     // RS and GO: no handler of their own, no company filter.
     b.push_back({"RS", 2023, anoMaximo, false, 2023, false, "",

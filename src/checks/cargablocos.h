@@ -11,7 +11,7 @@
 //   Sonda        probe in CDSAUX: close, `sql` (+ filter " AND ..."), open, index `indice`; when
 //                it holds a row the next `saltar` steps are skipped (-1: the rest of the block);
 //                the dataset is closed and its index cleared afterwards.
-//   SondaQrx     the same probe through Qrx.
+//   SondaQrx     the same probe through Qrx; it hits when it yields at least `linhas` rows.
 //   SondaContagem probe through Qrx whose column "Q" (or `tabela`, when given) counts the
 //                sentinel rows; skip as above when it is not 0.
 //   Carga        open CDSAUX on `sql` (empty: "SELECT * FROM <tabela> ") + filter " where ...",
@@ -38,6 +38,8 @@ struct PassoCarga {
     const char* tabela = "";
     const char* indice = "";
     int saltar = 0;
+    int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
 };
 
 constexpr int anoMinimo = 0;

@@ -145,6 +145,7 @@ TEST(CargaEstados, HandlerTextsOfTheStates) {
         {"BA", 2022, ""},
         {"RN", 2022, ""},
         {"RR", 2022, ""},
+        {"MS", 2019, "Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: "},
         {"AL", 2022, ""},
         {"PA", 2018, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:"},
         {"PA", 2022, "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:"},
@@ -236,4 +237,33 @@ TEST(CargaEstados, AlWritesChangedDescriptionsBack) {
     EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONRO"), 200);
     EXPECT_EQ(umTexto(base.conexao, "SELECT DESCRICAO FROM FONRO WHERE FONRO = 17070000"),
               "Transferências da União – inciso I do art. 5º da Lei Complementar 173/2020");
+}
+
+TEST(CargaEstados, MsLoadsOnlyTheMissingListsAndItsProbeFailsOnATextGroup) {
+    {
+        BaseVerificacoes base;
+        base.empresa("2020", "MS");
+        db::Connection& k = base.conexao;
+        // "07" and "65" present but not "68": the whole 2020 list is written again.
+        k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (99900, '07', 'P', 'x')");
+        k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC) VALUES (99901, '65', 'P', 'x')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '07'"), "Precatórios do Fundef");
+        EXPECT_EQ(umTexto(k, "SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '002'"),
+                  "Programa de Apoio aos Sistemas de Ensino para Atendimento à Educação de Jovens e Adultos -PEJA");
+    }
+    BaseVerificacoes base;
+    base.empresa("2021", "MS");
+    base.conexao.execute("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (99900, 'A1')");
+    auto v = base.cria();
+    v->ATUALIZA_FONTES();
+    ASSERT_EQ(base.mensagens->textos.size(), 1u);
+    const QString t = base.mensagens->textos[0];
+    EXPECT_TRUE(t.startsWith("Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo com a tabela "
+                             "disponibilizada pelo SICOM.\rErro: "))
+        << t.toStdString();
+    EXPECT_EQ(v->Erros(), t);
+    EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONCODIGO"), 0);
 }

@@ -81,6 +81,11 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"PA", 2021, {0, 0, 0, 185, 0, 0}, {}},
         {"PA", 2022, {0, 0, 0, 189, 0, 0}, {}},
         {"PE", 2021, {0, 0, 0, 61, 0, 0}, {}},
+        {"MS", 2023, {2, 79, 17, 0, 0, 0}, {"FONINDUSO:1"}},
+        {"MS", 2022, {0, 2, 61, 0, 65, 0}, {}},
+        {"MS", 2021, {0, 2, 62, 0, 65, 0}, {"FONCODIGO:18", "FONCODIGO:19", "FONCODIGO:47", "FONCODIGO:48"}},
+        {"MS", 2020, {0, 2, 62, 0, 69, 0}, {"FONCODIGO:88", "CA:002", "CA:515"}},
+        {"MS", 2019, {0, 2, 56, 0, 46, 0}, {}},
     };
     const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
@@ -104,7 +109,9 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
     // The share of the loader's call sites of the blocks above (CE, PB; RN, RR).
     EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5] - 4 * blocosComAnos,
               10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0) +
-                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117) + (122 + 115) + 200 + (86 + 151 + 185 + 189) + 61);
+                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117) + (122 + 115) + 200 + (86 + 151 + 185 + 189) + 61 +
+                  // MS: the lists shared by several years count once per year here
+                  (98 + 209) + 3 * (2 + 56) + 46 + 65);
     EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
     EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
@@ -135,12 +142,14 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"RO", 2021, 0},    {"RO", 2022, 2022}, {"RO", 2025, 2023}, {"AL", 2021, 0},    {"AL", 2030, 2022},
         {"PA", 2018, 2018}, {"PA", 2019, 0},    {"PA", 2020, 2020}, {"PA", 2021, 2021}, {"PA", 2022, 2022},
         {"PA", 2023, 0},    {"PE", 2020, 0},    {"PE", 2021, 2021}, {"PE", 2024, 2021},
+        {"MS", 2018, 0},    {"MS", 2019, 2019}, {"MS", 2020, 2020}, {"MS", 2021, 2021}, {"MS", 2022, 2022},
+        {"MS", 2023, 2023}, {"MS", 2029, 2023},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO", "AL", "PA", "PE"})
+    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO", "AL", "PA", "PE", "MS"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -151,7 +160,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 91);
+    EXPECT_EQ(listas.size(), 102);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -171,7 +180,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 4182);
+    EXPECT_EQ(faltam, 4436);  // with 48 MS linked flags
     EXPECT_EQ(faltamFuncao, 480);
 }
 

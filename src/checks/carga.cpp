@@ -296,9 +296,9 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
                 int n = 0;
                 for (; !v_.Qrx.eof() && n < p.linhas; v_.Qrx.next()) ++n;
                 achou = n >= p.linhas;
-            }
-            else
+            } else {
                 achou = !v_.Qrx.eof() && v_.Qrx.value(*p.tabela ? p.tabela : "Q").toInt() != 0;
+            }
             v_.Qrx.close();
             break;
         }

@@ -292,23 +292,40 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             v_.Qrx.close();
             v_.Qrx.setSql((QString::fromUtf8(p.sql) + filtroAnd).toStdString());
             v_.Qrx.open();
-            if (p.tipo == TipoPasso::SondaQrx)
-                achou = !v_.Qrx.eof();
-            else
+            if (p.tipo == TipoPasso::SondaQrx) {
+                int n = 0;
+                for (; !v_.Qrx.eof() && n < p.linhas; v_.Qrx.next()) ++n;
+                achou = n >= p.linhas;
+            } else {
                 achou = !v_.Qrx.eof() && v_.Qrx.value(*p.tabela ? p.tabela : "Q").toInt() != 0;
+            }
             v_.Qrx.close();
             break;
         }
-        case TipoPasso::Carga: {
+        case TipoPasso::Carga:
+        case TipoPasso::CargaAnos: {
             FechaAoSair fechaCarga(ds);
             const QString sql = *p.sql ? QString::fromUtf8(p.sql) : QStringLiteral("SELECT * FROM %1 ").arg(QLatin1String(p.tabela));
             abre(ds, sql + filtroWhere, p.indice);
-            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), p.anoLista ? p.anoLista : b.anoArquivo))
                 escreveLinha(QLatin1String(p.tabela), l);
+            if (p.tipo == TipoPasso::CargaAnos)
+                for (int k = 1; k <= 5; ++k) {
+                    const QString ano = QString::number(v_.anoExercicio() - k);
+                    Verifica_fonRO(ano, QStringLiteral("Recursos de ") + ano + QStringLiteral(" Não Comprometidos (Livres)"));
+                }
+            break;
+        }
+        case TipoPasso::CargaNaSonda: {
+            FechaAoSair fechaCarga(ds);
+            if (!abreSonda(ds, QString::fromUtf8(p.sql) + filtroAnd, p.indice))
+                for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
+                    escreveLinha(QLatin1String(p.tabela), l);
             break;
         }
         case TipoPasso::CargaCA:
-            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QStringLiteral("CA"), b.anoArquivo)) escreveLinha(QStringLiteral("CA"), l);
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QStringLiteral("CA"), p.anoLista ? p.anoLista : b.anoArquivo))
+                escreveLinha(QStringLiteral("CA"), l);
             ds.close();
             break;
         case TipoPasso::Executa:

@@ -1,5 +1,8 @@
 #include "checks/cargablocos.h"
 
+#include <deque>
+#include <string>
+
 namespace checks {
 
 namespace {
@@ -11,6 +14,29 @@ PassoCarga carga(const char* tabela, const char* indice, const char* sql = "") {
     return PassoCarga{T::Carga, sql, tabela, indice, 0};
 }
 PassoCarga sonda(const char* sql, const char* indice, int saltar) { return PassoCarga{T::Sonda, sql, "", indice, saltar}; }
+PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
+PassoCarga cargaNaSonda(const char* tabela, const char* sql) { return PassoCarga{T::CargaNaSonda, sql, tabela, "", 0}; }
+// Deletes the codes of `tabela` that none of `referencias` uses. NOT EXISTS, so that a NULL in a
+// referencing column does not make the whole clean-up delete nothing.
+PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referencias) {
+    static std::deque<std::string> textos;  // the steps keep pointers into it
+    std::string sql = std::string("DELETE FROM ") + tabela + " A WHERE ";
+    bool primeira = true;
+    for (const char* r : referencias) {
+        if (!primeira) sql += " AND ";
+        primeira = false;
+        sql += std::string("NOT EXISTS (SELECT 1 FROM ") + r + " X WHERE X." + tabela + " = A." + tabela + ")";
+    }
+    textos.push_back(sql);
+    return PassoCarga{T::Executa, textos.back().c_str(), tabela, "", 0};
+}
+// A probe through Qrx that skips the next step when it yields `linhas` rows or more.
+PassoCarga sondaQrx(const char* sql, int linhas = 1) { return PassoCarga{T::SondaQrx, sql, "", "", 1, 0, linhas}; }
+// The step reading the list file of another year than its block's.
+PassoCarga lista(PassoCarga p, int ano) {
+    p.anoLista = ano;
+    return p;
+}
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
 
 std::vector<BlocoCarga> montaBlocos() {
@@ -30,6 +56,33 @@ std::vector<BlocoCarga> montaBlocos() {
                  {sonda("SELECT * FROM FONRO WHERE FONRO = 1500000000 ", "FONRO", 1), carga("FONRO", "FONRO"),
                   sonda("select * from fongrupo where fongrupo = '500' ", "", 1),
                   carga("FONGRUPO", "", "select * from fongrupo ")}});
+    // RN: no handler of its own; every statement takes the company filter.
+    b.push_back({"RN", 2019, 2019, false, 2019, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), sonda("SELECT * FROM VINGRUPO WHERE VINGRUPO = '116' ", "VINGRUPO", 1), cargaCA(),
+                  sonda("SELECT * FROM VINCODIGO WHERE VINGRUPO = '116' AND VINCODIGO = '040' ", "VINGRUPO;VINCODIGO", 1),
+                  carga("VINCODIGO", "VINGRUPO;VINCODIGO")}});
+    b.push_back({"RN", 2020, 2020, true, 2020, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), sonda("SELECT * FROM VINGRUPO WHERE VINGRUPO = '560' ", "VINGRUPO", 1), cargaCA(),
+                  sonda("SELECT * FROM VINCODIGO WHERE VINGRUPO = '214' AND VINCODIGO = '210' ", "VINGRUPO;VINCODIGO", 1),
+                  carga("VINCODIGO", "VINGRUPO;VINCODIGO")}});
+    b.push_back({"RN", 2021, 2021, true, 2021, true, "",
+                 {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    b.push_back({"RN", 2022, 2022, true, 2022, true, "",
+                 {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    b.push_back({"RN", 2023, anoMaximo, true, 2023, true, "",
+                 {sonda("select fongrupo from fongrupo where fongrupo = '898' ", "", -1),
+                  carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    // RR: no handler of its own; every statement takes the company filter. The 2019 table is not
+    // loaded into 2024 and later databases: no RR block runs for them.
+    b.push_back({"RR", 2023, 2023, false, 2023, true, "",
+                 {sonda("select fongrupo from fongrupo where fongrupo = '717' ", "", -1), carga("FONINDUSO", "FONINDUSO"),
+                  carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO"), cargaCA()}});
+    b.push_back({"RR", 2022, 2022, true, 2022, true, "",
+                 {carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"),
+                  carga("FONRO", "FONRO"), cargaCA()}});
+    b.push_back({"RR", 2021, 2021, true, 2021, true, "", {carga("FONINDUSO", "FONINDUSO"), cargaAnos(), carga("FONGRUPO", "FONGRUPO")}});
+    b.push_back({"RR", 2019, 2020, true, 2019, true, "", {carga("FONINDUSO", "FONINDUSO"), cargaAnos(), carga("FONGRUPO", "FONGRUPO")}});
+    b.push_back({"RR", 2018, 2018, true, 2018, true, "", {carga("FONGRUPO", "FONGRUPO")}});
     // PB: no handler of its own; every statement takes the company filter.
     b.push_back({"PB", 2018, 2019, false, 2018, true, "", {carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
     b.push_back({"PB", 2020, 2021, true, 2020, true, "", {carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
@@ -41,6 +94,108 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"PB", 2022, 2022, true, 2022, true, "",
                  {carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"),
                   carga("FONRO", "FONRO"), cargaCA()}});
+    // TO, SE, BA: no company filter. TO and SE have handlers of their own.
+    b.push_back({"TO", 2022, anoMaximo, false, 2022, false,
+                 "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP {ano}! \r\rERRO:",
+                 {sonda("select * from foninduso where foninduso = 9 and descricao = 'Recursos Condicionados' ", "", 1),
+                  carga("FONINDUSO", "", "select * from foninduso"),
+                  sonda("select * from fongrupo where fongrupo = '500' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '9020' ", "", 1), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  cargaNaSonda("FONRO", "select * from fonro where fonro = 0")}});
+    const char* manipuladorSe =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES {ano}! \r\rERRO:";
+    b.push_back({"SE", 2023, anoMaximo, false, 2023, false, manipuladorSe,
+                 {sonda("select first 1 fonro from fonro where fonro = '16593220' ", "", 1), carga("FONRO", "", "select * from fonro ")}});
+    b.push_back({"SE", 2022, 2022, true, 2022, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
+    b.push_back({"SE", 2020, 2021, true, 2020, false, manipuladorSe, {carga("FONRO", "", "select * from fonro")}});
+    b.push_back({"BA", 2020, anoMaximo, false, 2020, false, "",
+                 {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
+    // AL, PA, PE: no company filter; AL has no handler of its own and no probe.
+    b.push_back({"AL", 2022, anoMaximo, false, 2022, false, "", {carga("FONRO", "", "select * from fonro")}});
+    const struct {
+        int ano;
+        const char* sonda;
+    } pa[] = {
+        {2018, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO "},
+        {2020, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 99999999"},
+        {2021, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 29400002"},
+        {2022, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO = 28990000"},
+    };
+    for (const auto& p : pa) {
+        BlocoCarga bloco{"PA", p.ano, p.ano, false, p.ano, false,
+                         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o ECONTAS ! \r\rERRO:",
+                         {PassoCarga{T::SondaContagem, p.sonda, "", "", -1}, carga("FONRO", "", "select * from FONRO")}};
+        if (p.ano == 2018)
+            bloco.passos.push_back(PassoCarga{T::Mensagem, "TABELA DE FONTE DE RECURSO FOI ATUALIZADA DE ACORDO COM O ECONTAS!"});
+        b.push_back(bloco);
+    }
+    b.push_back({"PE", 2021, anoMaximo, false, 2021, false,
+                 "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
+                 {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
+                  carga("FONRO", "", "SELECT * FROM FONRO")}});
+    // RO: the block loads when the specification code 604 is missing.
+    for (int ano : {2023, 2022}) {
+        const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
+        b.push_back({"RO", ano, ano == 2023 ? anoMaximo : 2022, false, ano, false,
+                     "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SIGAP! \r\rERRO:",
+                     {PassoCarga{T::SondaContagem, "SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '604';", "Ocorrencias", "", -1},
+                      limpa("FONINDUSO", oito), limpa("FONGRUPO", oito), limpa("FONCODIGO", oito),
+                      limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), carga("FONINDUSO", "", "select * from foninduso"),
+                      carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
+                      carga("FONRO", "", "select * from FONRO")}});
+    }
+    // MS: the 2019 to 2022 tables come in several lists, each behind its own probe.
+    const char* manipuladorMs =
+        "Ocorreram problemas na atualização das tabelas de FONTE/DESTINAÇÃO DE RECURSOS de acordo com a tabela disponibilizada pelo SICOM.\rErro: ";
+    b.push_back({"MS", 2023, anoMaximo, false, 2023, false, manipuladorMs,
+                 {sonda("select foncodigo from foncodigo where foncodigo = '7407' ", "", -1),
+                  carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "", "select * from fongrupo "),
+                  carga("FONCODIGO", "", "select * from foncodigo ")}});
+    for (int ano : {2022, 2021, 2020, 2019}) {
+        // The group probe compares text codes with numbers, as the published block does.
+        BlocoCarga bloco{"MS", ano, ano, true, ano, false, manipuladorMs,
+                         {sondaQrx("SELECT 1 FROM FONGRUPO WHERE FONGRUPO IN (1, 2)"), lista(carga("FONGRUPO", "FONGRUPO"), 2019)}};
+        auto& p = bloco.passos;
+        if (ano == 2022) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' "));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  UPPER(FONCODIGODESC) = 'TRANSFERÊNCIAS FUNDO A FUNDO "
+                             "DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'"));
+        p.push_back(lista(carga("FONCODIGO", "FONCODIGO"), 2019));
+        if (ano == 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE FONCODIGO IN ('07', '65', '68')", 3));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        if (ano == 2021) {
+            p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '18') AND (FONCODIGODESC = 'Transferências do FUNDEB - Impostos 70%') "));
+            p.push_back(carga("FONCODIGO", "FONCODIGO"));
+        }
+        if (ano <= 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE VINGRUPO IN ('038', '075', '076') ", 3));
+            p.push_back(lista(cargaCA(), 2019));
+        }
+        if (ano == 2020) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE  VINGRUPO IN ('083', '084', '085', '086', '087', '111', '121', '211', '212', "
+                                 "'310', '311', '312', '331', '332', '333', '334', '335', '336', '337', '338', '339') ",
+                                 21));
+            p.push_back(cargaCA());
+        }
+        if (ano >= 2021) {
+            p.push_back(sondaQrx("SELECT 1 FROM VINGRUPO WHERE (VINGRUPO = '036') AND (VINGRUPONOME = 'Remuneração de Depósit Banc - FUNDEB 70%') "));
+            p.push_back(lista(cargaCA(), 2021));
+        }
+        b.push_back(bloco);
+    }
+    // RS and GO: no handler of their own, no company filter.
+    b.push_back({"RS", 2023, anoMaximo, false, 2023, false, "",
+                 {sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '0604'", "", -1), carga("FONGRUPO", "FONGRUPO"),
+                  carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
+    b.push_back({"GO", 2022, anoMaximo, false, 2022, false, "",
+                 {sonda("SELECT * FROM FONCODIGO WHERE FONCODIGO = '95'", "", -1), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"),
+                  carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
+    b.push_back({"GO", 2021, 2021, true, 2021, false, "",
+                 {carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
     return b;
 }
 

@@ -11,12 +11,16 @@
 //   Sonda        probe in CDSAUX: close, `sql` (+ filter " AND ..."), open, index `indice`; when
 //                it holds a row the next `saltar` steps are skipped (-1: the rest of the block);
 //                the dataset is closed and its index cleared afterwards.
-//   SondaQrx     the same probe through Qrx.
+//   SondaQrx     the same probe through Qrx; it hits when it yields at least `linhas` rows.
 //   SondaContagem probe through Qrx whose column "Q" (or `tabela`, when given) counts the
 //                sentinel rows; skip as above when it is not 0.
 //   Carga        open CDSAUX on `sql` (empty: "SELECT * FROM <tabela> ") + filter " where ...",
 //                index `indice`, write every row of the list `tabela` with the table's upsert
 //                routine, then close and clear the index.
+//   CargaAnos    a Carga of FONRO followed by one row per each of the five years before the
+//                fiscal year (code the year, "Recursos de <year> Não Comprometidos (Livres)").
+//   CargaNaSonda open `sql` in CDSAUX (+ filter " AND ..."); when it holds no row, write the rows
+//                of the list `tabela` into that same dataset; then close it.
 //   CargaCA      write every row of the list "CA" with Verifica_CA (it opens CDSAUX itself).
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
@@ -26,7 +30,7 @@
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -34,6 +38,8 @@ struct PassoCarga {
     const char* tabela = "";
     const char* indice = "";
     int saltar = 0;
+    int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
 };
 
 constexpr int anoMinimo = 0;

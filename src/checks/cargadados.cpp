@@ -109,11 +109,22 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
         if (!r || tabela != QLatin1String("FONTE_STN")) return {};
         return lerLista(uf, tabela, r->anoArquivo);
     }
+    // Every list the block writes into the table, in write order.
+    std::vector<LinhaLista> r;
     for (const BlocoCarga* b : blocosDaVez(uf, ano))
-        for (const PassoCarga& p : b->passos)
-            if ((p.tipo == TipoPasso::Carga || p.tipo == TipoPasso::CargaCA) && tabela == QLatin1String(p.tabela))
-                return lerLista(uf, tabela, b->anoArquivo);
-    return {};
+        for (const PassoCarga& p : b->passos) {
+            if (tabela != QLatin1String(p.tabela)) continue;
+            if (p.tipo != TipoPasso::Carga && p.tipo != TipoPasso::CargaNaSonda && p.tipo != TipoPasso::CargaCA && p.tipo != TipoPasso::CargaAnos)
+                continue;
+            const auto& l = lerLista(uf, tabela, p.anoLista ? p.anoLista : b->anoArquivo);
+            r.insert(r.end(), l.begin(), l.end());
+            if (p.tipo == TipoPasso::CargaAnos)
+                for (int i = 1; i <= 5; ++i) {
+                    const QString a = QString::number(ano - i);
+                    r.push_back(LinhaLista{{a, QStringLiteral("Recursos de ") + a + QStringLiteral(" Não Comprometidos (Livres)")}});
+                }
+        }
+    return r;
 }
 
 QStringList codigosCarga(const QString& uf, const QString& tabela, int ano) {

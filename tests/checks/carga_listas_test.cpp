@@ -54,7 +54,40 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"PB", 2020, {0, 2, 58, 0, 0, 0}, {}},
         {"PB", 2023, {3, 84, 28, 1, 42, 0}, {}},
         {"PB", 2022, {3, 83, 27, 1, 42, 0}, {"FONCODIGO:2124"}},
+        {"RN", 2019, {2, 0, 0, 0, 76, 23}, {"CA:116", "CA:117", "CA:410", "CA:420"}},
+        {"RN", 2020, {2, 0, 0, 0, 75, 10}, {"CA:410", "CA:420"}},
+        {"RN", 2021, {2, 57, 4, 0, 0, 0}, {}},
+        {"RN", 2022, {3, 79, 20, 0, 0, 0}, {}},
+        {"RN", 2023, {3, 83, 21, 0, 0, 0}, {}},
+        {"RR", 2023, {3, 84, 28, 1, 42, 0}, {}},
+        {"RR", 2022, {3, 73, 27, 1, 42, 0}, {"FONCODIGO:2124"}},
+        // FONRO: "0000" and the five years before the fiscal year (one call site in a loop).
+        {"RR", 2021, {2, 54, 0, 6, 0, 0}, {}},
+        {"RR", 2019, {2, 52, 0, 6, 0, 0}, {}},
+        {"RR", 2018, {0, 43, 0, 0, 0, 0}, {}},
+        {"TO", 2022, {3, 73, 37, 1, 0, 0}, {}},
+        {"SE", 2023, {0, 0, 0, 333, 0, 0}, {}},
+        {"SE", 2022, {0, 0, 0, 297, 0, 0}, {}},
+        {"SE", 2020, {0, 0, 0, 194, 0, 0}, {}},
+        {"BA", 2020, {0, 0, 1, 0, 0, 0}, {}},
+        {"RS", 2023, {0, 3, 84, 28, 0, 0}, {}},
+        {"GO", 2022, {0, 2, 68, 0, 69, 0}, {}},
+        {"GO", 2021, {0, 2, 56, 0, 59, 0}, {}},
+        {"RO", 2023, {7, 3, 84, 28, 0, 0}, {}},
+        {"RO", 2022, {7, 3, 79, 26, 0, 0}, {}},
+        {"AL", 2022, {0, 0, 0, 200, 0, 0}, {}},
+        {"PA", 2018, {0, 0, 0, 86, 0, 0}, {}},
+        {"PA", 2020, {0, 0, 0, 151, 0, 0}, {}},
+        {"PA", 2021, {0, 0, 0, 185, 0, 0}, {}},
+        {"PA", 2022, {0, 0, 0, 189, 0, 0}, {}},
+        {"PE", 2021, {0, 0, 0, 61, 0, 0}, {}},
+        {"MS", 2023, {2, 79, 17, 0, 0, 0}, {"FONINDUSO:1"}},
+        {"MS", 2022, {0, 2, 61, 0, 65, 0}, {}},
+        {"MS", 2021, {0, 2, 62, 0, 65, 0}, {"FONCODIGO:18", "FONCODIGO:19", "FONCODIGO:47", "FONCODIGO:48"}},
+        {"MS", 2020, {0, 2, 62, 0, 69, 0}, {"FONCODIGO:88", "CA:002", "CA:515"}},
+        {"MS", 2019, {0, 2, 56, 0, 46, 0}, {}},
     };
+    const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
     int totais[6] = {};
     for (const Esperado& e : esperados) {
@@ -73,8 +106,14 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         }
         EXPECT_EQ(repetidos, e.repetidos);
     }
-    // The CE and PB blocks' share of the loader's call sites.
-    EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5], 10 + 242 + 150 + 376 + 180 + 4);
+    // The share of the loader's call sites of the blocks above (CE, PB; RN, RR).
+    EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5] - 4 * blocosComAnos,
+              10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0) +
+                  (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117) + (122 + 115) + 200 + (86 + 151 + 185 + 189) + 61 +
+                  // MS: the lists shared by several years count once per year here
+                  (98 + 209) + 3 * (2 + 56) + 46 + 65);
+    EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
+    EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
     const int stn[][2] = {{2019, 186}, {2020, 130}, {2021, 142}, {2022, 237}, {2023, 252}, {2030, 252}};
     for (const auto& s : stn) EXPECT_EQ(checks::listaCarga("STN", "FONTE_STN", s[0]).size(), static_cast<size_t>(s[1])) << s[0];
@@ -93,12 +132,24 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"CE", 2019, 2019}, {"CE", 2020, 2020}, {"CE", 2021, 2020}, {"CE", 2010, 2020}, {"CE", 2022, 2022},
         {"CE", 2031, 2022}, {"PB", 2017, 0},    {"PB", 2018, 2018}, {"PB", 2019, 2018}, {"PB", 2020, 2020},
         {"PB", 2021, 2020}, {"PB", 2022, 2022}, {"PB", 2023, 2023}, {"PB", 2024, 2023}, {"ES", 2022, 0},
+        {"RN", 2018, 0},    {"RN", 2019, 2019}, {"RN", 2020, 2020}, {"RN", 2021, 2021}, {"RN", 2022, 2022},
+        {"RN", 2023, 2023}, {"RN", 2030, 2023}, {"RR", 2017, 0},    {"RR", 2018, 2018}, {"RR", 2019, 2019},
+        {"RR", 2020, 2019}, {"RR", 2021, 2021}, {"RR", 2022, 2022}, {"RR", 2023, 2023}, {"RR", 2024, 0},
+        {"TO", 2021, 0},    {"TO", 2022, 2022}, {"TO", 2030, 2022}, {"SE", 2019, 0},    {"SE", 2020, 2020},
+        {"SE", 2021, 2020}, {"SE", 2022, 2022}, {"SE", 2023, 2023}, {"SE", 2026, 2023}, {"BA", 2019, 0},
+        {"BA", 2020, 2020}, {"BA", 2025, 2020}, {"RS", 2022, 0},    {"RS", 2023, 2023}, {"RS", 2030, 2023},
+        {"GO", 2020, 0},    {"GO", 2021, 2021}, {"GO", 2022, 2022}, {"GO", 2027, 2022},
+        {"RO", 2021, 0},    {"RO", 2022, 2022}, {"RO", 2025, 2023}, {"AL", 2021, 0},    {"AL", 2030, 2022},
+        {"PA", 2018, 2018}, {"PA", 2019, 0},    {"PA", 2020, 2020}, {"PA", 2021, 2021}, {"PA", 2022, 2022},
+        {"PA", 2023, 0},    {"PE", 2020, 0},    {"PE", 2021, 2021}, {"PE", 2024, 2021},
+        {"MS", 2018, 0},    {"MS", 2019, 2019}, {"MS", 2020, 2020}, {"MS", 2021, 2021}, {"MS", 2022, 2022},
+        {"MS", 2023, 2023}, {"MS", 2029, 2023},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB"})
+    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO", "AL", "PA", "PE", "MS"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -109,7 +160,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 28);
+    EXPECT_EQ(listas.size(), 102);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -129,7 +180,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 1521);
+    EXPECT_EQ(faltam, 4436);  // with 48 MS linked flags
     EXPECT_EQ(faltamFuncao, 480);
 }
 

@@ -79,6 +79,21 @@ void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
 // Lines are gathered and written in blocks of about this size.
 constexpr qsizetype kBloco = 1 << 18;
 
+// A well-formed UTF-8 sequence of `len` bytes at p (no overlong form, no surrogate, not past U+10FFFF).
+bool sequenciaUtf8(const unsigned char* p, std::size_t resta, std::size_t len) {
+    if (len > resta) return false;
+    const unsigned char c = p[0];
+    if (len == 1) return c < 0x80;
+    if (c < 0xC2 || c > 0xF4) return false;
+    for (std::size_t k = 1; k < len; ++k)
+        if ((p[k] & 0xC0) != 0x80) return false;
+    if (c == 0xE0 && p[1] < 0xA0) return false;
+    if (c == 0xED && p[1] > 0x9F) return false;
+    if (c == 0xF0 && p[1] < 0x90) return false;
+    if (c == 0xF4 && p[1] > 0x8F) return false;
+    return true;
+}
+
 // Type "T" of a text column, done on its UTF-8 bytes: the same cut to the size (in UTF-16
 // units, a pair never split), trim and escaping as Ret followed by the escaping of a line,
 // without the round trip through UTF-16. False when the value holds a CR (Ret's clean-up
@@ -95,10 +110,12 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
         const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int u = len == 4 ? 2 : 1;
         if (unidades + u > tamanho) break;
+        // Bytes that are not UTF-8 (a column of another character set) never reach the file
+        // as they are: the general path decodes them into valid characters.
+        if (!sequenciaUtf8(p + fim, n - fim, len)) return false;
         unidades += u;
         fim += len;
     }
-    if (fim > n) fim = n;
     std::size_t ini = 0;
     while (ini < fim && p[ini] <= 0x20) ++ini;
     while (fim > ini && p[fim - 1] <= 0x20) --fim;

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -292,6 +293,9 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
         {"a\x01\x02" "b\tc", 10},      {"linha1\nlinha2 ", 20}, {"\xEF\xBF\xBFok", 5},
         {"   ", 2},                    {"", 4},              {"dois\r\nlinhas", 30},
         {"\xEF\xBB\xBF" "abc", 2},      {"x\xEF\xBB\xBF" "y", 5},
+        // Bytes that are not UTF-8 (a column of another character set): never written as they are.
+        {"Jos\xE9", 10},               {"\xC0\xAF" "x", 5},   {"a\xED\xA0\x80" "b", 5},
+        {"\xF8" "zz", 5},              {"fim\xE2\x82", 10},
     };
     w.Criar_Arquivo("T.xml");
     QByteArray esperado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";
@@ -310,4 +314,7 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
     esperado += "</PrestacaoContasMensal>\r\n";
     EXPECT_EQ(ler(caminho("T.xml")), esperado);
     EXPECT_EQ(prog.arquivos.at(0).linhas.toInt(), esperado.count('\n'));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString lido = utf8.decode(ler(caminho("T.xml")));
+    EXPECT_FALSE(utf8.hasError());
 }

@@ -293,6 +293,22 @@ TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
     EXPECT_TRUE(outro.ComboMes->isEnabled());
 }
 
+// The settings file only remembers the last choices: when it cannot be written the user is
+// told and the run goes on.
+TEST_F(GeraCidades, ConfiguracaoQueNaoGravaAvisaESegue) {
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 3);
+    digitaPasta(inst.saida());
+    ASSERT_TRUE(QDir().mkpath(inst.pastaDados() + "ORVIKPARAMS.ini"));  // a folder in its place
+    confirma();
+    EXPECT_EQ(chamadas.size(), 1u);
+    ASSERT_GE(msgs.count(), 1u);
+    EXPECT_EQ(msgs.requests()[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(msgs.requests()[0].text.startsWith("As escolhas desta geração não foram guardadas"))
+        << msgs.requests()[0].text.toStdString();
+}
+
 TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     escolhe(dlg->comboEntidade, 0);
     escolhe(dlg->ComboMes, 0);

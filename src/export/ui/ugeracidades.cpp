@@ -573,7 +573,15 @@ void TFrmGeraCidades::BtnOkClick() {
     PathTxt = pasta;
     if (!PathTxt.endsWith(sep) && !PathTxt.endsWith(QLatin1Char('/'))) PathTxt += sep;
 
-    if (!data::executaProtegido([this] { GravaIniGeracao(); })) return;
+    // The settings file only remembers the last choices: failing to write it is said, not fatal.
+    try {
+        GravaIniGeracao();
+    } catch (const std::exception& e) {
+        ui::showMessage(ui::MessageRequest{
+            QStringLiteral("As escolhas desta geração não foram guardadas para a próxima vez; a geração continua.\r") +
+                QString::fromUtf8(e.what()),
+            QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, this});
+    }
 
     ComboTipo->setEnabled(false);
     ComboMes->setEnabled(false);

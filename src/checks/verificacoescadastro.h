@@ -24,11 +24,13 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "checks/interceptador.h"
 #include "checks/mensagens.h"
+#include "checks/validadores.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/query.h"
@@ -94,6 +96,31 @@ public:
     Interceptador& interceptadorAnt() { return interAnt_; }
 
     // ---- funding-source and code validators ----
+    // Answers of checks/validadores.h for the company's state and year. A code or year that
+    // must be read as a number and is not raises checks::ErroConversao.
+    bool VALIDA_FONRO_FR(const QString& X);
+    bool VALIDA_IDUSO_FR(const QString& X);
+    bool VALIDA_GRUPO_FR(const QString& X);
+    bool VALIDA_CODIGO_FR(const QString& X);
+    bool VALIDA_FONTESTN(const QString& F);
+    bool VALIDA_COMPL_FONTESTN(const QString& F);
+    // The year's STN source codes, quoted and comma-separated for an SQL IN; empty before 2019.
+    QString RETORNA_LISTA_FONTE_STN();
+    // 2019: the stored STN source a short code stands for ("1.001" -> "1.001.0000"), empty when
+    // none is stored; other years and blank codes come back unchanged.
+    QString RETORNA_FONTE_STN(const QString& FONTE_STN);
+    // The STN load calls it: the stored STN codes are read again on the next lookup.
+    void esqueceFontesStn() { fontesStn_.reset(); }
+    // The one MG municipal chamber exempt up to 2017 (an installation setting; empty = none).
+    void defineCnpjCamaraMG(const QString& cnpj) { cnpjCamaraMG_ = cnpj; }
+    bool Verifica_CamaraQuenvaMG();
+
+private:
+    ContextoRegra contextoRegra();
+    std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company
+    QString cnpjCamaraMG_;
+
+public:
 
     // ---- consistency reports ----
 

@@ -115,6 +115,18 @@ public:
     void defineCnpjCamaraMG(const QString& cnpj) { cnpjCamaraMG_ = cnpj; }
     bool Verifica_CamaraQuenvaMG();
 
+    // Extra-budget source of SP from 2021 (a refusal leaves its message in MsgErro).
+    bool Existe_Fonte_Extra();
+    bool Obriga_fonte_extra_tce();
+    // The company setting; kept once not empty.
+    QString RetParams(const QString& modulo, const QString& parametro);
+    QString Retorna_Fonte_Extra(const QString& AtpFonte);
+    bool Fonte_Extra_Valida(const QString& AtpFonte, const QString& AFonte);
+    bool Valida_Fonte_Extra(const QString& Foninduso, const QString& FONGRUPO, const QString& Foncodigo, const QString& FONRO,
+                            const QString& VINGRUPO, const QString& VINCODIGO, const QString& TipoValidacao, QString& MsgErro);
+    bool Valida_Fonte_Orcam(const QString& Foninduso, const QString& FONGRUPO, const QString& Foncodigo, const QString& FONRO,
+                            const QString& VINGRUPO, const QString& VINCODIGO, const QString& TipoValidacao, QString& MsgErro);
+
 private:
     ContextoRegra contextoRegra();
     std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company

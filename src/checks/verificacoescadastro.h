@@ -127,6 +127,11 @@ public:
     bool Valida_Fonte_Orcam(const QString& Foninduso, const QString& FONGRUPO, const QString& Foncodigo, const QString& FONRO,
                             const QString& VINGRUPO, const QString& VINCODIGO, const QString& TipoValidacao, QString& MsgErro);
 
+    // Government function and sub-function (ANO empty = the fiscal year); every pair passes.
+    bool VALIDA_FUNCAO(const QString& X);
+    bool VALIDA_SUBFUNCAO(const QString& X, const QString& ANO);
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString& F, const QString& S);
+
 private:
     ContextoRegra contextoRegra();
     std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company

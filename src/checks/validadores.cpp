@@ -106,6 +106,7 @@ bool avaliaRegras(std::span<const Regra> regras, const ContextoRegra& c, const Q
             if (r.tamanho > 0 ? n != r.tamanho : n < -r.tamanho) return false;
         }
         const QString valor = r.aparado ? x.trimmed() : x;
+        auto numero = [&] { return r.largura32 ? std::int64_t{inteiro32(valor)} : inteiro64(valor); };
         switch (r.modo) {
         case Modo::Aceita: return true;
         case Modo::Recusa: return false;
@@ -117,10 +118,10 @@ bool avaliaRegras(std::span<const Regra> regras, const ContextoRegra& c, const Q
             });
         case Modo::Camara:
             if (c.camaraMG && c.camaraMG()) return true;
-            return r.conjunto.tem(inteiro64(valor));
-        case Modo::Conjunto: return r.conjunto.tem(inteiro64(valor));
+            return r.conjunto.tem(numero());
+        case Modo::Conjunto: return r.conjunto.tem(numero());
         case Modo::Carga: {
-            const std::int64_t v = inteiro64(valor);
+            const std::int64_t v = numero();
             const auto& lista = codigosCargaNumericos(c.uf, r.tabelaCarga, r.anoCarga ? r.anoCarga : static_cast<int>(ano));
             if (lista.empty()) return contem(r.conjunto.base, v);
             return (std::binary_search(lista.begin(), lista.end(), v) && !contem(r.conjunto.menos, v)) ||

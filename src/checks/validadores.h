@@ -93,6 +93,7 @@ struct Regra {
     const char* tabelaCarga = nullptr;
     int anoCarga = 0;             // year of the loader's list; 0 = the fiscal year
     int especial = 0;
+    bool largura32 = false;       // the code is read as a 32-bit number
 };
 
 // What a rule walk needs from the checks object.

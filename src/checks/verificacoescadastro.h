@@ -132,6 +132,11 @@ public:
     bool VALIDA_SUBFUNCAO(const QString& X, const QString& ANO);
     bool VALIDA_FUNCAOSUBFUNCAO(const QString& F, const QString& S);
 
+    // Application-code group, and the pair of group and code.
+    bool VERIFICA_GRUPO_VINCULO(const QString& X);
+    bool VALIDA_VINGRUPO(const QString& VINGRUPO);
+    bool VALIDA_APLICACAO(const QString& VINGRUPO, const QString& VINCODIGO);
+
 private:
     ContextoRegra contextoRegra();
     std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company

@@ -137,7 +137,16 @@ public:
     bool VALIDA_VINGRUPO(const QString& VINGRUPO);
     bool VALIDA_APLICACAO(const QString& VINGRUPO, const QString& VINCODIGO);
 
+    // Coordinate ranges of a municipality (TABMUNICIPIO by IBGE code); errors are shown and
+    // answered with an empty range or a refusal.
+    QString GetIntervaloLatitude(const QString& CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString& CodCidade_IBGE);
+    bool LatitudePermitida(const QString& CodCidade_IBGE, const QString& Latitude);
+    bool LongitudePermitida(const QString& CodCidade_IBGE, const QString& Longitude);
+
 private:
+    QString intervaloCoordenada(const char* coordenada, const QString& palavra, const QString& erro, const QString& CodCidade_IBGE);
+    bool coordenadaPermitida(const char* coordenada, const QString& erro, const QString& CodCidade_IBGE, const QString& valor);
     ContextoRegra contextoRegra();
     std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company
     QString cnpjCamaraMG_;

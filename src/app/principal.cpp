@@ -312,6 +312,8 @@ void TfrmPrincipalES::FormShow() {
     // A data module that failed at its creation has shown its error once: not again here.
     if (!dm_->criadoSemErro() && !dm_->qrCliente.active()) return;
     data::executaProtegido([this] {
+        // A server out of reach has been reported once at start-up already.
+        if (dm_->semServidor() && !dm_->Conexao.connected()) return;
         dm_->abreCliente();
         const QString ano = dm_->qrCliente.isEmpty() ? QString() : dm_->qrCliente.value("MEXER").toQString();
         Exerc->setText(ano);

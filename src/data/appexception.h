@@ -55,6 +55,11 @@ EntradaErro entradaDe(const std::exception& e);
 // without text. `contato` is the installation's support contact (may be empty).
 std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& mensagem, const QString& contato = {});
 
+// A row that another user's open transaction holds (the save waited and gave up).
+QString textoRegistroEmUso();
+// A row that another user changed or deleted since it was read.
+QString textoConflitoAtualizacao();
+
 // Shows the message for an exception that escaped an event handler (and may reconnect).
 void AppException(const std::exception& e);
 // The same for an exception of unknown type.

@@ -325,6 +325,18 @@ QString FiltraDB(const QString& alias, const QString& tpFiltro) {
     return c ? c->FiltraDB(alias, tpFiltro) : QString();
 }
 
+bool trataFalhaGravacao(const db::ApplyError& falha) {
+    auto caixa = [](const QString& texto) {
+        QCoreApplication::processEvents();
+        ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, nullptr, true});
+        return true;
+    };
+    if (falha.conflito) return caixa(textoConflitoAtualizacao());
+    for (std::intptr_t c : falha.codigos)
+        if (c == db::codigo::esperaEsgotada) return caixa(textoRegistroEmUso());
+    return Tratar_Erro(QString::fromStdString(falha.message));
+}
+
 bool Tratar_Erro(const QString& texto) {
     const QString up = maiusculasAscii(texto);
     bool resultado = false;

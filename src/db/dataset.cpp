@@ -466,15 +466,57 @@ void DataSet::cancelUpdates() {
 
 // ---- applying changes ----
 
-bool DataSet::applyRow(Row& row, std::string& error) {
-    const std::string table = updateTable();
+std::vector<int> DataSet::colunasChave() const {
     std::vector<int> keyCols;
     for (int i = 0; i < fieldCount(); ++i)
         if (fields_[i].inKey) keyCols.push_back(i);
+    return keyCols;
+}
+
+namespace {
+bool comparavel(const FieldDef& f) {
+    return !f.readOnly && f.type != FieldType::Blob && f.type != FieldType::TextBlob;
+}
+}  // namespace
+
+std::string DataSet::condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
+                                      std::vector<Value>& vals) const {
+    std::string w;
+    for (int c : cols) {
+        w += w.empty() ? " WHERE " : " AND ";
+        if (orig[c].isNull()) {
+            w += quoteIdent(fields_[c].origin) + " IS NULL";
+        } else {
+            w += quoteIdent(fields_[c].origin) + " = ?";
+            vals.push_back(orig[c]);
+        }
+    }
+    return w;
+}
+
+bool DataSet::linhaIntacta(const std::vector<Value>& orig, const std::vector<int>& cols) {
+    try {
+        std::vector<Value> vals;
+        Query q(*conn_, "SELECT COUNT(*) FROM " + quoteIdent(updateTable()) + condicaoOtimista(orig, cols, vals));
+        for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
+        q.open();
+        return !q.eof() && q.value(0).toInt() > 0;
+    } catch (const std::exception&) {
+        return true;  // cannot tell: the engine's own reason stands
+    }
+}
+
+// Updates and deletes are optimistic: the WHERE finds the row by its key and by the values
+// read of the columns written (every column for a delete), so that a change another user
+// saved in between is never written over unseen; no row affected is a conflict.
+bool DataSet::applyRow(Row& row, ApplyError& error) {
+    const std::string table = updateTable();
+    const std::vector<int> keyCols = colunasChave();
     Query q(*conn_);
     std::string sql;
     Params& p = q.params();
     std::vector<Value> vals;
+    std::vector<int> whereCols;
     if (row.status == Row::Status::Inserted) {
         std::string cols, marks;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -496,85 +538,117 @@ bool DataSet::applyRow(Row& row, std::string& error) {
         }
     } else {
         std::string sets;
+        whereCols = keyCols;
         for (int i = 0; i < fieldCount(); ++i) {
             if (fields_[i].readOnly || row.cur[i] == row.orig[i]) continue;
             if (!sets.empty()) sets += ", ";
             sets += quoteIdent(fields_[i].origin) + " = ?";
             vals.push_back(row.cur[i]);
+            if (comparavel(fields_[i]) && !fields_[i].inKey) whereCols.push_back(i);
         }
         if (sets.empty()) return true;
-        sql = "UPDATE " + quoteIdent(table) + " SET " + sets;
-    }
-    auto where = [&](const std::vector<Value>& orig) {
-        std::string w;
-        std::vector<int> cols = keyCols;
-        if (cols.empty())
+        if (keyCols.empty())
             for (int i = 0; i < fieldCount(); ++i)
-                if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
-                    cols.push_back(i);
-        for (int c : cols) {
-            w += w.empty() ? " WHERE " : " AND ";
-            if (orig[c].isNull()) {
-                w += quoteIdent(fields_[c].origin) + " IS NULL";
-            } else {
-                w += quoteIdent(fields_[c].origin) + " = ?";
-                vals.push_back(orig[c]);
-            }
-        }
-        return w;
-    };
-    if (row.status == Row::Status::Modified) sql += where(row.orig);
+                if (comparavel(fields_[i]) && std::find(whereCols.begin(), whereCols.end(), i) == whereCols.end())
+                    whereCols.push_back(i);
+        sql = "UPDATE " + quoteIdent(table) + " SET " + sets + condicaoOtimista(row.orig, whereCols, vals);
+    }
     try {
         q.setSql(sql);
         for (std::size_t i = 0; i < vals.size(); ++i) p.at(i) = vals[i];
         std::int64_t n = q.execute();
         if (row.status == Row::Status::Modified && n == 0) {
-            error = "Record not found or changed by another user";
+            error.message = kRegistroAlterado;
+            error.conflito = true;
             return false;
         }
         if (row.status == Row::Status::Inserted)
             for (std::size_t k = 0; k < keyCols.size(); ++k) row.cur[keyCols[k]] = q.value(static_cast<int>(k));
+    } catch (const DbError& e) {
+        // Without the link nothing further can be written: the caller ends the transaction.
+        if (conexaoPerdida(e.codes())) throw;
+        error.message = e.what();
+        error.codigos = e.codes();
+        // A concurrent update that the other user has committed meanwhile is a conflict too.
+        if (row.status == Row::Status::Modified && e.hasCode(codigo::conflitoAtualizacao) &&
+            !e.hasCode(codigo::esperaEsgotada) && !linhaIntacta(row.orig, whereCols))
+            error.conflito = true;
+        return false;
     } catch (const std::exception& e) {
-        // The engine's refusal, or a value the statement cannot take.
-        error = e.what();
+        // A value the statement cannot take.
+        error.message = e.what();
         return false;
     }
     return true;
 }
 
-bool DataSet::applyDelete(Deleted& del, std::string& error) {
-    std::vector<int> keyCols;
+bool DataSet::applyDelete(Deleted& del, ApplyError& error) {
+    std::vector<int> cols = colunasChave();
     for (int i = 0; i < fieldCount(); ++i)
-        if (fields_[i].inKey) keyCols.push_back(i);
-    if (keyCols.empty())
-        for (int i = 0; i < fieldCount(); ++i)
-            if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
-                keyCols.push_back(i);
-    std::string sql = "DELETE FROM " + quoteIdent(updateTable());
+        if (comparavel(fields_[i]) && !fields_[i].inKey) cols.push_back(i);
     std::vector<Value> vals;
-    bool firstCol = true;
-    for (int c : keyCols) {
-        sql += firstCol ? " WHERE " : " AND ";
-        firstCol = false;
-        if (del.orig[c].isNull()) {
-            sql += quoteIdent(fields_[c].origin) + " IS NULL";
-        } else {
-            sql += quoteIdent(fields_[c].origin) + " = ?";
-            vals.push_back(del.orig[c]);
-        }
-    }
+    const std::string sql = "DELETE FROM " + quoteIdent(updateTable()) + condicaoOtimista(del.orig, cols, vals);
     try {
         Query q(*conn_, sql);
         for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
         if (q.execute() == 0) {
-            error = "Record not found or changed by another user";
+            error.message = kRegistroAlterado;
+            error.conflito = true;
             return false;
         }
+    } catch (const DbError& e) {
+        if (conexaoPerdida(e.codes())) throw;
+        error.message = e.what();
+        error.codigos = e.codes();
+        if (e.hasCode(codigo::conflitoAtualizacao) && !e.hasCode(codigo::esperaEsgotada) && !linhaIntacta(del.orig, cols))
+            error.conflito = true;
+        return false;
     } catch (const std::exception& e) {
-        // The engine's refusal, or a value the statement cannot take.
-        error = e.what();
+        error.message = e.what();
         return false;
     }
+    return true;
+}
+
+bool DataSet::recarregarRegistro() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    if (view_.empty()) return false;
+    const int rowIdx = view_[cursor_];
+    Row& r = rows_[rowIdx];
+    if (r.status == Row::Status::Inserted || r.pending) return true;
+    const std::vector<int> keyCols = colunasChave();
+    if (keyCols.empty()) throw DataSetError(name_ + ": Unable to find record. No key specified");
+    std::vector<int> cols;
+    std::string lista;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (fields_[i].readOnly) continue;
+        cols.push_back(i);
+        lista += (lista.empty() ? "" : ", ") + quoteIdent(fields_[i].origin);
+    }
+    std::vector<Value> vals;
+    Query q(*conn_, "SELECT " + lista + " FROM " + quoteIdent(updateTable()) + condicaoOtimista(r.orig, keyCols, vals));
+    for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
+    q.open();
+    if (q.eof()) {
+        q.close();
+        rows_.erase(rows_.begin() + rowIdx);
+        const int pos = cursor_;
+        rebuildView();
+        setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+        eof_ = bof_ = view_.empty();
+        notify(Change::Reset);
+        return false;
+    }
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+        const int i = cols[k];
+        const Value agora = q.value(static_cast<int>(k));
+        if (r.cur[i] == r.orig[i]) r.cur[i] = agora;
+        r.orig[i] = agora;
+    }
+    q.close();
+    r.status = r.cur == r.orig ? Row::Status::Clean : Row::Status::Modified;
+    notify(Change::Reset);
     return true;
 }
 
@@ -587,9 +661,11 @@ int DataSet::applyUpdates(int maxErrors) {
     if (own) conn_->startTransaction();
     int errors = 0;
     std::vector<Refusal> where;
-    auto refused = [&](const std::vector<Value>& row, std::string msg, ApplyError::Kind kind = ApplyError::Kind::Modify,
+    auto refused = [&](const std::vector<Value>& row, ApplyError err, ApplyError::Kind kind = ApplyError::Kind::Modify,
                        Refusal at = {false, std::string::npos}) {
-        applyErrors_.push_back(ApplyError{std::move(msg), row, kind});
+        err.row = row;
+        err.kind = kind;
+        applyErrors_.push_back(std::move(err));
         where.push_back(at);
         ++errors;
         return maxErrors >= 0 && errors > maxErrors;
@@ -598,7 +674,7 @@ int DataSet::applyUpdates(int maxErrors) {
     try {
         for (auto& d : deleted_) {
             if (d.pending) continue;
-            std::string err;
+            ApplyError err;
             if (applyDelete(d, err)) d.pending = true;
             else if ((stop = refused(d.orig, err, ApplyError::Kind::Delete,
                                      {true, static_cast<std::size_t>(&d - deleted_.data())})))
@@ -607,7 +683,7 @@ int DataSet::applyUpdates(int maxErrors) {
         for (auto& r : rows_) {
             if (stop) break;
             if (r.status == Row::Status::Clean) continue;
-            std::string err;
+            ApplyError err;
             if (r.pending) {
                 // Edited after its write: write the edit over what that write left.
                 if (!r.editedAfterApply) continue;
@@ -632,8 +708,14 @@ int DataSet::applyUpdates(int maxErrors) {
         }
         if (onApplyError && !applyErrors_.empty()) reconcile(where);
     } catch (...) {
-        // Never leave our own transaction open behind an error.
-        if (own) conn_->rollback();
+        // Never leave our own transaction open behind an error; a rollback that fails on a
+        // dead link must not hide the error that says so.
+        if (own) {
+            try {
+                conn_->rollback();
+            } catch (...) {
+            }
+        }
         throw;
     }
     if (own) {

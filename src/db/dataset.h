@@ -1,6 +1,7 @@
 #pragma once
 // In-memory dataset over a SELECT with a change log, written back to its table by key
 // (the client dataset with its query and provider).
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,10 +25,16 @@ struct LocateOptions {
 
 struct ApplyError {
     enum class Kind { Insert, Modify, Delete };
-    std::string message;        // the engine's text
+    std::string message;        // the engine's text, or the framework's for a conflict
     std::vector<Value> row;     // the row as it was sent
     Kind kind = Kind::Modify;
+    std::vector<std::intptr_t> codigos;  // the engine's codes (empty for the framework's own refusals)
+    // Another user changed or deleted the row since it was read: nothing was written over it.
+    bool conflito = false;
 };
+
+// Framework text of a row that another user changed or deleted since it was read.
+inline constexpr const char* kRegistroAlterado = "Record not found or changed by another user";
 
 // What becomes of a refused change (the reconcile step): Skip keeps it in the change log for
 // a later apply, Cancel drops it (the row goes back to what was read; an inserted row goes),
@@ -107,6 +114,11 @@ public:
     // maxErrors -1: go on whatever fails; otherwise stop after more than maxErrors refusals.
     int applyUpdates(int maxErrors);
     const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
+    // Reads the current row again from the update table after a conflict: the columns the
+    // user has not changed take what the database holds now, the changed ones keep the
+    // user's values, and the next apply writes over the row as it is now. False (and the
+    // row leaves the dataset) when another user has deleted it.
+    bool recarregarRegistro();
     // Called once per refused change after the writes of an apply, before its own transaction
     // ends; without it every refusal is skipped.
     std::function<ApplyAction(DataSet&, ApplyError&)> onApplyError;
@@ -169,8 +181,15 @@ private:
     void settle(bool committed);
     std::vector<int> indexColumns() const;
     const std::vector<Value>& currentValues() const;
-    bool applyRow(Row& row, std::string& error);
-    bool applyDelete(Deleted& del, std::string& error);
+    bool applyRow(Row& row, ApplyError& error);
+    bool applyDelete(Deleted& del, ApplyError& error);
+    // After a refusal by the engine: whether the row still holds these values in the
+    // columns given (false when another user changed or deleted it).
+    bool linhaIntacta(const std::vector<Value>& orig, const std::vector<int>& cols);
+    std::vector<int> colunasChave() const;
+    // The WHERE that finds the row by its key and these columns' original values.
+    std::string condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
+                                 std::vector<Value>& vals) const;
     // Where each refusal of the last apply came from: a deletion or a row, by index (npos: none).
     struct Refusal {
         bool deletion = false;

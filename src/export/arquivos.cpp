@@ -23,4 +23,8 @@ bool disponivel(TipoExecucao tipo) {
     return false;
 }
 
+QStringList arquivosPendentes(TipoExecucao tipo) {
+    return tipo == TipoExecucao::Contratacao ? arquivosContratacaoPendentes() : QStringList();
+}
+
 }  // namespace cidades

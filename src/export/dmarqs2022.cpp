@@ -220,7 +220,14 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         // success message has been shown before it.
         ZIP(escritor_.ListaArq, PathTXT + NomeZip, false);
     }
-    avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
+    const QStringList pendentes = arquivosPendentes(*tipo);
+    if (pendentes.isEmpty()) {
+        avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
+    } else {
+        // An incomplete remittance must not look like a finished one.
+        avisos_->avisar(QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos ") +
+                        pendentes.join(QStringLiteral(", ")) + QStringLiteral(". Os demais arquivos foram gerados."));
+    }
     return true;
 }
 
@@ -241,7 +248,19 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.tipoEntidade = contexto_.tipoEntidade ? contexto_.tipoEntidade() : QString();
     execucao_.conexao = contexto_.conexao;
 
-    for (const DescritorArquivo* arquivo : ordem) escritor_.gravarArquivo(*arquivo, execucao_);
+    for (const DescritorArquivo* arquivo : ordem) {
+        // A failure names the file being written.
+        const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
+        try {
+            escritor_.gravarArquivo(*arquivo, execucao_);
+        } catch (const db::DbError& e) {
+            throw db::DbError(e.what() + sufixo, e.codes(), e.sqlCode());
+        } catch (const db::DataSetError& e) {
+            throw db::DataSetError(e.what() + sufixo);
+        } catch (const db::ConversionError& e) {
+            throw db::ConversionError(e.what() + sufixo);
+        }
+    }
 }
 
 }  // namespace cidades

@@ -83,6 +83,36 @@ bool confirma(const QString& texto) {
                                               ui::Yes | ui::No, nullptr}) == ui::Yes;
 }
 
+namespace {
+
+// Rows another user changed since they were read: on request they take what the database
+// holds now in the columns the user did not touch, so that the next save goes through.
+void recarregaConflitos(db::DataSet& ds, const std::vector<db::ApplyError>& falhas) {
+    std::vector<int> chave;
+    std::string nomes;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (ds.fields()[i].inKey) {
+            chave.push_back(i);
+            nomes += (nomes.empty() ? "" : ";") + ds.fields()[i].name;
+        }
+    if (chave.empty()) return;
+    std::vector<std::vector<db::Value>> linhas;
+    for (const db::ApplyError& f : falhas) {
+        if (!f.conflito || f.row.size() != static_cast<std::size_t>(ds.fieldCount())) continue;
+        std::vector<db::Value> k;
+        for (int i : chave) k.push_back(f.row[i]);
+        if (ds.locate(nomes, k)) linhas.push_back(std::move(k));
+    }
+    if (linhas.empty()) return;
+    if (!confirma(QStringLiteral("Registro alterado por outro usuário. Deseja recarregar o registro com os dados "
+                                 "gravados por ele? As alterações digitadas serão mantidas.")))
+        return;
+    for (const auto& k : linhas)
+        if (ds.locate(nomes, k)) ds.recarregarRegistro();
+}
+
+}  // namespace
+
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
     dm.IniciaTransacao();
@@ -90,7 +120,11 @@ bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     try {
         if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
     } catch (...) {
-        dm.DesfazTransacao();
+        // A lost link fails the rollback too: the apply's own error is the one to report.
+        try {
+            dm.DesfazTransacao();
+        } catch (...) {
+        }
         throw;
     }
     if (falhas.empty()) {
@@ -100,7 +134,8 @@ bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     // Rolled back first: the boxes below wait for the user.
     dm.DesfazTransacao();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
-    for (const db::ApplyError& f : falhas) data::Tratar_Erro(QString::fromStdString(f.message));
+    for (const db::ApplyError& f : falhas) data::trataFalhaGravacao(f);
+    recarregaConflitos(ds, falhas);
     return false;
 }
 
@@ -370,8 +405,9 @@ void TfrmCadastro::BtnCancelClick() {
 bool TfrmCadastro::excluiRegistro() {
     ds_.remove();
     if (gravaNaTransacao(dm_, ds_)) return true;
-    // The list shows again what the database still holds.
+    // The list shows again what the database holds now (another user may have changed it).
     ds_.cancelUpdates();
+    data::executaProtegido([this] { ds_.refresh(); });
     erro(QStringLiteral("Erro ao Excluir!!!"));
     return false;
 }

@@ -288,3 +288,16 @@ TEST(Principal, ProgramWindowsAreRegistered) {
     QTest::mouseClick(w->btnfechar, Qt::LeftButton);
     EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
 }
+
+TEST(Principal, ServerNotListeningAtStartUpGivesOneMessage) {
+    AmbienteDM::Opcoes op;
+    op.servidor = QStringLiteral("localhost/3099");  // nothing listens there
+    AmbienteDM amb(op);
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(data::encerramentoSolicitado());
+}

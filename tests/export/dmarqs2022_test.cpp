@@ -184,17 +184,25 @@ TEST_F(Driver, OrcamentoEBalancoCompactamUmArquivoVazio) {
     for (const QString& a : arquivos()) EXPECT_TRUE(entradasZip(pasta() + a).isEmpty()) << a.toStdString();
 }
 
-// A run type whose files are not written yet says so: no success, no file, no archive.
-TEST_F(Driver, ContratacaoAindaIndisponivelNaoSimulaSucesso) {
+// The files this version writes, in run order, packed; the others are named, and the run
+// does not claim a finished remittance.
+TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     empresa();
     TDmArqs_2022 g({&c, &prog, &avisos});
-    EXPECT_FALSE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(g.sdtFim(), "31.03.2022");
+    const QStringList seis{"EditalLicitacao.xml", "Licitacao.xml",  "Sancao.xml",
+                           "SituacaoContratacao.xml", "Ocorrencias.xml", "BemVinculador.xml"};
+    QStringList gravados;
+    for (const auto& a : prog.arquivos) gravados << a.nome;
+    EXPECT_EQ(gravados, seis);
+    EXPECT_EQ(entradasZip(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")), seis);
     EXPECT_TRUE(avisos.informacoes.isEmpty());
     EXPECT_EQ(avisos.avisos,
-              QStringList{QStringLiteral("A geração dos arquivos de CONTRATAÇÃO não está disponível nesta versão!!!")});
-    EXPECT_TRUE(arquivos().isEmpty());
-    EXPECT_TRUE(prog.arquivos.empty());
-    EXPECT_TRUE(g.nomeZip().isEmpty());
+              QStringList{"Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml, "
+                          "Execucao.xml, ContratacaoDireta.xml, AtaRegistroPrecos.xml, "
+                          "ConcessaoAdesaoAtaRegistroPrecos.xml, AdesaoAtaRegistroPrecos.xml, "
+                          "CredenciamentoChamamentoPublico.xml. Os demais arquivos foram gerados."});
 }
 
 TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {

@@ -471,8 +471,9 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }
 
-// Until its files exist the contracting run says so, in a warning, and writes nothing.
-TEST(GeraCidadesReal, ContratacaoIndisponivelAvisaENaoGeraNada) {
+// The contracting run writes the files this version has and says, in a warning, which it
+// does not write yet: never the success message of a finished remittance.
+TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
     db::Connection c(db.params());
@@ -487,10 +488,11 @@ TEST(GeraCidadesReal, ContratacaoIndisponivelAvisaENaoGeraNada) {
     const QString pasta = inst.saida();
     dlg.EdCaminho->setText(pasta);
     dlg.BtnOkClick();
-    EXPECT_EQ(msgs.texts(),
-              QStringList{QStringLiteral("A geração dos arquivos de CONTRATAÇÃO não está disponível nesta versão!!!")});
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.texts().front().startsWith(
+        QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml")));
     EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
-    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 6);
+    EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

@@ -117,3 +117,43 @@ TEST(TfrmEntidade, RefusedCodeIsRolledBackAndKeptForAnotherTry) {
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
     EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
 }
+
+TEST(TfrmEntidade, SecondUserSavingTheSameUnitGetsTheConflictAndSavesAfterTheReload) {
+    AmbienteCadastro amb;
+    TfrmEntidade w(*amb.dm);
+    w.show();
+    w.setResult(-1);
+
+    // Another workstation saves the unit's code after this window has read it.
+    {
+        db::ConnectionParams p = amb.dm->Conexao.params();
+        db::Connection outro(p);
+        db::DataSet ds(&outro, "cdsEntidade");
+        ds.setCommandText("select * from tabempresa");
+        ds.open();
+        ASSERT_TRUE(ds.locate("EMPRESA", db::Value(3)));
+        ds.edit();
+        ds.setValue("COD_TCE", db::Value("057E0300009"));
+        ds.post();
+        ASSERT_EQ(ds.applyUpdates(-1), 0);
+    }
+
+    digita(w, 3, 2, "057E0300001");
+    amb.msgs.queueAnswer(ui::Yes);  // reload the unit as the other user left it
+    w.btnOK->click();
+    const QStringList textos = amb.msgs.texts();
+    ASSERT_EQ(textos.size(), 3) << textos.join("|").toStdString();
+    EXPECT_EQ(textos[0], "A atualização atual conflita com outro processo na rede\r"
+                         "O Registro pode estar sendo atualizado por outro Usuário");
+    EXPECT_TRUE(textos[1].startsWith("Registro alterado por outro usuário."));
+    EXPECT_EQ(textos[2], "Erro ao gravar!!!");
+    EXPECT_EQ(w.result(), -1);
+    EXPECT_FALSE(amb.dm->TransacaoAtiva());
+    EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300009");
+    EXPECT_EQ(w.DBGrid1->model()->index(linhaDa(w, 3), 2).data().toString(), "057E0300001");
+
+    amb.msgs.clear();
+    w.btnOK->click();
+    EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
+    EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");
+}

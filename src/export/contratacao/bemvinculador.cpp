@@ -1,0 +1,28 @@
+// "BemVinculador.xml": the assets tied to the works of the notices published in the month.
+#include "export/contratacao/comum.h"
+
+namespace cidades::contratacao {
+
+const DescritorArquivo& BemVinculador() {
+    static const DescritorArquivo d{
+        QStringLiteral("BemVinculador.xml"),
+        QStringLiteral("BemVinculador_Schema"),
+        {secao({QStringLiteral("BemVinculador"),
+           {campoSeq(),
+            T("NumeroRegistroBemVinculador", 10, "CODBEM"),
+            N("ObjetodaIntervencao", 3, "OBJETO"),
+            V("DimensaoBem", 17, "DIMENSAO"),
+            N("UnidadeMedida", 3, "UNIDTCE"),
+            T("DescricaoLocalBem", 1000, "LOCALIZACAO"),
+            T("NomeArquivoDadosGeograficosLocalExecucaoFornecimento", 50, "ARQUIVO")}},
+          consulta(R"(SELECT COALESCE(O.CODBEM,O.SEQUENCIAL) CODBEM, COALESCE(C.OBJETOLICTCE,'005') OBJETO,
+              COALESCE(O.QUANT,0) DIMENSAO, COALESCE(O.BEMPUBLICO_TCE,'137') UNIDTCE, O.LOCALIZACAO,
+              COALESCE(O.PUB_LINK,'') ARQUIVO
+            FROM CADLIC C
+            JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC
+            JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
+            WHERE C.DATAE BETWEEN :INI AND :FIM)"))}};
+    return d;
+}
+
+}  // namespace cidades::contratacao

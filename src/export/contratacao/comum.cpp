@@ -1,0 +1,58 @@
+#include "export/contratacao/comum.h"
+
+#include <string>
+
+namespace cidades::contratacao {
+
+namespace {
+
+QString nome(const char* s) { return QString::fromLatin1(s); }
+
+}  // namespace
+
+QString consulta(const char* texto) {
+    static const std::string marca = "{lote:";
+    const std::string t(texto);
+    std::string r;
+    r.reserve(t.size() + 256);
+    std::size_t i = 0;
+    while (true) {
+        const std::size_t p = t.find(marca, i);
+        if (p == std::string::npos) break;
+        const std::size_t f = t.find('}', p);
+        const std::string alias = t.substr(p + marca.size(), f - p - marca.size());
+        const std::string chave = "COALESCE(RIGHT(" + alias + ".LOTELIC,5),'00001')";
+        r.append(t, i, p - i);
+        r += "IIF(" + chave + " SIMILAR TO '[0-9]{1,5}', CAST(" + chave + " AS INTEGER), NULL)";
+        i = f + 1;
+    }
+    r.append(t, i, std::string::npos);
+    return QString::fromStdString(r);
+}
+
+Campo T(const char* elemento, int tamanho, const char* coluna) {
+    return campo(nome(elemento), FormatoRet::T, tamanho, coluna);
+}
+Campo N(const char* elemento, int tamanho, const char* coluna) {
+    return campo(nome(elemento), FormatoRet::N, tamanho, coluna);
+}
+Campo V(const char* elemento, int tamanho, const char* coluna) {
+    return campo(nome(elemento), FormatoRet::V, tamanho, coluna);
+}
+Campo D(const char* elemento, int tamanho, const char* coluna) {
+    return campo(nome(elemento), FormatoRet::D, tamanho, coluna);
+}
+Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna) {
+    return campoTabela(nome(elemento), FormatoRet::T, tamanho, tabela, coluna);
+}
+Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho) { return campoVazio(nome(elemento), tipo, tamanho); }
+Campo Ato(const char* elemento) { return campoAto(nome(elemento), FormatoRet::N, 2); }
+
+CondicaoLinha em(const char* coluna, QStringList valores) { return quandoEm(coluna, std::move(valores)); }
+CondicaoLinha fora(const char* coluna, QStringList valores) { return quandoFora(coluna, std::move(valores)); }
+CondicaoLinha comEdital() {
+    return fora("NATUREZATCE", {QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
+                                QStringLiteral("12")});
+}
+
+}  // namespace cidades::contratacao

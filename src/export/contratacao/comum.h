@@ -1,0 +1,48 @@
+#pragma once
+// Rules shared by the files of the contracting remittance and short forms of their
+// element tables. Each file of this folder holds only its description (descritor.h).
+//
+// Adding a file: write <arquivo>.cpp here with a function returning its DescritorArquivo
+// (queries as raw strings through consulta(), elements with the short forms below),
+// declare it in this header, put it in its place in ordem.cpp and take its name out of the
+// list of files not written yet there; the tests that run every query and the golden files
+// pick it up from the run order.
+#include <QString>
+#include <QStringList>
+
+#include "export/descritor.h"
+
+namespace cidades::contratacao {
+
+// The query text with its markers expanded: "{lote:X}" becomes the lote code of the alias
+// X (the integer value of the last five characters of X.LOTELIC, 1 when the row has no
+// lote, NULL when those characters are not digits, so that one odd key cannot end the run).
+QString consulta(const char* texto);
+
+// Short forms of the elements: name, size, source column.
+Campo T(const char* elemento, int tamanho, const char* coluna);
+Campo N(const char* elemento, int tamanho, const char* coluna);
+Campo V(const char* elemento, int tamanho, const char* coluna);
+Campo D(const char* elemento, int tamanho, const char* coluna);
+// Description in court table `tabela` of the code in the column, type T.
+Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna);
+// Element without a source, written empty.
+Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho);
+// The act code of the pass, N 2.
+Campo Ato(const char* elemento);
+
+// Conditions on a column's text, compared exactly.
+CondicaoLinha em(const char* coluna, QStringList valores);
+CondicaoLinha fora(const char* coluna, QStringList valores);
+// "NumeroEdital" and "AnoEdital" are left out for the natures 09 to 12.
+CondicaoLinha comEdital();
+
+// The files, in run order (ordem.cpp).
+const DescritorArquivo& EditalLicitacao();
+const DescritorArquivo& Licitacao();
+const DescritorArquivo& Sancao();
+const DescritorArquivo& SituacaoContratacao();
+const DescritorArquivo& Ocorrencias();
+const DescritorArquivo& BemVinculador();
+
+}  // namespace cidades::contratacao

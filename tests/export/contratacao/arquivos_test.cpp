@@ -1,0 +1,272 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "../apoio_teste.h"
+#include "apoio_contratacao.h"
+#include "db/query.h"
+#include "db/script.h"
+#include "dbfixture.h"
+#include "export/arquivos.h"
+#include "export/contratacao/comum.h"
+#include "export/dmarqs2022.h"
+#include "export/escritorxml.h"
+
+using namespace cidades;
+using namespace cidades::contratacao;
+using namespace contratacao_teste;
+
+namespace {
+
+const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
+const QString kMarco = QStringLiteral("03 - MARÇO");
+
+// The court type of the company row's managing unit, as the main window reads it.
+std::function<QString()> tipoEntidade(db::Connection& c) {
+    return [&c] {
+        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
+        q.open();
+        return q.eof() ? QString() : q.value(0).toQString();
+    };
+}
+
+struct Contratacao : ::testing::Test {
+    testdb::TempDatabase db{testdb::Kind::Company};
+    db::Connection c{db.params()};
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    AvisosTeste avisos;
+
+    void SetUp() override {
+        c.connect();
+        carregarFixture(c);
+    }
+    QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
+    QByteArray gerar(const QString& nome, const QString& mes = kMarco) {
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+        g.Gera_arquivos(kContratacao, "1", dir.path() + "/", mes, false);
+        return ler(caminho(nome));
+    }
+};
+
+// One golden file per generator, from the fixture; every file is well-formed XML.
+TEST_F(Contratacao, ArquivosIguaisAosModelos) {
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    const bool regravar = qEnvironmentVariableIsSet("ORVIK_REGRAVAR_MODELOS");
+    int escritos = 0;
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        const QString nome = d->arquivo;
+        const QString modelo = QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + nome;
+        const QByteArray gerado = ler(caminho(nome));
+        if (regravar) {
+            QFile f(modelo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(gerado);
+        }
+        EXPECT_EQ(gerado, ler(modelo)) << nome.toStdString();
+        EXPECT_EQ(erroXml(gerado), QString()) << nome.toStdString();
+        ASSERT_LT(escritos, static_cast<int>(prog.arquivos.size()));
+        EXPECT_EQ(prog.arquivos[escritos].nome, nome);
+        EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
+        ++escritos;
+    }
+    EXPECT_EQ(escritos, 6);
+}
+
+// The company's entity type decides whether the budget records are written; a procurement's
+// own unit decides "ServicoNaturezaContinua".
+TEST_F(Contratacao, EmpresaPublicaOuMistaNaoGravaOrcamento) {
+    const struct {
+        int tipo;
+        int orcamentos;
+    } casos[] = {{2, 3}, {7, 0}, {9, 0}, {5, 3}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.tipo);
+        c.execute("UPDATE TABEMPRESA SET TIPO = " + std::to_string(k.tipo) + " WHERE EMPRESA = 1");
+        const auto todos = registros(gerar("EditalLicitacao.xml"));
+        EXPECT_EQ(doTipo(todos, "OrcamentoContratacao").size(), static_cast<std::size_t>(k.orcamentos));
+        EXPECT_EQ(doTipo(todos, "LoteEdital").size(), 3u);
+        const auto contratacoes = doTipo(todos, "Contratacao");
+        ASSERT_EQ(contratacoes.size(), 2u);
+        const bool mista = k.tipo == 7 || k.tipo == 9;
+        EXPECT_EQ(contratacoes[0].tem("ServicoNaturezaContinua"), mista);
+    }
+}
+
+// Two proposals ranked first for one item: the run goes on and reads the first supplier's.
+TEST_F(Contratacao, EmpateNoPrimeiroLugarNaoInterrompeAGeracao) {
+    c.execute("UPDATE CADPRO_PROPOSTA SET SUBEM = 1 WHERE NUMLIC = 10 AND CODIF = 3 AND ITEMP = 1");
+    c.execute("UPDATE CADPRO_PROPOSTA SET VATO1 = 295000 WHERE NUMLIC = 10 AND CODIF = 3 AND ITEMP = 1");
+    const QByteArray xml = gerar("Licitacao.xml");
+    EXPECT_EQ(erroXml(xml), QString());
+    const auto todos = registros(xml);
+    const auto lotes = doTipo(todos, "AvaliacaoPropostaLote");
+    ASSERT_EQ(lotes.size(), 5u);
+    EXPECT_EQ(lotes[0].valor("ValorFinalLoteProposta"), "290000.00");
+    EXPECT_EQ(lotes[1].valor("ValorFinalLoteProposta"), "290000.00");
+    const auto resultado = doTipo(todos, "ResultadoLicitacao");
+    ASSERT_EQ(resultado.size(), 2u);
+    EXPECT_EQ(resultado[0].valor("NumeroIdentificacaoLicitanteVencedor"), "18473652000109");
+    ASSERT_EQ(avisos.avisos.size(), 1);
+    EXPECT_TRUE(avisos.avisos.front().startsWith("Remessa incompleta"));
+}
+
+// A suspension from 20 March to 10 April: in April the end of the suspension is an
+// occurrence of type 12 and the contract, still in force, is in execution.
+TEST_F(Contratacao, SuspensaoQueAtravessaOMes) {
+    const auto abril = registros(gerar("Ocorrencias.xml", QStringLiteral("04 - ABRIL")));
+    const auto ocorrencias = doTipo(abril, "Ocorrencia");
+    ASSERT_EQ(ocorrencias.size(), 2u);  // one per lote of the procurement
+    EXPECT_EQ(ocorrencias[0].valor("TipoOcorrencia"), "12");
+    EXPECT_EQ(ocorrencias[0].valor("DataOcorrencia"), "2022-04-10");
+    EXPECT_FALSE(ocorrencias[0].tem("DataPublicacaoOcorrencia"));
+    QStringList situacoes;
+    for (const auto& r : doTipo(registros(ler(caminho("SituacaoContratacao.xml"))), "SituacaoInstrumentoContratacao"))
+        if (r.valor("NumeroInstrumentoContratacao") == "020/2021")
+            situacoes << r.valor("CodigoSituacaoInstrumentoContratacao");
+    EXPECT_EQ(situacoes, QStringList{"ICE"});
+}
+
+// Odd data of every kind: the run writes every file, well-formed, and ends normally.
+TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
+    const char* linhas[] = {
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, DATAE, DTREAL, COMP) VALUES (20, 1, '31.03.2022', NULL, NULL)",
+        "INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO, PROCLIC) VALUES (20, 20, 9)",
+        "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC, DESCR) VALUES (20, 'LOTE-A', 'Lote com chave sem dígitos')",
+        "INSERT INTO CADOBRA (SEQUENCIAL, PROCLIC) VALUES (NULL, 9)",
+        "INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, NUMERO, ANO, NATUREZATCE, TIPOOBJETOTCE, ESPECIETCE, "
+        "AUTORIZACAO_TCE, COMP, CODMOD, DATAE, DTREAL, DTENC, DISCR, MOTIVO, \"LOCAL\", TRIBUTOS_TCE) VALUES (21, 2, "
+        "'X&Y<1>', 'Nº 9 & <b>', 2022, '07', '99', '', '', 4, 99, '20.03.2022', '20.03.2022', '20.03.2022', "
+        "'Objeto com ' || ASCII_CHAR(1) || ' controle ' || ASCII_CHAR(31) || ' e acentuação çãõ', "
+        "'Motivo < > & \"aspas\"', 'Sala ' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Dois', '99')",
+        "INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO, PROCLIC) VALUES (21, 21, NULL)",
+        "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC) VALUES (21, '7')",
+        "INSERT INTO COMISSAO (CODCOMISS, TIPO, PORTARIADECRETO) VALUES (9, '', '')",
+        "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (21, 9, NULL, NULL, 'Presidente')",
+        "INSERT INTO MEMBROS (CODCOMISS) VALUES (9)",
+        "INSERT INTO CONTRATOS (CODIGO, ANO, NUMLIC, EMPRESA, CODIF) VALUES ('X-1', NULL, 21, 2, 1)",
+        "INSERT INTO CONTRATOSADITAMENTO (CODIGO, CONTRATO, TERMO, TIPOHIST, DATAINSC, DATAENCERRAMENTO) "
+        "VALUES (9, 'X-1', 'TERMO ÚNICO', 'Rescisão', '20.03.2022', '20.03.2022')",
+        "INSERT INTO CONTRATOSADITAMENTO (CODIGO, CONTRATO, TERMO, TIPOHIST, DATAINSC, DATAENCERRAMENTO) "
+        "VALUES (10, 'X-1', NULL, 'Rescisão', '21.03.2022', '21.03.2022')",
+        "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (21, 1)",
+        "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (21, 1, 2, NULL)",
+        "INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEM, ITEMP, LOTELIC, SUBEM) "
+        "VALUES (21, 1, 2, 1, 1, 'ABCDE', 1)",
+    };
+    for (const char* s : linhas) c.execute(s);
+
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    for (const DescritorArquivo* d : arquivosContratacao())
+        EXPECT_EQ(erroXml(ler(caminho(d->arquivo))), QString()) << d->arquivo.toStdString();
+    const auto edital = registros(ler(caminho("EditalLicitacao.xml")));
+    // Without an opening date the finalisation year is unknown.
+    const auto contratacoes = doTipo(edital, "Contratacao");
+    ASSERT_EQ(contratacoes.size(), 4u);
+    int semAbertura = 0;
+    for (const auto& r : contratacoes) {
+        if (!r.valor("DataAberturaLicitacao").isEmpty()) continue;
+        ++semAbertura;
+        EXPECT_EQ(r.valor("AnoPrevisaoFinalizacaoContratacao"), "0000");
+    }
+    EXPECT_EQ(semAbertura, 1);
+    // A lote key that does not end in digits gives an empty code; "7" gives 7.
+    QStringList lotes;
+    for (const auto& r : doTipo(edital, "LoteEdital")) lotes << r.valor("CodigoLote");
+    EXPECT_TRUE(lotes.contains(QString()));
+    EXPECT_TRUE(lotes.contains("7"));
+    // A termination term that does not end in two digits: year "0000".
+    QStringList anos;
+    for (const auto& r : doTipo(registros(ler(caminho("Ocorrencias.xml"))), "TermoRescisao"))
+        anos << r.valor("AnoTermoRescisao");
+    EXPECT_TRUE(anos.contains("0000"));
+    EXPECT_TRUE(anos.contains("2022"));
+    const QByteArray situacao = ler(caminho("SituacaoContratacao.xml"));
+    EXPECT_TRUE(situacao.contains("<JustificativaSituacao>Motivo &lt; &gt; &amp; \"aspas\"</JustificativaSituacao>"));
+}
+
+// A database failure ends the run and names the file being written.
+TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
+    c.execute("DROP TABLE CONTRATOS_SUSPENSAO");
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    try {
+        g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false);
+        ADD_FAILURE() << "a falha não foi informada";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("Arquivo em geração: SituacaoContratacao.xml"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
+}
+
+// A file that would pass the last record number ends there, well-formed, and says so; the
+// act-code passes stop inside a row as well.
+TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
+    EscritorXml w(&c, &prog);
+    w.PathTXT = dir.path() + "/";
+    w.tipo = TipoExecucao::Contratacao;
+    ContextoExecucao ctx;
+    ctx.tipo = TipoExecucao::Contratacao;
+    ctx.inicio = QDate(2022, 3, 1);
+    ctx.fim = QDate(2022, 3, 31);
+    ctx.tipoEntidade = QStringLiteral("2");
+    ctx.conexao = &c;
+    QStringList avisosLimite;
+    w.aoExcederLimite = [&](const QString& a, int) { avisosLimite << a; };
+    for (const int limite : {5, 25}) {
+        SCOPED_TRACE(limite);
+        avisosLimite.clear();
+        w.setLimiteRegistros(limite);
+        w.gravarArquivo(EditalLicitacao(), ctx);
+        const QByteArray xml = ler(caminho("EditalLicitacao.xml"));
+        EXPECT_EQ(erroXml(xml), QString());
+        const auto todos = registros(xml);
+        ASSERT_EQ(todos.size(), static_cast<std::size_t>(limite));
+        EXPECT_EQ(todos.back().valor("IdNumRegistro"), QString("%1").arg(limite, 5, 10, QLatin1Char('0')));
+        EXPECT_EQ(avisosLimite, QStringList{"EditalLicitacao.xml"});
+    }
+    avisosLimite.clear();
+    w.setLimiteRegistros(EscritorXml::kLimiteRegistros);
+    w.gravarArquivo(EditalLicitacao(), ctx);
+    EXPECT_TRUE(avisosLimite.isEmpty());
+}
+
+// The demonstration's March: records in every file that has a source.
+TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    AvisosTeste avisos;
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, true));
+    const struct {
+        const char* arquivo;
+        const char* registro;
+        int quantos;
+    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 3},
+                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 15},
+                 {"Licitacao.xml", "<LicitanteImpedido>", 2},
+                 {"Licitacao.xml", "<AvaliacaoPropostaLote>", 5},
+                 {"Licitacao.xml", "<ComissaoLicitacao>", 2},
+                 {"Sancao.xml", "<Sancao>", 0},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LAN</CodigoSituacaoLote>", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LRV</CodigoSituacaoLote>", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>RSC<", 1},
+                 {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>IES<", 1},
+                 {"Ocorrencias.xml", "<TermoRescisao>", 1},
+                 {"BemVinculador.xml", "<BemVinculador>", 1}};
+    for (const auto& k : casos) {
+        const QByteArray xml = ler(dir.path() + "/" + k.arquivo);
+        EXPECT_EQ(erroXml(xml), QString()) << k.arquivo;
+        EXPECT_EQ(xml.count(k.registro), k.quantos) << k.arquivo << " " << k.registro;
+    }
+    EXPECT_TRUE(QFile::exists(dir.path() + "/" + QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")));
+}
+
+}  // namespace

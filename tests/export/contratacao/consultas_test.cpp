@@ -1,0 +1,45 @@
+#include <QDate>
+#include <gtest/gtest.h>
+
+#include "dbfixture.h"
+#include "db/query.h"
+#include "export/arquivos.h"
+#include "export/contratacao/comum.h"
+
+using namespace cidades;
+using namespace cidades::contratacao;
+
+namespace {
+
+// Every query of every contracting file prepares and runs on the empty schema, with the
+// period bound as dates: a typo in a column or a table name fails here.
+TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    int consultas = 0;
+    for (const DescritorArquivo* a : arquivosContratacao()) {
+        for (const Secao& s : a->secoes) {
+            if (s.tipo == Secao::Tipo::Reservada) continue;
+            SCOPED_TRACE(a->arquivo.toStdString() + " / " + s.registro.elemento.toStdString());
+            const std::string texto = s.consulta.toStdString();
+            EXPECT_EQ(texto.find("{lote:"), std::string::npos);
+            db::Query q(c, texto);
+            ASSERT_TRUE(q.params().has("INI"));
+            ASSERT_TRUE(q.params().has("FIM"));
+            q.setParam("INI", db::Value(QDate(2022, 3, 1)));
+            q.setParam("FIM", db::Value(QDate(2022, 3, 31)));
+            EXPECT_NO_THROW(q.open());
+            EXPECT_TRUE(q.eof());
+            // Every column an element reads is one of the query's.
+            for (const Campo& campo : s.registro.campos) {
+                if (campo.origem != Campo::Origem::Coluna && campo.origem != Campo::Origem::Tabela) continue;
+                EXPECT_GE(q.fieldIndex(campo.coluna), 0) << campo.elemento.toStdString();
+            }
+            ++consultas;
+        }
+    }
+    EXPECT_EQ(consultas, 24);
+}
+
+}  // namespace

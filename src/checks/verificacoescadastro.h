@@ -144,6 +144,16 @@ public:
     bool LatitudePermitida(const QString& CodCidade_IBGE, const QString& Latitude);
     bool LongitudePermitida(const QString& CodCidade_IBGE, const QString& Longitude);
 
+    // MA source compositions (2018 to 2020); Composicao_valida pads the four parts in place.
+    QStringList Composicoes(const QString& UF_);
+    bool Composicao_valida(QString& Foniduso, QString& FONGRUPO, QString& Foncodigo, QString& FONRO);
+    QString Composicao_valida_string(const QString& Desdobro);
+
+    // Child-and-adolescent budget areas of a function and sub-function, and sub-areas of an
+    // area; Tp "D" = descriptions, "V" = values. LimpaCampos has no effect.
+    QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao, const QString& Tp, bool LimpaCampos);
+    QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp, bool LimpaCampos);
+
 private:
     QString intervaloCoordenada(const char* coordenada, const QString& palavra, const QString& erro, const QString& CodCidade_IBGE);
     bool coordenadaPermitida(const char* coordenada, const QString& erro, const QString& CodCidade_IBGE, const QString& valor);

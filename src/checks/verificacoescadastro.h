@@ -154,6 +154,21 @@ public:
     QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao, const QString& Tp, bool LimpaCampos);
     QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp, bool LimpaCampos);
 
+    // Revenue-to-source link (PCASP TABRECEITA_FONTE) of MG up to 2022 and GO. Column names
+    // must be identifiers (optionally alias-qualified), or ErroVerificacoes is raised.
+    bool UtilizaVinculoReceitaFonte();
+    QString RetornaFiltroVincReceita(const QString& Codre, const QString& CampoSQL, const QString& CampoFonteRetorno,
+                                     const QStringList* Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString& Codre, const QString& Fonte, const QString& CampoFonteRetorno,
+                                   const QStringList* Filtros = nullptr);
+    QString MontaFiltroVinculoReceitaFonte(const QString& CampoSQL, const QString& Codre, const QString& CampoFonteRetorno,
+                                           const QStringList* Filtros = nullptr);
+    // SICOM-MG maps from an application-code group (up to 2022).
+    QString RetornaFoniduso_SICOMMG(const QString& VINGRUPO);
+    QString RetornaFongrupo_SICOMMG(const QString& VINGRUPO);
+    // The revenue code's digits matched against the table (empty: no link).
+    QString codigoReceitaNormalizado(const QString& Codre);
+
 private:
     QString intervaloCoordenada(const char* coordenada, const QString& palavra, const QString& erro, const QString& CodCidade_IBGE);
     bool coordenadaPermitida(const char* coordenada, const QString& erro, const QString& CodCidade_IBGE, const QString& valor);

@@ -21,7 +21,7 @@ public:
         amb.parametros = base_.conexao.params();
         amb.mensagens = base_.mensagens;
         auto v = std::make_unique<checks::TVerificacoesCadastro>(amb, QStringLiteral("1"), QString::fromStdString(base_.caminho()),
-                                                                 QStringLiteral("/nao/existe/TCE_PCASP.FDB"), padrao, numero);
+                                                                 pcasp.isEmpty() ? QStringLiteral("/nao/existe/TCE_PCASP.FDB") : pcasp, padrao, numero);
         return *objetos_.emplace(chave, std::move(v)).first->second;
     }
 
@@ -31,6 +31,7 @@ private:
 
 public:
     BaseVerificacoes& base() { return base_; }
+    QString pcasp;  // PCASP database of the objects made from now on
 };
 
 }  // namespace

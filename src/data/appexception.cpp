@@ -67,7 +67,7 @@ RespostaErro faixaInvalida(const QString& m) {
                QStringLiteral("%>"));
 }
 
-// Errors of the dataset framework (English texts).
+// Errors of the datasets themselves (English texts).
 RespostaErro erroDataSet(const QString& m) {
     const QString up = maiusculasAscii(m);
     const int pField = m.indexOf(QLatin1String("Field"));

@@ -21,7 +21,7 @@ public:
 
 enum class TipoErro {
     Banco,          // db::DbError: an error reported by the Firebird engine
-    DataSet,        // db::DataSetError: the dataset framework's own errors
+    DataSet,        // db::DataSetError: the datasets' own errors
     Conversao,      // db::ConversionError: a date or number text that does not convert
     Memoria,        // AccessViolation
     Outro           // anything else

@@ -35,6 +35,42 @@ std::string quoteIdent(const std::string& name) {
 }
 
 
+// A value that compares with a field's values as they compare among themselves.
+bool sameKind(FieldType f, const Value& v) {
+    switch (v.type()) {
+    case ValueType::Null: return true;
+    case ValueType::Text: return f == FieldType::Text || f == FieldType::FixedText;
+    case ValueType::Integer:
+    case ValueType::Decimal:
+    case ValueType::Double:
+        return f == FieldType::SmallInt || f == FieldType::Integer || f == FieldType::BigInt || f == FieldType::Numeric ||
+               f == FieldType::Float || f == FieldType::Double;
+    case ValueType::Date:
+    case ValueType::Timestamp: return f == FieldType::Date || f == FieldType::Timestamp;
+    default: return false;
+    }
+}
+
+// The first eight bytes of a text key, or an integer key moved to unsigned order: comparing
+// these agrees with comparing the values, so most steps of a search end without the row.
+EntradaVista keyPrefix(FieldType f, const Value& v) {
+    EntradaVista e;
+    const bool text = f == FieldType::Text || f == FieldType::FixedText;
+    const bool integer = f == FieldType::SmallInt || f == FieldType::Integer || f == FieldType::BigInt;
+    if (v.isNull()) {
+        e.temPrefixo = text || integer;  // before every value
+    } else if (text && v.type() == ValueType::Text) {
+        const std::string& t = v.text();
+        for (std::size_t i = 0; i < 8; ++i)
+            e.prefixo = (e.prefixo << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+        e.temPrefixo = true;
+    } else if (integer && v.type() == ValueType::Integer) {
+        e.prefixo = static_cast<std::uint64_t>(v.integer()) ^ (std::uint64_t{1} << 63);
+        e.temPrefixo = true;
+    }
+    return e;
+}
+
 // First table named after FROM, outside quotes and comments.
 std::string tableFromSelect(const std::string& sql) {
     std::size_t i = 0, n = sql.size();
@@ -178,14 +214,14 @@ void DataSet::refresh() {
     close();
     open();
     if (!key.empty()) {
-        for (std::size_t v = 0; v < view_.size(); ++v) {
-            bool same = true;
-            for (std::size_t k = 0; k < keyCols.size() && same; ++k)
-                same = Value::compare(rows_[view_[v]].cur[keyCols[k]], key[k]) == 0;
-            if (same) {
-                setCursor(static_cast<int>(v));
-                return;
-            }
+        const std::size_t v = view_.findIf([&](int r) {
+            for (std::size_t k = 0; k < keyCols.size(); ++k)
+                if (Value::compare(rows_[r].cur[keyCols[k]], key[k]) != 0) return false;
+            return true;
+        });
+        if (v < view_.size()) {
+            setCursor(static_cast<int>(v));
+            return;
         }
     }
     setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
@@ -287,11 +323,11 @@ const Value& DataSet::value(std::string_view name) const {
 }
 
 const Value& DataSet::valueAt(int row, int col) const {
-    return rows_.at(view_.at(row)).cur.at(col);
+    return rows_.at(static_cast<std::size_t>(view_[static_cast<std::size_t>(row)])).cur.at(col);
 }
 
 namespace {
-// A value takes the type of its field, as the framework's typed fields do.
+// A value takes the type of its field: a typed column never holds text, a blank is NULL.
 Value coerce(const FieldDef& f, const Value& v) {
     if (v.isNull()) return v;
     const bool text = v.type() == ValueType::Text;
@@ -374,34 +410,44 @@ void DataSet::post() {
     if (state_ == DataSetState::Browse) return;
     if (beforePost) beforePost(*this);
     checkRequired();
+    // Only the posted row moves: it goes to its place in the view (a new row after the rows
+    // that sort with it) or leaves it when the filter hides it.
+    Change change = Change::Row;
     if (state_ == DataSetState::Insert) {
-        rows_.push_back(Row(editBuf_, {}, Row::Status::Inserted));
-        std::size_t idx = rows_.size() - 1;
+        rows_.push_back(Row(std::move(editBuf_), {}, Row::Status::Inserted));
+        const int idx = static_cast<int>(rows_.size()) - 1;
         state_ = DataSetState::Browse;
-        rebuildView();
-        auto it = std::find(view_.begin(), view_.end(), static_cast<int>(idx));
-        if (it == view_.end() && !view_.empty() && insertAt_ >= 0) {
-            // Hidden by the filter: keep the position.
+        if (rowVisible(idx)) {
+            cursor_ = placeInView(idx);
+            changedRow_ = cursor_;
+            change = Change::Inserted;
+        } else {
+            cursor_ = std::min(cursor_, static_cast<int>(view_.size()) - 1);
         }
-        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
-                                    : static_cast<int>(it - view_.begin());
     } else {
-        Row& r = rows_[view_[cursor_]];
+        const int rowIdx = view_[cursor_];
+        Row& r = rows_[rowIdx];
         if (editBufModified_) {
             r.cur = editBuf_;
             if (r.status == Row::Status::Clean) r.status = Row::Status::Modified;
             if (r.pending) r.editedAfterApply = true;
         }
         state_ = DataSetState::Browse;
-        int rowIdx = view_[cursor_];
-        rebuildView();
-        auto it = std::find(view_.begin(), view_.end(), rowIdx);
-        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
-                                    : static_cast<int>(it - view_.begin());
+        const int was = cursor_;
+        view_.erase(static_cast<std::size_t>(was));
+        if (rowVisible(rowIdx)) {
+            cursor_ = placeInView(rowIdx);
+            if (cursor_ != was) change = Change::Reset;
+        } else {
+            cursor_ = std::min(was, static_cast<int>(view_.size()) - 1);
+            changedRow_ = was;
+            change = Change::Removed;
+        }
     }
+    if (cursor_ < 0 && !view_.empty()) cursor_ = 0;
     eof_ = bof_ = view_.empty();
     editBuf_.clear();
-    notify(Change::Reset);
+    notify(change);
     if (afterPost) afterPost(*this);
 }
 
@@ -431,11 +477,14 @@ void DataSet::remove() {
         deleted_.emplace_back(r.orig);
     }
     rows_.erase(rows_.begin() + rowIdx);
-    int pos = cursor_;
-    rebuildView();
-    setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+    const int pos = cursor_;
+    view_.erase(static_cast<std::size_t>(pos));
+    view_.descontaAcimaDe(rowIdx);
+    cursor_ = std::min(pos, static_cast<int>(view_.size()) - 1);
+    changedRow_ = pos;
+    notify(Change::Removed);
+    setCursor(cursor_);
     eof_ = bof_ = view_.empty();
-    notify(Change::Reset);
 }
 
 bool DataSet::modified() const { return (state_ == DataSetState::Edit || state_ == DataSetState::Insert) && editBufModified_; }
@@ -449,7 +498,7 @@ int DataSet::changeCount() const {
 
 void DataSet::cancelUpdates() {
     cancel();
-    std::vector<Row> kept;
+    std::deque<Row> kept;
     for (auto& r : rows_) {
         if (r.status == Row::Status::Inserted) continue;
         r.cur = r.orig;
@@ -680,7 +729,8 @@ int DataSet::applyUpdates(int maxErrors) {
                                      {true, static_cast<std::size_t>(&d - deleted_.data())})))
                 break;
         }
-        for (auto& r : rows_) {
+        for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+            Row& r = rows_[ri];
             if (stop) break;
             if (r.status == Row::Status::Clean) continue;
             ApplyError err;
@@ -703,7 +753,7 @@ int DataSet::applyUpdates(int maxErrors) {
             } else {
                 stop = refused(r.cur, err,
                                r.status == Row::Status::Inserted ? ApplyError::Kind::Insert : ApplyError::Kind::Modify,
-                               {false, static_cast<std::size_t>(&r - rows_.data())});
+                               {false, ri});
             }
         }
         if (onApplyError && !applyErrors_.empty()) reconcile(where);
@@ -793,20 +843,41 @@ bool DataSet::rowVisible(std::size_t r) const {
     return ok;
 }
 
-void DataSet::rebuildView() {
-    view_.clear();
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        if (rowVisible(r)) view_.push_back(static_cast<int>(r));
-    if (!indexFields_.empty() && !fields_.empty()) {
-        auto cols = indexColumns();
-        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-            for (int c : cols) {
-                int cmp = Value::compare(rows_[a].cur[c], rows_[b].cur[c]);
-                if (cmp) return cmp < 0;
-            }
-            return false;
-        });
+// Rows in index order; rows with equal keys keep the order of the rows (a new row after the
+// older ones).
+bool DataSet::sortsBefore(const EntradaVista& a, const EntradaVista& b) const {
+    if (a.temPrefixo && b.temPrefixo && a.prefixo != b.prefixo) return a.prefixo < b.prefixo;
+    for (int c : indexCols_) {
+        const int cmp = Value::compare(rows_[a.linha].cur[c], rows_[b.linha].cur[c]);
+        if (cmp) return cmp < 0;
     }
+    return a.linha < b.linha;
+}
+
+EntradaVista DataSet::viewEntry(int rowIdx) const {
+    EntradaVista e = indexCols_.empty() ? EntradaVista{}
+                                        : keyPrefix(fields_[indexCols_[0]].type, rows_[rowIdx].cur[indexCols_[0]]);
+    e.linha = rowIdx;
+    return e;
+}
+
+int DataSet::placeInView(int rowIdx) {
+    const EntradaVista e = viewEntry(rowIdx);
+    const std::size_t pos = view_.partitionPoint([&](const EntradaVista& r) { return sortsBefore(r, e); });
+    view_.insert(pos, e);
+    return static_cast<int>(pos);
+}
+
+void DataSet::rebuildView() {
+    indexCols_.clear();
+    if (!indexFields_.empty() && !fields_.empty()) indexCols_ = indexColumns();
+    std::vector<EntradaVista> visible;
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (rowVisible(r)) visible.push_back(viewEntry(static_cast<int>(r)));
+    if (!indexCols_.empty())
+        std::sort(visible.begin(), visible.end(),
+                  [&](const EntradaVista& a, const EntradaVista& b) { return sortsBefore(a, b); });
+    view_.assign(visible);
     if (cursor_ >= static_cast<int>(view_.size())) cursor_ = static_cast<int>(view_.size()) - 1;
     if (cursor_ < 0 && !view_.empty()) cursor_ = 0;
 }
@@ -821,26 +892,45 @@ bool DataSet::locate(std::string_view fieldList, const std::vector<Value>& value
         cols.push_back(i);
     }
     if (cols.size() != values.size()) throw DataSetError(name_ + ": Number of values does not match the fields");
-    for (std::size_t v = 0; v < view_.size(); ++v) {
-        const auto& row = rows_[view_[v]].cur;
-        bool match = true;
-        for (std::size_t k = 0; k < cols.size() && match; ++k) {
+    auto matches = [&](int r) {
+        const auto& row = rows_[r].cur;
+        for (std::size_t k = 0; k < cols.size(); ++k) {
             const Value& have = row[cols[k]];
             const Value& want = values[k];
             if (opt.partialKey && want.type() == ValueType::Text && !have.isNull()) {
                 QString h = have.toQString(), w = want.toQString();
-                match = h.startsWith(w, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            } else {
-                match = Value::compare(have, want, opt.caseInsensitive) == 0 && have.isNull() == want.isNull();
+                if (!h.startsWith(w, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive)) return false;
+            } else if (Value::compare(have, want, opt.caseInsensitive) != 0 || have.isNull() != want.isNull()) {
+                return false;
             }
         }
-        if (match) {
-            setCursor(static_cast<int>(v));
-            eof_ = bof_ = false;
-            return true;
-        }
+        return true;
+    };
+    // The view is in the order of the index: when the fields lead it and the values compare as
+    // the index does, the first match is where the values would go.
+    bool byHalves = !opt.partialKey && !opt.caseInsensitive && !cols.empty() && cols.size() <= indexCols_.size();
+    for (std::size_t k = 0; k < cols.size() && byHalves; ++k)
+        byHalves = cols[k] == indexCols_[k] && sameKind(fields_[cols[k]].type, values[k]);
+    std::size_t v = view_.size();
+    if (byHalves) {
+        const EntradaVista want = keyPrefix(fields_[cols[0]].type, values[0]);
+        v = view_.partitionPoint([&](const EntradaVista& e) {
+            if (e.temPrefixo && want.temPrefixo && e.prefixo != want.prefixo) return e.prefixo < want.prefixo;
+            const int r = e.linha;
+            for (std::size_t k = 0; k < cols.size(); ++k) {
+                const int cmp = Value::compare(rows_[r].cur[cols[k]], values[k]);
+                if (cmp) return cmp < 0;
+            }
+            return false;
+        });
+        if (v < view_.size() && !matches(view_[v])) v = view_.size();
+    } else {
+        v = view_.findIf(matches);
     }
-    return false;
+    if (v == view_.size()) return false;
+    setCursor(static_cast<int>(v));
+    eof_ = bof_ = false;
+    return true;
 }
 
 void DataSet::setIndexFieldNames(std::string_view fieldList) {
@@ -848,8 +938,8 @@ void DataSet::setIndexFieldNames(std::string_view fieldList) {
     if (!active()) return;
     int rowIdx = view_.empty() ? -1 : view_[cursor_];
     rebuildView();
-    auto it = std::find(view_.begin(), view_.end(), rowIdx);
-    setCursor(it == view_.end() ? 0 : static_cast<int>(it - view_.begin()));
+    const std::size_t at = view_.find(rowIdx);
+    setCursor(at == view_.size() ? 0 : static_cast<int>(at));
     notify(Change::Reset);
 }
 
@@ -859,17 +949,18 @@ bool DataSet::findKey(const std::vector<Value>& values) {
     auto cols = indexColumns();
     if (cols.empty()) throw DataSetError(name_ + ": No index currently active");
     std::size_t n = std::min(cols.size(), values.size());
-    auto it = std::lower_bound(view_.begin(), view_.end(), 0, [&](int r, int) {
+    const std::size_t at = view_.partitionPoint([&](const EntradaVista& e) {
+        const int r = e.linha;
         for (std::size_t k = 0; k < n; ++k) {
             int cmp = Value::compare(rows_[r].cur[cols[k]], values[k]);
             if (cmp) return cmp < 0;
         }
         return false;
     });
-    if (it == view_.end()) return false;
+    if (at == view_.size()) return false;
     for (std::size_t k = 0; k < n; ++k)
-        if (Value::compare(rows_[*it].cur[cols[k]], values[k]) != 0) return false;
-    setCursor(static_cast<int>(it - view_.begin()));
+        if (Value::compare(rows_[view_[at]].cur[cols[k]], values[k]) != 0) return false;
+    setCursor(static_cast<int>(at));
     eof_ = bof_ = false;
     return true;
 }
@@ -907,8 +998,23 @@ void DataSet::removeObserver(int id) {
 }
 
 void DataSet::notify(Change c) {
+    if (updating_ > 0) {
+        if (c == Change::Position) heldPosition_ = true;
+        else heldReset_ = true;
+        return;
+    }
     auto obs = observers_;
     for (auto& [id, f] : obs) f(c);
+}
+
+void DataSet::beginUpdate() { ++updating_; }
+
+void DataSet::endUpdate() {
+    if (updating_ == 0 || --updating_ > 0) return;
+    const bool reset = heldReset_, position = heldPosition_;
+    heldReset_ = heldPosition_ = false;
+    if (reset) notify(Change::Reset);
+    if (position) notify(Change::Position);
 }
 
 // ---- reconcile and change log ----

@@ -50,7 +50,7 @@ inline bool conexaoPerdida(const std::vector<std::intptr_t>& codes) {
     return false;
 }
 
-// An error of the dataset framework itself, with its English texts
+// An error of the datasets themselves (not of the engine), with English texts
 // ("qrCliente: Field 'PCASP' not found", "Field 'NOME' must have a value", ...).
 class DataSetError : public std::runtime_error {
 public:

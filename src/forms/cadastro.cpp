@@ -17,6 +17,7 @@
 #include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
+#include "db/transacao.h"
 #include "data/trataerros.h"
 
 namespace forms {
@@ -115,24 +116,16 @@ void recarregaConflitos(db::DataSet& ds, const std::vector<db::ApplyError>& falh
 
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
-    dm.IniciaTransacao();
+    db::Transacao transacao(dm.Conexao);
     std::vector<db::ApplyError> falhas;
-    try {
-        if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
-    } catch (...) {
-        // A lost link fails the rollback too: the apply's own error is the one to report.
-        try {
-            dm.DesfazTransacao();
-        } catch (...) {
-        }
-        throw;
-    }
+    // A lost link fails the rollback too: the guard swallows that, and the apply's own error is reported.
+    if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
     if (falhas.empty()) {
-        dm.ConfirmaTransacao();
+        transacao.commit();
         return true;
     }
     // Rolled back first: the boxes below wait for the user.
-    dm.DesfazTransacao();
+    transacao.rollback();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
     for (const db::ApplyError& f : falhas) data::trataFalhaGravacao(f);
     recarregaConflitos(ds, falhas);
@@ -244,15 +237,15 @@ TfrmCadastro::TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo
     topo->setObjectName(QStringLiteral("pnlTopo"));
     auto* lt = new QHBoxLayout(topo);
     lt->setContentsMargins(0, 0, 0, 0);
-    BtnIncluir = new QPushButton(QStringLiteral("&Inserir"), topo);
-    BtnIncluir->setObjectName(QStringLiteral("BtnIncluir"));
-    BtnAlterar = new QPushButton(QStringLiteral("&Alterar"), topo);
-    BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
-    BtnExcluir = new QPushButton(QStringLiteral("&Excluir"), topo);
-    BtnExcluir->setObjectName(QStringLiteral("BtnExcluir"));
-    lt->addWidget(BtnIncluir);
-    lt->addWidget(BtnAlterar);
-    lt->addWidget(BtnExcluir);
+    BtnIncluir_ = new QPushButton(QStringLiteral("&Inserir"), topo);
+    BtnIncluir_->setObjectName(QStringLiteral("BtnIncluir"));
+    BtnAlterar_ = new QPushButton(QStringLiteral("&Alterar"), topo);
+    BtnAlterar_->setObjectName(QStringLiteral("BtnAlterar"));
+    BtnExcluir_ = new QPushButton(QStringLiteral("&Excluir"), topo);
+    BtnExcluir_->setObjectName(QStringLiteral("BtnExcluir"));
+    lt->addWidget(BtnIncluir_);
+    lt->addWidget(BtnAlterar_);
+    lt->addWidget(BtnExcluir_);
     lt->addStretch();
     corpo_->addWidget(topo);
 
@@ -262,40 +255,40 @@ TfrmCadastro::TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo
 
     modelo_ = new db::DataSetModel(&ds_, this);
 
-    connect(BtnIncluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnIncluirClick(); }); });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnAlterarClick(); }); });
-    connect(BtnExcluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnExcluirClick(); }); });
+    connect(BtnIncluir_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnIncluirClick(); }); });
+    connect(BtnAlterar_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnAlterarClick(); }); });
+    connect(BtnExcluir_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnExcluirClick(); }); });
 }
 
 TfrmCadastro::~TfrmCadastro() = default;
 
 void TfrmCadastro::montaLista(std::vector<db::DataSetModel::Column> colunas) {
     modelo_->setColumns(std::move(colunas));
-    DBGrid1 = criaLista(this, modelo_, "DBGrid1", 99);
-    corpo_->addWidget(DBGrid1, 1);
+    gridRegistros_ = criaLista(this, modelo_, "gridRegistros", 99);
+    corpo_->addWidget(gridRegistros_, 1);
 
     auto* base = new QWidget(this);
     base->setObjectName(QStringLiteral("pnlBase"));
     auto* lb = new QHBoxLayout(base);
     lb->setContentsMargins(0, 0, 0, 0);
     lb->addStretch();
-    BtnOk = new QPushButton(QStringLiteral("&Confirmar"), base);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancela&r"), base);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnSair = new QPushButton(QStringLiteral("Sair (Esc)"), base);
-    BtnSair->setObjectName(QStringLiteral("BtnSair"));
-    for (QPushButton* b : {BtnOk, BtnCancel, BtnSair}) {
+    BtnOk_ = new QPushButton(QStringLiteral("&Confirmar"), base);
+    BtnOk_->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel_ = new QPushButton(QStringLiteral("Cancela&r"), base);
+    BtnCancel_->setObjectName(QStringLiteral("BtnCancel"));
+    BtnSair_ = new QPushButton(QStringLiteral("Sair (Esc)"), base);
+    BtnSair_->setObjectName(QStringLiteral("BtnSair"));
+    for (QPushButton* b : {BtnOk_, BtnCancel_, BtnSair_}) {
         b->setAutoDefault(false);
         lb->addWidget(b);
     }
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
     corpo_->addWidget(base);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnOkClick(); }); });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnCancelClick(); }); });
-    connect(BtnSair, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(BtnOk_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnOkClick(); }); });
+    connect(BtnCancel_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnCancelClick(); }); });
+    connect(BtnSair_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
 
 void TfrmCadastro::modoConsulta() {
@@ -321,9 +314,9 @@ void TfrmCadastro::showEvent(QShowEvent* e) {
         modoConsulta();
         abreDados();
         lig_->carrega();
-        if (DBGrid1) {
-            if (ds_.recNo() > 0) DBGrid1->selectRow(ds_.recNo() - 1);
-            DBGrid1->setFocus();
+        if (gridRegistros_) {
+            if (ds_.recNo() > 0) gridRegistros_->selectRow(ds_.recNo() - 1);
+            gridRegistros_->setFocus();
         }
     });
 }
@@ -336,7 +329,7 @@ void TfrmCadastro::closeEvent(QCloseEvent* e) {
 
 void TfrmCadastro::reject() {
     // Esc is the exit button's key: it does nothing while that button is disabled.
-    if (BtnSair && !BtnSair->isEnabled()) return;
+    if (BtnSair_ && !BtnSair_->isEnabled()) return;
     QDialog::reject();
 }
 
@@ -347,8 +340,8 @@ void TfrmCadastro::BtnIncluirClick() {
     lig_->carrega();
     aposIncluir();
     if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
-    BtnOk->setEnabled(true);
-    BtnCancel->setEnabled(true);
+    BtnOk_->setEnabled(true);
+    BtnCancel_->setEnabled(true);
 }
 
 void TfrmCadastro::BtnAlterarClick() {
@@ -358,8 +351,8 @@ void TfrmCadastro::BtnAlterarClick() {
     lig_->carrega();
     aposAlterar();
     if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
-    BtnOk->setEnabled(true);
-    BtnCancel->setEnabled(true);
+    BtnOk_->setEnabled(true);
+    BtnCancel_->setEnabled(true);
 }
 
 void TfrmCadastro::BtnOkClick() {
@@ -386,8 +379,8 @@ void TfrmCadastro::BtnOkClick() {
         return;
     }
     modoConsulta();
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
     lig_->carrega();
     aposGravar();
 }
@@ -398,8 +391,8 @@ void TfrmCadastro::BtnCancelClick() {
     ds_.close();
     abreDados();
     lig_->carrega();
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
 }
 
 bool TfrmCadastro::excluiRegistro() {
@@ -426,7 +419,7 @@ data::TCadCli& TfrmCadastro::cadCli() const {
 
 std::int64_t TfrmCadastro::empresa() const {
     // A company row without a numeric code is refused, never taken as unit 0.
-    return db::Value(cadCli().GetEmpresa()).toInt();
+    return cadCli().codigoEmpresa();
 }
 
 void TfrmCadastro::abreDadosDaEmpresa() {

@@ -490,9 +490,9 @@ TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
     dlg.BtnOkClick();
     ASSERT_EQ(msgs.texts().size(), 1);
     EXPECT_TRUE(msgs.texts().front().startsWith(
-        QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml")));
+        QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos ContratacaoDireta.xml")));
     EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
-    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 6);
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 8);
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

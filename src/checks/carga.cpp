@@ -349,6 +349,7 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
 }
 
 void MotorCarga::atualizaFonteStn() {
+    v_.esqueceFontesStn();
     const RamoStn* r = ramoStnDaVez(v_.anoExercicio());
     if (!r) return;
     db::DataSet& ds = v_.CDSAUX;

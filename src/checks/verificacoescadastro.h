@@ -24,11 +24,13 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "checks/interceptador.h"
 #include "checks/mensagens.h"
+#include "checks/validadores.h"
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/query.h"
@@ -94,6 +96,87 @@ public:
     Interceptador& interceptadorAnt() { return interAnt_; }
 
     // ---- funding-source and code validators ----
+    // Answers of checks/validadores.h for the company's state and year. A code or year that
+    // must be read as a number and is not raises checks::ErroConversao.
+    bool VALIDA_FONRO_FR(const QString& X);
+    bool VALIDA_IDUSO_FR(const QString& X);
+    bool VALIDA_GRUPO_FR(const QString& X);
+    bool VALIDA_CODIGO_FR(const QString& X);
+    bool VALIDA_FONTESTN(const QString& F);
+    bool VALIDA_COMPL_FONTESTN(const QString& F);
+    // The year's STN source codes, quoted and comma-separated for an SQL IN; empty before 2019.
+    QString RETORNA_LISTA_FONTE_STN();
+    // 2019: the stored STN source a short code stands for ("1.001" -> "1.001.0000"), empty when
+    // none is stored; other years and blank codes come back unchanged.
+    QString RETORNA_FONTE_STN(const QString& FONTE_STN);
+    // The STN load calls it: the stored STN codes are read again on the next lookup.
+    void esqueceFontesStn() { fontesStn_.reset(); }
+    // The one MG municipal chamber exempt up to 2017 (an installation setting; empty = none).
+    void defineCnpjCamaraMG(const QString& cnpj) { cnpjCamaraMG_ = cnpj; }
+    bool Verifica_CamaraQuenvaMG();
+
+    // Extra-budget source of SP from 2021 (a refusal leaves its message in MsgErro).
+    bool Existe_Fonte_Extra();
+    bool Obriga_fonte_extra_tce();
+    // The company setting; kept once not empty.
+    QString RetParams(const QString& modulo, const QString& parametro);
+    QString Retorna_Fonte_Extra(const QString& AtpFonte);
+    bool Fonte_Extra_Valida(const QString& AtpFonte, const QString& AFonte);
+    bool Valida_Fonte_Extra(const QString& Foninduso, const QString& FONGRUPO, const QString& Foncodigo, const QString& FONRO,
+                            const QString& VINGRUPO, const QString& VINCODIGO, const QString& TipoValidacao, QString& MsgErro);
+    bool Valida_Fonte_Orcam(const QString& Foninduso, const QString& FONGRUPO, const QString& Foncodigo, const QString& FONRO,
+                            const QString& VINGRUPO, const QString& VINCODIGO, const QString& TipoValidacao, QString& MsgErro);
+
+    // Government function and sub-function (ANO empty = the fiscal year); every pair passes.
+    bool VALIDA_FUNCAO(const QString& X);
+    bool VALIDA_SUBFUNCAO(const QString& X, const QString& ANO);
+    bool VALIDA_FUNCAOSUBFUNCAO(const QString& F, const QString& S);
+
+    // Application-code group, and the pair of group and code.
+    bool VERIFICA_GRUPO_VINCULO(const QString& X);
+    bool VALIDA_VINGRUPO(const QString& VINGRUPO);
+    bool VALIDA_APLICACAO(const QString& VINGRUPO, const QString& VINCODIGO);
+
+    // Coordinate ranges of a municipality (TABMUNICIPIO by IBGE code); errors are shown and
+    // answered with an empty range or a refusal.
+    QString GetIntervaloLatitude(const QString& CodCidade_IBGE);
+    QString GetIntervaloLongitude(const QString& CodCidade_IBGE);
+    bool LatitudePermitida(const QString& CodCidade_IBGE, const QString& Latitude);
+    bool LongitudePermitida(const QString& CodCidade_IBGE, const QString& Longitude);
+
+    // MA source compositions (2018 to 2020); Composicao_valida pads the four parts in place.
+    QStringList Composicoes(const QString& UF_);
+    bool Composicao_valida(QString& Foniduso, QString& FONGRUPO, QString& Foncodigo, QString& FONRO);
+    QString Composicao_valida_string(const QString& Desdobro);
+
+    // Child-and-adolescent budget areas of a function and sub-function, and sub-areas of an
+    // area; Tp "D" = descriptions, "V" = values. LimpaCampos has no effect.
+    QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao, const QString& Tp, bool LimpaCampos);
+    QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp, bool LimpaCampos);
+
+    // Revenue-to-source link (PCASP TABRECEITA_FONTE) of MG up to 2022 and GO. Column names
+    // must be identifiers (optionally alias-qualified), or ErroVerificacoes is raised.
+    bool UtilizaVinculoReceitaFonte();
+    QString RetornaFiltroVincReceita(const QString& Codre, const QString& CampoSQL, const QString& CampoFonteRetorno,
+                                     const QStringList* Filtros = nullptr);
+    bool ValidaVinculoReceitaFonte(const QString& Codre, const QString& Fonte, const QString& CampoFonteRetorno,
+                                   const QStringList* Filtros = nullptr);
+    QString MontaFiltroVinculoReceitaFonte(const QString& CampoSQL, const QString& Codre, const QString& CampoFonteRetorno,
+                                           const QStringList* Filtros = nullptr);
+    // SICOM-MG maps from an application-code group (up to 2022).
+    QString RetornaFoniduso_SICOMMG(const QString& VINGRUPO);
+    QString RetornaFongrupo_SICOMMG(const QString& VINGRUPO);
+    // The revenue code's digits matched against the table (empty: no link).
+    QString codigoReceitaNormalizado(const QString& Codre);
+
+private:
+    QString intervaloCoordenada(const char* coordenada, const QString& palavra, const QString& erro, const QString& CodCidade_IBGE);
+    bool coordenadaPermitida(const char* coordenada, const QString& erro, const QString& CodCidade_IBGE, const QString& valor);
+    ContextoRegra contextoRegra();
+    std::optional<QStringList> fontesStn_;  // sorted FONTE_STN codes of the company
+    QString cnpjCamaraMG_;
+
+public:
 
     // ---- consistency reports ----
     // What is inconsistent in the company database, one line each (empty = nothing found); on

@@ -40,6 +40,9 @@ CondicaoLinha comEdital();
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();
 const DescritorArquivo& Licitacao();
+const DescritorArquivo& AtaRegistroPrecos();
+const DescritorArquivo& ConcessaoAdesaoAtaRegistroPrecos();
+const DescritorArquivo& AdesaoAtaRegistroPrecos();
 const DescritorArquivo& Sancao();
 const DescritorArquivo& SituacaoContratacao();
 const DescritorArquivo& Ocorrencias();

@@ -9,16 +9,22 @@ const OrdemExecucao& arquivosContratacao() {
     using namespace contratacao;
     // The files not written yet (arquivosContratacaoPendentes) take their places between
     // Licitacao and Sancao.
-    static const OrdemExecucao ordem{&EditalLicitacao(), &Licitacao(),           &Sancao(),
-                                     &SituacaoContratacao(), &Ocorrencias(), &BemVinculador()};
+    static const OrdemExecucao ordem{&EditalLicitacao(),
+                                     &Licitacao(),
+                                     &AtaRegistroPrecos(),
+                                     &ConcessaoAdesaoAtaRegistroPrecos(),
+                                     &AdesaoAtaRegistroPrecos(),
+                                     &Sancao(),
+                                     &SituacaoContratacao(),
+                                     &Ocorrencias(),
+                                     &BemVinculador()};
     return ordem;
 }
 
 const QStringList& arquivosContratacaoPendentes() {
     static const QStringList pendentes{
         QStringLiteral("InstrumentoContratual.xml"),        QStringLiteral("Execucao.xml"),
-        QStringLiteral("ContratacaoDireta.xml"),            QStringLiteral("AtaRegistroPrecos.xml"),
-        QStringLiteral("ConcessaoAdesaoAtaRegistroPrecos.xml"), QStringLiteral("AdesaoAtaRegistroPrecos.xml"),
+        QStringLiteral("ContratacaoDireta.xml"),
         QStringLiteral("CredenciamentoChamamentoPublico.xml")};
     return pendentes;
 }

@@ -73,7 +73,7 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
-    EXPECT_EQ(escritos, 6);
+    EXPECT_EQ(escritos, 9);
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's

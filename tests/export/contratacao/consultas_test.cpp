@@ -39,7 +39,7 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
             ++consultas;
         }
     }
-    EXPECT_EQ(consultas, 24);
+    EXPECT_EQ(consultas, 37);
 }
 
 }  // namespace

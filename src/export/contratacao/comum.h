@@ -40,6 +40,7 @@ CondicaoLinha comEdital();
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();
 const DescritorArquivo& Licitacao();
+const DescritorArquivo& ContratacaoDireta();
 const DescritorArquivo& AtaRegistroPrecos();
 const DescritorArquivo& ConcessaoAdesaoAtaRegistroPrecos();
 const DescritorArquivo& AdesaoAtaRegistroPrecos();

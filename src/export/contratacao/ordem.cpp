@@ -11,6 +11,7 @@ const OrdemExecucao& arquivosContratacao() {
     // Licitacao and Sancao.
     static const OrdemExecucao ordem{&EditalLicitacao(),
                                      &Licitacao(),
+                                     &ContratacaoDireta(),
                                      &AtaRegistroPrecos(),
                                      &ConcessaoAdesaoAtaRegistroPrecos(),
                                      &AdesaoAtaRegistroPrecos(),
@@ -24,7 +25,6 @@ const OrdemExecucao& arquivosContratacao() {
 const QStringList& arquivosContratacaoPendentes() {
     static const QStringList pendentes{
         QStringLiteral("InstrumentoContratual.xml"),        QStringLiteral("Execucao.xml"),
-        QStringLiteral("ContratacaoDireta.xml"),
         QStringLiteral("CredenciamentoChamamentoPublico.xml")};
     return pendentes;
 }

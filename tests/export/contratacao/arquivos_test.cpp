@@ -73,7 +73,7 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
-    EXPECT_EQ(escritos, 9);
+    EXPECT_EQ(escritos, 10);
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's

@@ -44,6 +44,7 @@ const DescritorArquivo& ContratacaoDireta();
 const DescritorArquivo& AtaRegistroPrecos();
 const DescritorArquivo& ConcessaoAdesaoAtaRegistroPrecos();
 const DescritorArquivo& AdesaoAtaRegistroPrecos();
+const DescritorArquivo& CredenciamentoChamamentoPublico();
 const DescritorArquivo& Sancao();
 const DescritorArquivo& SituacaoContratacao();
 const DescritorArquivo& Ocorrencias();

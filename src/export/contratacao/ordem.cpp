@@ -8,13 +8,14 @@ namespace cidades {
 const OrdemExecucao& arquivosContratacao() {
     using namespace contratacao;
     // The files not written yet (arquivosContratacaoPendentes) take their places between
-    // Licitacao and Sancao.
+    // Licitacao and ContratacaoDireta.
     static const OrdemExecucao ordem{&EditalLicitacao(),
                                      &Licitacao(),
                                      &ContratacaoDireta(),
                                      &AtaRegistroPrecos(),
                                      &ConcessaoAdesaoAtaRegistroPrecos(),
                                      &AdesaoAtaRegistroPrecos(),
+                                     &CredenciamentoChamamentoPublico(),
                                      &Sancao(),
                                      &SituacaoContratacao(),
                                      &Ocorrencias(),
@@ -24,8 +25,7 @@ const OrdemExecucao& arquivosContratacao() {
 
 const QStringList& arquivosContratacaoPendentes() {
     static const QStringList pendentes{
-        QStringLiteral("InstrumentoContratual.xml"),        QStringLiteral("Execucao.xml"),
-        QStringLiteral("CredenciamentoChamamentoPublico.xml")};
+        QStringLiteral("InstrumentoContratual.xml"), QStringLiteral("Execucao.xml")};
     return pendentes;
 }
 

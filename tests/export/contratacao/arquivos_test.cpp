@@ -73,7 +73,7 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
-    EXPECT_EQ(escritos, 10);
+    EXPECT_EQ(escritos, 11);
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's

@@ -98,6 +98,14 @@ public:
     // ---- consistency reports ----
 
     // ---- funding-source table loaders ----
+    // STN table first, then the company state's block for the year (checks/cargablocos.h);
+    // never raises: a failure leaves its text in VErros and shows it.
+    void ATUALIZA_FONTES();
+    // FONTE_STN up to the national list of the year; probe and clean-up errors are raised.
+    void ATUALIZA_FONTE_STN();
+    // Whether the court's chart of accounts (CONPLA_TCE) must be loaded again.
+    bool VERIFICA_SE_ATUALIZA_PLANO();
+    friend class MotorCarga;
 
 private:
     void leEmpresa();

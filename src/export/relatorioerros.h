@@ -8,7 +8,6 @@
 
 #include "db/dataset.h"
 
-class QObject;
 class QPagedPaintDevice;
 class QPaintDevice;
 

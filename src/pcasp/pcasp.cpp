@@ -8,8 +8,6 @@ namespace {
 
 const QString kEstadoPadrao = QStringLiteral("SP");
 
-[[noreturn]] void indisponivel(const char* operacao) { throw OperacaoIndisponivel(QString::fromLatin1(operacao)); }
-
 // Text of the first field of the first row; empty when there is no row.
 QString primeiroTexto(const db::DataSet& cds) {
     if (cds.fieldCount() == 0) return {};
@@ -17,9 +15,6 @@ QString primeiroTexto(const db::DataSet& cds) {
 }
 
 }  // namespace
-
-OperacaoIndisponivel::OperacaoIndisponivel(const QString& operacao)
-    : PCASPError(QStringLiteral("A operação “%1” do serviço PCASP não está disponível nesta versão!").arg(operacao)) {}
 
 QString QuotedStr(const QString& texto) {
     QString s = texto;
@@ -146,39 +141,5 @@ bool TPCASP::GetNovoEmentarioReceita() {
     if (FEstado == QLatin1String("TO") && a == 2018) return false;
     return true;
 }
-
-// Operations whose rules this version does not carry: they refuse instead of answering wrongly.
-
-std::shared_ptr<IPCASPDespesaResult> TPCASP::GetFiltroDespesa(const QString&) { indisponivel("GetFiltroDespesa"); }
-std::shared_ptr<IPCASPReceitaResult> TPCASP::GetFiltroReceita(const QString&) { indisponivel("GetFiltroReceita"); }
-int TPCASP::GetNivelReceita() { indisponivel("GetNivelReceita"); }
-QString TPCASP::GetMascaraReceita() { indisponivel("GetMascaraReceita"); }
-QString TPCASP::GetMascaraFonteSTN() { indisponivel("GetMascaraFonteSTN"); }
-int TPCASP::GetSubdesdobroLength(const QString&) { indisponivel("GetSubdesdobroLength"); }
-QString TPCASP::GetPlanoRP_Virada(const QString&) { indisponivel("GetPlanoRP_Virada"); }
-QVariant TPCASP::GetArqAux(const QString&) { indisponivel("GetArqAux"); }
-QString TPCASP::GetFonteOrdinario(const QString&) { indisponivel("GetFonteOrdinario"); }
-bool TPCASP::ValidaNaturezaMSC(const QString&, bool) { indisponivel("ValidaNaturezaMSC"); }
-QString TPCASP::FiltroNaturezaMSC(const QString&, const QString&) { indisponivel("FiltroNaturezaMSC"); }
-QString TPCASP::GetFiltrosPadraoReceita(const QString&, TypeFiltrosPadraoRec, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoReceita");
-}
-QString TPCASP::GetFiltrosPadraoCC(const QString&, TypeFiltrosPadraoCC, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoCC");
-}
-QString TPCASP::GetFiltrosPadraoDespesa(const QString&, const QString&, TypeFiltrosPadrao, const PCASPComponente&) {
-    indisponivel("GetFiltrosPadraoDespesa");
-}
-bool TPCASP::GetObrigaMovimentoDiario(TypeMeses, const QString&) { indisponivel("GetObrigaMovimentoDiario"); }
-bool TPCASP::GetComplementoFonteSTN(const PCASPComponente&, const QString&, const QString&, const QString&, const QString&,
-                                    int) {
-    indisponivel("GetComplementoFonteSTN");
-}
-bool TPCASP::GetComplementoFonteSTNCC(const PCASPComponente&, const QString&, int) {
-    indisponivel("GetComplementoFonteSTNCC");
-}
-std::unique_ptr<db::DataSet> TPCASP::GetTabCatecMatriz() { indisponivel("GetTabCatecMatriz"); }
-bool TPCASP::GetControlaEstoqueConsumoImediato(const QString&) { indisponivel("GetControlaEstoqueConsumoImediato"); }
-bool TPCASP::GetContaControleRenuncia() { indisponivel("GetContaControleRenuncia"); }
 
 }  // namespace pcasp

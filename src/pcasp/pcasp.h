@@ -1,9 +1,12 @@
 #pragma once
 // The PCASP rules service: per-state and per-year answers about the public-sector chart of
 // accounts for one company database, reached through IPCASP and shared by reference count.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "db/dataset.h"
 #include "pcasp/contacorrente.h"
@@ -36,24 +39,30 @@ public:
     virtual CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
     virtual CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) = 0;
     virtual CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) = 0;
-    // File contents as a QByteArray, or a null QVariant.
-    virtual QVariant GetArqAux(const QString& Arquivo) = 0;
+    // The stored file's contents; nothing when no file has that name.
+    virtual std::optional<QByteArray> GetArqAux(const QString& Arquivo) = 0;
     virtual QString GetFonteOrdinario(const QString& Tabela) = 0;
     virtual bool ValidaNaturezaMSC(const QString& N, bool Analitica) = 0;
     virtual QString FiltroNaturezaMSC(const QString& N, const QString& DEMP) = 0;
+    // Standard filters as an SQL condition in parentheses, or empty. Marcados: in the
+    // index-component mode, the ordinals of the filters the user checked (positions in the
+    // label list); ignored otherwise. The list mode answers empty: the labels come from
+    // RotulosFiltrosPadrao* (filtrospadrao.h).
     virtual QString GetFiltrosPadraoReceita(const QString& TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
-                                            const PCASPComponente& Componente) = 0;
+                                            const QList<int>& Marcados) = 0;
     virtual QString GetFiltrosPadraoCC(const QString& TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
-                                       const PCASPComponente& Componente) = 0;
+                                       const QList<int>& Marcados) = 0;
     virtual QString GetFiltrosPadraoDespesa(const QString& TabelaDespesaOrc, const QString& TabelaDespesaEmpenho,
-                                            TypeFiltrosPadrao Retorno, const PCASPComponente& Componente) = 0;
+                                            TypeFiltrosPadrao Retorno, const QList<int>& Marcados) = 0;
     virtual bool GetObrigaMovimentoDiario(TypeMeses aRef, const QString& aUG) = 0;
-    virtual bool GetComplementoFonteSTN(const PCASPComponente& AComponente, const QString& AFonteSTN,
-                                        const QString& ADespesaReceita, const QString& AFUNCAOSUBFUNCAO,
-                                        const QString& ACODRE, int aTipoEntidade) = 0;
-    virtual bool GetComplementoFonteSTNCC(const PCASPComponente& AComponente, const QString& AFonteSTN,
-                                          int aTipoEntidade) = 0;
-    virtual std::unique_ptr<db::DataSet> GetTabCatecMatriz() = 0;
+    // Complement codes a funding source allows; nothing when the source is blank (the
+    // control keeps what it shows) or the rules cannot be applied.
+    virtual std::optional<ComplementosFonteSTN> GetComplementoFonteSTN(const QString& AFonteSTN,
+                                                                       const QString& ADespesaReceita,
+                                                                       const QString& AFUNCAOSUBFUNCAO,
+                                                                       const QString& ACODRE, int aTipoEntidade) = 0;
+    virtual std::optional<ComplementosFonteSTN> GetComplementoFonteSTNCC(const QString& AFonteSTN, int aTipoEntidade) = 0;
+    virtual QList<NaturezaNacional> GetTabCatecMatriz() = 0;
     virtual bool GetControlaEstoqueConsumoImediato(const QString& ACatec) = 0;
     virtual bool GetContaControleRenuncia() = 0;
 };
@@ -96,23 +105,22 @@ public:
     CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;
-    QVariant GetArqAux(const QString& Arquivo) override;
+    std::optional<QByteArray> GetArqAux(const QString& Arquivo) override;
     QString GetFonteOrdinario(const QString& Tabela) override;
     bool ValidaNaturezaMSC(const QString& N, bool Analitica) override;
     QString FiltroNaturezaMSC(const QString& N, const QString& DEMP) override;
     QString GetFiltrosPadraoReceita(const QString& TabelaReceitaOrc, TypeFiltrosPadraoRec Retorno,
-                                    const PCASPComponente& Componente) override;
+                                    const QList<int>& Marcados) override;
     QString GetFiltrosPadraoCC(const QString& TabelaDesconDetalhe, TypeFiltrosPadraoCC Retorno,
-                               const PCASPComponente& Componente) override;
+                               const QList<int>& Marcados) override;
     QString GetFiltrosPadraoDespesa(const QString& TabelaDespesaOrc, const QString& TabelaDespesaEmpenho,
-                                    TypeFiltrosPadrao Retorno, const PCASPComponente& Componente) override;
+                                    TypeFiltrosPadrao Retorno, const QList<int>& Marcados) override;
     bool GetObrigaMovimentoDiario(TypeMeses aRef, const QString& aUG) override;
-    bool GetComplementoFonteSTN(const PCASPComponente& AComponente, const QString& AFonteSTN,
-                                const QString& ADespesaReceita, const QString& AFUNCAOSUBFUNCAO, const QString& ACODRE,
-                                int aTipoEntidade) override;
-    bool GetComplementoFonteSTNCC(const PCASPComponente& AComponente, const QString& AFonteSTN,
-                                  int aTipoEntidade) override;
-    std::unique_ptr<db::DataSet> GetTabCatecMatriz() override;
+    std::optional<ComplementosFonteSTN> GetComplementoFonteSTN(const QString& AFonteSTN, const QString& ADespesaReceita,
+                                                               const QString& AFUNCAOSUBFUNCAO, const QString& ACODRE,
+                                                               int aTipoEntidade) override;
+    std::optional<ComplementosFonteSTN> GetComplementoFonteSTNCC(const QString& AFonteSTN, int aTipoEntidade) override;
+    QList<NaturezaNacional> GetTabCatecMatriz() override;
     bool GetControlaEstoqueConsumoImediato(const QString& ACatec) override;
     bool GetContaControleRenuncia() override;
 
@@ -121,6 +129,10 @@ private:
     bool _getEstadoUtilizaPcasp();
     // The exercise year as a number; a text that is not one raises db::ConversionError.
     int ano() const;
+    // The company's state as a table index; a state outside the 27 raises PCASPError.
+    TPCASPUF ufDaEmpresa() const;
+    // Loads the national MSC natures of the year on first use.
+    void carregaNaturezasMSC();
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;

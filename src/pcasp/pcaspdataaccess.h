@@ -5,6 +5,7 @@
 
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/params.h"
 
 namespace pcasp {
 
@@ -15,6 +16,11 @@ public:
     virtual std::unique_ptr<db::DataSet> getData(const QString& sql) = 0;
     // The same on the company database.
     virtual std::unique_ptr<db::DataSet> getDataVORK(const QString& sql) = 0;
+    // As getData and getDataVORK, with values bound to the "?" markers of the text, so that a
+    // caller's code never becomes part of the statement. An access that binds nothing takes
+    // only texts without values.
+    virtual std::unique_ptr<db::DataSet> consultaPCASP(const QString& sql, const db::Params& parametros);
+    virtual std::unique_ptr<db::DataSet> consultaEmpresa(const QString& sql, const db::Params& parametros);
 };
 
 // Data access over the main data module's two connections. The PCASP connection connects on
@@ -27,6 +33,8 @@ public:
 
     std::unique_ptr<db::DataSet> getData(const QString& sql) override;
     std::unique_ptr<db::DataSet> getDataVORK(const QString& sql) override;
+    std::unique_ptr<db::DataSet> consultaPCASP(const QString& sql, const db::Params& parametros) override;
+    std::unique_ptr<db::DataSet> consultaEmpresa(const QString& sql, const db::Params& parametros) override;
 
 private:
     db::Connection& FConexao;

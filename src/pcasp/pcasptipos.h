@@ -1,12 +1,9 @@
 #pragma once
 // Types that the operations of the rules service take and return.
-#include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
 #include <string>
-#include <variant>
 
 namespace pcasp {
 
@@ -15,12 +12,6 @@ class PCASPError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
     explicit PCASPError(const QString& mensagem) : std::runtime_error(mensagem.toStdString()) {}
-};
-
-// An operation of the service that this version does not carry.
-class OperacaoIndisponivel : public PCASPError {
-public:
-    explicit OperacaoIndisponivel(const QString& operacao);
 };
 
 // Standard expense filters; the last two members are modes, not filters.
@@ -47,9 +38,21 @@ enum class TypeMeses {
     TpSetembro, TpOutubro, TpNovembro, TpDezembro, Tp13, Tp14
 };
 
-// What a filter or complement operation fills or reads: a widget (check list, combo box,
-// grid), a list of filter ordinals, or a string list to fill. Empty = nothing.
-using PCASPComponente = std::variant<std::monostate, QObject*, QList<int>, QStringList*>;
+// Complement codes that a national funding source allows, ready for a control: the labels
+// are what it shows, the codes ("0" for 0000) its values, in the same order. oferecido: a rule
+// offered a complement other than 0000.
+struct ComplementosFonteSTN {
+    QStringList rotulos;
+    QStringList codigos;
+    bool oferecido = false;
+};
+
+// One expense nature of the national list of the year.
+struct NaturezaNacional {
+    QString CATEC;
+    QString DESCRICAO;
+    QString TIPO;  // A analytic, S synthetic
+};
 
 // Accounts and filter fragments of an expense nature.
 class IPCASPDespesaResult {

@@ -280,19 +280,6 @@ TEST_F(Pcasp, FiltroDoNumeroDaBase) {
     }
 }
 
-TEST_F(Pcasp, OperacoesAindaNaoDisponiveis) {
-    empresa("27.165.554/0001-03", "ES", "2022");
-    auto servico = TPCASP::Create("ES", "2022", acesso(), -1);
-    try {
-        servico->GetFiltroDespesa("3.3.90.30");
-        FAIL();
-    } catch (const OperacaoIndisponivel& e) {
-        EXPECT_STREQ(e.what(), "A operação “GetFiltroDespesa” do serviço PCASP não está disponível nesta versão!");
-    }
-    EXPECT_THROW(servico->GetTabCatecMatriz(), OperacaoIndisponivel);
-    EXPECT_THROW(servico->GetObrigaMovimentoDiario(TypeMeses::TpJaneiro, ""), OperacaoIndisponivel);
-}
-
 TEST_F(Pcasp, AcessoADadosDasDuasBases) {
     empresa("27.165.554/0001-03", "ES", "2022");
     estado({"ES", "N", "N", "N", "2014"});

@@ -1,8 +1,8 @@
 #include "export/ui/visualizarrelatorio.h"
 
 #include <QAction>
-#include <QDir>
 #include <QDockWidget>
+#include <QDir>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
@@ -47,8 +47,7 @@ void visualizarRelatorio(RelatorioErros& relatorio, QWidget* parent) {
         QAction* pdf = barra->addAction(QStringLiteral("Salvar PDF"));
         QObject::connect(pdf, &QAction::triggered, &dlg, [&relatorio, &dlg] {
             const QString nome = QStringLiteral("RelatorioErros.pdf");
-            const QString inicio =
-                relatorio.pastaInicial().isEmpty() ? nome : QDir(relatorio.pastaInicial()).filePath(nome);
+            const QString inicio = relatorio.pastaInicial().isEmpty() ? nome : QDir(relatorio.pastaInicial()).filePath(nome);
             const QString arq = ui::escolheArquivo(ui::PedidoArquivo{ui::TipoDialogoArquivo::Salvar,
                                                                      QStringLiteral("Salvar Relatório"), inicio,
                                                                      QStringLiteral("Arquivos PDF (*.pdf)"), &dlg});

@@ -1,0 +1,243 @@
+// The compiled-in lists against the published counts, and the STN and chart-reload behaviour.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "apoio_verificacoes.h"
+#include "checks/cargablocos.h"
+#include "checks/cargadados.h"
+#include "db/query.h"
+#include "db/win1252.h"
+
+using checks::LinhaLista;
+
+namespace {
+
+std::int64_t conta(db::Connection& c, const std::string& sql) {
+    db::Query q(c, sql);
+    q.open();
+    return q.value(0).toInt();
+}
+
+std::string umTexto(db::Connection& c, const std::string& sql) {
+    db::Query q(c, sql);
+    q.open();
+    if (q.eof()) return "(nenhuma)";
+    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
+}
+
+// The shared helper builds objects of the standard chart; these tests need both kinds.
+std::unique_ptr<checks::TVerificacoesCadastro> criaComPlano(BaseVerificacoes& base, bool padrao) {
+    checks::AmbienteVerificacoes amb;
+    amb.parametros = base.conexao.params();
+    amb.mensagens = base.mensagens;
+    return std::make_unique<checks::TVerificacoesCadastro>(amb, QStringLiteral("1"), QString::fromStdString(base.caminho()),
+                                                           QStringLiteral("/nao/existe/TCE_PCASP.FDB"), padrao, -1);
+}
+
+}  // namespace
+
+TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
+    // Writes per table of each block: FONINDUSO, FONGRUPO, FONCODIGO, FONRO, CA, VINCODIGO.
+    struct Esperado {
+        const char* uf;
+        int ano;
+        int n[6];
+        std::set<QString> repetidos;  // "<TABELA>:<code>" written twice
+    };
+    const Esperado esperados[] = {
+        {"CE", 2019, {2, 0, 0, 62, 47, 4}, {"CA:410", "CA:420"}},
+        {"CE", 2020, {2, 0, 0, 132, 49, 0}, {}},
+        {"CE", 2022, {0, 71, 0, 180, 0, 0}, {}},
+        {"PB", 2018, {0, 2, 37, 0, 0, 0}, {}},
+        {"PB", 2020, {0, 2, 58, 0, 0, 0}, {}},
+        {"PB", 2023, {3, 84, 28, 1, 42, 0}, {}},
+        {"PB", 2022, {3, 83, 27, 1, 42, 0}, {"FONCODIGO:2124"}},
+    };
+    const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
+    int totais[6] = {};
+    for (const Esperado& e : esperados) {
+        SCOPED_TRACE(std::string(e.uf) + " " + std::to_string(e.ano));
+        std::set<QString> repetidos;
+        for (int t = 0; t < 6; ++t) {
+            const auto linhas = checks::listaCarga(e.uf, tabelas[t], e.ano);
+            EXPECT_EQ(static_cast<int>(linhas.size()), e.n[t]) << tabelas[t];
+            totais[t] += static_cast<int>(linhas.size());
+            std::set<QString> vistos;
+            for (const LinhaLista& l : linhas) {
+                QString chave = l.texto(0);
+                if (QLatin1String(tabelas[t]) == QLatin1String("VINCODIGO")) chave += "/" + l.texto(1);
+                if (!vistos.insert(chave).second) repetidos.insert(QLatin1String(tabelas[t]) + ":" + chave);
+            }
+        }
+        EXPECT_EQ(repetidos, e.repetidos);
+    }
+    // The CE and PB blocks' share of the loader's call sites.
+    EXPECT_EQ(totais[0] + totais[1] + totais[2] + totais[3] + totais[4] + totais[5], 10 + 242 + 150 + 376 + 180 + 4);
+
+    const int stn[][2] = {{2019, 186}, {2020, 130}, {2021, 142}, {2022, 237}, {2023, 252}, {2030, 252}};
+    for (const auto& s : stn) EXPECT_EQ(checks::listaCarga("STN", "FONTE_STN", s[0]).size(), static_cast<size_t>(s[1])) << s[0];
+    EXPECT_TRUE(checks::listaCarga("STN", "FONTE_STN", 2018).empty());
+    EXPECT_TRUE(checks::listaCarga("CE", "FONCODIGO", 2019).empty());
+    EXPECT_EQ(checks::codigosCarga("PB", "FONCODIGO", 2023).front(), "0000");
+}
+
+TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
+    // First year of the block's lists, or 0 when no block runs.
+    const struct {
+        const char* uf;
+        int ano;
+        int lista;
+    } casos[] = {
+        {"CE", 2019, 2019}, {"CE", 2020, 2020}, {"CE", 2021, 2020}, {"CE", 2010, 2020}, {"CE", 2022, 2022},
+        {"CE", 2031, 2022}, {"PB", 2017, 0},    {"PB", 2018, 2018}, {"PB", 2019, 2018}, {"PB", 2020, 2020},
+        {"PB", 2021, 2020}, {"PB", 2022, 2022}, {"PB", 2023, 2023}, {"PB", 2024, 2023}, {"ES", 2022, 0},
+    };
+    for (const auto& c : casos) {
+        const auto b = checks::blocosDaVez(c.uf, c.ano);
+        EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
+    }
+    for (const char* uf : {"CE", "PB"})
+        for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
+}
+
+TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
+    // Widths of the company database's columns, by table and cell.
+    const std::map<QString, std::vector<int>> larguras = {
+        {"FONINDUSO", {2, 250}},      {"FONGRUPO", {4, 4, 250}}, {"FONCODIGO", {4, 1, 250, 1}}, {"FONRO", {10, 250}},
+        {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
+    };
+    const QStringList listas = checks::listasCompiladas();
+    EXPECT_EQ(listas.size(), 28);
+    int faltam = 0, faltamFuncao = 0;
+    for (const QString& nome : listas) {
+        const QString uf = nome.section('/', 0, 0);
+        const QString tabela = nome.section('/', 1).section('-', 0, -2);
+        const int ano = nome.section('-', -1).toInt();
+        const auto& linhas = checks::lerLista(uf, tabela, ano);
+        EXPECT_FALSE(linhas.empty()) << nome.toStdString();
+        for (const LinhaLista& l : linhas) {
+            for (std::size_t i = 0; i < l.celulas.size(); ++i) {
+                if (!l.celulas[i]) {
+                    ++(tabela == QLatin1String("FONTE_STN") && i == 2 ? faltamFuncao : faltam);
+                    continue;
+                }
+                EXPECT_LE(l.celulas[i]->size(), larguras.at(tabela)[i]) << nome.toStdString() << " " << l.texto(0).toStdString();
+                EXPECT_NO_THROW(db::win1252::deUtf8(l.celulas[i]->toStdString())) << nome.toStdString();
+            }
+        }
+    }
+    // The texts the published lists hold but this system was not given (see the README).
+    EXPECT_EQ(faltam, 1521);
+    EXPECT_EQ(faltamFuncao, 480);
+}
+
+TEST(ListasFontes, MalformedLinesAreRefusedWithTheirPlace) {
+    EXPECT_EQ(checks::lerListaTexto("# c\n\"1\"\t?\n\"2\"\t\"a \"\"b\"\" \u00a0\"\n", "FONRO", "t").size(), 2u);
+    EXPECT_EQ(*checks::lerListaTexto("\"2\"\t\"a \"\"b\"\" \u00a0\"\n", "FONRO", "t")[0][1], QString("a \"b\" \u00a0"));
+    const char* ruins[] = {"\"1\"\n", "\"1\"\t\"a\"\t\"b\"\n", "1\t\"a\"\n", "\"1\" \"a\"\n", "\"1\t\"a\"\n", "?\t\"a\"\n"};
+    for (const char* r : ruins) EXPECT_THROW(checks::lerListaTexto(r, "FONRO", "t"), checks::ErroLista) << r;
+    EXPECT_THROW(checks::lerLista("XX", "FONRO", 2020), checks::ErroLista);
+}
+
+TEST(AtualizaFonteStn, OldFormsMarkersAndCleanUp) {
+    {  // 2019: an empty table is left alone.
+        BaseVerificacoes base;
+        base.empresa("2019", "ES");
+        base.cria()->ATUALIZA_FONTE_STN();
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONTE_STN"), 0);
+    }
+    {  // 2019 with an old-form code and the withdrawn one.
+        BaseVerificacoes base;
+        base.empresa("2019", "ES");
+        base.conexao.execute("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (-1, '1.001', 'velho')");
+        base.conexao.execute("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, NOME) VALUES (-1, '1.941.0000', 'x')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTE_STN();
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONTE_STN"), 186);
+        EXPECT_EQ(umTexto(base.conexao, "SELECT NOME FROM FONTE_STN WHERE FONTE_STN = '1.001.0000'"),
+                  "Recursos Ordinários - Recursos do Exercício Corrente");
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '1.941.0000'"), 0);
+        EXPECT_FALSE(v->cdsAux().active());
+    }
+    {  // 2020 with its marker: nothing is written.
+        BaseVerificacoes base;
+        base.empresa("2020", "ES");
+        base.conexao.execute("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN) VALUES (-1, '1.214.2100')");
+        base.cria()->ATUALIZA_FONTE_STN();
+        EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONTE_STN"), 1);
+    }
+    {  // 2030: unused codes go, codes that a commitment or an allocation uses stay, NULLs in between.
+        BaseVerificacoes base;
+        base.empresa("2030", "ES");
+        db::Connection& k = base.conexao;
+        for (const char* c : {"7.777", "8.888", "6.666"})
+            k.execute(std::string("INSERT INTO FONTE_STN (PK_FONTE_STN, FONTE_STN, FUNCAO) VALUES (-1, '") + c + "', 'f')");
+        k.execute("INSERT INTO DESDIS (FONTE_STN) VALUES (NULL)");
+        k.execute("INSERT INTO DESDIS (FONTE_STN) VALUES ('7.777')");
+        k.execute("INSERT INTO DESPES (PKEMP, FONTE_STN) VALUES (1, NULL)");
+        k.execute("INSERT INTO DESPES (PKEMP, FONTE_STN) VALUES (2, '8.888')");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN IN ('7.777', '8.888')"), 2);
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '6.666'"), 0);
+        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONTE_STN"), 254);
+        EXPECT_EQ(umTexto(k, "SELECT FUNCAO FROM FONTE_STN WHERE FONTE_STN = '1.501'"),
+                  "Outros recursos não vinculados que não se enquadram na especificação acima.");
+    }
+    {  // A failing probe reaches the caller of the STN load alone.
+        BaseVerificacoes base;
+        base.empresa("2022", "ES");
+        base.conexao.execute("DROP TABLE FONTE_STN");
+        auto v = base.cria();
+        EXPECT_ANY_THROW(v->ATUALIZA_FONTE_STN());
+        EXPECT_FALSE(v->cdsAux().active());
+    }
+}
+
+TEST(VerificaSeAtualizaPlano, ProbesByStateAndYear) {
+    struct Caso {
+        const char* uf;
+        const char* ano;
+        bool padrao;
+        std::vector<const char*> contas;  // BALCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO as a VALUES list
+        bool esperado;
+    };
+    const Caso casos[] = {
+        {"ES", "2022", false, {}, true},
+        {"ES", "2022", false, {"'111', 'A', 'D', 'P', '1'"}, false},
+        {"ES", "2022", false, {"'2311', 'A', 'D', NULL, '1'"}, true},
+        {"ES", "2022", true, {"'111', 'A', 'D', 'P', '1'"}, false},
+        {"ES", "2021", true, {"'111', 'A', 'D', 'P', '1'"}, true},  // row 11: no '4112199' credit account
+        {"RO", "2020", false, {"'237110101', 'A', 'D', 'P', '1'"}, true},
+        {"RO", "2020", false, {"'237110101', 'A', 'C', 'P', '1'"}, false},
+        {"RO", "2022", false, {"'237110101', 'A', 'D', 'P', '1'"}, true},
+        {"RO", "2022", false, {"'237110101', 'A', 'X', 'P', '1'"}, false},
+        {"PE", "2020", false, {"'237', 'A', 'D', NULL, '1'"}, true},
+        {"PE", "2020", false, {"'2371', 'A', 'D', NULL, '1'"}, false},
+        {"PB", "2020", false, {"'111', 'S', 'D', 'P', '1'"}, true},
+        {"PB", "2020", false, {"'111', 'A', 'D', 'P', ' '"}, true},
+        {"PB", "2020", false, {"'111', 'A', 'D', 'P', '1'"}, false},
+        {"RS", "2019", false, {"'111', 'A', 'D', 'P', '1'"}, true},
+        {"RS", "2019", false, {"'464010100000000', 'A', 'D', 'P', '1'"}, false},
+        {"RS", "2018", false, {"'111', 'A', 'D', 'P', '1'"}, false},  // no RS row: the pending false stays
+        {"RS", "2024", false, {"'111', 'A', 'D', 'P', '1'"}, false},
+        {"PR", "2016", false, {"'332310', 'S', 'D', 'P', '1'"}, true},
+        {"PR", "2016", false, {"'111', 'S', 'D', 'P', '1'"}, false},
+        {"PR", "2015", false, {"'2188101010101000000', 'A', 'D', 'P', '1'", "'23581', 'A', 'D', 'P', '1'"}, true},
+        {"PR", "2015", false, {"'23581', 'A', 'D', 'P', '1'", "'85315', 'A', 'D', 'P', '1'"}, false},
+        {"PA", "2019", false, {"'218810101', 'A', 'D', 'P', '1'"}, true},
+        {"BA", "2018", false, {"'111', 'A', 'D', 'P', '1'"}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.ano + (c.padrao ? " padrao" : "") + " " + (c.contas.empty() ? "" : c.contas[0]));
+        BaseVerificacoes base;
+        base.empresa(c.ano, c.uf);
+        for (const char* conta : c.contas)
+            base.conexao.execute(std::string("INSERT INTO CONPLA_TCE (BALCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO) VALUES (") +
+                                 conta + ")");
+        EXPECT_EQ(criaComPlano(base, c.padrao)->VERIFICA_SE_ATUALIZA_PLANO(), c.esperado);
+    }
+}

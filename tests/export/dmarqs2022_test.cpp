@@ -191,8 +191,17 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_EQ(g.sdtFim(), "31.03.2022");
-    const QStringList seis{"EditalLicitacao.xml", "Licitacao.xml",  "Sancao.xml",
-                           "SituacaoContratacao.xml", "Ocorrencias.xml", "BemVinculador.xml"};
+    const QStringList seis{"EditalLicitacao.xml",
+                           "Licitacao.xml",
+                           "ContratacaoDireta.xml",
+                           "AtaRegistroPrecos.xml",
+                           "ConcessaoAdesaoAtaRegistroPrecos.xml",
+                           "AdesaoAtaRegistroPrecos.xml",
+                           "CredenciamentoChamamentoPublico.xml",
+                           "Sancao.xml",
+                           "SituacaoContratacao.xml",
+                           "Ocorrencias.xml",
+                           "BemVinculador.xml"};
     QStringList gravados;
     for (const auto& a : prog.arquivos) gravados << a.nome;
     EXPECT_EQ(gravados, seis);
@@ -200,9 +209,7 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     EXPECT_TRUE(avisos.informacoes.isEmpty());
     EXPECT_EQ(avisos.avisos,
               QStringList{"Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml, "
-                          "Execucao.xml, ContratacaoDireta.xml, AtaRegistroPrecos.xml, "
-                          "ConcessaoAdesaoAtaRegistroPrecos.xml, AdesaoAtaRegistroPrecos.xml, "
-                          "CredenciamentoChamamentoPublico.xml. Os demais arquivos foram gerados."});
+                          "Execucao.xml. Os demais arquivos foram gerados."});
 }
 
 TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {

@@ -492,7 +492,7 @@ TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
     EXPECT_TRUE(msgs.texts().front().startsWith(
         QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml")));
     EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
-    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 6);
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 11);
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

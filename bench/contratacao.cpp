@@ -149,6 +149,42 @@ void popular(db::Connection& c) {
           "DATE '2022-03-10'), 'Suspensão ' || :I); "
           "IF (MOD(:I, 50) = 0) THEN INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO) VALUES "
           "(LPAD(:I, 6, '0') || '/22', MOD(:I, 20000) + 1, 'G');");
+    // Their items and publications; amended items (some with a previous price of zero),
+    // apostilles, inspectors designated in March; a commitment for every fifth contract,
+    // liquidated by invoice and paid in March.
+    bloco(c, 50000,
+          "INSERT INTO CONTRATOSITEMLICIT (CONTRATO, ITEM, LOTELIC, CADPRO, QTD, VLUNIT, VLTOTAL, PERC_BDI, TABELA_OBRA) "
+          "VALUES (LPAD(:I, 6, '0') || '/22', 1, IIF(MOD(:I, 2) = 0, 'LOTE00001', 'LOTE00002'), 'P' || (MOD(:I, "
+          "1000) + 1), 10, 100 + MOD(:I, 50), 10 * (100 + MOD(:I, 50)), IIF(MOD(:I, 10) = 0, 20, NULL), NULL); "
+          "INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, VEICPUB, DTPUB) VALUES (LPAD(:I, 6, '0') || '/22', "
+          "'A', MOD(:I, 9) + 1, DATEADD(MOD(:I, 120) DAY TO DATE '2022-01-02')); "
+          "IF (MOD(:I, 10) = 0) THEN INSERT INTO CONTRATOS_ITENSADIT (CODADIT, QTD_ADITADA, VL_UNITARIO, "
+          "VL_UNITARIO_ANT) VALUES (:I, 12, 110, IIF(MOD(:I, 30) = 0, 0, 100)); "
+          "IF (MOD(:I, 20) = 5) THEN BEGIN INSERT INTO CONTRATOSAPOSTILAMENTO (CONTRATO, TERMO, DTLAN, "
+          "DATAENCERRAMENTO) VALUES (LPAD(:I, 6, '0') || '/22', LPAD(MOD(:I, 99), 3, '0') || '/22', DATEADD(MOD(:I, "
+          "31) DAY TO DATE '2022-03-01'), DATE '2022-12-31'); INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, "
+          "VEICPUB, DTPUB) VALUES (LPAD(:I, 6, '0') || '/22', 'P', 1, DATE '2022-03-31'); END "
+          "IF (MOD(:I, 50) = 25) THEN INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO, PORT, DATA_PORT, "
+          "DATAINI) VALUES (LPAD(:I, 6, '0') || '/22', MOD(:I, 20000) + 1, 'F', 'P' || :I, DATE '2022-03-01', "
+          "DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01')); "
+          "IF (MOD(:I, 5) = 0) THEN BEGIN INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, CODIF, CONTRATO) VALUES "
+          "(:I, :I, DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), 5000, MOD(:I, 20000) + 1, LPAD(:I, 6, '0') || "
+          "'/22'); INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VALOR, VADEM, DOC) VALUES (:I, 1, DATE '2022-03-20', "
+          "2500, 5000, 'NOTA FISCAL'); INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, VALOR, NFE_CHAVE_ACESSO, "
+          "UF_ORIGEM) VALUES (:I, 1, :I, DATE '2022-03-20', 2500, IIF(MOD(:I, 2) = 0, LPAD(:I, 44, '3'), NULL), "
+          "'ES'); INSERT INTO RATEIO_PAGAMENTO (PKEMP, NUMSUB, DTLAN, VALOR, TIPODOCFINAN, DESCR_TIPODOCFINAN) VALUES "
+          "(:I, 1, DATE '2022-03-25', 2500, MOD(:I, 3) + 1, 'Documento ' || :I); END");
+    c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (1, 'Outros')");
+    c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (2, 'Ordem bancária')");
+    c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (3, 'Cheque')");
+    // The works of every tenth procurement: its contracts run it, with two measurements in March.
+    c.execute("UPDATE CONTRATOS SET NUMOBRA = NUMLIC WHERE MOD(NUMLIC, 10) = 0");
+    bloco(c, 2000,
+          "INSERT INTO CADOBRAMEDICAO (NUMOBRA, MEDICAO, SEQMEDOBRA, DTMED, DTINI, DTFIM, TIPOMED, PERCMED, VALOR, "
+          "NOTA) VALUES (10 * :I, :I, 1, DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), DATE '2022-02-01', "
+          "DATE '2022-02-28', 'M', 10, 1000, IIF(MOD(:I, 2) = 0, :I, NULL)); "
+          "INSERT INTO CADOBRAMEDICAO (NUMOBRA, MEDICAO, SEQMEDOBRA, DTMED, DTINI, DTFIM, TIPOMED, PERCMED, VALOR) "
+          "VALUES (10 * :I, NULL, 2, DATE '2022-03-31', DATE '2022-03-01', DATE '2022-03-30', 'C', 0, 0);");
 }
 
 // The queries of the files fetched through the data layer, every column read.
@@ -199,7 +235,8 @@ int main(int argc, char** argv) {
             conn.disconnect();
             conn.connect();
         }
-        std::printf("database: 20000 procurements in March, 200000 proposals, 50000 contracts in %.1f s\n",
+        std::printf("database: 20000 procurements in March, 200000 proposals, 50000 contracts with items, 10000 "
+                    "commitments paid in March in %.1f s\n",
                     segundos(t0));
 
         ContextoExecucao ctx;
@@ -232,7 +269,7 @@ int main(int argc, char** argv) {
         }
 
         const double razao = melhorArquivos / melhorPiso;
-        std::printf("six files:                %.3f s (%ld query rows)\n", melhorArquivos, linhas);
+        std::printf("all files:                %.3f s (%ld query rows)\n", melhorArquivos, linhas);
         std::printf("fetch floor (db::Query):  %.3f s\n", melhorPiso);
         std::printf("ratio files/floor: %.3f   (target <= 1.3)  %s\n", razao, razao <= 1.3 ? "ok" : "MISSED");
         const double picoMb = picoKb() / 1024.0;

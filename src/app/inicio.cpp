@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "data/appexception.h"
+#include "app/fabricas.h"
 #include "data/basedados.h"
 #include "data/trataerros.h"
 #include "export/ui/ugeracidades.h"
@@ -44,7 +45,10 @@ bool carregaTraducoes(const QLocale& localidade, const QString& pasta) {
 }
 
 void registraJanelas() {
-    forms::registraCadastros();
+    setCadastroFactory(Cadastro::Entidade, &forms::criaEntidade);
+    setCadastroFactory(Cadastro::Responsavel, &forms::criaResponsavel);
+    setCadastroFactory(Cadastro::Documento, &forms::criaDocumento);
+    setCadastroFactory(Cadastro::Consorcio, &forms::criaConsorcio);
     setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
         data::TDM* dm = data::DM;
         if (!dm) return nullptr;

@@ -72,7 +72,7 @@ TfrmPrincipalES::TfrmPrincipalES(QWidget* parent) : QMainWindow(parent) {
     vl->setContentsMargins(0, 0, 0, 0);
     vl->setSpacing(0);
     montaBanner();
-    vl->addWidget(pnlBanner);
+    vl->addWidget(pnlBanner_);
     auto* hl = new QHBoxLayout;
     hl->setContentsMargins(0, 0, 0, 0);
     hl->setSpacing(0);
@@ -80,9 +80,9 @@ TfrmPrincipalES::TfrmPrincipalES(QWidget* parent) : QMainWindow(parent) {
     esquerdo->setFixedWidth(193);
     montaGrupos(esquerdo);
     hl->addWidget(esquerdo);
-    mdi = new QMdiArea(centro);
-    mdi->setObjectName(QStringLiteral("mdi"));
-    hl->addWidget(mdi, 1);
+    mdi_ = new QMdiArea(centro);
+    mdi_->setObjectName(QStringLiteral("mdi"));
+    hl->addWidget(mdi_, 1);
     vl->addLayout(hl, 1);
     setCentralWidget(centro);
     montaStatus();
@@ -108,67 +108,67 @@ TfrmPrincipalES::~TfrmPrincipalES() {
 }
 
 void TfrmPrincipalES::montaBanner() {
-    pnlBanner = new QWidget;
-    pnlBanner->setObjectName(QStringLiteral("pnlBanner"));
-    pnlBanner->setFixedHeight(89);
-    pnlBanner->setAutoFillBackground(true);
-    QPalette pal = pnlBanner->palette();
+    pnlBanner_ = new QWidget;
+    pnlBanner_->setObjectName(QStringLiteral("pnlBanner"));
+    pnlBanner_->setFixedHeight(89);
+    pnlBanner_->setAutoFillBackground(true);
+    QPalette pal = pnlBanner_->palette();
     pal.setColor(QPalette::Window, Qt::black);
-    pnlBanner->setPalette(pal);
+    pnlBanner_->setPalette(pal);
 
-    auto* hl = new QHBoxLayout(pnlBanner);
+    auto* hl = new QHBoxLayout(pnlBanner_);
     hl->setContentsMargins(0, 0, 0, 0);
     hl->setSpacing(0);
-    imgBanner = new QLabel(pnlBanner);
-    imgBanner->setObjectName(QStringLiteral("imgBanner"));
-    imgBanner->setPixmap(desenhos::banner(420, 89));
-    hl->addWidget(imgBanner);
+    imgBanner_ = new QLabel(pnlBanner_);
+    imgBanner_->setObjectName(QStringLiteral("imgBanner"));
+    imgBanner_->setPixmap(desenhos::banner(420, 89));
+    hl->addWidget(imgBanner_);
     hl->addStretch(1);
 
-    auto* direita = new QWidget(pnlBanner);
+    auto* direita = new QWidget(pnlBanner_);
     direita->setFixedWidth(50);
     auto* dl = new QVBoxLayout(direita);
     dl->setContentsMargins(0, 0, 0, 0);
-    btnfechar = new QToolButton(direita);
-    btnfechar->setObjectName(QStringLiteral("btnfechar"));
-    btnfechar->setText(QStringLiteral("Sair"));
-    btnfechar->setIcon(desenhos::sair());
-    btnfechar->setIconSize(QSize(32, 32));
-    btnfechar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    btnfechar->setAutoRaise(true);
-    btnfechar->setCursor(Qt::PointingHandCursor);
-    btnfechar->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; }"
+    btnfechar_ = new QToolButton(direita);
+    btnfechar_->setObjectName(QStringLiteral("btnfechar"));
+    btnfechar_->setText(QStringLiteral("Sair"));
+    btnfechar_->setIcon(desenhos::sair());
+    btnfechar_->setIconSize(QSize(32, 32));
+    btnfechar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    btnfechar_->setAutoRaise(true);
+    btnfechar_->setCursor(Qt::PointingHandCursor);
+    btnfechar_->setStyleSheet(QStringLiteral("QToolButton { color: white; font-weight: bold; border: none; }"
                                             "QToolButton:hover { background: rgba(255, 255, 255, 40); }"));
-    btnfechar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    Funcoes::setTag(btnfechar, 99);
-    connect(btnfechar, &QToolButton::clicked, this, [this] { btnfecharClick(); });
-    dl->addWidget(btnfechar);
+    btnfechar_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    Funcoes::setTag(btnfechar_, 99);
+    connect(btnfechar_, &QToolButton::clicked, this, [this] { btnfecharClick(); });
+    dl->addWidget(btnfechar_);
     hl->addWidget(direita);
 
     // The year drawn twice: black underneath, white 9 pixels to the left, as its shadow.
-    lblExercicioFundo = new QLabel(QStringLiteral("2022"), pnlBanner);
-    lblExercicioFundo->setObjectName(QStringLiteral("lblExercicioFundo"));
-    lblExercicioTopo = new QLabel(QStringLiteral("2022"), pnlBanner);
-    lblExercicioTopo->setObjectName(QStringLiteral("lblExercicioTopo"));
-    for (QLabel* l : {lblExercicioFundo, lblExercicioTopo}) {
+    lblExercicioFundo_ = new QLabel(QStringLiteral("2022"), pnlBanner_);
+    lblExercicioFundo_->setObjectName(QStringLiteral("lblExercicioFundo"));
+    lblExercicioTopo_ = new QLabel(QStringLiteral("2022"), pnlBanner_);
+    lblExercicioTopo_->setObjectName(QStringLiteral("lblExercicioTopo"));
+    for (QLabel* l : {lblExercicioFundo_, lblExercicioTopo_}) {
         l->setFont(fonteExercicio());
         l->setAlignment(Qt::AlignCenter);
         l->setAttribute(Qt::WA_TranslucentBackground);
         QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, l == lblExercicioTopo ? QColor(Qt::white) : QColor(Qt::black));
+        lp.setColor(QPalette::WindowText, l == lblExercicioTopo_ ? QColor(Qt::white) : QColor(Qt::black));
         l->setPalette(lp);
     }
-    lblExercicioTopo->raise();
+    lblExercicioTopo_->raise();
     posicionaExercicio();
 }
 
 void TfrmPrincipalES::posicionaExercicio() {
-    if (!pnlBanner) return;
+    if (!pnlBanner_) return;
     const int largura = 260;
-    const int x = qMax(0, (pnlBanner->width() - largura) / 2);
-    const int y = (pnlBanner->height() - 50) / 2;
-    lblExercicioFundo->setGeometry(x + 3, y + 3, largura, 50);
-    lblExercicioTopo->setGeometry(x - 6, y, largura + 9, 50);
+    const int x = qMax(0, (pnlBanner_->width() - largura) / 2);
+    const int y = (pnlBanner_->height() - 50) / 2;
+    lblExercicioFundo_->setGeometry(x + 3, y + 3, largura, 50);
+    lblExercicioTopo_->setGeometry(x - 6, y, largura + 9, 50);
 }
 
 QToolButton* TfrmPrincipalES::botaoGrupo(const char* nome, const QString& texto, const QIcon& icone) {
@@ -194,37 +194,37 @@ void TfrmPrincipalES::montaGrupos(QWidget* painelEsquerdo) {
     auto* vl = new QVBoxLayout(painelEsquerdo);
     vl->setContentsMargins(0, 0, 0, 0);
     vl->setSpacing(0);
-    gpbGrupos = new GrupoBarra(painelEsquerdo);
-    gpbGrupos->setObjectName(QStringLiteral("gpbGrupos"));
-    gpbGrupos->setExclusivo(true);
-    gpbGrupos->setBordaGrupo(8);
-    Funcoes::setTag(gpbGrupos, 99);
-    vl->addWidget(gpbGrupos, 1);
+    gpbGrupos_ = new GrupoBarra(painelEsquerdo);
+    gpbGrupos_->setObjectName(QStringLiteral("gpbGrupos"));
+    gpbGrupos_->setExclusivo(true);
+    gpbGrupos_->setBordaGrupo(8);
+    Funcoes::setTag(gpbGrupos_, 99);
+    vl->addWidget(gpbGrupos_, 1);
 
-    RzGroup1 = gpbGrupos->adicionaGrupo(QStringLiteral("CidadES"));
-    RzGroup1->setObjectName(QStringLiteral("RzGroup1"));
-    btnGerar = botaoGrupo("btnGerar", QStringLiteral("Gerar Arquivos"), desenhos::gerarArquivos());
-    RzGroup1->adiciona(btnGerar, QMargins(1, 1, 1, 0));
-    connect(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });
+    grupoCidades_ = gpbGrupos_->adicionaGrupo(QStringLiteral("CidadES"));
+    grupoCidades_->setObjectName(QStringLiteral("grupoCidades"));
+    btnGerar_ = botaoGrupo("btnGerar", QStringLiteral("Gerar Arquivos"), desenhos::gerarArquivos());
+    grupoCidades_->adiciona(btnGerar_, QMargins(1, 1, 1, 0));
+    connect(btnGerar_, &QToolButton::clicked, this, [this] { btnGerarClick(); });
 
-    RzGroup2 = gpbGrupos->adicionaGrupo(QStringLiteral("Cadastros"));
-    RzGroup2->setObjectName(QStringLiteral("RzGroup2"));
-    SBEntidade = botaoGrupo("SBEntidade", QStringLiteral("Entidades"), desenhos::entidades());
-    SBResponsavel = botaoGrupo("SBResponsavel", QStringLiteral("Responsáveis"), desenhos::responsaveis());
-    SBDocumento = botaoGrupo("SBDocumento", QStringLiteral("Documentos"), desenhos::documentos());
-    SBConvenio = botaoGrupo("SBConvenio", QStringLiteral("Consórcios"), desenhos::consorcios());
-    for (QToolButton* b : {SBEntidade, SBResponsavel, SBDocumento, SBConvenio}) RzGroup2->adiciona(b);
+    grupoCadastros_ = gpbGrupos_->adicionaGrupo(QStringLiteral("Cadastros"));
+    grupoCadastros_->setObjectName(QStringLiteral("grupoCadastros"));
+    SBEntidade_ = botaoGrupo("SBEntidade", QStringLiteral("Entidades"), desenhos::entidades());
+    SBResponsavel_ = botaoGrupo("SBResponsavel", QStringLiteral("Responsáveis"), desenhos::responsaveis());
+    SBDocumento_ = botaoGrupo("SBDocumento", QStringLiteral("Documentos"), desenhos::documentos());
+    SBConvenio_ = botaoGrupo("SBConvenio", QStringLiteral("Consórcios"), desenhos::consorcios());
+    for (QToolButton* b : {SBEntidade_, SBResponsavel_, SBDocumento_, SBConvenio_}) grupoCadastros_->adiciona(b);
     // Kept wired but not offered in this version.
-    SBResponsavel->setVisible(false);
-    SBDocumento->setVisible(false);
-    SBConvenio->setVisible(false);
-    connect(SBEntidade, &QToolButton::clicked, this, [this] { SBEntidadeClick(); });
-    connect(SBResponsavel, &QToolButton::clicked, this, [this] { SBResponsavelClick(); });
-    connect(SBDocumento, &QToolButton::clicked, this, [this] { SBDocumentoClick(); });
-    connect(SBConvenio, &QToolButton::clicked, this, [this] { SBConvenioClick(); });
+    SBResponsavel_->setVisible(false);
+    SBDocumento_->setVisible(false);
+    SBConvenio_->setVisible(false);
+    connect(SBEntidade_, &QToolButton::clicked, this, [this] { SBEntidadeClick(); });
+    connect(SBResponsavel_, &QToolButton::clicked, this, [this] { SBResponsavelClick(); });
+    connect(SBDocumento_, &QToolButton::clicked, this, [this] { SBDocumentoClick(); });
+    connect(SBConvenio_, &QToolButton::clicked, this, [this] { SBConvenioClick(); });
 
-    RzGroup1->setAberto(true);
-    RzGroup2->setAberto(false);
+    grupoCidades_->setAberto(true);
+    grupoCadastros_->setAberto(false);
 
     // Footer: the maker's mark, name and address.
     auto* rodape = new QWidget(painelEsquerdo);
@@ -246,33 +246,33 @@ void TfrmPrincipalES::montaGrupos(QWidget* painelEsquerdo) {
 }
 
 void TfrmPrincipalES::montaStatus() {
-    StsMain = new QStatusBar(this);
-    StsMain->setObjectName(QStringLiteral("StsMain"));
-    StsMain->setSizeGripEnabled(false);
-    letreiroTce = new Letreiro(QStringLiteral("Tribunal de Contas do Estado do Espírito Santo"), 50, StsMain);
-    StsMain->addWidget(letreiroTce);
-    Exerc = new QLabel(StsMain);
-    Exerc->setObjectName(QStringLiteral("Exerc"));
-    Exerc->setFixedWidth(66);
-    Exerc->setAlignment(Qt::AlignCenter);
-    StsMain->addWidget(Exerc);
-    relogioHora = new QLabel(StsMain);
-    relogioHora->setObjectName(QStringLiteral("relogioHora"));
-    relogioHora->setAlignment(Qt::AlignCenter);
-    StsMain->addWidget(relogioHora);
-    relogioData = new QLabel(StsMain);
-    relogioData->setObjectName(QStringLiteral("relogioData"));
-    relogioData->setAlignment(Qt::AlignCenter);
-    StsMain->addWidget(relogioData);
-    Vrs = new QLabel(StsMain);
-    Vrs->setObjectName(QStringLiteral("Vrs"));
-    Vrs->setFixedWidth(99);
-    Vrs->setAlignment(Qt::AlignCenter);
-    StsMain->addWidget(Vrs);
-    fabricante = new QLabel(kFabricante, StsMain);
-    fabricante->setObjectName(QStringLiteral("fabricante"));
-    StsMain->addWidget(fabricante, 1);
-    setStatusBar(StsMain);
+    StsMain_ = new QStatusBar(this);
+    StsMain_->setObjectName(QStringLiteral("StsMain"));
+    StsMain_->setSizeGripEnabled(false);
+    letreiroTce_ = new Letreiro(QStringLiteral("Tribunal de Contas do Estado do Espírito Santo"), 50, StsMain_);
+    StsMain_->addWidget(letreiroTce_);
+    Exerc_ = new QLabel(StsMain_);
+    Exerc_->setObjectName(QStringLiteral("Exerc"));
+    Exerc_->setFixedWidth(66);
+    Exerc_->setAlignment(Qt::AlignCenter);
+    StsMain_->addWidget(Exerc_);
+    relogioHora_ = new QLabel(StsMain_);
+    relogioHora_->setObjectName(QStringLiteral("relogioHora"));
+    relogioHora_->setAlignment(Qt::AlignCenter);
+    StsMain_->addWidget(relogioHora_);
+    relogioData_ = new QLabel(StsMain_);
+    relogioData_->setObjectName(QStringLiteral("relogioData"));
+    relogioData_->setAlignment(Qt::AlignCenter);
+    StsMain_->addWidget(relogioData_);
+    Vrs_ = new QLabel(StsMain_);
+    Vrs_->setObjectName(QStringLiteral("Vrs"));
+    Vrs_->setFixedWidth(99);
+    Vrs_->setAlignment(Qt::AlignCenter);
+    StsMain_->addWidget(Vrs_);
+    fabricante_ = new QLabel(kFabricante, StsMain_);
+    fabricante_->setObjectName(QStringLiteral("fabricante"));
+    StsMain_->addWidget(fabricante_, 1);
+    setStatusBar(StsMain_);
     atualizaRelogios();
     connect(&relogios_, &QTimer::timeout, this, [this] { atualizaRelogios(); });
     relogios_.start(100);
@@ -280,8 +280,8 @@ void TfrmPrincipalES::montaStatus() {
 
 void TfrmPrincipalES::atualizaRelogios() {
     const QDateTime agora = QDateTime::currentDateTime();
-    relogioHora->setText(agora.time().toString(QStringLiteral("H:mm:ss")));
-    relogioData->setText(QLocale().toString(agora.date(), QLocale::LongFormat));
+    relogioHora_->setText(agora.time().toString(QStringLiteral("H:mm:ss")));
+    relogioData_->setText(QLocale().toString(agora.date(), QLocale::LongFormat));
 }
 
 void TfrmPrincipalES::showEvent(QShowEvent* e) {
@@ -308,16 +308,18 @@ void TfrmPrincipalES::resizeEvent(QResizeEvent* e) {
 void TfrmPrincipalES::FormShow() {
     AjustaTamanhoMenus();
     // An error here is shown and the rest is skipped; the window is shown all the same.
-    Vrs->setText(Funcoes::GetBuildInfo());
+    Vrs_->setText(Funcoes::GetBuildInfo());
     // A data module that failed at its creation has shown its error once: not again here.
     if (!dm_->criadoSemErro() && !dm_->qrCliente.active()) return;
     data::executaProtegido([this] {
+        // A server out of reach has been reported once at start-up already.
+        if (dm_->semServidor() && !dm_->Conexao.connected()) return;
         dm_->abreCliente();
         const QString ano = dm_->qrCliente.isEmpty() ? QString() : dm_->qrCliente.value("MEXER").toQString();
-        Exerc->setText(ano);
-        lblExercicioTopo->setText(QStringLiteral("- ") + ano);
-        lblExercicioFundo->setText(lblExercicioTopo->text());
-        Vrs->setText(Funcoes::GetBuildInfo());
+        Exerc_->setText(ano);
+        lblExercicioTopo_->setText(QStringLiteral("- ") + ano);
+        lblExercicioFundo_->setText(lblExercicioTopo_->text());
+        Vrs_->setText(Funcoes::GetBuildInfo());
 
         // The installer leaves "orvik_9" beside the program; its date tells the user which update runs.
         const QString pasta = data::instalacao().pastaPrograma;
@@ -334,7 +336,7 @@ void TfrmPrincipalES::FormShow() {
 }
 
 void TfrmPrincipalES::AjustaTamanhoMenus() {
-    for (Grupo* g : gpbGrupos->grupos()) {
+    for (Grupo* g : gpbGrupos_->grupos()) {
         int altura = 0;
         for (QToolButton* b : g->corpo()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
             if (b->isHidden()) continue;
@@ -347,13 +349,13 @@ void TfrmPrincipalES::AjustaTamanhoMenus() {
 }
 
 QMdiSubWindow* TfrmPrincipalES::filhoAtivo() const {
-    if (QMdiSubWindow* s = mdi->currentSubWindow()) return s;
-    const auto lista = mdi->subWindowList(QMdiArea::StackingOrder);
+    if (QMdiSubWindow* s = mdi_->currentSubWindow()) return s;
+    const auto lista = mdi_->subWindowList(QMdiArea::StackingOrder);
     return lista.isEmpty() ? nullptr : lista.last();
 }
 
 bool TfrmPrincipalES::filhoOcupado() const {
-    for (QMdiSubWindow* s : mdi->subWindowList())
+    for (QMdiSubWindow* s : mdi_->subWindowList())
         if (s->widget() && s->widget()->property(kPropriedadeOcupado).toBool()) return true;
     return false;
 }
@@ -369,19 +371,19 @@ void TfrmPrincipalES::btnGerarClick() {
     data::executaProtegido([this] {
         QWidget* w = geraCidadesFactory()(this);
         if (!w) return;
-        QMdiSubWindow* sub = mdi->addSubWindow(w);
+        QMdiSubWindow* sub = mdi_->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
         // The dialog frees itself when it closes; its frame goes with it.
         connect(w, &QObject::destroyed, sub, [sub] { sub->deleteLater(); });
         sub->showMaximized();
-        mdi->setActiveSubWindow(sub);
+        mdi_->setActiveSubWindow(sub);
     });
     setUpdatesEnabled(true);
 }
 
 void TfrmPrincipalES::btnfecharClick() {
-    if (!btnfechar->isEnabled() || filhoOcupado()) return;
+    if (!btnfechar_->isEnabled() || filhoOcupado()) return;
     if (QPointer<QMdiSubWindow> atual = filhoAtivo(); atual && atual->isVisible()) {
         if (atual->close()) delete atual.data();
         return;

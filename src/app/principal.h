@@ -62,27 +62,6 @@ public:
     QWidget* frmEntidade() const { return frmEntidade_; }
 
     // Controls, named as on the form.
-    QMdiArea* mdi = nullptr;
-    QWidget* pnlBanner = nullptr;
-    QLabel* imgBanner = nullptr;
-    QLabel* lblExercicioFundo = nullptr;
-    QLabel* lblExercicioTopo = nullptr;
-    QToolButton* btnfechar = nullptr;
-    GrupoBarra* gpbGrupos = nullptr;
-    Grupo* RzGroup1 = nullptr;
-    Grupo* RzGroup2 = nullptr;
-    QToolButton* btnGerar = nullptr;
-    QToolButton* SBEntidade = nullptr;
-    QToolButton* SBResponsavel = nullptr;
-    QToolButton* SBDocumento = nullptr;
-    QToolButton* SBConvenio = nullptr;
-    QStatusBar* StsMain = nullptr;
-    Letreiro* letreiroTce = nullptr;
-    QLabel* Exerc = nullptr;
-    QLabel* relogioHora = nullptr;
-    QLabel* relogioData = nullptr;
-    QLabel* Vrs = nullptr;
-    QLabel* fabricante = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -90,6 +69,28 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QMdiArea* mdi_ = nullptr;
+    QWidget* pnlBanner_ = nullptr;
+    QLabel* imgBanner_ = nullptr;
+    QLabel* lblExercicioFundo_ = nullptr;
+    QLabel* lblExercicioTopo_ = nullptr;
+    QToolButton* btnfechar_ = nullptr;
+    GrupoBarra* gpbGrupos_ = nullptr;
+    Grupo* grupoCidades_ = nullptr;
+    Grupo* grupoCadastros_ = nullptr;
+    QToolButton* btnGerar_ = nullptr;
+    QToolButton* SBEntidade_ = nullptr;
+    QToolButton* SBResponsavel_ = nullptr;
+    QToolButton* SBDocumento_ = nullptr;
+    QToolButton* SBConvenio_ = nullptr;
+    QStatusBar* StsMain_ = nullptr;
+    Letreiro* letreiroTce_ = nullptr;
+    QLabel* Exerc_ = nullptr;
+    QLabel* relogioHora_ = nullptr;
+    QLabel* relogioData_ = nullptr;
+    QLabel* Vrs_ = nullptr;
+    QLabel* fabricante_ = nullptr;
+
     void montaBanner();
     void montaGrupos(QWidget* painelEsquerdo);
     void montaStatus();

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -45,3 +48,18 @@ QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
 }
 
 }  // namespace Funcoes
+
+bool Funcoes::concluirGravacao(QSaveFile& arquivo, QString& causa) {
+    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError) {
+        causa = arquivo.errorString();
+    } else if (::fsync(arquivo.handle()) != 0) {
+        causa = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (!arquivo.commit()) {
+        causa = arquivo.errorString();
+        return false;
+    } else {
+        return true;
+    }
+    arquivo.cancelWriting();  // the temporary file goes with the object
+    return false;
+}

@@ -22,6 +22,10 @@ RespostaErro uma(const QString& text, ui::Icon icon = ui::Icon::Information, con
     return r;
 }
 
+bool contem(const std::vector<std::intptr_t>& codigos, std::intptr_t c) {
+    return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
+}
+
 RespostaErro conexaoPerdida(const QString& m) {
     RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
     r.reconectar = true;
@@ -63,7 +67,7 @@ RespostaErro faixaInvalida(const QString& m) {
                QStringLiteral("%>"));
 }
 
-// Errors of the dataset framework (English texts).
+// Errors of the datasets themselves (English texts).
 RespostaErro erroDataSet(const QString& m) {
     const QString up = maiusculasAscii(m);
     const int pField = m.indexOf(QLatin1String("Field"));
@@ -99,8 +103,7 @@ RespostaErro erroDataSet(const QString& m) {
     if (int p = m.indexOf(QLatin1String("must have a value")); p >= 0)
         return uma(QStringLiteral("O Campo ") + m.mid(6, qMax(0, p - 7)) + QStringLiteral(" deve ser preenchido!!"));
     if (m.contains(QLatin1String("Record locked by another user")))
-        return uma(QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
-                                  "Verifique, ou tente mais tarde."));
+        return uma(textoRegistroEmUso());
     if (m == QLatin1String("Record/Key deleted")) return uma(QStringLiteral("Este registro foi excluído por outro usuário!!"));
     if (m.contains(QLatin1String("Field value required"))) {
         const int p2 = m.indexOf(QLatin1String("Field:"));
@@ -274,6 +277,13 @@ void aplica(const EntradaErro& entrada, bool podeReconectar) {
 
 }  // namespace
 
+QString textoRegistroEmUso() {
+    return QStringLiteral("Acesso ao registro foi negado.\r\rO mesmo esta em uso por outro usuário.\r\r"
+                          "Verifique, ou tente mais tarde.");
+}
+
+QString textoConflitoAtualizacao() { return *textoErroIB(db::codigo::conflitoAtualizacao, QString()); }
+
 std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& m, const QString& contato) {
     switch (codigo) {
     case 335544321: return QStringLiteral("Expressão numérica inválida ou string truncada. Contate Suporte");
@@ -332,7 +342,10 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         return r;
     }
     case TipoErro::Banco:
+        // The engine's codes name what the texts of a server may word differently.
+        if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
         if (std::optional<RespostaErro> r = erroMotor(entrada)) return *r;
+        if (contem(entrada.codigos, db::codigo::esperaEsgotada)) return uma(textoRegistroEmUso(), ui::Icon::Warning);
         break;
     case TipoErro::Outro: break;
     }

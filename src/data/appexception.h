@@ -21,7 +21,7 @@ public:
 
 enum class TipoErro {
     Banco,          // db::DbError: an error reported by the Firebird engine
-    DataSet,        // db::DataSetError: the dataset framework's own errors
+    DataSet,        // db::DataSetError: the datasets' own errors
     Conversao,      // db::ConversionError: a date or number text that does not convert
     Memoria,        // AccessViolation
     Outro           // anything else
@@ -54,6 +54,11 @@ EntradaErro entradaDe(const std::exception& e);
 // Text for an engine error code of the InterBase-family client class; nullopt for a code
 // without text. `contato` is the installation's support contact (may be empty).
 std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& mensagem, const QString& contato = {});
+
+// A row that another user's open transaction holds (the save waited and gave up).
+QString textoRegistroEmUso();
+// A row that another user changed or deleted since it was read.
+QString textoConflitoAtualizacao();
 
 // Shows the message for an exception that escaped an event handler (and may reconnect).
 void AppException(const std::exception& e);

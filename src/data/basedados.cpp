@@ -157,10 +157,21 @@ void TDM::DataModuleCreate() {
     // A lost company connection is restored by the application handler; set before the first
     // connect, so that a server unreachable at start-up is tried again later.
     setReconexao([this] {
-        Conexao.disconnect();
+        // The start-up's own connect has just failed: trying again at once only repeats it.
+        if (iniciando_) return;
+        try {
+            Conexao.disconnect();
+        } catch (...) {
+            // The detach of a dead link fails; the new attachment is what counts.
+        }
         Conexao.connect();
     });
-    Conexao.connect();
+    try {
+        Conexao.connect();
+    } catch (const db::DbError& e) {
+        semServidor_ = db::conexaoPerdida(e.codes());
+        throw;
+    }
     CadCli = std::make_unique<TCadCli>(Conexao, -1);
     setCadCliPrincipal(CadCli.get());
     abreCliente();
@@ -297,22 +308,22 @@ QString TDM::getVORK_Usuario() const { return VORK_Usuario; }
 QString TDM::getVORK_Codigo() const { return Vork_Codigo; }
 
 db::ApplyAction TDM::CdsDCLReconcileError(db::DataSet&, db::ApplyError& erro) const {
-    Tratar_Erro(QString::fromStdString(erro.message));
+    trataFalhaGravacao(erro);
     return db::ApplyAction::Skip;
 }
 
 db::ApplyAction TDM::CdsDicReconcileError(db::DataSet&, db::ApplyError& erro) const {
-    Tratar_Erro(QString::fromStdString(erro.message));
+    trataFalhaGravacao(erro);
     return db::ApplyAction::Skip;
 }
 
 db::ApplyAction TDM::CdsDicDetalheReconcileError(db::DataSet&, db::ApplyError& erro) const {
-    Tratar_Erro(QString::fromStdString(erro.message));
+    trataFalhaGravacao(erro);
     return db::ApplyAction::Skip;
 }
 
 db::ApplyAction TDM::cdsLogoReconcileError(db::DataSet&, db::ApplyError& erro) const {
-    Tratar_Erro(QString::fromStdString(erro.message));
+    trataFalhaGravacao(erro);
     return erro.kind == db::ApplyError::Kind::Delete ? db::ApplyAction::Cancel : db::ApplyAction::Correct;
 }
 

@@ -65,6 +65,10 @@ public:
     // Creates the rules service for the company's state and year (the last start-up step).
     void criaPCASP();
 
+    // True when the server of the company database could not be reached at start-up (the
+    // user has been told once; nothing further tries it before the user acts).
+    bool semServidor() const { return semServidor_; }
+
     // True when the PCASP database was missing at start-up and the program must end.
     bool encerramentoPedido() const { return encerrar_; }
     // False when the creation failed (its error has been shown already).
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<checks::TVerificacoesCadastro> cVCad;
     bool iniciando_ = true;
     bool encerrar_ = false;
+    bool semServidor_ = false;
     bool criado_ = false;
 };
 

@@ -5,6 +5,8 @@
 
 #include "data/trataerros.h"
 #include "db/error.h"
+#include "db/filtroempresa.h"
+#include "db/inteiro.h"
 
 namespace data {
 
@@ -144,12 +146,7 @@ bool TCadCli::GetEstruturaDB() {
 int TCadCli::GetDB() { return GetEstruturaDB() ? FDB : -1; }
 
 QString TCadCli::FiltraDB(const QString& alias, const QString& tpFiltro) {
-    const int numero = GetDB();
-    if (numero < 0) return {};
-    QString prefixo;
-    if (!tpFiltro.trimmed().isEmpty()) prefixo = QLatin1Char(' ') + tpFiltro.trimmed() + QLatin1Char(' ');
-    if (!alias.trimmed().isEmpty()) prefixo += alias.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(numero) + QLatin1Char(' ');
+    return db::filtroEmpresa(GetDB(), alias, tpFiltro);
 }
 
 QString TCadCli::GetEmpresa() {
@@ -161,6 +158,8 @@ QString TCadCli::GetEmpresa() {
     q.close();
     return r;
 }
+
+int TCadCli::codigoEmpresa() { return db::lerInteiro(GetEmpresa()); }
 
 QString TCadCli::GetEmpresaTipo() {
     if (!conectado()) return {};

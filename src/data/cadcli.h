@@ -43,6 +43,9 @@ public:
     int NROSCRIPT() const { return vNROSCRIPT; }
 
     QString GetEmpresa();
+    // The company number of the row as a number; a row without one (or no row) raises the
+    // conversion error, never stands for company 0.
+    int codigoEmpresa();
     QString GetEmpresaTipo();
     bool GetEstruturaDB();
     int GetDB();

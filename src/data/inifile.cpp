@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <stdexcept>
 
+#include "components/falhaarquivo.h"
 #include "db/win1252.h"
 
 namespace data {
@@ -217,10 +218,13 @@ void IniFile::save() const {
     if (bom_) bytes.prepend("\xEF\xBB\xBF");
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     QSaveFile f(fileName_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(fileName_, f.errorString())
-                                     .toStdString());
+    QString causa;
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size();
+    if (!ok) causa = f.errorString();
+    else ok = Funcoes::concluirGravacao(f, causa);
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName_, causa).toStdString());
 }
 
 }  // namespace data

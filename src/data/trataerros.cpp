@@ -12,6 +12,7 @@
 #include "data/cadcli.h"
 #include "data/inifile.h"
 #include "db/error.h"
+#include "db/inteiro.h"
 #include "db/query.h"
 
 namespace data {
@@ -39,12 +40,6 @@ QString corteVork8(const QString& v) {
     return instalacao().separadorLocal == QLatin1Char('/') ? v.left(p + 6) : v.left(p) + QStringLiteral("VORK_8");
 }
 
-int inteiro(const QString& s) {
-    bool ok = false;
-    const int v = s.trimmed().toInt(&ok);
-    if (!ok) throw db::ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(s).toStdString());
-    return v;
-}
 
 void garantePasta(const QString& pasta, bool todosNiveis) {
     if (!pasta.isEmpty() && QFileInfo(pasta).isDir()) return;
@@ -198,8 +193,8 @@ QString CaminhoDB(const QString& codigo) {
     const QString cod = maiusculasAscii(codigo);
     const QString pre2 = cod.left(2);
     const QString pre3 = cod.left(3);
-    auto n = [&]() { return cod.size() > 2 ? inteiro(cod.mid(2)) : 1; };
-    auto ano = [&](int delta) { return QString::number(inteiro(c.ano) + delta); };
+    auto n = [&]() { return cod.size() > 2 ? db::lerInteiro(cod.mid(2)) : 1; };
+    auto ano = [&](int delta) { return QString::number(db::lerInteiro(c.ano) + delta); };
     const QString arq = QStringLiteral("ARQ");
 
     if (!c.servidor.isEmpty()) {
@@ -323,6 +318,18 @@ TCadCli* cadCliPrincipal() { return cadCliAtual(); }
 QString FiltraDB(const QString& alias, const QString& tpFiltro) {
     TCadCli* c = cadCliAtual();
     return c ? c->FiltraDB(alias, tpFiltro) : QString();
+}
+
+bool trataFalhaGravacao(const db::ApplyError& falha) {
+    auto caixa = [](const QString& texto) {
+        QCoreApplication::processEvents();
+        ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, nullptr, true});
+        return true;
+    };
+    if (falha.conflito) return caixa(textoConflitoAtualizacao());
+    for (std::intptr_t c : falha.codigos)
+        if (c == db::codigo::esperaEsgotada) return caixa(textoRegistroEmUso());
+    return Tratar_Erro(QString::fromStdString(falha.message));
 }
 
 bool Tratar_Erro(const QString& texto) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "db/connection.h"
+#include "db/dataset.h"
 
 namespace data {
 
@@ -62,6 +63,11 @@ QString FiltraDB(const QString& alias, const QString& tpFiltro);
 // Shows the messages for the text of a database error met while applying changes.
 // True when a message was shown.
 bool Tratar_Erro(const QString& texto);
+
+// Shows the message for a change the database refused while applying: a row changed or
+// deleted by another user, a row another user still holds (the wait gave up), or else the
+// texts of Tratar_Erro. True when a message was shown.
+bool trataFalhaGravacao(const db::ApplyError& falha);
 
 // Upper case of the letters a..z only; accented letters stay as they are.
 QString maiusculasAscii(const QString& s);

@@ -2,6 +2,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <map>
 
 #include "db/fbapi.h"
@@ -23,9 +24,17 @@ struct Connection::Impl {
 
 namespace {
 
-// Read committed with record versions, waiting on locks.
-const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                              isc_tpb_wait};
+// Read committed with record versions, waiting on locks (bounded when a time-out is set).
+std::vector<unsigned char> tpb(int lockTimeout) {
+    std::vector<unsigned char> t = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                    isc_tpb_wait};
+    if (lockTimeout > 0) {
+        const auto s = static_cast<std::uint32_t>(std::min(lockTimeout, 32767));
+        t.insert(t.end(), {isc_tpb_lock_timeout, 4, static_cast<unsigned char>(s), static_cast<unsigned char>(s >> 8),
+                           static_cast<unsigned char>(s >> 16), static_cast<unsigned char>(s >> 24)});
+    }
+    return t;
+}
 
 IXpbBuilder* buildDpb(ThrowStatusWrapper& st, const ConnectionParams& p, bool create, std::string_view charset,
                       int pageSize, bool forcedWrites) {
@@ -147,7 +156,10 @@ std::uint64_t Connection::attachmentSerial() const { return d_->serial; }
 
 ITransaction* Connection::newTransaction() {
     IAttachment* a = attachment();
-    return fb::call([&](ThrowStatusWrapper& st) { return a->startTransaction(&st, sizeof kTpb, kTpb); });
+    const std::vector<unsigned char> t = tpb(params_.lockTimeout);
+    return fb::call([&](ThrowStatusWrapper& st) {
+        return a->startTransaction(&st, static_cast<unsigned>(t.size()), t.data());
+    });
 }
 
 ITransaction* Connection::transactionFor(bool& own) {

@@ -26,6 +26,9 @@ struct ConnectionParams {
     std::string serverCharSet;         // informative; the client always talks UTF8
     int dialect = 3;
     bool trimChar = false;             // cut trailing blanks of CHAR values
+    // Seconds a statement waits for a row that another transaction holds before it gives up
+    // with a lock time-out; 0 waits as long as the other holds it.
+    int lockTimeout = 5;
 };
 
 class Connection {
@@ -50,7 +53,7 @@ public:
     bool textoWin1252() const;
     void setConnected(bool on) { on ? connect() : disconnect(); }
 
-    // Explicit transaction: read committed, record versions, waiting on locks.
+    // Explicit transaction: read committed, record versions, waiting on locks up to lockTimeout.
     void startTransaction();
     void commit();
     void rollback();

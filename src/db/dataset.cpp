@@ -35,6 +35,42 @@ std::string quoteIdent(const std::string& name) {
 }
 
 
+// A value that compares with a field's values as they compare among themselves.
+bool sameKind(FieldType f, const Value& v) {
+    switch (v.type()) {
+    case ValueType::Null: return true;
+    case ValueType::Text: return f == FieldType::Text || f == FieldType::FixedText;
+    case ValueType::Integer:
+    case ValueType::Decimal:
+    case ValueType::Double:
+        return f == FieldType::SmallInt || f == FieldType::Integer || f == FieldType::BigInt || f == FieldType::Numeric ||
+               f == FieldType::Float || f == FieldType::Double;
+    case ValueType::Date:
+    case ValueType::Timestamp: return f == FieldType::Date || f == FieldType::Timestamp;
+    default: return false;
+    }
+}
+
+// The first eight bytes of a text key, or an integer key moved to unsigned order: comparing
+// these agrees with comparing the values, so most steps of a search end without the row.
+EntradaVista keyPrefix(FieldType f, const Value& v) {
+    EntradaVista e;
+    const bool text = f == FieldType::Text || f == FieldType::FixedText;
+    const bool integer = f == FieldType::SmallInt || f == FieldType::Integer || f == FieldType::BigInt;
+    if (v.isNull()) {
+        e.temPrefixo = text || integer;  // before every value
+    } else if (text && v.type() == ValueType::Text) {
+        const std::string& t = v.text();
+        for (std::size_t i = 0; i < 8; ++i)
+            e.prefixo = (e.prefixo << 8) | (i < t.size() ? static_cast<unsigned char>(t[i]) : 0u);
+        e.temPrefixo = true;
+    } else if (integer && v.type() == ValueType::Integer) {
+        e.prefixo = static_cast<std::uint64_t>(v.integer()) ^ (std::uint64_t{1} << 63);
+        e.temPrefixo = true;
+    }
+    return e;
+}
+
 // First table named after FROM, outside quotes and comments.
 std::string tableFromSelect(const std::string& sql) {
     std::size_t i = 0, n = sql.size();
@@ -178,14 +214,14 @@ void DataSet::refresh() {
     close();
     open();
     if (!key.empty()) {
-        for (std::size_t v = 0; v < view_.size(); ++v) {
-            bool same = true;
-            for (std::size_t k = 0; k < keyCols.size() && same; ++k)
-                same = Value::compare(rows_[view_[v]].cur[keyCols[k]], key[k]) == 0;
-            if (same) {
-                setCursor(static_cast<int>(v));
-                return;
-            }
+        const std::size_t v = view_.findIf([&](int r) {
+            for (std::size_t k = 0; k < keyCols.size(); ++k)
+                if (Value::compare(rows_[r].cur[keyCols[k]], key[k]) != 0) return false;
+            return true;
+        });
+        if (v < view_.size()) {
+            setCursor(static_cast<int>(v));
+            return;
         }
     }
     setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
@@ -287,11 +323,11 @@ const Value& DataSet::value(std::string_view name) const {
 }
 
 const Value& DataSet::valueAt(int row, int col) const {
-    return rows_.at(view_.at(row)).cur.at(col);
+    return rows_.at(static_cast<std::size_t>(view_[static_cast<std::size_t>(row)])).cur.at(col);
 }
 
 namespace {
-// A value takes the type of its field, as the framework's typed fields do.
+// A value takes the type of its field: a typed column never holds text, a blank is NULL.
 Value coerce(const FieldDef& f, const Value& v) {
     if (v.isNull()) return v;
     const bool text = v.type() == ValueType::Text;
@@ -374,34 +410,44 @@ void DataSet::post() {
     if (state_ == DataSetState::Browse) return;
     if (beforePost) beforePost(*this);
     checkRequired();
+    // Only the posted row moves: it goes to its place in the view (a new row after the rows
+    // that sort with it) or leaves it when the filter hides it.
+    Change change = Change::Row;
     if (state_ == DataSetState::Insert) {
-        rows_.push_back(Row(editBuf_, {}, Row::Status::Inserted));
-        std::size_t idx = rows_.size() - 1;
+        rows_.push_back(Row(std::move(editBuf_), {}, Row::Status::Inserted));
+        const int idx = static_cast<int>(rows_.size()) - 1;
         state_ = DataSetState::Browse;
-        rebuildView();
-        auto it = std::find(view_.begin(), view_.end(), static_cast<int>(idx));
-        if (it == view_.end() && !view_.empty() && insertAt_ >= 0) {
-            // Hidden by the filter: keep the position.
+        if (rowVisible(idx)) {
+            cursor_ = placeInView(idx);
+            changedRow_ = cursor_;
+            change = Change::Inserted;
+        } else {
+            cursor_ = std::min(cursor_, static_cast<int>(view_.size()) - 1);
         }
-        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
-                                    : static_cast<int>(it - view_.begin());
     } else {
-        Row& r = rows_[view_[cursor_]];
+        const int rowIdx = view_[cursor_];
+        Row& r = rows_[rowIdx];
         if (editBufModified_) {
             r.cur = editBuf_;
             if (r.status == Row::Status::Clean) r.status = Row::Status::Modified;
             if (r.pending) r.editedAfterApply = true;
         }
         state_ = DataSetState::Browse;
-        int rowIdx = view_[cursor_];
-        rebuildView();
-        auto it = std::find(view_.begin(), view_.end(), rowIdx);
-        cursor_ = it == view_.end() ? std::min(cursor_, static_cast<int>(view_.size()) - 1)
-                                    : static_cast<int>(it - view_.begin());
+        const int was = cursor_;
+        view_.erase(static_cast<std::size_t>(was));
+        if (rowVisible(rowIdx)) {
+            cursor_ = placeInView(rowIdx);
+            if (cursor_ != was) change = Change::Reset;
+        } else {
+            cursor_ = std::min(was, static_cast<int>(view_.size()) - 1);
+            changedRow_ = was;
+            change = Change::Removed;
+        }
     }
+    if (cursor_ < 0 && !view_.empty()) cursor_ = 0;
     eof_ = bof_ = view_.empty();
     editBuf_.clear();
-    notify(Change::Reset);
+    notify(change);
     if (afterPost) afterPost(*this);
 }
 
@@ -431,11 +477,14 @@ void DataSet::remove() {
         deleted_.emplace_back(r.orig);
     }
     rows_.erase(rows_.begin() + rowIdx);
-    int pos = cursor_;
-    rebuildView();
-    setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+    const int pos = cursor_;
+    view_.erase(static_cast<std::size_t>(pos));
+    view_.descontaAcimaDe(rowIdx);
+    cursor_ = std::min(pos, static_cast<int>(view_.size()) - 1);
+    changedRow_ = pos;
+    notify(Change::Removed);
+    setCursor(cursor_);
     eof_ = bof_ = view_.empty();
-    notify(Change::Reset);
 }
 
 bool DataSet::modified() const { return (state_ == DataSetState::Edit || state_ == DataSetState::Insert) && editBufModified_; }
@@ -449,7 +498,7 @@ int DataSet::changeCount() const {
 
 void DataSet::cancelUpdates() {
     cancel();
-    std::vector<Row> kept;
+    std::deque<Row> kept;
     for (auto& r : rows_) {
         if (r.status == Row::Status::Inserted) continue;
         r.cur = r.orig;
@@ -466,15 +515,57 @@ void DataSet::cancelUpdates() {
 
 // ---- applying changes ----
 
-bool DataSet::applyRow(Row& row, std::string& error) {
-    const std::string table = updateTable();
+std::vector<int> DataSet::colunasChave() const {
     std::vector<int> keyCols;
     for (int i = 0; i < fieldCount(); ++i)
         if (fields_[i].inKey) keyCols.push_back(i);
+    return keyCols;
+}
+
+namespace {
+bool comparavel(const FieldDef& f) {
+    return !f.readOnly && f.type != FieldType::Blob && f.type != FieldType::TextBlob;
+}
+}  // namespace
+
+std::string DataSet::condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
+                                      std::vector<Value>& vals) const {
+    std::string w;
+    for (int c : cols) {
+        w += w.empty() ? " WHERE " : " AND ";
+        if (orig[c].isNull()) {
+            w += quoteIdent(fields_[c].origin) + " IS NULL";
+        } else {
+            w += quoteIdent(fields_[c].origin) + " = ?";
+            vals.push_back(orig[c]);
+        }
+    }
+    return w;
+}
+
+bool DataSet::linhaIntacta(const std::vector<Value>& orig, const std::vector<int>& cols) {
+    try {
+        std::vector<Value> vals;
+        Query q(*conn_, "SELECT COUNT(*) FROM " + quoteIdent(updateTable()) + condicaoOtimista(orig, cols, vals));
+        for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
+        q.open();
+        return !q.eof() && q.value(0).toInt() > 0;
+    } catch (const std::exception&) {
+        return true;  // cannot tell: the engine's own reason stands
+    }
+}
+
+// Updates and deletes are optimistic: the WHERE finds the row by its key and by the values
+// read of the columns written (every column for a delete), so that a change another user
+// saved in between is never written over unseen; no row affected is a conflict.
+bool DataSet::applyRow(Row& row, ApplyError& error) {
+    const std::string table = updateTable();
+    const std::vector<int> keyCols = colunasChave();
     Query q(*conn_);
     std::string sql;
     Params& p = q.params();
     std::vector<Value> vals;
+    std::vector<int> whereCols;
     if (row.status == Row::Status::Inserted) {
         std::string cols, marks;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -496,85 +587,117 @@ bool DataSet::applyRow(Row& row, std::string& error) {
         }
     } else {
         std::string sets;
+        whereCols = keyCols;
         for (int i = 0; i < fieldCount(); ++i) {
             if (fields_[i].readOnly || row.cur[i] == row.orig[i]) continue;
             if (!sets.empty()) sets += ", ";
             sets += quoteIdent(fields_[i].origin) + " = ?";
             vals.push_back(row.cur[i]);
+            if (comparavel(fields_[i]) && !fields_[i].inKey) whereCols.push_back(i);
         }
         if (sets.empty()) return true;
-        sql = "UPDATE " + quoteIdent(table) + " SET " + sets;
-    }
-    auto where = [&](const std::vector<Value>& orig) {
-        std::string w;
-        std::vector<int> cols = keyCols;
-        if (cols.empty())
+        if (keyCols.empty())
             for (int i = 0; i < fieldCount(); ++i)
-                if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
-                    cols.push_back(i);
-        for (int c : cols) {
-            w += w.empty() ? " WHERE " : " AND ";
-            if (orig[c].isNull()) {
-                w += quoteIdent(fields_[c].origin) + " IS NULL";
-            } else {
-                w += quoteIdent(fields_[c].origin) + " = ?";
-                vals.push_back(orig[c]);
-            }
-        }
-        return w;
-    };
-    if (row.status == Row::Status::Modified) sql += where(row.orig);
+                if (comparavel(fields_[i]) && std::find(whereCols.begin(), whereCols.end(), i) == whereCols.end())
+                    whereCols.push_back(i);
+        sql = "UPDATE " + quoteIdent(table) + " SET " + sets + condicaoOtimista(row.orig, whereCols, vals);
+    }
     try {
         q.setSql(sql);
         for (std::size_t i = 0; i < vals.size(); ++i) p.at(i) = vals[i];
         std::int64_t n = q.execute();
         if (row.status == Row::Status::Modified && n == 0) {
-            error = "Record not found or changed by another user";
+            error.message = kRegistroAlterado;
+            error.conflito = true;
             return false;
         }
         if (row.status == Row::Status::Inserted)
             for (std::size_t k = 0; k < keyCols.size(); ++k) row.cur[keyCols[k]] = q.value(static_cast<int>(k));
+    } catch (const DbError& e) {
+        // Without the link nothing further can be written: the caller ends the transaction.
+        if (conexaoPerdida(e.codes())) throw;
+        error.message = e.what();
+        error.codigos = e.codes();
+        // A concurrent update that the other user has committed meanwhile is a conflict too.
+        if (row.status == Row::Status::Modified && e.hasCode(codigo::conflitoAtualizacao) &&
+            !e.hasCode(codigo::esperaEsgotada) && !linhaIntacta(row.orig, whereCols))
+            error.conflito = true;
+        return false;
     } catch (const std::exception& e) {
-        // The engine's refusal, or a value the statement cannot take.
-        error = e.what();
+        // A value the statement cannot take.
+        error.message = e.what();
         return false;
     }
     return true;
 }
 
-bool DataSet::applyDelete(Deleted& del, std::string& error) {
-    std::vector<int> keyCols;
+bool DataSet::applyDelete(Deleted& del, ApplyError& error) {
+    std::vector<int> cols = colunasChave();
     for (int i = 0; i < fieldCount(); ++i)
-        if (fields_[i].inKey) keyCols.push_back(i);
-    if (keyCols.empty())
-        for (int i = 0; i < fieldCount(); ++i)
-            if (!fields_[i].readOnly && fields_[i].type != FieldType::Blob && fields_[i].type != FieldType::TextBlob)
-                keyCols.push_back(i);
-    std::string sql = "DELETE FROM " + quoteIdent(updateTable());
+        if (comparavel(fields_[i]) && !fields_[i].inKey) cols.push_back(i);
     std::vector<Value> vals;
-    bool firstCol = true;
-    for (int c : keyCols) {
-        sql += firstCol ? " WHERE " : " AND ";
-        firstCol = false;
-        if (del.orig[c].isNull()) {
-            sql += quoteIdent(fields_[c].origin) + " IS NULL";
-        } else {
-            sql += quoteIdent(fields_[c].origin) + " = ?";
-            vals.push_back(del.orig[c]);
-        }
-    }
+    const std::string sql = "DELETE FROM " + quoteIdent(updateTable()) + condicaoOtimista(del.orig, cols, vals);
     try {
         Query q(*conn_, sql);
         for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
         if (q.execute() == 0) {
-            error = "Record not found or changed by another user";
+            error.message = kRegistroAlterado;
+            error.conflito = true;
             return false;
         }
+    } catch (const DbError& e) {
+        if (conexaoPerdida(e.codes())) throw;
+        error.message = e.what();
+        error.codigos = e.codes();
+        if (e.hasCode(codigo::conflitoAtualizacao) && !e.hasCode(codigo::esperaEsgotada) && !linhaIntacta(del.orig, cols))
+            error.conflito = true;
+        return false;
     } catch (const std::exception& e) {
-        // The engine's refusal, or a value the statement cannot take.
-        error = e.what();
+        error.message = e.what();
         return false;
     }
+    return true;
+}
+
+bool DataSet::recarregarRegistro() {
+    requireActive();
+    if (state_ != DataSetState::Browse) post();
+    if (view_.empty()) return false;
+    const int rowIdx = view_[cursor_];
+    Row& r = rows_[rowIdx];
+    if (r.status == Row::Status::Inserted || r.pending) return true;
+    const std::vector<int> keyCols = colunasChave();
+    if (keyCols.empty()) throw DataSetError(name_ + ": Unable to find record. No key specified");
+    std::vector<int> cols;
+    std::string lista;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (fields_[i].readOnly) continue;
+        cols.push_back(i);
+        lista += (lista.empty() ? "" : ", ") + quoteIdent(fields_[i].origin);
+    }
+    std::vector<Value> vals;
+    Query q(*conn_, "SELECT " + lista + " FROM " + quoteIdent(updateTable()) + condicaoOtimista(r.orig, keyCols, vals));
+    for (std::size_t i = 0; i < vals.size(); ++i) q.params().at(i) = vals[i];
+    q.open();
+    if (q.eof()) {
+        q.close();
+        rows_.erase(rows_.begin() + rowIdx);
+        const int pos = cursor_;
+        rebuildView();
+        setCursor(std::min(pos, static_cast<int>(view_.size()) - 1));
+        eof_ = bof_ = view_.empty();
+        notify(Change::Reset);
+        return false;
+    }
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+        const int i = cols[k];
+        const Value agora = q.value(static_cast<int>(k));
+        if (r.cur[i] == r.orig[i]) r.cur[i] = agora;
+        r.orig[i] = agora;
+    }
+    q.close();
+    r.status = r.cur == r.orig ? Row::Status::Clean : Row::Status::Modified;
+    notify(Change::Reset);
     return true;
 }
 
@@ -587,9 +710,11 @@ int DataSet::applyUpdates(int maxErrors) {
     if (own) conn_->startTransaction();
     int errors = 0;
     std::vector<Refusal> where;
-    auto refused = [&](const std::vector<Value>& row, std::string msg, ApplyError::Kind kind = ApplyError::Kind::Modify,
+    auto refused = [&](const std::vector<Value>& row, ApplyError err, ApplyError::Kind kind = ApplyError::Kind::Modify,
                        Refusal at = {false, std::string::npos}) {
-        applyErrors_.push_back(ApplyError{std::move(msg), row, kind});
+        err.row = row;
+        err.kind = kind;
+        applyErrors_.push_back(std::move(err));
         where.push_back(at);
         ++errors;
         return maxErrors >= 0 && errors > maxErrors;
@@ -598,16 +723,17 @@ int DataSet::applyUpdates(int maxErrors) {
     try {
         for (auto& d : deleted_) {
             if (d.pending) continue;
-            std::string err;
+            ApplyError err;
             if (applyDelete(d, err)) d.pending = true;
             else if ((stop = refused(d.orig, err, ApplyError::Kind::Delete,
                                      {true, static_cast<std::size_t>(&d - deleted_.data())})))
                 break;
         }
-        for (auto& r : rows_) {
+        for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+            Row& r = rows_[ri];
             if (stop) break;
             if (r.status == Row::Status::Clean) continue;
-            std::string err;
+            ApplyError err;
             if (r.pending) {
                 // Edited after its write: write the edit over what that write left.
                 if (!r.editedAfterApply) continue;
@@ -627,13 +753,19 @@ int DataSet::applyUpdates(int maxErrors) {
             } else {
                 stop = refused(r.cur, err,
                                r.status == Row::Status::Inserted ? ApplyError::Kind::Insert : ApplyError::Kind::Modify,
-                               {false, static_cast<std::size_t>(&r - rows_.data())});
+                               {false, ri});
             }
         }
         if (onApplyError && !applyErrors_.empty()) reconcile(where);
     } catch (...) {
-        // Never leave our own transaction open behind an error.
-        if (own) conn_->rollback();
+        // Never leave our own transaction open behind an error; a rollback that fails on a
+        // dead link must not hide the error that says so.
+        if (own) {
+            try {
+                conn_->rollback();
+            } catch (...) {
+            }
+        }
         throw;
     }
     if (own) {
@@ -711,20 +843,41 @@ bool DataSet::rowVisible(std::size_t r) const {
     return ok;
 }
 
-void DataSet::rebuildView() {
-    view_.clear();
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        if (rowVisible(r)) view_.push_back(static_cast<int>(r));
-    if (!indexFields_.empty() && !fields_.empty()) {
-        auto cols = indexColumns();
-        std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) {
-            for (int c : cols) {
-                int cmp = Value::compare(rows_[a].cur[c], rows_[b].cur[c]);
-                if (cmp) return cmp < 0;
-            }
-            return false;
-        });
+// Rows in index order; rows with equal keys keep the order of the rows (a new row after the
+// older ones).
+bool DataSet::sortsBefore(const EntradaVista& a, const EntradaVista& b) const {
+    if (a.temPrefixo && b.temPrefixo && a.prefixo != b.prefixo) return a.prefixo < b.prefixo;
+    for (int c : indexCols_) {
+        const int cmp = Value::compare(rows_[a.linha].cur[c], rows_[b.linha].cur[c]);
+        if (cmp) return cmp < 0;
     }
+    return a.linha < b.linha;
+}
+
+EntradaVista DataSet::viewEntry(int rowIdx) const {
+    EntradaVista e = indexCols_.empty() ? EntradaVista{}
+                                        : keyPrefix(fields_[indexCols_[0]].type, rows_[rowIdx].cur[indexCols_[0]]);
+    e.linha = rowIdx;
+    return e;
+}
+
+int DataSet::placeInView(int rowIdx) {
+    const EntradaVista e = viewEntry(rowIdx);
+    const std::size_t pos = view_.partitionPoint([&](const EntradaVista& r) { return sortsBefore(r, e); });
+    view_.insert(pos, e);
+    return static_cast<int>(pos);
+}
+
+void DataSet::rebuildView() {
+    indexCols_.clear();
+    if (!indexFields_.empty() && !fields_.empty()) indexCols_ = indexColumns();
+    std::vector<EntradaVista> visible;
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (rowVisible(r)) visible.push_back(viewEntry(static_cast<int>(r)));
+    if (!indexCols_.empty())
+        std::sort(visible.begin(), visible.end(),
+                  [&](const EntradaVista& a, const EntradaVista& b) { return sortsBefore(a, b); });
+    view_.assign(visible);
     if (cursor_ >= static_cast<int>(view_.size())) cursor_ = static_cast<int>(view_.size()) - 1;
     if (cursor_ < 0 && !view_.empty()) cursor_ = 0;
 }
@@ -739,26 +892,45 @@ bool DataSet::locate(std::string_view fieldList, const std::vector<Value>& value
         cols.push_back(i);
     }
     if (cols.size() != values.size()) throw DataSetError(name_ + ": Number of values does not match the fields");
-    for (std::size_t v = 0; v < view_.size(); ++v) {
-        const auto& row = rows_[view_[v]].cur;
-        bool match = true;
-        for (std::size_t k = 0; k < cols.size() && match; ++k) {
+    auto matches = [&](int r) {
+        const auto& row = rows_[r].cur;
+        for (std::size_t k = 0; k < cols.size(); ++k) {
             const Value& have = row[cols[k]];
             const Value& want = values[k];
             if (opt.partialKey && want.type() == ValueType::Text && !have.isNull()) {
                 QString h = have.toQString(), w = want.toQString();
-                match = h.startsWith(w, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-            } else {
-                match = Value::compare(have, want, opt.caseInsensitive) == 0 && have.isNull() == want.isNull();
+                if (!h.startsWith(w, opt.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive)) return false;
+            } else if (Value::compare(have, want, opt.caseInsensitive) != 0 || have.isNull() != want.isNull()) {
+                return false;
             }
         }
-        if (match) {
-            setCursor(static_cast<int>(v));
-            eof_ = bof_ = false;
-            return true;
-        }
+        return true;
+    };
+    // The view is in the order of the index: when the fields lead it and the values compare as
+    // the index does, the first match is where the values would go.
+    bool byHalves = !opt.partialKey && !opt.caseInsensitive && !cols.empty() && cols.size() <= indexCols_.size();
+    for (std::size_t k = 0; k < cols.size() && byHalves; ++k)
+        byHalves = cols[k] == indexCols_[k] && sameKind(fields_[cols[k]].type, values[k]);
+    std::size_t v = view_.size();
+    if (byHalves) {
+        const EntradaVista want = keyPrefix(fields_[cols[0]].type, values[0]);
+        v = view_.partitionPoint([&](const EntradaVista& e) {
+            if (e.temPrefixo && want.temPrefixo && e.prefixo != want.prefixo) return e.prefixo < want.prefixo;
+            const int r = e.linha;
+            for (std::size_t k = 0; k < cols.size(); ++k) {
+                const int cmp = Value::compare(rows_[r].cur[cols[k]], values[k]);
+                if (cmp) return cmp < 0;
+            }
+            return false;
+        });
+        if (v < view_.size() && !matches(view_[v])) v = view_.size();
+    } else {
+        v = view_.findIf(matches);
     }
-    return false;
+    if (v == view_.size()) return false;
+    setCursor(static_cast<int>(v));
+    eof_ = bof_ = false;
+    return true;
 }
 
 void DataSet::setIndexFieldNames(std::string_view fieldList) {
@@ -766,8 +938,8 @@ void DataSet::setIndexFieldNames(std::string_view fieldList) {
     if (!active()) return;
     int rowIdx = view_.empty() ? -1 : view_[cursor_];
     rebuildView();
-    auto it = std::find(view_.begin(), view_.end(), rowIdx);
-    setCursor(it == view_.end() ? 0 : static_cast<int>(it - view_.begin()));
+    const std::size_t at = view_.find(rowIdx);
+    setCursor(at == view_.size() ? 0 : static_cast<int>(at));
     notify(Change::Reset);
 }
 
@@ -777,17 +949,18 @@ bool DataSet::findKey(const std::vector<Value>& values) {
     auto cols = indexColumns();
     if (cols.empty()) throw DataSetError(name_ + ": No index currently active");
     std::size_t n = std::min(cols.size(), values.size());
-    auto it = std::lower_bound(view_.begin(), view_.end(), 0, [&](int r, int) {
+    const std::size_t at = view_.partitionPoint([&](const EntradaVista& e) {
+        const int r = e.linha;
         for (std::size_t k = 0; k < n; ++k) {
             int cmp = Value::compare(rows_[r].cur[cols[k]], values[k]);
             if (cmp) return cmp < 0;
         }
         return false;
     });
-    if (it == view_.end()) return false;
+    if (at == view_.size()) return false;
     for (std::size_t k = 0; k < n; ++k)
-        if (Value::compare(rows_[*it].cur[cols[k]], values[k]) != 0) return false;
-    setCursor(static_cast<int>(it - view_.begin()));
+        if (Value::compare(rows_[view_[at]].cur[cols[k]], values[k]) != 0) return false;
+    setCursor(static_cast<int>(at));
     eof_ = bof_ = false;
     return true;
 }
@@ -825,8 +998,23 @@ void DataSet::removeObserver(int id) {
 }
 
 void DataSet::notify(Change c) {
+    if (updating_ > 0) {
+        if (c == Change::Position) heldPosition_ = true;
+        else heldReset_ = true;
+        return;
+    }
     auto obs = observers_;
     for (auto& [id, f] : obs) f(c);
+}
+
+void DataSet::beginUpdate() { ++updating_; }
+
+void DataSet::endUpdate() {
+    if (updating_ == 0 || --updating_ > 0) return;
+    const bool reset = heldReset_, position = heldPosition_;
+    heldReset_ = heldPosition_ = false;
+    if (reset) notify(Change::Reset);
+    if (position) notify(Change::Position);
 }
 
 // ---- reconcile and change log ----

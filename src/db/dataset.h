@@ -1,6 +1,7 @@
 #pragma once
-// In-memory dataset over a SELECT with a change log, written back to its table by key
-// (the client dataset with its query and provider).
+// In-memory dataset over a SELECT with a change log, written back to its table by key.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "db/field.h"
 #include "db/params.h"
 #include "db/value.h"
+#include "db/vista.h"
 
 namespace db {
 
@@ -24,10 +26,16 @@ struct LocateOptions {
 
 struct ApplyError {
     enum class Kind { Insert, Modify, Delete };
-    std::string message;        // the engine's text
+    std::string message;        // the engine's text, or the framework's for a conflict
     std::vector<Value> row;     // the row as it was sent
     Kind kind = Kind::Modify;
+    std::vector<std::intptr_t> codigos;  // the engine's codes (empty for the framework's own refusals)
+    // Another user changed or deleted the row since it was read: nothing was written over it.
+    bool conflito = false;
 };
+
+// Framework text of a row that another user changed or deleted since it was read.
+inline constexpr const char* kRegistroAlterado = "Record not found or changed by another user";
 
 // What becomes of a refused change (the reconcile step): Skip keeps it in the change log for
 // a later apply, Cancel drops it (the row goes back to what was read; an inserted row goes),
@@ -107,13 +115,19 @@ public:
     // maxErrors -1: go on whatever fails; otherwise stop after more than maxErrors refusals.
     int applyUpdates(int maxErrors);
     const std::vector<ApplyError>& applyErrors() const { return applyErrors_; }
+    // Reads the current row again from the update table after a conflict: the columns the
+    // user has not changed take what the database holds now, the changed ones keep the
+    // user's values, and the next apply writes over the row as it is now. False (and the
+    // row leaves the dataset) when another user has deleted it.
+    bool recarregarRegistro();
     // Called once per refused change after the writes of an apply, before its own transaction
     // ends; without it every refusal is skipped.
     std::function<ApplyAction(DataSet&, ApplyError&)> onApplyError;
     // Takes the change log as read: every row becomes clean and deletions are forgotten.
     void mergeChangeLog();
 
-    // Search.
+    // Search. With no partial or case-blind match, fields that lead the index are searched by
+    // halves; any other search goes through the rows in order. Either finds the first visible match.
     bool locate(std::string_view fields, const std::vector<Value>& values, LocateOptions opt = {});
     bool locate(std::string_view field, const Value& value, LocateOptions opt = {}) {
         return locate(field, std::vector<Value>{value}, opt);
@@ -130,10 +144,18 @@ public:
 
     // Hooks of the open, new-row and post sequences.
     std::function<void(DataSet&)> beforeOpen, afterOpen, onNewRecord, beforePost, afterPost, afterScroll;
-    // Observers of data changes (grids); argument: what changed.
-    enum class Change { Reset, Row, Position };
+    // Observers of data changes (grids); argument: what changed. Reset: anything may have
+    // changed; Row: values of the current row (or of the row being edited); Position: only the
+    // cursor moved; Inserted / Removed: one visible row at changedRow() came or went.
+    enum class Change { Reset, Row, Position, Inserted, Removed };
     int addObserver(std::function<void(Change)> obs);
     void removeObserver(int id);
+    // Visible position (0-based) of the row of an Inserted or Removed notice.
+    int changedRow() const { return changedRow_; }
+    // Holds notices from beginUpdate to the matching endUpdate, which sends one Reset (when
+    // anything changed) and one Position (when the cursor moved): loading many rows at once.
+    void beginUpdate();
+    void endUpdate();
 
 private:
     struct Row {
@@ -161,6 +183,11 @@ private:
     void requireActive() const;
     void requireEditing() const;
     void rebuildView();
+    // Puts a visible row in its place in the view (after the rows that sort before or with it);
+    // returns its position.
+    int placeInView(int rowIdx);
+    EntradaVista viewEntry(int rowIdx) const;
+    bool sortsBefore(const EntradaVista& a, const EntradaVista& b) const;
     bool rowVisible(std::size_t r) const;  // runs the filter on that row
     int compareRows(std::size_t a, std::size_t b) const;
     void setCursor(int pos);
@@ -169,8 +196,15 @@ private:
     void settle(bool committed);
     std::vector<int> indexColumns() const;
     const std::vector<Value>& currentValues() const;
-    bool applyRow(Row& row, std::string& error);
-    bool applyDelete(Deleted& del, std::string& error);
+    bool applyRow(Row& row, ApplyError& error);
+    bool applyDelete(Deleted& del, ApplyError& error);
+    // After a refusal by the engine: whether the row still holds these values in the
+    // columns given (false when another user changed or deleted it).
+    bool linhaIntacta(const std::vector<Value>& orig, const std::vector<int>& cols);
+    std::vector<int> colunasChave() const;
+    // The WHERE that finds the row by its key and these columns' original values.
+    std::string condicaoOtimista(const std::vector<Value>& orig, const std::vector<int>& cols,
+                                 std::vector<Value>& vals) const;
     // Where each refusal of the last apply came from: a deletion or a row, by index (npos: none).
     struct Refusal {
         bool deletion = false;
@@ -185,9 +219,9 @@ private:
     Params params_;
     std::string updateTable_;
     std::vector<FieldDef> fields_;
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;       // a deque: rows never move as more are added
     std::vector<Deleted> deleted_;
-    std::vector<int> view_;          // visible row numbers in order
+    Vista view_;                     // visible row numbers in order
     int cursor_ = -1;                // position in view_
     bool eof_ = true, bof_ = true;
     DataSetState state_ = DataSetState::Inactive;
@@ -196,12 +230,16 @@ private:
     int insertAt_ = -1;
     mutable const std::vector<Value>* filterRow_ = nullptr;  // row under the filter's test
     std::string indexFields_;
+    std::vector<int> indexCols_;     // columns of indexFields_, set with the fields
     Filter filter_;
     bool filtered_ = false;
     std::vector<ApplyError> applyErrors_;
     int txObserver_ = -1;
     std::vector<std::pair<int, std::function<void(Change)>>> observers_;
     int nextObserver_ = 1;
+    int changedRow_ = -1;
+    int updating_ = 0;
+    bool heldReset_ = false, heldPosition_ = false;
 };
 
 }  // namespace db

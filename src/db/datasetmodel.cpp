@@ -11,6 +11,7 @@ int tamanhoTexto(const DataSet& ds, int campo) {
 int tamanhoTexto(const DataSet& ds, std::string_view campo) { return tamanhoTexto(ds, ds.fieldIndex(campo)); }
 
 DataSetModel::DataSetModel(DataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
+    rows_ = ds_->recordCount();
     observer_ = ds_->addObserver([this](DataSet::Change c) { changed(c); });
 }
 
@@ -25,14 +26,42 @@ void DataSetModel::setColumns(std::vector<Column> cols) {
 }
 
 void DataSetModel::changed(DataSet::Change c) {
-    if (c == DataSet::Change::Position) return;
-    // The dataset tells what changed only coarsely; a reset keeps the grid right.
+    const int now = ds_->recordCount();
+    const int at = ds_->changedRow();
+    switch (c) {
+    case DataSet::Change::Position: return;
+    case DataSet::Change::Inserted:
+        if (now == rows_ + 1 && at >= 0 && at <= rows_) {
+            beginInsertRows({}, at, at);
+            rows_ = now;
+            endInsertRows();
+            return;
+        }
+        break;
+    case DataSet::Change::Removed:
+        if (now == rows_ - 1 && at >= 0 && at < rows_) {
+            beginRemoveRows({}, at, at);
+            rows_ = now;
+            endRemoveRows();
+            return;
+        }
+        break;
+    case DataSet::Change::Row:
+        if (now == rows_) {
+            if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+            return;
+        }
+        break;
+    case DataSet::Change::Reset: break;
+    }
+    // Anything else (or counts that do not agree): the whole grid again.
     beginResetModel();
+    rows_ = now;
     endResetModel();
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ds_->recordCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {

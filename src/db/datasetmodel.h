@@ -1,5 +1,6 @@
 #pragma once
-// Qt table model over a dataset, for the grids.
+// Qt table model over a dataset, for the grids. A row appended or removed reaches the views as
+// that one row, so a long list filling up is not redrawn from scratch for each row.
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -46,6 +47,7 @@ private:
     DataSet* ds_;
     std::vector<Column> cols_;
     int observer_ = -1;
+    int rows_ = 0;  // rows as last told to the views
 };
 
 }  // namespace db

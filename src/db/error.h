@@ -24,7 +24,33 @@ private:
     int sqlCode_;
 };
 
-// An error of the dataset framework itself, with its English texts
+// Engine codes the program reacts to.
+namespace codigo {
+constexpr std::intptr_t deadlock = 335544336;
+constexpr std::intptr_t conflitoAtualizacao = 335544451;  // update conflicts with concurrent update
+constexpr std::intptr_t login = 335544472;                // user name and password not defined
+constexpr std::intptr_t esperaEsgotada = 335544510;       // lock time-out on wait transaction
+constexpr std::intptr_t desligamento = 335544528;         // database shutdown
+constexpr std::intptr_t conexaoPerdida = 335544648;       // connection lost to pipe server
+constexpr std::intptr_t redeIndisponivel = 335544721;     // unable to complete network request
+constexpr std::intptr_t leituraRede = 335544726;          // error reading data from the connection
+constexpr std::intptr_t escritaRede = 335544727;          // error writing data to the connection
+constexpr std::intptr_t bancoForaDoAr = 335544741;        // connection lost to database
+constexpr std::intptr_t conexaoDesligada = 335544856;     // connection shutdown
+}  // namespace codigo
+
+// The link to the server is gone (or the server refuses it while shutting down): the
+// connection must be made again.
+inline bool conexaoPerdida(const std::vector<std::intptr_t>& codes) {
+    for (std::intptr_t c : codes)
+        if (c == codigo::leituraRede || c == codigo::escritaRede || c == codigo::redeIndisponivel ||
+            c == codigo::bancoForaDoAr || c == codigo::conexaoPerdida || c == codigo::conexaoDesligada ||
+            c == codigo::desligamento)
+            return true;
+    return false;
+}
+
+// An error of the datasets themselves (not of the engine), with English texts
 // ("qrCliente: Field 'PCASP' not found", "Field 'NOME' must have a value", ...).
 class DataSetError : public std::runtime_error {
 public:

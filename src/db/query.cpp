@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "db/fbapi.h"
@@ -525,6 +527,21 @@ void decodeRow(const std::vector<Col>& cols, const unsigned char* buf, std::vect
 }
 }  // namespace
 
+namespace {
+// A row lock that another transaction still holds at the end of the wait comes back from the
+// engine as an update conflict, like a deadlock; a wait that lasted the whole time-out is
+// marked as the time-out it is, so that callers can say the record is in use.
+DbError comEsperaEsgotada(const DbError& e, int lockTimeout, std::chrono::steady_clock::duration espera) {
+    if (lockTimeout <= 0 || !e.hasCode(codigo::conflitoAtualizacao) || e.hasCode(codigo::esperaEsgotada)) return e;
+    // The lock manager counts whole seconds: the wait may end up to one second early.
+    const double minimo = std::max(0.0, lockTimeout - 1.05);
+    if (std::chrono::duration<double>(espera).count() < minimo) return e;
+    std::vector<std::intptr_t> codes = e.codes();
+    codes.insert(codes.begin(), codigo::esperaEsgotada);
+    return DbError(std::string("lock time-out on wait transaction\n-") + e.what(), std::move(codes), e.sqlCode());
+}
+}  // namespace
+
 bool Query::next() {
     if (!d_->rs || eof_) return false;
     int r = fb::call([&](ThrowStatusWrapper& st) { return d_->rs->fetchNext(&st, d_->outBuf.data()); });
@@ -562,11 +579,16 @@ std::int64_t Query::execute() {
         InputMessage in;
         buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252());
         bool hasOut = !d_->cols.empty();
-        fb::call([&](ThrowStatusWrapper& st) {
-            d_->stmt->execute(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(),
-                              hasOut ? d_->outMeta : nullptr, hasOut ? d_->outBuf.data() : nullptr);
-            affected = static_cast<std::int64_t>(d_->stmt->getAffectedRecords(&st));
-        });
+        const auto inicio = std::chrono::steady_clock::now();
+        try {
+            fb::call([&](ThrowStatusWrapper& st) {
+                d_->stmt->execute(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(),
+                                  hasOut ? d_->outMeta : nullptr, hasOut ? d_->outBuf.data() : nullptr);
+                affected = static_cast<std::int64_t>(d_->stmt->getAffectedRecords(&st));
+            });
+        } catch (const DbError& e) {
+            throw comEsperaEsgotada(e, conn_.params().lockTimeout, std::chrono::steady_clock::now() - inicio);
+        }
         if (hasOut) {
             decodeRow(d_->cols, d_->outBuf.data(), row_, conn_.params().trimChar, d_->att, d_->tx, conn_.textoWin1252());
             eof_ = false;

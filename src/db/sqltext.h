@@ -5,7 +5,7 @@
 
 namespace db::sqltext {
 
-// Names compared as the engine and the dataset framework do: without regard to case.
+// Names compared without regard to case, as the engine compares names that are not quoted.
 bool sameName(std::string_view a, std::string_view b);
 // Letters, digits, "_" and "$": the characters of an unquoted name.
 bool identChar(char c);

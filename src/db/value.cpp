@@ -46,7 +46,7 @@ std::string Value::toString() const {
     case ValueType::Text: return text();
     case ValueType::Integer: return std::to_string(integer());
     case ValueType::Decimal: {
-        // As the dataset framework shows a number: "123,5", "10", no trailing zeros.
+        // As the grids show a number: "123,5", "10", no trailing zeros.
         std::string t = decimal().toBrString(-1, false);
         if (t.find(',') != std::string::npos) {
             while (t.back() == '0') t.pop_back();
@@ -181,6 +181,10 @@ void Value::setText(const char* p, std::size_t n) {
 
 int Value::compare(const Value& a, const Value& b, bool caseInsensitive) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (!caseInsensitive && a.type() == ValueType::Text && b.type() == ValueType::Text) {
+        const int c = a.text().compare(b.text());  // the text form of a text is itself
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
     auto numeric = [](const Value& v) {
         return v.type() == ValueType::Integer || v.type() == ValueType::Decimal || v.type() == ValueType::Double;
     };

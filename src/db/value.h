@@ -48,7 +48,7 @@ public:
     bool isNull() const { return v_.index() == 0; }
     void clear() { v_ = std::monostate{}; }
 
-    // Text as the dataset framework shows it with pt_BR formats: NULL gives "",
+    // Text as the grids show it, with pt_BR formats: NULL gives "",
     // decimals "1234,56", dates "dd/MM/yyyy", timestamps without a zero time.
     std::string toString() const;
     QString toQString() const { return QString::fromStdString(toString()); }
@@ -56,7 +56,7 @@ public:
     std::string toPlainString() const;
 
     // Conversions; a value that cannot be converted throws db::ConversionError.
-    // NULL converts to 0 / invalid date / false, as the framework's AsInteger does.
+    // NULL converts to 0 / invalid date / false.
     std::int64_t toInt() const;
     Decimal toDecimal() const;
     double toDouble() const;

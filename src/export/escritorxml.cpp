@@ -189,8 +189,9 @@ void EscritorXml::descartarArquivo() {
     }
 }
 
-void EscritorXml::falhaArquivo(const QString& acao) {
-    const QString causa = Funcoes::causaFalhaGravacao(caminho_, arquivo_ ? arquivo_->errorString() : QString());
+void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
+    const QString causa = Funcoes::causaFalhaGravacao(
+        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->errorString() : QString());
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                           .arg(acao, QDir::toNativeSeparators(caminho_), causa)
@@ -217,18 +218,11 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     progresso_->processEvents();
     verificarCancelamento();
 
-    if (QFileInfo::exists(caminho_)) {
-        QFile antigo(caminho_);
-        if (!antigo.remove())
-            throw ErroArquivo(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(caminho_),
-                                       Funcoes::causaFalhaGravacao(caminho_, antigo.errorString()))
-                                  .toStdString());
-    }
     // Written under a temporary name and put in place when closed, so that a failed or
-    // cancelled file never stands as if complete.
+    // cancelled file never stands as if complete and the earlier file stays until then.
     arquivo_ = std::make_unique<QSaveFile>(caminho_);
-    if (!arquivo_->open(QIODevice::WriteOnly)) falhaArquivo(QStringLiteral("criar"));
+    // Unbuffered: the writer gathers its own blocks, and a failing write is seen at once.
+    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) falhaArquivo(QStringLiteral("criar"));
 
     raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
@@ -287,7 +281,8 @@ void EscritorXml::descarregar() {
 void EscritorXml::Fechar_Arquivo() {
     GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
-    if (!arquivo_->commit()) falhaArquivo(QStringLiteral("concluir"));
+    QString causa;
+    if (!Funcoes::concluirGravacao(*arquivo_, causa)) falhaArquivo(QStringLiteral("concluir"), causa);
     arquivo_.reset();
     verificarCancelamento();
 

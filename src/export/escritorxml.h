@@ -126,7 +126,7 @@ private:
     class LinhaQuery;
     void verificarCancelamento();
     void descartarArquivo();
-    [[noreturn]] void falhaArquivo(const QString& acao);
+    [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
 
 
     db::Connection* conexao_ = nullptr;

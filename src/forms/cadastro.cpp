@@ -17,6 +17,7 @@
 #include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
+#include "db/transacao.h"
 #include "data/trataerros.h"
 
 namespace forms {
@@ -83,24 +84,51 @@ bool confirma(const QString& texto) {
                                               ui::Yes | ui::No, nullptr}) == ui::Yes;
 }
 
+namespace {
+
+// Rows another user changed since they were read: on request they take what the database
+// holds now in the columns the user did not touch, so that the next save goes through.
+void recarregaConflitos(db::DataSet& ds, const std::vector<db::ApplyError>& falhas) {
+    std::vector<int> chave;
+    std::string nomes;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        if (ds.fields()[i].inKey) {
+            chave.push_back(i);
+            nomes += (nomes.empty() ? "" : ";") + ds.fields()[i].name;
+        }
+    if (chave.empty()) return;
+    std::vector<std::vector<db::Value>> linhas;
+    for (const db::ApplyError& f : falhas) {
+        if (!f.conflito || f.row.size() != static_cast<std::size_t>(ds.fieldCount())) continue;
+        std::vector<db::Value> k;
+        for (int i : chave) k.push_back(f.row[i]);
+        if (ds.locate(nomes, k)) linhas.push_back(std::move(k));
+    }
+    if (linhas.empty()) return;
+    if (!confirma(QStringLiteral("Registro alterado por outro usuário. Deseja recarregar o registro com os dados "
+                                 "gravados por ele? As alterações digitadas serão mantidas.")))
+        return;
+    for (const auto& k : linhas)
+        if (ds.locate(nomes, k)) ds.recarregarRegistro();
+}
+
+}  // namespace
+
 bool gravaNaTransacao(data::TDM& dm, db::DataSet& ds) {
     if (ds.active() && ds.state() != db::DataSetState::Browse) ds.post();
-    dm.IniciaTransacao();
+    db::Transacao transacao(dm.Conexao);
     std::vector<db::ApplyError> falhas;
-    try {
-        if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
-    } catch (...) {
-        dm.DesfazTransacao();
-        throw;
-    }
+    // A lost link fails the rollback too: the guard swallows that, and the apply's own error is reported.
+    if (dm.AplicaAlteracoes(ds) != 0) falhas = ds.applyErrors();
     if (falhas.empty()) {
-        dm.ConfirmaTransacao();
+        transacao.commit();
         return true;
     }
     // Rolled back first: the boxes below wait for the user.
-    dm.DesfazTransacao();
+    transacao.rollback();
     if (dm.Erros == 0) dm.Erros = static_cast<int>(falhas.size());
-    for (const db::ApplyError& f : falhas) data::Tratar_Erro(QString::fromStdString(f.message));
+    for (const db::ApplyError& f : falhas) data::trataFalhaGravacao(f);
+    recarregaConflitos(ds, falhas);
     return false;
 }
 
@@ -209,15 +237,15 @@ TfrmCadastro::TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo
     topo->setObjectName(QStringLiteral("pnlTopo"));
     auto* lt = new QHBoxLayout(topo);
     lt->setContentsMargins(0, 0, 0, 0);
-    BtnIncluir = new QPushButton(QStringLiteral("&Inserir"), topo);
-    BtnIncluir->setObjectName(QStringLiteral("BtnIncluir"));
-    BtnAlterar = new QPushButton(QStringLiteral("&Alterar"), topo);
-    BtnAlterar->setObjectName(QStringLiteral("BtnAlterar"));
-    BtnExcluir = new QPushButton(QStringLiteral("&Excluir"), topo);
-    BtnExcluir->setObjectName(QStringLiteral("BtnExcluir"));
-    lt->addWidget(BtnIncluir);
-    lt->addWidget(BtnAlterar);
-    lt->addWidget(BtnExcluir);
+    BtnIncluir_ = new QPushButton(QStringLiteral("&Inserir"), topo);
+    BtnIncluir_->setObjectName(QStringLiteral("BtnIncluir"));
+    BtnAlterar_ = new QPushButton(QStringLiteral("&Alterar"), topo);
+    BtnAlterar_->setObjectName(QStringLiteral("BtnAlterar"));
+    BtnExcluir_ = new QPushButton(QStringLiteral("&Excluir"), topo);
+    BtnExcluir_->setObjectName(QStringLiteral("BtnExcluir"));
+    lt->addWidget(BtnIncluir_);
+    lt->addWidget(BtnAlterar_);
+    lt->addWidget(BtnExcluir_);
     lt->addStretch();
     corpo_->addWidget(topo);
 
@@ -227,40 +255,40 @@ TfrmCadastro::TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo
 
     modelo_ = new db::DataSetModel(&ds_, this);
 
-    connect(BtnIncluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnIncluirClick(); }); });
-    connect(BtnAlterar, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnAlterarClick(); }); });
-    connect(BtnExcluir, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnExcluirClick(); }); });
+    connect(BtnIncluir_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnIncluirClick(); }); });
+    connect(BtnAlterar_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnAlterarClick(); }); });
+    connect(BtnExcluir_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnExcluirClick(); }); });
 }
 
 TfrmCadastro::~TfrmCadastro() = default;
 
 void TfrmCadastro::montaLista(std::vector<db::DataSetModel::Column> colunas) {
     modelo_->setColumns(std::move(colunas));
-    DBGrid1 = criaLista(this, modelo_, "DBGrid1", 99);
-    corpo_->addWidget(DBGrid1, 1);
+    gridRegistros_ = criaLista(this, modelo_, "gridRegistros", 99);
+    corpo_->addWidget(gridRegistros_, 1);
 
     auto* base = new QWidget(this);
     base->setObjectName(QStringLiteral("pnlBase"));
     auto* lb = new QHBoxLayout(base);
     lb->setContentsMargins(0, 0, 0, 0);
     lb->addStretch();
-    BtnOk = new QPushButton(QStringLiteral("&Confirmar"), base);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnCancel = new QPushButton(QStringLiteral("Cancela&r"), base);
-    BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
-    BtnSair = new QPushButton(QStringLiteral("Sair (Esc)"), base);
-    BtnSair->setObjectName(QStringLiteral("BtnSair"));
-    for (QPushButton* b : {BtnOk, BtnCancel, BtnSair}) {
+    BtnOk_ = new QPushButton(QStringLiteral("&Confirmar"), base);
+    BtnOk_->setObjectName(QStringLiteral("BtnOk"));
+    BtnCancel_ = new QPushButton(QStringLiteral("Cancela&r"), base);
+    BtnCancel_->setObjectName(QStringLiteral("BtnCancel"));
+    BtnSair_ = new QPushButton(QStringLiteral("Sair (Esc)"), base);
+    BtnSair_->setObjectName(QStringLiteral("BtnSair"));
+    for (QPushButton* b : {BtnOk_, BtnCancel_, BtnSair_}) {
         b->setAutoDefault(false);
         lb->addWidget(b);
     }
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
     corpo_->addWidget(base);
 
-    connect(BtnOk, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnOkClick(); }); });
-    connect(BtnCancel, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnCancelClick(); }); });
-    connect(BtnSair, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(BtnOk_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnOkClick(); }); });
+    connect(BtnCancel_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BtnCancelClick(); }); });
+    connect(BtnSair_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
 
 void TfrmCadastro::modoConsulta() {
@@ -286,9 +314,9 @@ void TfrmCadastro::showEvent(QShowEvent* e) {
         modoConsulta();
         abreDados();
         lig_->carrega();
-        if (DBGrid1) {
-            if (ds_.recNo() > 0) DBGrid1->selectRow(ds_.recNo() - 1);
-            DBGrid1->setFocus();
+        if (gridRegistros_) {
+            if (ds_.recNo() > 0) gridRegistros_->selectRow(ds_.recNo() - 1);
+            gridRegistros_->setFocus();
         }
     });
 }
@@ -301,7 +329,7 @@ void TfrmCadastro::closeEvent(QCloseEvent* e) {
 
 void TfrmCadastro::reject() {
     // Esc is the exit button's key: it does nothing while that button is disabled.
-    if (BtnSair && !BtnSair->isEnabled()) return;
+    if (BtnSair_ && !BtnSair_->isEnabled()) return;
     QDialog::reject();
 }
 
@@ -312,8 +340,8 @@ void TfrmCadastro::BtnIncluirClick() {
     lig_->carrega();
     aposIncluir();
     if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
-    BtnOk->setEnabled(true);
-    BtnCancel->setEnabled(true);
+    BtnOk_->setEnabled(true);
+    BtnCancel_->setEnabled(true);
 }
 
 void TfrmCadastro::BtnAlterarClick() {
@@ -323,8 +351,8 @@ void TfrmCadastro::BtnAlterarClick() {
     lig_->carrega();
     aposAlterar();
     if (QWidget* w = primeiroControle()) w->setFocus(Qt::OtherFocusReason);
-    BtnOk->setEnabled(true);
-    BtnCancel->setEnabled(true);
+    BtnOk_->setEnabled(true);
+    BtnCancel_->setEnabled(true);
 }
 
 void TfrmCadastro::BtnOkClick() {
@@ -351,8 +379,8 @@ void TfrmCadastro::BtnOkClick() {
         return;
     }
     modoConsulta();
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
     lig_->carrega();
     aposGravar();
 }
@@ -363,15 +391,16 @@ void TfrmCadastro::BtnCancelClick() {
     ds_.close();
     abreDados();
     lig_->carrega();
-    BtnOk->setEnabled(false);
-    BtnCancel->setEnabled(false);
+    BtnOk_->setEnabled(false);
+    BtnCancel_->setEnabled(false);
 }
 
 bool TfrmCadastro::excluiRegistro() {
     ds_.remove();
     if (gravaNaTransacao(dm_, ds_)) return true;
-    // The list shows again what the database still holds.
+    // The list shows again what the database holds now (another user may have changed it).
     ds_.cancelUpdates();
+    data::executaProtegido([this] { ds_.refresh(); });
     erro(QStringLiteral("Erro ao Excluir!!!"));
     return false;
 }
@@ -390,7 +419,7 @@ data::TCadCli& TfrmCadastro::cadCli() const {
 
 std::int64_t TfrmCadastro::empresa() const {
     // A company row without a numeric code is refused, never taken as unit 0.
-    return db::Value(cadCli().GetEmpresa()).toInt();
+    return cadCli().codigoEmpresa();
 }
 
 void TfrmCadastro::abreDadosDaEmpresa() {

@@ -61,14 +61,6 @@ public:
     TfrmCadastro(data::TDM& dm, db::DataSet& ds, const QString& titulo, QWidget* parent = nullptr);
     ~TfrmCadastro() override;
 
-    QPushButton* BtnIncluir = nullptr;
-    QPushButton* BtnAlterar = nullptr;
-    QPushButton* BtnExcluir = nullptr;
-    QPushButton* BtnOk = nullptr;
-    QPushButton* BtnCancel = nullptr;
-    QPushButton* BtnSair = nullptr;
-    QTableView* DBGrid1 = nullptr;
-
     void BtnIncluirClick();
     void BtnAlterarClick();
     void BtnExcluirClick();
@@ -80,6 +72,14 @@ public:
     Ligacoes& ligacoes() { return *lig_; }
 
 protected:
+    QPushButton* BtnIncluir_ = nullptr;
+    QPushButton* BtnAlterar_ = nullptr;
+    QPushButton* BtnExcluir_ = nullptr;
+    QPushButton* BtnOk_ = nullptr;
+    QPushButton* BtnCancel_ = nullptr;
+    QPushButton* BtnSair_ = nullptr;
+    QTableView* gridRegistros_ = nullptr;
+
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

@@ -19,6 +19,7 @@
 #include "components/funcoes.h"
 #include "components/ui/formmodes.h"
 #include "data/appexception.h"
+#include "db/transacao.h"
 #include "forms/upesqfornecedor.h"
 
 namespace forms {
@@ -55,70 +56,70 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmConsorcio"));
     auto* lp = new QVBoxLayout(painelDados);
     lp->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(painelDados);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    lp->addWidget(PageControl1);
+    abas_ = new QTabWidget(painelDados);
+    abas_->setObjectName(QStringLiteral("abas"));
+    lp->addWidget(abas_);
 
     // Page "Cadastro": the consortium.
-    auto* pgCadastro = new QWidget(PageControl1);
+    auto* pgCadastro = new QWidget(abas_);
     auto* fc = new QFormLayout(pgCadastro);
-    vcnpj = new TEvCheckCNPJ(pgCadastro);
-    vcnpj->setObjectName(QStringLiteral("vcnpj"));
+    vcnpj_ = new TEvCheckCNPJ(pgCadastro);
+    vcnpj_->setObjectName(QStringLiteral("vcnpj"));
     // The consortium's CNPJ field carries its own mask, dots only.
-    vcnpj->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
-    fc->addRow(QStringLiteral("CNPJ"), vcnpj);
-    DBEdit1 = new QLineEdit(pgCadastro);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit1->setMaxLength(100);
-    fc->addRow(QStringLiteral("Nome"), DBEdit1);
-    DBMemo1 = new QPlainTextEdit(pgCadastro);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    fc->addRow(QStringLiteral("Atuação"), DBMemo1);
-    PageControl1->addTab(pgCadastro, QStringLiteral("Cadastro"));
+    vcnpj_->setInputMask(QStringLiteral("99.999.999.9999-99;_"));
+    fc->addRow(QStringLiteral("CNPJ"), vcnpj_);
+    edNome_ = new QLineEdit(pgCadastro);
+    edNome_->setObjectName(QStringLiteral("edNome"));
+    edNome_->setMaxLength(100);
+    fc->addRow(QStringLiteral("Nome"), edNome_);
+    edAtuacao_ = new QPlainTextEdit(pgCadastro);
+    edAtuacao_->setObjectName(QStringLiteral("edAtuacao"));
+    fc->addRow(QStringLiteral("Atuação"), edAtuacao_);
+    abas_->addTab(pgCadastro, QStringLiteral("Cadastro"));
 
     // Page "Consorciados": the members.
-    auto* pgMembros = new QWidget(PageControl1);
+    auto* pgMembros = new QWidget(abas_);
     auto* lm = new QVBoxLayout(pgMembros);
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Órgão"), pgMembros));
-    RzEdit1 = new QLineEdit(pgMembros);
-    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
-    linha->addWidget(RzEdit1);
-    RzBitBtn1 = new QPushButton(QStringLiteral("..."), pgMembros);
-    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
-    Funcoes::setControlKind(RzBitBtn1, Funcoes::ControlKind::PackBitButton);
-    linha->addWidget(RzBitBtn1);
+    edCodigoMembro_ = new QLineEdit(pgMembros);
+    edCodigoMembro_->setObjectName(QStringLiteral("edCodigoMembro"));
+    linha->addWidget(edCodigoMembro_);
+    btnPesquisaFornecedor_ = new QPushButton(QStringLiteral("..."), pgMembros);
+    btnPesquisaFornecedor_->setObjectName(QStringLiteral("btnPesquisaFornecedor"));
+    Funcoes::setControlKind(btnPesquisaFornecedor_, Funcoes::ControlKind::PackBitButton);
+    linha->addWidget(btnPesquisaFornecedor_);
     linha->addWidget(new QLabel(QStringLiteral("Tipo de Lançamento"), pgMembros));
-    RzComboBox1 = new QComboBox(pgMembros);
-    RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
-    Funcoes::setControlKind(RzComboBox1, Funcoes::ControlKind::PackComboBox);
-    RzComboBox1->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
+    cbTipoMovimento_ = new QComboBox(pgMembros);
+    cbTipoMovimento_->setObjectName(QStringLiteral("cbTipoMovimento"));
+    Funcoes::setControlKind(cbTipoMovimento_, Funcoes::ControlKind::PackComboBox);
+    cbTipoMovimento_->addItems({QStringLiteral("1 - Ente Consorciado (Anos anteriores)"),
                            QStringLiteral("2 - Entrada de Novo Consorciado"), QStringLiteral("3 - Saída de Consorciado")});
-    RzComboBox1->setCurrentIndex(-1);
-    linha->addWidget(RzComboBox1);
+    cbTipoMovimento_->setCurrentIndex(-1);
+    linha->addWidget(cbTipoMovimento_);
     linha->addWidget(new QLabel(QStringLiteral("Lançamento"), pgMembros));
-    RzEdit2 = new QLineEdit(pgMembros);
-    RzEdit2->setObjectName(QStringLiteral("RzEdit2"));
-    RzEdit2->setInputMask(QStringLiteral("99/99/9999;_"));
-    linha->addWidget(RzEdit2);
+    edDataMovimento_ = new QLineEdit(pgMembros);
+    edDataMovimento_->setObjectName(QStringLiteral("edDataMovimento"));
+    edDataMovimento_->setInputMask(QStringLiteral("99/99/9999;_"));
+    linha->addWidget(edDataMovimento_);
     // The code and the date are read whole however narrow the page.
     {
-        const QFontMetrics fm(RzEdit1->font());
+        const QFontMetrics fm(edCodigoMembro_->font());
         const int margem = 2 * fm.horizontalAdvance(QLatin1Char('0')) + 8;
-        RzEdit1->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000000000")) + margem);
-        RzEdit2->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + margem);
+        edCodigoMembro_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("0000000000")) + margem);
+        edDataMovimento_->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + margem);
     }
-    btnAddO = new QPushButton(QStringLiteral("+"), pgMembros);
-    btnAddO->setObjectName(QStringLiteral("btnAddO"));
-    btnAddO->setToolTip(QStringLiteral("Incluir consorciado"));
-    Funcoes::setTag(btnAddO, 2);
-    btnRemO = new QPushButton(QStringLiteral("-"), pgMembros);
-    btnRemO->setObjectName(QStringLiteral("btnRemO"));
-    btnRemO->setToolTip(QStringLiteral("Retirar consorciado"));
-    Funcoes::setTag(btnRemO, 2);
-    for (QPushButton* b : {RzBitBtn1, btnAddO, btnRemO}) b->setAutoDefault(false);
-    linha->addWidget(btnAddO);
-    linha->addWidget(btnRemO);
+    btnAddO_ = new QPushButton(QStringLiteral("+"), pgMembros);
+    btnAddO_->setObjectName(QStringLiteral("btnAddO"));
+    btnAddO_->setToolTip(QStringLiteral("Incluir consorciado"));
+    Funcoes::setTag(btnAddO_, 2);
+    btnRemO_ = new QPushButton(QStringLiteral("-"), pgMembros);
+    btnRemO_->setObjectName(QStringLiteral("btnRemO"));
+    btnRemO_->setToolTip(QStringLiteral("Retirar consorciado"));
+    Funcoes::setTag(btnRemO_, 2);
+    for (QPushButton* b : {btnPesquisaFornecedor_, btnAddO_, btnRemO_}) b->setAutoDefault(false);
+    linha->addWidget(btnAddO_);
+    linha->addWidget(btnRemO_);
     lm->addLayout(linha);
 
     orgao_.setCommandText(kMembros);
@@ -126,17 +127,17 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
     modeloMembros->setColumns({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                                {QStringLiteral("CODIF"), QStringLiteral("Nome do Órgão")},
                                {QStringLiteral("CODIF"), QStringLiteral("CNPJ")}});
-    DBGrid2 = criaLista(pgMembros, modeloMembros, "DBGrid2", 99);
-    lm->addWidget(DBGrid2, 1);
-    PageControl1->addTab(pgMembros, QStringLiteral("Consorciados"));
+    gridMembros_ = criaLista(pgMembros, modeloMembros, "gridMembros", 99);
+    lm->addWidget(gridMembros_, 1);
+    abas_->addTab(pgMembros, QStringLiteral("Consorciados"));
 
-    lig_->liga(vcnpj, "CNPJ", Formato::Digitos);
-    lig_->liga(DBEdit1, "NOME");
-    lig_->liga(DBMemo1, "ATUACAO", 500);
-    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj, DBEdit1, RzEdit1, RzComboBox1, RzEdit2}) ligaNavegacao(w);
-    soDigitos(vcnpj);
-    RzEdit1->installEventFilter(this);
-    RzEdit2->installEventFilter(this);
+    lig_->liga(vcnpj_, "CNPJ", Formato::Digitos);
+    lig_->liga(edNome_, "NOME");
+    lig_->liga(edAtuacao_, "ATUACAO", 500);
+    for (QWidget* w : std::initializer_list<QWidget*>{vcnpj_, edNome_, edCodigoMembro_, cbTipoMovimento_, edDataMovimento_}) ligaNavegacao(w);
+    soDigitos(vcnpj_);
+    edCodigoMembro_->installEventFilter(this);
+    edDataMovimento_->installEventFilter(this);
 
     pesquisaFornecedor = [this](QWidget* pai) {
         // A new search window each time, freed when it closes.
@@ -144,9 +145,9 @@ TfrmConsorcio::TfrmConsorcio(data::TDM& dm, QWidget* parent)
         return pesquisa.exec() == QDialog::Accepted ? pesquisa.escolhido() : db::Value();
     };
 
-    connect(btnAddO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnAddOClick(); }); });
-    connect(btnRemO, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnRemOClick(); }); });
-    connect(RzBitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { RzBitBtn1Click(); }); });
+    connect(btnAddO_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnAddOClick(); }); });
+    connect(btnRemO_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnRemOClick(); }); });
+    connect(btnPesquisaFornecedor_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnPesquisaFornecedorClick(); }); });
 
     montaLista({{QStringLiteral("CNPJ"), QStringLiteral("CNPJ")}, {QStringLiteral("NOME"), QStringLiteral("Nome")}});
 
@@ -190,7 +191,7 @@ QString TfrmConsorcio::nomeFornecedor(qint64 codif) const { return fornecedores_
 QString TfrmConsorcio::cnpjFornecedor(qint64 codif) const { return fornecedores_.value(codif).second; }
 
 void TfrmConsorcio::abreDados() {
-    PageControl1->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     carregaFornecedores();
     ds_.close();
     ds_.open();
@@ -200,25 +201,25 @@ void TfrmConsorcio::abreDados() {
 void TfrmConsorcio::novoRegistro() { novoRegistroCom("PK_ORVIK_CONSORCIO", false); }
 
 bool TfrmConsorcio::valida() {
-    PageControl1->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     // A CNPJ edit holding only its mask is empty.
-    if (Funcoes::Peganumero(vcnpj->text()).isEmpty()) return falha(QStringLiteral("CNPJ não pode ser vazio!!!"), vcnpj);
-    if (!TEvCheckCNPJ::IsValid(vcnpj->text())) return falha(QStringLiteral("CNPJ Inválido!!!"), vcnpj);
+    if (Funcoes::Peganumero(vcnpj_->text()).isEmpty()) return falha(QStringLiteral("CNPJ não pode ser vazio!!!"), vcnpj_);
+    if (!TEvCheckCNPJ::IsValid(vcnpj_->text())) return falha(QStringLiteral("CNPJ Inválido!!!"), vcnpj_);
     return true;
 }
 
-QWidget* TfrmConsorcio::primeiroControle() const { return vcnpj; }
+QWidget* TfrmConsorcio::primeiroControle() const { return vcnpj_; }
 
 void TfrmConsorcio::aposIncluir() {
-    PageControl1->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     // Members come once the consortium is saved and has its key.
     DesabilitaAba();
-    for (QWidget* w : std::initializer_list<QWidget*>{RzBitBtn1, RzEdit1, RzEdit2, RzComboBox1}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPesquisaFornecedor_, edCodigoMembro_, edDataMovimento_, cbTipoMovimento_}) w->setEnabled(false);
     carregaMembros();
 }
 
 void TfrmConsorcio::aposAlterar() {
-    PageControl1->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
     HabilitaAba();
     carregaMembros(true);
 }
@@ -226,37 +227,37 @@ void TfrmConsorcio::aposAlterar() {
 void TfrmConsorcio::aposGravar() { carregaMembros(true); }
 
 void TfrmConsorcio::HabilitaAba() {
-    btnAddO->setEnabled(true);
-    btnRemO->setEnabled(true);
-    RzBitBtn1->setEnabled(true);
+    btnAddO_->setEnabled(true);
+    btnRemO_->setEnabled(true);
+    btnPesquisaFornecedor_->setEnabled(true);
     // The member to remove is picked in the list.
-    DBGrid2->setEnabled(true);
+    gridMembros_->setEnabled(true);
 }
 
 void TfrmConsorcio::DesabilitaAba() {
-    btnAddO->setEnabled(false);
-    btnRemO->setEnabled(false);
-    RzEdit1->clear();
-    RzComboBox1->setCurrentIndex(-1);
-    RzEdit2->clear();
+    btnAddO_->setEnabled(false);
+    btnRemO_->setEnabled(false);
+    edCodigoMembro_->clear();
+    cbTipoMovimento_->setCurrentIndex(-1);
+    edDataMovimento_->clear();
 }
 
 void TfrmConsorcio::btnAddOClick() {
-    if (RzEdit1->text().trimmed().isEmpty()) {
+    if (edCodigoMembro_->text().trimmed().isEmpty()) {
         atencao(QStringLiteral("Informe o código do ente!"));
-        RzEdit1->setFocus();
+        edCodigoMembro_->setFocus();
         return;
     }
-    if (RzComboBox1->currentIndex() < 0) {
+    if (cbTipoMovimento_->currentIndex() < 0) {
         atencao(QStringLiteral("Informe o tipo de lançamento do ente!"));
-        RzComboBox1->setFocus();
+        cbTipoMovimento_->setFocus();
         return;
     }
     const db::Value chave = chaveAtual();
     // Members are never stored under the temporary key of an unsaved consortium.
     if (chave.isNull() || chave.toInt() <= 0) throw std::logic_error("Grave o consórcio antes de incluir os consorciados.");
-    const std::int64_t codif = db::Value(RzEdit1->text().trimmed()).toInt();
-    const QString data = textoDigitado(RzEdit2).trimmed();
+    const std::int64_t codif = db::Value(edCodigoMembro_->text().trimmed()).toInt();
+    const QString data = textoDigitado(edDataMovimento_).trimmed();
     const QDate dia = data.isEmpty() ? QDate() : db::Value(data).toDate();
 
     db::DataSet& aux = dm_.CdsAux;
@@ -278,7 +279,7 @@ void TfrmConsorcio::btnAddOClick() {
     orgao_.setValue("DB", db::Value(cadCli().GetDB()));
     orgao_.setValue("CONSORCIO", chave);
     orgao_.setValue("CODIF", db::Value(codif));
-    orgao_.setValue("TIPO", db::Value(kTipos[RzComboBox1->currentIndex()]));
+    orgao_.setValue("TIPO", db::Value(kTipos[cbTipoMovimento_->currentIndex()]));
     if (dia.isValid()) orgao_.setValue("DATA", db::Value(dia));
     orgao_.post();
     if (!gravaNaTransacao(dm_, orgao_)) {
@@ -287,9 +288,9 @@ void TfrmConsorcio::btnAddOClick() {
         erro(QStringLiteral("Erro ao gravar!!!"));
         return;
     }
-    RzEdit1->clear();
-    RzEdit1->setFocus();
-    RzComboBox1->setCurrentIndex(-1);
+    edCodigoMembro_->clear();
+    edCodigoMembro_->setFocus();
+    cbTipoMovimento_->setCurrentIndex(-1);
 }
 
 void TfrmConsorcio::btnRemOClick() {
@@ -304,17 +305,18 @@ void TfrmConsorcio::btnRemOClick() {
 bool TfrmConsorcio::excluiRegistro() {
     const db::Value chave = chaveAtual();
     ds_.remove();
-    dm_.IniciaTransacao();
+    db::Transacao transacao(dm_.Conexao);
     try {
         // Its members go with it, in the same transaction.
         if (!chave.isNull())
             dm_.Conexao.execute("DELETE FROM ORVIK_ENTE_CONSORCIO WHERE CONSORCIO = ?", db::Params{chave});
     } catch (...) {
-        dm_.DesfazTransacao();
+        transacao.rollback();
         ds_.cancelUpdates();
         throw;
     }
     if (gravaNaTransacao(dm_, ds_)) {
+        transacao.commit();
         carregaMembros(true);
         return true;
     }
@@ -323,16 +325,16 @@ bool TfrmConsorcio::excluiRegistro() {
     return false;
 }
 
-void TfrmConsorcio::RzBitBtn1Click() {
+void TfrmConsorcio::btnPesquisaFornecedorClick() {
     if (!emEdicao() || !pesquisaFornecedor) return;
     const db::Value codigo = pesquisaFornecedor(this);
     if (codigo.isNull()) return;
-    RzEdit1->setText(codigo.toQString());
-    RzEdit1->setFocus();
+    edCodigoMembro_->setText(codigo.toQString());
+    edCodigoMembro_->setFocus();
 }
 
-void TfrmConsorcio::RzEdit1Exit() {
-    const QString codigo = RzEdit1->text().trimmed();
+void TfrmConsorcio::edCodigoMembroExit() {
+    const QString codigo = edCodigoMembro_->text().trimmed();
     // Nothing typed yet: nothing to look up.
     if (codigo.isEmpty()) return;
     db::DataSet& aux = dm_.CdsAux;
@@ -342,20 +344,20 @@ void TfrmConsorcio::RzEdit1Exit() {
     aux.open();
     const bool achou = !aux.isEmpty();
     aux.close();
-    if (!achou) RzBitBtn1Click();
+    if (!achou) btnPesquisaFornecedorClick();
 }
 
 bool TfrmConsorcio::eventFilter(QObject* o, QEvent* e) {
-    if (o == RzEdit1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
-        data::executaProtegido([this] { RzBitBtn1Click(); });
+    if (o == edCodigoMembro_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2) {
+        data::executaProtegido([this] { btnPesquisaFornecedorClick(); });
         return true;
     }
-    if ((o == RzEdit1 || o == RzEdit2) && e->type() == QEvent::FocusOut) {
+    if ((o == edCodigoMembro_ || o == edDataMovimento_) && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         // Switching windows (the search itself, a message box) is not leaving the edit.
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && emEdicao() &&
             !textoDigitado(static_cast<QLineEdit*>(o)).trimmed().isEmpty())
-            data::executaProtegido([this] { RzEdit1Exit(); });
+            data::executaProtegido([this] { edCodigoMembroExit(); });
     }
     return TfrmCadastro::eventFilter(o, e);
 }

@@ -21,22 +21,10 @@ public:
     explicit TfrmConsorcio(data::TDM& dm, QWidget* parent = nullptr);
     ~TfrmConsorcio() override;
 
-    QTabWidget* PageControl1 = nullptr;  // pages "Cadastro" and "Consorciados"
-    TEvCheckCNPJ* vcnpj = nullptr;       // the CNPJ edit, masked 00.000.000/0000-00
-    QLineEdit* DBEdit1 = nullptr;        // NOME
-    QPlainTextEdit* DBMemo1 = nullptr;   // ATUACAO, up to 500 characters
-    QLineEdit* RzEdit1 = nullptr;        // member code
-    QPushButton* RzBitBtn1 = nullptr;    // supplier search
-    QComboBox* RzComboBox1 = nullptr;    // movement type
-    QLineEdit* RzEdit2 = nullptr;        // movement date
-    QPushButton* btnAddO = nullptr;
-    QPushButton* btnRemO = nullptr;
-    QTableView* DBGrid2 = nullptr;       // members of the current consortium
-
     void btnAddOClick();
     void btnRemOClick();
-    void RzBitBtn1Click();
-    void RzEdit1Exit();
+    void btnPesquisaFornecedorClick();
+    void edCodigoMembroExit();
     void HabilitaAba();
     void DesabilitaAba();
 
@@ -60,6 +48,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTabWidget* abas_ = nullptr;  // pages "Cadastro" and "Consorciados"
+    TEvCheckCNPJ* vcnpj_ = nullptr;       // the CNPJ edit, masked 00.000.000/0000-00
+    QLineEdit* edNome_ = nullptr;        // NOME
+    QPlainTextEdit* edAtuacao_ = nullptr;   // ATUACAO, up to 500 characters
+    QLineEdit* edCodigoMembro_ = nullptr;        // member code
+    QPushButton* btnPesquisaFornecedor_ = nullptr;    // supplier search
+    QComboBox* cbTipoMovimento_ = nullptr;    // movement type
+    QLineEdit* edDataMovimento_ = nullptr;        // movement date
+    QPushButton* btnAddO_ = nullptr;
+    QPushButton* btnRemO_ = nullptr;
+    QTableView* gridMembros_ = nullptr;       // members of the current consortium
+
     void carregaMembros(bool sempre = false);
     void carregaFornecedores();
     db::Value chaveAtual() const;

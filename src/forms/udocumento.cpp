@@ -56,74 +56,74 @@ TfrmDocumento::TfrmDocumento(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmDocumento"));
     auto* f = new QFormLayout(painelDados);
 
-    RzDBComboBox1 = new QComboBox(painelDados);
-    RzDBComboBox1->setObjectName(QStringLiteral("RzDBComboBox1"));
+    cbMes_ = new QComboBox(painelDados);
+    cbMes_->setObjectName(QStringLiteral("cbMes"));
     std::vector<QVariant> meses;
     for (int i = 0; i < 12; ++i) {
-        RzDBComboBox1->addItem(QString::fromUtf8(kMeses[i]));
+        cbMes_->addItem(QString::fromUtf8(kMeses[i]));
         meses.emplace_back(i + 1);
     }
-    f->addRow(QStringLiteral("Mês de Referência"), RzDBComboBox1);
+    f->addRow(QStringLiteral("Mês de Referência"), cbMes_);
 
-    cbDoc = new QComboBox(painelDados);
-    cbDoc->setObjectName(QStringLiteral("cbDoc"));
+    cbDoc_ = new QComboBox(painelDados);
+    cbDoc_->setObjectName(QStringLiteral("cbDoc"));
     std::vector<QVariant> docs;
     for (const Item& i : kDocumentos) {
-        cbDoc->addItem(QString::fromUtf8(i.texto));
+        cbDoc_->addItem(QString::fromUtf8(i.texto));
         docs.emplace_back(QString::fromLatin1(i.valor));
     }
-    f->addRow(QStringLiteral("Tipo de Documento"), cbDoc);
+    f->addRow(QStringLiteral("Tipo de Documento"), cbDoc_);
 
-    ckRevisado = new QCheckBox(QStringLiteral("doc. alterado/revisado"), painelDados);
-    ckRevisado->setObjectName(QStringLiteral("ckRevisado"));
-    f->addRow(QString(), ckRevisado);
-    edNroDoc = edita(painelDados, f, QStringLiteral("Nº Doc"), "edNroDoc", 10);
-    edAnoDoc = edita(painelDados, f, QStringLiteral("Ano Doc"), "edAnoDoc", 4);
-    soDigitos(edAnoDoc);
+    ckRevisado_ = new QCheckBox(QStringLiteral("doc. alterado/revisado"), painelDados);
+    ckRevisado_->setObjectName(QStringLiteral("ckRevisado"));
+    f->addRow(QString(), ckRevisado_);
+    edNroDoc_ = edita(painelDados, f, QStringLiteral("Nº Doc"), "edNroDoc", 10);
+    edAnoDoc_ = edita(painelDados, f, QStringLiteral("Ano Doc"), "edAnoDoc", 4);
+    soDigitos(edAnoDoc_);
     const QString data = QStringLiteral("99/99/9999;_");
-    edDataDoc = edita(painelDados, f, QStringLiteral("Data Doc"), "edDataDoc", 0, data);
-    cbTipoPub = new QComboBox(painelDados);
-    cbTipoPub->setObjectName(QStringLiteral("cbTipoPub"));
-    cbTipoPub->addItems({QStringLiteral("1 - Jornal de grande circulação"), QStringLiteral("2 - Diário Oficial do Estado"),
+    edDataDoc_ = edita(painelDados, f, QStringLiteral("Data Doc"), "edDataDoc", 0, data);
+    cbTipoPub_ = new QComboBox(painelDados);
+    cbTipoPub_->setObjectName(QStringLiteral("cbTipoPub"));
+    cbTipoPub_->addItems({QStringLiteral("1 - Jornal de grande circulação"), QStringLiteral("2 - Diário Oficial do Estado"),
                          QStringLiteral("3 - Diário Oficial do Município"), QStringLiteral("4 - Quadro de Avisos"),
                          QStringLiteral("5 - Outros, exceto Internet")});
-    f->addRow(QStringLiteral("Meio de Publicação"), cbTipoPub);
-    edDataPub = edita(painelDados, f, QStringLiteral("Data Pub"), "edDataPub", 0, data);
-    edUrlPub = edita(painelDados, f, QStringLiteral("URL Publicação"), "edUrlPub", 100);
+    f->addRow(QStringLiteral("Meio de Publicação"), cbTipoPub_);
+    edDataPub_ = edita(painelDados, f, QStringLiteral("Data Pub"), "edDataPub", 0, data);
+    edUrlPub_ = edita(painelDados, f, QStringLiteral("URL Publicação"), "edUrlPub", 100);
 
     auto* linhaArquivo = new QWidget(painelDados);
     auto* la = new QHBoxLayout(linhaArquivo);
     la->setContentsMargins(0, 0, 0, 0);
-    edArquivo = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
-    la->addWidget(edArquivo);
-    BitBtn1 = new QPushButton(QStringLiteral("..."), linhaArquivo);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Outras localizações..."));
-    Funcoes::setTag(BitBtn1, 2);
-    la->addWidget(BitBtn1);
+    edArquivo_ = edita(linhaArquivo, nullptr, {}, "edArquivo", 30);
+    la->addWidget(edArquivo_);
+    btnArquivo_ = new QPushButton(QStringLiteral("..."), linhaArquivo);
+    btnArquivo_->setObjectName(QStringLiteral("btnArquivo"));
+    btnArquivo_->setToolTip(QStringLiteral("Outras localizações..."));
+    Funcoes::setTag(btnArquivo_, 2);
+    la->addWidget(btnArquivo_);
     f->addRow(QStringLiteral("Arquivo PDF"), linhaArquivo);
 
-    lig_->liga(RzDBComboBox1, "MES", meses);
-    lig_->liga(cbDoc, "DOC", docs);
-    lig_->liga(ckRevisado, "TIPO", 2, 1);
-    lig_->liga(edNroDoc, "NRO_DOC");
-    lig_->liga(edAnoDoc, "ANO_DOC", Formato::Inteiro);
-    lig_->liga(edDataDoc, "DATA_DOC", Formato::Data);
-    lig_->liga(cbTipoPub, "TIPO_PUB", {1, 2, 3, 4, 5});
-    lig_->liga(edDataPub, "DATA_PUB", Formato::Data);
-    lig_->liga(edUrlPub, "URL_PUB");
-    lig_->liga(edArquivo, "ARQUIVO");
+    lig_->liga(cbMes_, "MES", meses);
+    lig_->liga(cbDoc_, "DOC", docs);
+    lig_->liga(ckRevisado_, "TIPO", 2, 1);
+    lig_->liga(edNroDoc_, "NRO_DOC");
+    lig_->liga(edAnoDoc_, "ANO_DOC", Formato::Inteiro);
+    lig_->liga(edDataDoc_, "DATA_DOC", Formato::Data);
+    lig_->liga(cbTipoPub_, "TIPO_PUB", {1, 2, 3, 4, 5});
+    lig_->liga(edDataPub_, "DATA_PUB", Formato::Data);
+    lig_->liga(edUrlPub_, "URL_PUB");
+    lig_->liga(edArquivo_, "ARQUIVO");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{RzDBComboBox1, cbDoc, ckRevisado, edNroDoc, edAnoDoc, edDataDoc,
-                                                       cbTipoPub, edDataPub, edUrlPub, edArquivo})
+    for (QWidget* w : std::initializer_list<QWidget*>{cbMes_, cbDoc_, ckRevisado_, edNroDoc_, edAnoDoc_, edDataDoc_,
+                                                       cbTipoPub_, edDataPub_, edUrlPub_, edArquivo_})
         ligaNavegacao(w);
-    soDigitos(RzDBComboBox1);
+    soDigitos(cbMes_);
 
     escolheArquivo = [](QWidget* pai) {
         return ui::escolheArquivo(
             ui::PedidoArquivo{ui::TipoDialogoArquivo::Abrir, QString(), QString(), QStringLiteral("Arquivo PDF (*.pdf)"), pai});
     };
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BitBtn1Click(); }); });
+    connect(btnArquivo_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnArquivoClick(); }); });
 
     montaLista({{QStringLiteral("MES"), QStringLiteral("Ref.")},
                 {QStringLiteral("DOC"), QStringLiteral("Tipo Doc")},
@@ -138,15 +138,15 @@ void TfrmDocumento::abreDados() { abreDadosDaEmpresa(); }
 void TfrmDocumento::novoRegistro() { novoRegistroCom("PK_ORVIK_DOCUMENTO", true); }
 
 bool TfrmDocumento::valida() {
-    if (RzDBComboBox1->currentIndex() < 0)
-        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), RzDBComboBox1);
-    if (cbDoc->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc);
+    if (cbMes_->currentIndex() < 0)
+        return falha(QStringLiteral("Mês de Referência não pode ser vazio!!!"), cbMes_);
+    if (cbDoc_->currentIndex() < 0) return falha(QStringLiteral("Tipo de Documento não pode ser vazio!!!"), cbDoc_);
     return true;
 }
 
-QWidget* TfrmDocumento::primeiroControle() const { return RzDBComboBox1; }
+QWidget* TfrmDocumento::primeiroControle() const { return cbMes_; }
 
-void TfrmDocumento::BitBtn1Click() {
+void TfrmDocumento::btnArquivoClick() {
     if (ds_.state() == db::DataSetState::Browse || !escolheArquivo) return;
     const QString arquivo = escolheArquivo(this);
     if (arquivo.isEmpty()) return;
@@ -160,7 +160,7 @@ void TfrmDocumento::BitBtn1Click() {
                   .arg(nome)
                   .arg(nome.size())
                   .arg(tamanho),
-              edArquivo);
+              edArquivo_);
         return;
     }
     ds_.setValue("ARQUIVO", db::Value(nome));

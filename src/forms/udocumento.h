@@ -16,19 +16,7 @@ class TfrmDocumento : public TfrmCadastro {
 public:
     explicit TfrmDocumento(data::TDM& dm, QWidget* parent = nullptr);
 
-    QComboBox* RzDBComboBox1 = nullptr;  // MES
-    QComboBox* cbDoc = nullptr;          // DOC
-    QCheckBox* ckRevisado = nullptr;     // TIPO: 2 revised, 1 first issue
-    QLineEdit* edNroDoc = nullptr;       // NRO_DOC
-    QLineEdit* edAnoDoc = nullptr;       // ANO_DOC
-    QLineEdit* edDataDoc = nullptr;      // DATA_DOC
-    QComboBox* cbTipoPub = nullptr;      // TIPO_PUB
-    QLineEdit* edDataPub = nullptr;      // DATA_PUB
-    QLineEdit* edUrlPub = nullptr;       // URL_PUB
-    QLineEdit* edArquivo = nullptr;      // ARQUIVO
-    QPushButton* BitBtn1 = nullptr;      // picks the PDF file
-
-    void BitBtn1Click();
+    void btnArquivoClick();
     // The file dialog; tests put their own choice in place. Empty text = nothing chosen.
     std::function<QString(QWidget*)> escolheArquivo;
 
@@ -37,6 +25,19 @@ protected:
     void novoRegistro() override;
     bool valida() override;
     QWidget* primeiroControle() const override;
+
+private:
+    QComboBox* cbMes_ = nullptr;  // MES
+    QComboBox* cbDoc_ = nullptr;          // DOC
+    QCheckBox* ckRevisado_ = nullptr;     // TIPO: 2 revised, 1 first issue
+    QLineEdit* edNroDoc_ = nullptr;       // NRO_DOC
+    QLineEdit* edAnoDoc_ = nullptr;       // ANO_DOC
+    QLineEdit* edDataDoc_ = nullptr;      // DATA_DOC
+    QComboBox* cbTipoPub_ = nullptr;      // TIPO_PUB
+    QLineEdit* edDataPub_ = nullptr;      // DATA_PUB
+    QLineEdit* edUrlPub_ = nullptr;       // URL_PUB
+    QLineEdit* edArquivo_ = nullptr;      // ARQUIVO
+    QPushButton* btnArquivo_ = nullptr;      // picks the PDF file
 };
 
 }  // namespace forms

@@ -97,32 +97,32 @@ TfrmEntidade::TfrmEntidade(data::TDM& dm, QWidget* parent) : QDialog(parent), dm
     corpo->addWidget(titulo);
 
     modelo_ = new ModeloEntidade(dm_.cdsEntidade, this);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(modelo_);
-    DBGrid1->setItemDelegate(new CoresLista(DBGrid1));
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+    gridEntidades_ = new QTableView(this);
+    gridEntidades_->setObjectName(QStringLiteral("gridEntidades"));
+    gridEntidades_->setModel(modelo_);
+    gridEntidades_->setItemDelegate(new CoresLista(gridEntidades_));
+    gridEntidades_->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridEntidades_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    DBGrid1->installEventFilter(this);
-    corpo->addWidget(DBGrid1, 1);
+    gridEntidades_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    gridEntidades_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    gridEntidades_->installEventFilter(this);
+    corpo->addWidget(gridEntidades_, 1);
 
     auto* base = new QHBoxLayout;
     base->addStretch();
-    btnOK = new QPushButton(QStringLiteral("C&onfirmar"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btncancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
-    btncancelar->setObjectName(QStringLiteral("btncancelar"));
-    for (QPushButton* b : {btnOK, btncancelar}) {
+    btnOK_ = new QPushButton(QStringLiteral("C&onfirmar"), this);
+    btnOK_->setObjectName(QStringLiteral("btnOK"));
+    btncancelar_ = new QPushButton(QStringLiteral("Cancela&r"), this);
+    btncancelar_->setObjectName(QStringLiteral("btncancelar"));
+    for (QPushButton* b : {btnOK_, btncancelar_}) {
         b->setAutoDefault(false);
         base->addWidget(b);
     }
     corpo->addLayout(base);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnOKClick(); }); });
-    connect(btncancelar, &QPushButton::clicked, this, [this] { btncancelarClick(); });
+    connect(btnOK_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { btnOKClick(); }); });
+    connect(btncancelar_, &QPushButton::clicked, this, [this] { btncancelarClick(); });
 }
 
 void TfrmEntidade::showEvent(QShowEvent* e) {
@@ -131,7 +131,7 @@ void TfrmEntidade::showEvent(QShowEvent* e) {
 }
 
 bool TfrmEntidade::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1 && e->type() == QEvent::FocusIn) DBGrid1Enter();
+    if (o == gridEntidades_ && e->type() == QEvent::FocusIn) gridEntidadesEnter();
     return QDialog::eventFilter(o, e);
 }
 
@@ -139,13 +139,13 @@ void TfrmEntidade::Carrega_Entidades() {
     dm_.cdsEntidade.close();
     dm_.cdsEntidade.setCommandText("select * from tabempresa");
     dm_.cdsEntidade.open();
-    DBGrid1->setFocus();
+    gridEntidades_->setFocus();
 }
 
-void TfrmEntidade::DBGrid1Enter() {
+void TfrmEntidade::gridEntidadesEnter() {
     // The court code is what the user comes to change.
-    const int linha = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-    if (modelo_->rowCount() > 0) DBGrid1->setCurrentIndex(modelo_->index(linha, 2));
+    const int linha = gridEntidades_->currentIndex().isValid() ? gridEntidades_->currentIndex().row() : 0;
+    if (modelo_->rowCount() > 0) gridEntidades_->setCurrentIndex(modelo_->index(linha, 2));
 }
 
 void TfrmEntidade::btnOKClick() {

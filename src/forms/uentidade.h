@@ -16,20 +16,20 @@ class TfrmEntidade : public QDialog {
 public:
     explicit TfrmEntidade(data::TDM& dm, QWidget* parent = nullptr);
 
-    QTableView* DBGrid1 = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btncancelar = nullptr;
-
     void Carrega_Entidades();
     void btnOKClick();
     void btncancelarClick();
-    void DBGrid1Enter();
+    void gridEntidadesEnter();
 
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QTableView* gridEntidades_ = nullptr;
+    QPushButton* btnOK_ = nullptr;
+    QPushButton* btncancelar_ = nullptr;
+
     data::TDM& dm_;
     QAbstractTableModel* modelo_ = nullptr;
 };

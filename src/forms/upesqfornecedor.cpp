@@ -44,31 +44,31 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
     corpo->addWidget(titulo);
 
     auto* linha = new QHBoxLayout;
-    Editnome = new QLineEdit(this);
-    Editnome->setObjectName(QStringLiteral("Editnome"));
-    Editnome->setToolTip(QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto \r\ndigite  a tecla \";\" "
+    Editnome_ = new QLineEdit(this);
+    Editnome_->setObjectName(QStringLiteral("Editnome"));
+    Editnome_->setToolTip(QStringLiteral("Para pesquisar a palavra em qualquer lugar do texto \r\ndigite  a tecla \";\" "
                                         "(ponto e virgula) antes da palavra a ser pesquisada."));
     // Upper-case input.
-    connect(Editnome, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(Editnome_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) {
-            const int pos = Editnome->cursorPosition();
-            Editnome->setText(t.toUpper());
-            Editnome->setCursorPosition(pos);
+            const int pos = Editnome_->cursorPosition();
+            Editnome_->setText(t.toUpper());
+            Editnome_->setCursorPosition(pos);
         }
     });
-    linha->addWidget(Editnome, 1);
-    BTNPROCURA = new QPushButton(QStringLiteral("&Pesquisar"), this);
-    BTNPROCURA->setObjectName(QStringLiteral("BTNPROCURA"));
-    linha->addWidget(BTNPROCURA);
+    linha->addWidget(Editnome_, 1);
+    BTNPROCURA_ = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    BTNPROCURA_->setObjectName(QStringLiteral("BTNPROCURA"));
+    linha->addWidget(BTNPROCURA_);
     corpo->addLayout(linha);
 
     modelo_ = new db::DataSetModel(&cdsFornecedor, this);
     modelo_->setColumns({{QStringLiteral("CODIF"), QStringLiteral("Código")},
                          {QStringLiteral("NOME"), QStringLiteral("Nome")},
                          {QStringLiteral("INSMF"), QStringLiteral("CPF/CNPJ")}});
-    DBGrid2 = criaLista(this, modelo_, "DBGrid2", 0);
-    DBGrid2->installEventFilter(this);
-    corpo->addWidget(DBGrid2, 1);
+    gridFornecedores_ = criaLista(this, modelo_, "gridFornecedores", 0);
+    gridFornecedores_->installEventFilter(this);
+    corpo->addWidget(gridFornecedores_, 1);
     aviso_ = new QLabel(this);
     aviso_->setObjectName(QStringLiteral("avisoLimite"));
     aviso_->hide();
@@ -76,28 +76,28 @@ TfrmPesqFornecedor::TfrmPesqFornecedor(data::TDM& dm, QWidget* parent)
 
     auto* base = new QHBoxLayout;
     base->addStretch();
-    BtnOk = new QPushButton(QStringLiteral("&Confirmar"), this);
-    BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    btncancel = new QPushButton(QStringLiteral("Cancela&r"), this);
-    btncancel->setObjectName(QStringLiteral("btncancel"));
-    for (QPushButton* b : {BtnOk, btncancel}) {
+    BtnOk_ = new QPushButton(QStringLiteral("&Confirmar"), this);
+    BtnOk_->setObjectName(QStringLiteral("BtnOk"));
+    btncancel_ = new QPushButton(QStringLiteral("Cancela&r"), this);
+    btncancel_->setObjectName(QStringLiteral("btncancel"));
+    for (QPushButton* b : {BtnOk_, btncancel_}) {
         b->setAutoDefault(false);
         base->addWidget(b);
     }
     corpo->addLayout(base);
 
-    connect(BTNPROCURA, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BTNPROCURAClick(); }); });
-    connect(Editnome, &QLineEdit::returnPressed, BTNPROCURA, &QPushButton::click);
-    connect(BtnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid2, &QTableView::doubleClicked, this, [this] { DBGrid2DblClick(); });
-    connect(DBGrid2->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { data::executaProtegido([this, c] { DBGrid2TitleClick(c); }); });
+    connect(BTNPROCURA_, &QPushButton::clicked, this, [this] { data::executaProtegido([this] { BTNPROCURAClick(); }); });
+    connect(Editnome_, &QLineEdit::returnPressed, BTNPROCURA_, &QPushButton::click);
+    connect(BtnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btncancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(gridFornecedores_, &QTableView::doubleClicked, this, [this] { gridFornecedoresDblClick(); });
+    connect(gridFornecedores_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { data::executaProtegido([this, c] { gridFornecedoresTitleClick(c); }); });
 }
 
 TfrmPesqFornecedor::~TfrmPesqFornecedor() {
     // The list and its model watch cdsFornecedor, which goes before the window's children.
-    delete DBGrid2;
+    delete gridFornecedores_;
     delete modelo_;
 }
 
@@ -107,10 +107,10 @@ void TfrmPesqFornecedor::showEvent(QShowEvent* e) {
 }
 
 bool TfrmPesqFornecedor::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid2 && e->type() == QEvent::KeyPress) {
+    if (o == gridFornecedores_ && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            BtnOk->click();
+            BtnOk_->click();
             return true;
         }
     }
@@ -134,23 +134,23 @@ void TfrmPesqFornecedor::mostrarAviso() {
 
 void TfrmPesqFornecedor::BTNPROCURAClick() {
     cdsFornecedor.close();
-    const QString nome = Editnome->text();
+    const QString nome = Editnome_->text();
     cdsFornecedor.setCommandText(sqlPesquisaFornecedor(!nome.isEmpty(), limite_));
     if (!nome.isEmpty()) cdsFornecedor.setParam("NOME", db::Value(padraoNome(nome)));
     cdsFornecedor.open();
     mostrarAviso();
-    if (cdsFornecedor.recNo() > 0) DBGrid2->selectRow(cdsFornecedor.recNo() - 1);
+    if (cdsFornecedor.recNo() > 0) gridFornecedores_->selectRow(cdsFornecedor.recNo() - 1);
 }
 
-void TfrmPesqFornecedor::DBGrid2DblClick() { BtnOk->click(); }
+void TfrmPesqFornecedor::gridFornecedoresDblClick() { BtnOk_->click(); }
 
-void TfrmPesqFornecedor::DBGrid2TitleClick(int coluna) {
+void TfrmPesqFornecedor::gridFornecedoresTitleClick(int coluna) {
     QApplication::processEvents();
     const int campo = modelo_->fieldOf(coluna);
     if (campo < 0 || !cdsFornecedor.active()) return;
     cdsFornecedor.setIndexFieldNames(cdsFornecedor.fields()[campo].name);
     cdsFornecedor.first();
-    if (cdsFornecedor.recNo() > 0) DBGrid2->selectRow(0);
+    if (cdsFornecedor.recNo() > 0) gridFornecedores_->selectRow(0);
 }
 
 db::Value TfrmPesqFornecedor::escolhido() const {

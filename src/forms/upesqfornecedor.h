@@ -19,12 +19,6 @@ public:
     explicit TfrmPesqFornecedor(data::TDM& dm, QWidget* parent = nullptr);
     ~TfrmPesqFornecedor() override;
 
-    QLineEdit* Editnome = nullptr;
-    QPushButton* BTNPROCURA = nullptr;
-    QTableView* DBGrid2 = nullptr;
-    QPushButton* BtnOk = nullptr;
-    QPushButton* btncancel = nullptr;
-
     // Most names fetched at once (tests use a small one).
     void setLimite(int limite) { limite_ = limite; }
 
@@ -33,8 +27,8 @@ public:
 
     void FormShow();
     void BTNPROCURAClick();
-    void DBGrid2DblClick();
-    void DBGrid2TitleClick(int coluna);
+    void gridFornecedoresDblClick();
+    void gridFornecedoresTitleClick(int coluna);
     // Code of the chosen supplier (the current row); null when the list is empty.
     db::Value escolhido() const;
 
@@ -43,6 +37,12 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    QLineEdit* Editnome_ = nullptr;
+    QPushButton* BTNPROCURA_ = nullptr;
+    QTableView* gridFornecedores_ = nullptr;
+    QPushButton* BtnOk_ = nullptr;
+    QPushButton* btncancel_ = nullptr;
+
     void mostrarAviso();
     db::DataSetModel* modelo_ = nullptr;
     QLabel* aviso_ = nullptr;

@@ -21,45 +21,45 @@ TfrmResponsavel::TfrmResponsavel(data::TDM& dm, QWidget* parent)
     setObjectName(QStringLiteral("frmResponsavel"));
     auto* f = new QFormLayout(painelDados);
 
-    vcpf = new TEvCheckCPF(painelDados);
-    vcpf->setObjectName(QStringLiteral("vcpf"));
-    f->addRow(QStringLiteral("CPF"), vcpf);
-    DBEdit1 = edita(painelDados, f, QStringLiteral("Nome"), "DBEdit1", 100);
-    cbTipo = new QComboBox(painelDados);
-    cbTipo->setObjectName(QStringLiteral("cbTipo"));
-    cbTipo->addItems({QStringLiteral("1 - Ordenador de Despesa"), QStringLiteral("2 - Contabilista Responsável"),
+    vcpf_ = new TEvCheckCPF(painelDados);
+    vcpf_->setObjectName(QStringLiteral("vcpf"));
+    f->addRow(QStringLiteral("CPF"), vcpf_);
+    edNome_ = edita(painelDados, f, QStringLiteral("Nome"), "edNome", 100);
+    cbTipo_ = new QComboBox(painelDados);
+    cbTipo_->setObjectName(QStringLiteral("cbTipo"));
+    cbTipo_->addItems({QStringLiteral("1 - Ordenador de Despesa"), QStringLiteral("2 - Contabilista Responsável"),
                       QStringLiteral("3 - Controlador Interno"), QStringLiteral("4 - Procurador"),
                       QStringLiteral("5 - Mebro de Diretoria")});
-    f->addRow(QStringLiteral("Tipo de Responsável"), cbTipo);
+    f->addRow(QStringLiteral("Tipo de Responsável"), cbTipo_);
     const QString data = QStringLiteral("99/99/9999;_");
-    edDataIni = edita(painelDados, f, QStringLiteral("Início"), "edDataIni", 0, data);
-    edDataFim = edita(painelDados, f, QStringLiteral("Término"), "edDataFim", 0, data);
-    cbTipoAto = new QComboBox(painelDados);
-    cbTipoAto->setObjectName(QStringLiteral("cbTipoAto"));
-    cbTipoAto->addItems({QStringLiteral("1 - Decreto"), QStringLiteral("2 - Outros")});
-    f->addRow(QStringLiteral("Tipo do Ato"), cbTipoAto);
-    edNroAto = edita(painelDados, f, QStringLiteral("Nº do Ato"), "edNroAto", 15);
-    edDataAto = edita(painelDados, f, QStringLiteral("Data do Ato"), "edDataAto", 0, data);
-    edEmail = edita(painelDados, f, QStringLiteral("E-mail"), "edEmail", 50);
-    edFone = edita(painelDados, f, QStringLiteral("Telefone"), "edFone", 0, QStringLiteral("(99) 99999-9999;_"));
-    edCargo = edita(painelDados, f, QStringLiteral("Cargo"), "edCargo", 200);
+    edDataIni_ = edita(painelDados, f, QStringLiteral("Início"), "edDataIni", 0, data);
+    edDataFim_ = edita(painelDados, f, QStringLiteral("Término"), "edDataFim", 0, data);
+    cbTipoAto_ = new QComboBox(painelDados);
+    cbTipoAto_->setObjectName(QStringLiteral("cbTipoAto"));
+    cbTipoAto_->addItems({QStringLiteral("1 - Decreto"), QStringLiteral("2 - Outros")});
+    f->addRow(QStringLiteral("Tipo do Ato"), cbTipoAto_);
+    edNroAto_ = edita(painelDados, f, QStringLiteral("Nº do Ato"), "edNroAto", 15);
+    edDataAto_ = edita(painelDados, f, QStringLiteral("Data do Ato"), "edDataAto", 0, data);
+    edEmail_ = edita(painelDados, f, QStringLiteral("E-mail"), "edEmail", 50);
+    edFone_ = edita(painelDados, f, QStringLiteral("Telefone"), "edFone", 0, QStringLiteral("(99) 99999-9999;_"));
+    edCargo_ = edita(painelDados, f, QStringLiteral("Cargo"), "edCargo", 200);
 
-    lig_->liga(vcpf, "CPF", Formato::Digitos);
-    lig_->liga(DBEdit1, "NOME");
-    lig_->liga(cbTipo, "TIPO", {1, 2, 3, 4, 5});
-    lig_->liga(edDataIni, "DATA_INI", Formato::Data);
-    lig_->liga(edDataFim, "DATA_FIM", Formato::Data);
-    lig_->liga(cbTipoAto, "TIPO_ATO", {1, 2});
-    lig_->liga(edNroAto, "NRO_ATO");
-    lig_->liga(edDataAto, "DATA_ATO", Formato::Data);
-    lig_->liga(edEmail, "EMAIL");
-    lig_->liga(edFone, "FONE", Formato::Digitos);
-    lig_->liga(edCargo, "CARGO");
+    lig_->liga(vcpf_, "CPF", Formato::Digitos);
+    lig_->liga(edNome_, "NOME");
+    lig_->liga(cbTipo_, "TIPO", {1, 2, 3, 4, 5});
+    lig_->liga(edDataIni_, "DATA_INI", Formato::Data);
+    lig_->liga(edDataFim_, "DATA_FIM", Formato::Data);
+    lig_->liga(cbTipoAto_, "TIPO_ATO", {1, 2});
+    lig_->liga(edNroAto_, "NRO_ATO");
+    lig_->liga(edDataAto_, "DATA_ATO", Formato::Data);
+    lig_->liga(edEmail_, "EMAIL");
+    lig_->liga(edFone_, "FONE", Formato::Digitos);
+    lig_->liga(edCargo_, "CARGO");
 
-    for (QWidget* w : std::initializer_list<QWidget*>{vcpf, DBEdit1, cbTipo, edDataIni, edDataFim, cbTipoAto, edNroAto,
-                                                       edDataAto, edEmail, edFone, edCargo})
+    for (QWidget* w : std::initializer_list<QWidget*>{vcpf_, edNome_, cbTipo_, edDataIni_, edDataFim_, cbTipoAto_, edNroAto_,
+                                                       edDataAto_, edEmail_, edFone_, edCargo_})
         ligaNavegacao(w);
-    soDigitos(vcpf);
+    soDigitos(vcpf_);
 
     montaLista({{QStringLiteral("CPF"), QStringLiteral("CPF")},
                 {QStringLiteral("NOME"), QStringLiteral("Nome")},
@@ -74,13 +74,13 @@ void TfrmResponsavel::novoRegistro() { novoRegistroCom("PK_ORVIK_RESPONSAVEL", t
 
 bool TfrmResponsavel::valida() {
     // A CPF edit holding only its mask is empty.
-    if (Funcoes::Peganumero(vcpf->text()).isEmpty()) return falha(QStringLiteral("CPF não pode ser vazio!!!"), vcpf);
-    if (!TEvCheckCPF::IsValid(vcpf->text())) return falha(QStringLiteral("CPF Inválido!!!"), vcpf);
-    if (DBEdit1->text().trimmed().isEmpty()) return falha(QStringLiteral("Nome não pode ser vazio!!!"), DBEdit1);
-    if (cbTipo->currentIndex() < 0) return falha(QStringLiteral("Tipo de Responsável não pode ser vazio!!!"), cbTipo);
+    if (Funcoes::Peganumero(vcpf_->text()).isEmpty()) return falha(QStringLiteral("CPF não pode ser vazio!!!"), vcpf_);
+    if (!TEvCheckCPF::IsValid(vcpf_->text())) return falha(QStringLiteral("CPF Inválido!!!"), vcpf_);
+    if (edNome_->text().trimmed().isEmpty()) return falha(QStringLiteral("Nome não pode ser vazio!!!"), edNome_);
+    if (cbTipo_->currentIndex() < 0) return falha(QStringLiteral("Tipo de Responsável não pode ser vazio!!!"), cbTipo_);
     return true;
 }
 
-QWidget* TfrmResponsavel::primeiroControle() const { return vcpf; }
+QWidget* TfrmResponsavel::primeiroControle() const { return vcpf_; }
 
 }  // namespace forms

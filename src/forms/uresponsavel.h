@@ -13,23 +13,24 @@ class TfrmResponsavel : public TfrmCadastro {
 public:
     explicit TfrmResponsavel(data::TDM& dm, QWidget* parent = nullptr);
 
-    TEvCheckCPF* vcpf = nullptr;        // the CPF edit, masked 000.000.000-00
-    QLineEdit* DBEdit1 = nullptr;       // NOME
-    QComboBox* cbTipo = nullptr;        // TIPO
-    QLineEdit* edDataIni = nullptr;     // DATA_INI
-    QLineEdit* edDataFim = nullptr;     // DATA_FIM
-    QComboBox* cbTipoAto = nullptr;     // TIPO_ATO
-    QLineEdit* edNroAto = nullptr;      // NRO_ATO
-    QLineEdit* edDataAto = nullptr;     // DATA_ATO
-    QLineEdit* edEmail = nullptr;       // EMAIL
-    QLineEdit* edFone = nullptr;        // FONE
-    QLineEdit* edCargo = nullptr;       // CARGO
-
 protected:
     void abreDados() override;
     void novoRegistro() override;
     bool valida() override;
     QWidget* primeiroControle() const override;
+
+private:
+    TEvCheckCPF* vcpf_ = nullptr;        // the CPF edit, masked 000.000.000-00
+    QLineEdit* edNome_ = nullptr;       // NOME
+    QComboBox* cbTipo_ = nullptr;        // TIPO
+    QLineEdit* edDataIni_ = nullptr;     // DATA_INI
+    QLineEdit* edDataFim_ = nullptr;     // DATA_FIM
+    QComboBox* cbTipoAto_ = nullptr;     // TIPO_ATO
+    QLineEdit* edNroAto_ = nullptr;      // NRO_ATO
+    QLineEdit* edDataAto_ = nullptr;     // DATA_ATO
+    QLineEdit* edEmail_ = nullptr;       // EMAIL
+    QLineEdit* edFone_ = nullptr;        // FONE
+    QLineEdit* edCargo_ = nullptr;       // CARGO
 };
 
 }  // namespace forms

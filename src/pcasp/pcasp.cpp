@@ -1,6 +1,7 @@
 #include "pcasp/pcasp.h"
 
 #include "db/error.h"
+#include "db/filtroempresa.h"
 
 namespace pcasp {
 
@@ -82,11 +83,7 @@ int TPCASP::ano() const {
 }
 
 QString TPCASP::FiltraDB(const QString& ALIAS, const QString& TPFILTRO) const {
-    if (FDB < 0) return {};
-    QString prefixo;
-    if (!TPFILTRO.trimmed().isEmpty()) prefixo = QLatin1Char(' ') + TPFILTRO.trimmed() + QLatin1Char(' ');
-    if (!ALIAS.trimmed().isEmpty()) prefixo += ALIAS.trimmed() + QLatin1Char('.');
-    return QLatin1Char(' ') + prefixo + QStringLiteral("DB = ") + QString::number(FDB) + QLatin1Char(' ');
+    return db::filtroEmpresa(FDB, ALIAS, TPFILTRO);
 }
 
 void TPCASP::_getEstadoPadrao() {

@@ -14,6 +14,7 @@
 #include "app/inicio.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "filho.h"
 
 using app::TfrmPrincipalES;
 
@@ -60,29 +61,29 @@ TEST(Principal, ShowsYearVersionAndDesignCaption) {
     EXPECT_TRUE(rec.empty()) << rec.texts().join("|").toStdString();
     EXPECT_EQ(app::frmPrincipalES, w.get());
     EXPECT_EQ(w->windowTitle(), "TCE-ES 2022");
-    EXPECT_EQ(w->lblExercicioTopo->text(), "- 2022");
-    EXPECT_EQ(w->lblExercicioFundo->text(), "- 2022");
-    EXPECT_EQ(w->Exerc->text(), "2022");
-    EXPECT_EQ(w->Vrs->text(), Funcoes::GetBuildInfo());
-    EXPECT_EQ(w->Vrs->text(), "1.0.0.1");
+    EXPECT_EQ(filho<QLabel>(*w, "lblExercicioTopo")->text(), "- 2022");
+    EXPECT_EQ(filho<QLabel>(*w, "lblExercicioFundo")->text(), "- 2022");
+    EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");
+    EXPECT_EQ(filho<QLabel>(*w, "Vrs")->text(), Funcoes::GetBuildInfo());
+    EXPECT_EQ(filho<QLabel>(*w, "Vrs")->text(), "1.0.0.1");
     EXPECT_EQ(w->VORK_DB(), 0);
     EXPECT_TRUE(w->dm().PCASP_OBJ);
 
     // Group bar: "CidadES" open, "Cadastros" closed and offering "Entidades" only.
-    EXPECT_TRUE(w->RzGroup1->aberto());
-    EXPECT_FALSE(w->RzGroup2->aberto());
-    EXPECT_EQ(w->RzGroup1->alturaAberta(), 64);
-    EXPECT_EQ(w->RzGroup2->alturaAberta(), 63);
-    EXPECT_TRUE(w->btnGerar->isVisible());
-    EXPECT_FALSE(w->SBEntidade->isHidden());
-    EXPECT_TRUE(w->SBResponsavel->isHidden());
-    EXPECT_TRUE(w->SBDocumento->isHidden());
-    EXPECT_TRUE(w->SBConvenio->isHidden());
+    EXPECT_TRUE(filho<app::Grupo>(*w, "grupoCidades")->aberto());
+    EXPECT_FALSE(filho<app::Grupo>(*w, "grupoCadastros")->aberto());
+    EXPECT_EQ(filho<app::Grupo>(*w, "grupoCidades")->alturaAberta(), 64);
+    EXPECT_EQ(filho<app::Grupo>(*w, "grupoCadastros")->alturaAberta(), 63);
+    EXPECT_TRUE(filho<QToolButton>(*w, "btnGerar")->isVisible());
+    EXPECT_FALSE(filho<QToolButton>(*w, "SBEntidade")->isHidden());
+    EXPECT_TRUE(filho<QToolButton>(*w, "SBResponsavel")->isHidden());
+    EXPECT_TRUE(filho<QToolButton>(*w, "SBDocumento")->isHidden());
+    EXPECT_TRUE(filho<QToolButton>(*w, "SBConvenio")->isHidden());
     // Exclusive: opening one group closes the other.
-    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
-    EXPECT_TRUE(w->RzGroup2->aberto());
-    EXPECT_FALSE(w->RzGroup1->aberto());
-    EXPECT_TRUE(w->SBEntidade->isVisible());
+    QTest::mouseClick(filho<app::Grupo>(*w, "grupoCadastros")->cabecalho(), Qt::LeftButton);
+    EXPECT_TRUE(filho<app::Grupo>(*w, "grupoCadastros")->aberto());
+    EXPECT_FALSE(filho<app::Grupo>(*w, "grupoCidades")->aberto());
+    EXPECT_TRUE(filho<QToolButton>(*w, "SBEntidade")->isVisible());
 }
 
 TEST(Principal, UpdateMarkFileSetsTheCaption) {
@@ -110,9 +111,9 @@ TEST(Principal, MissingCompanyDatabaseStillOpensTheWindow) {
     EXPECT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), "TCE-ES 2022");
-    EXPECT_EQ(w->lblExercicioTopo->text(), "2022");
-    EXPECT_EQ(w->Exerc->text(), "");
-    EXPECT_EQ(w->Vrs->text(), Funcoes::GetBuildInfo());
+    EXPECT_EQ(filho<QLabel>(*w, "lblExercicioTopo")->text(), "2022");
+    EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "");
+    EXPECT_EQ(filho<QLabel>(*w, "Vrs")->text(), Funcoes::GetBuildInfo());
     EXPECT_FALSE(data::encerramentoSolicitado());
 }
 
@@ -135,7 +136,7 @@ TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
     QObject::connect(&vigia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     vigia.start(10000);
     EXPECT_EQ(app::executa(*qApp, *w), 0);
-    EXPECT_EQ(w->Exerc->text(), "2022");  // shown before the end
+    EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");  // shown before the end
 }
 
 TEST(Principal, TwoCompanyRowsShowTheRefusalAndGoOn) {
@@ -150,10 +151,10 @@ TEST(Principal, TwoCompanyRowsShowTheRefusalAndGoOn) {
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_TRUE(rec.last().text.contains(QStringLiteral("Necessário informar o DB no construtor da classe “TPCASP” do Projeto!")));
     EXPECT_FALSE(data::encerramentoSolicitado());
-    EXPECT_EQ(w->Exerc->text(), "2022");
-    EXPECT_EQ(w->lblExercicioTopo->text(), "- 2022");
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
-    EXPECT_EQ(w->mdi->subWindowList().size(), 1);
+    EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");
+    EXPECT_EQ(filho<QLabel>(*w, "lblExercicioTopo")->text(), "- 2022");
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    EXPECT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
 }
 
 TEST(Principal, GerarArquivosTwiceGivesOneFreshChild) {
@@ -161,24 +162,24 @@ TEST(Principal, GerarArquivosTwiceGivesOneFreshChild) {
     Fabricas fab;
     ui::MessageRecorder rec;
     auto w = abre();
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
-    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
-    QMdiSubWindow* primeiro = w->mdi->subWindowList().first();
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    ASSERT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
+    QMdiSubWindow* primeiro = filho<QMdiArea>(*w, "mdi")->subWindowList().first();
     EXPECT_TRUE(primeiro->isMaximized());
     EXPECT_EQ(primeiro->windowTitle(), "Gerar Arquivos");
 
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
     EXPECT_EQ(fab.criados, 2);
-    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
+    ASSERT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
     EXPECT_TRUE(fab.janelas[0].isNull());
-    EXPECT_EQ(w->mdi->subWindowList().first()->widget(), fab.janelas[1].data());
-    EXPECT_TRUE(w->mdi->subWindowList().first()->isMaximized());
+    EXPECT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().first()->widget(), fab.janelas[1].data());
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().first()->isMaximized());
 
     // A dialog that frees itself takes its frame with it.
     fab.janelas[1]->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
     EXPECT_TRUE(rec.empty());
 }
 
@@ -189,15 +190,15 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
     auto w = abre();
 
     // With a child: it closes, nothing is asked.
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
-    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
     EXPECT_TRUE(fab.janelas[0].isNull());
     EXPECT_TRUE(rec.empty());
     EXPECT_TRUE(w->isVisible());
 
     // Without one: asks; No keeps the program, Yes ends it.
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().text, "Deseja realmente finalizar o Módulo TCE-ES?");
     EXPECT_EQ(rec.last().caption, "Atenção");
@@ -206,7 +207,7 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
     EXPECT_TRUE(w->isVisible());
 
     rec.setAnswer(ui::Yes);
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     EXPECT_EQ(rec.count(), 2u);
     EXPECT_FALSE(w->isVisible());
 }
@@ -216,11 +217,11 @@ TEST(Principal, RunningGenerationRefusesGerarAndSair) {
     Fabricas fab;
     ui::MessageRecorder rec(ui::Yes);
     auto w = abre();
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
     fab.janelas[0]->setProperty(app::kPropriedadeOcupado, true);
 
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     w->close();
     EXPECT_EQ(fab.criados, 1);
     EXPECT_FALSE(fab.janelas[0].isNull());
@@ -229,7 +230,7 @@ TEST(Principal, RunningGenerationRefusesGerarAndSair) {
 
     // Once the run ends, the commands work again.
     fab.janelas[0]->setProperty(app::kPropriedadeOcupado, false);
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     EXPECT_TRUE(fab.janelas[0].isNull());
 }
 
@@ -251,9 +252,9 @@ TEST(Principal, EntidadesOpensAModalWindowEachTime) {
         return d;
     });
     auto w = abre();
-    QTest::mouseClick(w->RzGroup2->cabecalho(), Qt::LeftButton);
-    QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
-    QTest::mouseClick(w->SBEntidade, Qt::LeftButton);
+    QTest::mouseClick(filho<app::Grupo>(*w, "grupoCadastros")->cabecalho(), Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "SBEntidade"), Qt::LeftButton);
+    QTest::mouseClick(filho<QToolButton>(*w, "SBEntidade"), Qt::LeftButton);
     EXPECT_EQ(abertas, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(janelas[0].isNull());
@@ -280,11 +281,24 @@ TEST(Principal, ProgramWindowsAreRegistered) {
     app::registraJanelas();
     ui::MessageRecorder rec;
     auto w = abre();
-    QTest::mouseClick(w->btnGerar, Qt::LeftButton);
-    ASSERT_EQ(w->mdi->subWindowList().size(), 1);
-    QWidget* dialogo = w->mdi->subWindowList().first()->widget();
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    ASSERT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
+    QWidget* dialogo = filho<QMdiArea>(*w, "mdi")->subWindowList().first()->widget();
     EXPECT_STREQ(dialogo->metaObject()->className(), "cidades::TFrmGeraCidades");
     EXPECT_FALSE(dialogo->property(app::kPropriedadeOcupado).toBool());
-    QTest::mouseClick(w->btnfechar, Qt::LeftButton);
-    EXPECT_TRUE(w->mdi->subWindowList().isEmpty());
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
+}
+
+TEST(Principal, ServerNotListeningAtStartUpGivesOneMessage) {
+    AmbienteDM::Opcoes op;
+    op.servidor = QStringLiteral("localhost/3099");  // nothing listens there
+    AmbienteDM amb(op);
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(data::encerramentoSolicitado());
 }

@@ -10,6 +10,7 @@
 #include "data/trataerros.h"
 #include "db/connection.h"
 #include "dbfixture.h"
+#include "servidorteste.h"
 
 class AmbienteDM {
 public:
@@ -18,6 +19,9 @@ public:
         bool pcasp = true;     // PCASP database in place
         QString ano = QStringLiteral("2022");
         QString pastaDados = QStringLiteral("VORK_8");  // name of the data folder
+        // Server mode: the host ("localhost", "localhost/3099") in Servidor; the databases are
+        // handed to the server's account and the password comes from the environment.
+        QString servidor;
     };
     AmbienteDM() : AmbienteDM(Opcoes{}) {}
     explicit AmbienteDM(Opcoes op) {
@@ -39,12 +43,19 @@ public:
         ini.write(QStringLiteral("[VORK]\nANO=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\nTERMINAL_SERVICES=N\n")
                       .arg(op.ano, base_)
                       .toUtf8());
+        if (!op.servidor.isEmpty()) {
+            ini.write(QStringLiteral("Servidor=%1\nDiretorio_Servidor=%2\nUsuario_BD=%3\n")
+                          .arg(op.servidor, base_, QString::fromStdString(testdb::ambiente("ORVIK_DB_USER", "ORVIK")))
+                          .toUtf8());
+            entregaAoServidor();
+        }
         ini.close();
         data::Instalacao in;
         in.pastaPrograma = programa_;
         in.nomeExecutavel = QStringLiteral("orvik");
         in.separadorLocal = QLatin1Char('/');
         in.ambiente = [home = dir_.path()](const QString& nome) {
+            if (nome == QLatin1String("ORVIK_DB_PASSWORD")) return QString::fromStdString(testdb::ambiente("ORVIK_DB_PASSWORD"));
             return nome == QLatin1String("HOME") ? home : QString();
         };
         data::setInstalacao(in);
@@ -67,6 +78,23 @@ public:
     }
 
 private:
+    // The folders and databases open to the server's account, every object to the program's user.
+    void entregaAoServidor() {
+        for (const QString& f : {empresaFdb(), base_ + QStringLiteral("TABDEF/TCE_PCASP.FDB")}) {
+            if (!QFile::exists(f)) continue;
+            db::ConnectionParams p;
+            p.database = f.toStdString();
+            testdb::concedeTudo(p);
+            testdb::entregaAoServidor(f.toStdString());
+        }
+        for (const QString& d : {dir_.path(), base_, base_ + QStringLiteral("ARQ2022"), base_ + QStringLiteral("TABDEF")}) {
+            QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                         QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                         QFileDevice::ExeOther);
+            testdb::entregaAoServidor(d.toStdString());
+        }
+    }
+
     QTemporaryDir dir_;
     QString programa_;
     QString base_;

@@ -54,6 +54,7 @@ TEST(TCadCli, ReadsTheCompanyParameters) {
     EXPECT_TRUE(cad.PCASP());
     EXPECT_EQ(cad.Cidade_IBGE(), "3205309");
     EXPECT_EQ(cad.GetEmpresa(), "2");
+    EXPECT_EQ(cad.codigoEmpresa(), 2);
     EXPECT_EQ(cad.GetEmpresaTipo(), "7");
     EXPECT_EQ(umValor(e.c, "SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"), "-1");
 }
@@ -150,6 +151,7 @@ TEST(TCadCli, ClosedConnectionReadsNothing) {
     TCadCli cad(e.c, -1);
     e.c.disconnect();
     EXPECT_EQ(cad.GetEmpresa(), "");
+    EXPECT_THROW(cad.codigoEmpresa(), db::ConversionError);
     EXPECT_EQ(cad.GetCampo("CID"), "");
     EXPECT_EQ(cad.Exercicio(), "2022");
 }

@@ -2,11 +2,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <zip.h>
 
 #include "apoio_teste.h"
 #include "db/error.h"
 #include "dbfixture.h"
+#include "discocheio.h"
 #include "export/dmarqs2022.h"
 #include "export/ui/uaguardevista.h"
 #include "export/zip.h"
@@ -193,6 +195,8 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     EXPECT_EQ(g.sdtFim(), "31.03.2022");
     const QStringList seis{"EditalLicitacao.xml",
                            "Licitacao.xml",
+                           "InstrumentoContratual.xml",
+                           "Execucao.xml",
                            "ContratacaoDireta.xml",
                            "AtaRegistroPrecos.xml",
                            "ConcessaoAdesaoAtaRegistroPrecos.xml",
@@ -206,10 +210,8 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     for (const auto& a : prog.arquivos) gravados << a.nome;
     EXPECT_EQ(gravados, seis);
     EXPECT_EQ(entradasZip(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")), seis);
-    EXPECT_TRUE(avisos.informacoes.isEmpty());
-    EXPECT_EQ(avisos.avisos,
-              QStringList{"Remessa incompleta: esta versão ainda não gera os arquivos InstrumentoContratual.xml, "
-                          "Execucao.xml. Os demais arquivos foram gerados."});
+    EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(avisos.avisos.isEmpty());
 }
 
 TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {
@@ -285,3 +287,46 @@ TEST(AguardeVista, JanelaSemBordaComLegenda) {
 }
 
 }  // namespace
+
+// A full disk: the files of the earlier run stay whole under their names, the cause is the
+// system's own, nothing is packed and no success is announced.
+TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
+    testdb::DiscoCheio disco(512);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    testdb::TempDatabase db{testdb::Kind::CompanyDemo};
+    db::Connection c{db.params()};
+    c.connect();
+    const QString pasta = QString::fromStdString(disco.pasta()) + "/";
+    ProgressoTeste prog;
+    AvisosTeste avisos;
+    {
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        ASSERT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta, QStringLiteral("03 - MARÇO"), false));
+    }
+    std::map<QString, QByteArray> anteriores;
+    for (const QString& n : QDir(pasta).entryList(QDir::Files)) {
+        QFile f(pasta + n);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        anteriores[n] = f.readAll();
+    }
+    ASSERT_EQ(anteriores.size(), 4u);
+    disco.encher(2048);
+    avisos.informacoes.clear();
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", pasta, QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "a geração num disco cheio não falhou";
+    } catch (const ErroArquivo& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    disco.esvaziar();
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.removeAll(".enchimento");
+    EXPECT_EQ(restantes.size(), 4) << restantes.join(", ").toStdString();
+    for (const auto& [nome, conteudo] : anteriores) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        EXPECT_EQ(f.readAll(), conteudo) << nome.toStdString();
+    }
+}

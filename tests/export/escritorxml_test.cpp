@@ -170,7 +170,9 @@ TEST_F(Escritor, CancelarNoMeioDoArquivoNaoDeixaArquivoIncompleto) {
     w.cancelar();
     EXPECT_THROW(w.GravaLinha("    <B>", "", ""), GeracaoCancelada);
     EXPECT_FALSE(w.arquivoAberto());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    // No temporary file is left, and the earlier file is still whole.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"B.xml"});
+    EXPECT_EQ(ler(caminho("B.xml")), "antigo");
 }
 
 TEST_F(Escritor, PastaInexistenteEErroQueNomeiaOArquivo) {

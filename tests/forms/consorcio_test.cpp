@@ -12,6 +12,7 @@
 
 #include "ambiente_cadastro.h"
 #include "components/ui/evcheck.h"
+#include "filho.h"
 
 using forms::TfrmConsorcio;
 using forms::TfrmPesqFornecedor;
@@ -19,18 +20,18 @@ using forms::TfrmPesqFornecedor;
 namespace {
 
 void digitaCnpj(TfrmConsorcio& w, const QString& cnpj) {
-    w.vcnpj->clear();
-    w.vcnpj->setCursorPosition(0);
-    QTest::keyClicks(w.vcnpj, cnpj);
+    filho<TEvCheckCNPJ>(w, "vcnpj")->clear();
+    filho<TEvCheckCNPJ>(w, "vcnpj")->setCursorPosition(0);
+    QTest::keyClicks(filho<TEvCheckCNPJ>(w, "vcnpj"), cnpj);
 }
 
 void adiciona(TfrmConsorcio& w, const QString& codigo, int tipo, const QString& data = {}) {
-    w.RzEdit1->setText(codigo);
-    w.RzComboBox1->setCurrentIndex(tipo);
-    w.RzEdit2->clear();
-    w.RzEdit2->setCursorPosition(0);
-    if (!data.isEmpty()) QTest::keyClicks(w.RzEdit2, data);
-    w.btnAddO->click();
+    filho<QLineEdit>(w, "edCodigoMembro")->setText(codigo);
+    filho<QComboBox>(w, "cbTipoMovimento")->setCurrentIndex(tipo);
+    filho<QLineEdit>(w, "edDataMovimento")->clear();
+    filho<QLineEdit>(w, "edDataMovimento")->setCursorPosition(0);
+    if (!data.isEmpty()) QTest::keyClicks(filho<QLineEdit>(w, "edDataMovimento"), data);
+    filho<QPushButton>(w, "btnAddO")->click();
 }
 
 }  // namespace
@@ -39,10 +40,10 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
     AmbienteCadastro amb;
     TfrmConsorcio w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     // A new consortium takes no members until it is saved.
-    EXPECT_FALSE(w.btnAddO->isEnabled());
-    EXPECT_FALSE(w.RzEdit1->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "btnAddO")->isEnabled());
+    EXPECT_FALSE(filho<QLineEdit>(w, "edCodigoMembro")->isEnabled());
     const std::pair<const char*, const char*> casos[] = {
         {"", "CNPJ não pode ser vazio!!!"},
         {"11222333000182", "CNPJ Inválido!!!"},
@@ -51,29 +52,29 @@ TEST(TfrmConsorcio, ChecksTheCnpj) {
     for (const auto& [cnpj, mensagem] : casos) {
         amb.msgs.clear();
         digitaCnpj(w, cnpj);
-        w.BtnOk->click();
+        filho<QPushButton>(w, "BtnOk")->click();
         EXPECT_EQ(amb.msgs.texts(), QStringList{QString::fromUtf8(mensagem)}) << cnpj;
         EXPECT_EQ(amb.msgs.last().caption, "OK");
-        EXPECT_EQ(w.focusWidget(), w.vcnpj);
+        EXPECT_EQ(w.focusWidget(), filho<TEvCheckCNPJ>(w, "vcnpj"));
     }
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio"), "1");
 
     // The members page shows its code and date boxes whole.
-    w.PageControl1->setCurrentIndex(1);
+    filho<QTabWidget>(w, "abas")->setCurrentIndex(1);
     QCoreApplication::processEvents();
-    EXPECT_GE(w.RzEdit1->width(), w.RzEdit1->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-    EXPECT_GE(w.RzEdit2->width(), w.RzEdit2->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
+    EXPECT_GE(filho<QLineEdit>(w, "edCodigoMembro")->width(), filho<QLineEdit>(w, "edCodigoMembro")->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    EXPECT_GE(filho<QLineEdit>(w, "edDataMovimento")->width(), filho<QLineEdit>(w, "edDataMovimento")->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")));
 }
 
 TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     AmbienteCadastro amb;
     TfrmConsorcio w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     digitaCnpj(w, "11222333000181");
-    QTest::keyClicks(w.DBEdit1, "Consorcio Intermunicipal de Saude");
-    QTest::keyClicks(w.DBMemo1, "Saude");
-    w.BtnOk->click();
+    QTest::keyClicks(filho<QLineEdit>(w, "edNome"), "Consorcio Intermunicipal de Saude");
+    QTest::keyClicks(filho<QPlainTextEdit>(w, "edAtuacao"), "Saude");
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     const std::int64_t chave = amb.dm->cdsConsorcio.value("PK_ORVIK_CONSORCIO").toInt();
     ASSERT_GT(chave, 0);
@@ -82,8 +83,8 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
               "11222333000181|Consorcio Intermunicipal de Saude|Saude");
 
     // Altered right after its save: the members come in under the real key.
-    w.BtnAlterar->click();
-    EXPECT_TRUE(w.btnAddO->isEnabled());
+    filho<QPushButton>(w, "BtnAlterar")->click();
+    EXPECT_TRUE(filho<QPushButton>(w, "btnAddO")->isEnabled());
     adiciona(w, "", 0);
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Informe o código do ente!"});
     EXPECT_EQ(amb.msgs.last().caption, "Atenção");
@@ -94,32 +95,32 @@ TEST(TfrmConsorcio, NewConsortiumGetsItsKeyAndTwoMembersThenGoesWithThem) {
     adiciona(w, "1", 0, "15032018");
     adiciona(w, "2", 1);
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-    EXPECT_TRUE(w.RzEdit1->text().isEmpty());
-    EXPECT_EQ(w.RzComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(filho<QLineEdit>(w, "edCodigoMembro")->text().isEmpty());
+    EXPECT_EQ(filho<QComboBox>(w, "cbTipoMovimento")->currentIndex(), -1);
     EXPECT_EQ(amb.valor("select list(codif || ':' || tipo || ':' || coalesce(data, '-'), ' ') from (select * from "
                         "orvik_ente_consorcio where consorcio = ? order by codif)",
                         pk),
               "1:C:2018-03-15 2:E:-");
     EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio < 0"), "0");
     // The list shows the members with the supplier's name and CNPJ.
-    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 2);
-    EXPECT_EQ(w.DBGrid2->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
-    EXPECT_EQ(w.DBGrid2->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
+    ASSERT_EQ(filho<QTableView>(w, "gridMembros")->model()->rowCount(), 2);
+    EXPECT_EQ(filho<QTableView>(w, "gridMembros")->model()->index(0, 1).data().toString(), "Comercial Alimentícia São Sebastião Ltda - ME");
+    EXPECT_EQ(filho<QTableView>(w, "gridMembros")->model()->index(0, 2).data().toString(), "18.473.652/0001-09");
 
     adiciona(w, "2", 2);
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Ente já cadastrado neste consórcio!"});
     amb.msgs.clear();
 
     // Removing one member removes it from the database.
-    w.DBGrid2->selectRow(1);
-    w.btnRemO->click();
+    filho<QTableView>(w, "gridMembros")->selectRow(1);
+    filho<QPushButton>(w, "btnRemO")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select list(codif) from orvik_ente_consorcio where consorcio = ?", pk), "1");
 
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_FALSE(w.emEdicao());
     // Deleting the consortium takes its members with it.
-    w.BtnExcluir->click();
+    filho<QPushButton>(w, "BtnExcluir")->click();
     EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
     EXPECT_EQ(amb.valor("select count(*) from orvik_consorcio where pk_orvik_consorcio = ?", pk), "0");
     EXPECT_EQ(amb.valor("select count(*) from orvik_ente_consorcio where consorcio = ?", pk), "0");
@@ -135,15 +136,15 @@ TEST(TfrmConsorcio, UnknownMemberCodeOpensTheSupplierSearch) {
         ++pesquisas;
         return db::Value(7);
     };
-    w.BtnAlterar->click();
-    w.RzEdit1->setText("5");
-    w.RzEdit1Exit();
+    filho<QPushButton>(w, "BtnAlterar")->click();
+    filho<QLineEdit>(w, "edCodigoMembro")->setText("5");
+    w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 0);
-    w.RzEdit1->setText("9999");
-    w.RzEdit1Exit();
+    filho<QLineEdit>(w, "edCodigoMembro")->setText("9999");
+    w.edCodigoMembroExit();
     EXPECT_EQ(pesquisas, 1);
-    EXPECT_EQ(w.RzEdit1->text(), "7");
-    QTest::keyClick(w.RzEdit1, Qt::Key_F2);
+    EXPECT_EQ(filho<QLineEdit>(w, "edCodigoMembro")->text(), "7");
+    QTest::keyClick(filho<QLineEdit>(w, "edCodigoMembro"), Qt::Key_F2);
     EXPECT_EQ(pesquisas, 2);
 }
 
@@ -151,10 +152,10 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
     AmbienteCadastro amb;
     TfrmPesqFornecedor w(*amb.dm);
     w.show();
-    const int todos = w.DBGrid2->model()->rowCount();
+    const int todos = filho<QTableView>(w, "gridFornecedores")->model()->rowCount();
     EXPECT_GE(todos, 25);
     // Names are read, not cut at ten characters.
-    EXPECT_GE(w.DBGrid2->columnWidth(1), w.DBGrid2->fontMetrics().averageCharWidth() * 30);
+    EXPECT_GE(filho<QTableView>(w, "gridFornecedores")->columnWidth(1), filho<QTableView>(w, "gridFornecedores")->fontMetrics().averageCharWidth() * 30);
     struct Caso {
         const char* digitado;
         int achados;
@@ -168,18 +169,18 @@ TEST(TfrmPesqFornecedor, FindsByAnyPartOfTheNameThroughAParameter) {
         {"", todos},
     };
     for (const Caso& c : casos) {
-        w.Editnome->clear();
-        QTest::keyClicks(w.Editnome, c.digitado);
-        EXPECT_EQ(w.Editnome->text(), QString(c.digitado).toUpper());
-        w.BTNPROCURA->click();
+        filho<QLineEdit>(w, "Editnome")->clear();
+        QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), c.digitado);
+        EXPECT_EQ(filho<QLineEdit>(w, "Editnome")->text(), QString(c.digitado).toUpper());
+        filho<QPushButton>(w, "BTNPROCURA")->click();
         EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
-        EXPECT_EQ(w.DBGrid2->model()->rowCount(), c.achados) << c.digitado;
+        EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), c.achados) << c.digitado;
     }
-    w.Editnome->clear();
-    QTest::keyClicks(w.Editnome, "construtora serrana");
-    w.BTNPROCURA->click();
-    ASSERT_EQ(w.DBGrid2->model()->rowCount(), 1);
-    QTest::keyClick(w.DBGrid2, Qt::Key_Return);
+    filho<QLineEdit>(w, "Editnome")->clear();
+    QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), "construtora serrana");
+    filho<QPushButton>(w, "BTNPROCURA")->click();
+    ASSERT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 1);
+    QTest::keyClick(filho<QTableView>(w, "gridFornecedores"), Qt::Key_Return);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.escolhido().toInt(), 8);
 }
@@ -192,12 +193,12 @@ TEST(TfrmPesqFornecedor, FetchesOnlyWhatTheListShows) {
     w.show();
     auto* aviso = w.findChild<QLabel*>("avisoLimite");
     ASSERT_TRUE(aviso);
-    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 10);
+    EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 10);
     EXPECT_TRUE(aviso->isVisible());
     EXPECT_TRUE(aviso->text().contains("10"));
-    QTest::keyClicks(w.Editnome, "construtora");
-    w.BTNPROCURA->click();
-    EXPECT_EQ(w.DBGrid2->model()->rowCount(), 2);
+    QTest::keyClicks(filho<QLineEdit>(w, "Editnome"), "construtora");
+    filho<QPushButton>(w, "BTNPROCURA")->click();
+    EXPECT_EQ(filho<QTableView>(w, "gridFornecedores")->model()->rowCount(), 2);
     EXPECT_FALSE(aviso->isVisible());
 }
 

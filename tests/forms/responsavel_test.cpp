@@ -10,6 +10,7 @@
 
 #include "ambiente_cadastro.h"
 #include "components/ui/evcheck.h"
+#include "filho.h"
 
 using forms::TfrmDocumento;
 using forms::TfrmResponsavel;
@@ -17,15 +18,15 @@ using forms::TfrmResponsavel;
 namespace {
 
 void preenche(TfrmResponsavel& w, const QString& cpf, const QString& nome, int tipo, const QString& inicio) {
-    w.vcpf->clear();
-    w.vcpf->setCursorPosition(0);
-    QTest::keyClicks(w.vcpf, cpf);
-    w.DBEdit1->clear();
-    QTest::keyClicks(w.DBEdit1, nome);
-    w.cbTipo->setCurrentIndex(tipo);
-    w.edDataIni->clear();
-    w.edDataIni->setCursorPosition(0);
-    QTest::keyClicks(w.edDataIni, inicio);
+    filho<TEvCheckCPF>(w, "vcpf")->clear();
+    filho<TEvCheckCPF>(w, "vcpf")->setCursorPosition(0);
+    QTest::keyClicks(filho<TEvCheckCPF>(w, "vcpf"), cpf);
+    filho<QLineEdit>(w, "edNome")->clear();
+    QTest::keyClicks(filho<QLineEdit>(w, "edNome"), nome);
+    filho<QComboBox>(w, "cbTipo")->setCurrentIndex(tipo);
+    filho<QLineEdit>(w, "edDataIni")->clear();
+    filho<QLineEdit>(w, "edDataIni")->setCursorPosition(0);
+    QTest::keyClicks(filho<QLineEdit>(w, "edDataIni"), inicio);
 }
 
 }  // namespace
@@ -42,17 +43,17 @@ TEST(TfrmResponsavel, ChecksTheEntriesInOrder) {
         {"", "Ana", 0, "CPF não pode ser vazio!!!", "vcpf"},
         {"11144477736", "Ana", 0, "CPF Inválido!!!", "vcpf"},
         {"11111111111", "Ana", 0, "CPF Inválido!!!", "vcpf"},
-        {"11144477735", "", 0, "Nome não pode ser vazio!!!", "DBEdit1"},
+        {"11144477735", "", 0, "Nome não pode ser vazio!!!", "edNome"},
         {"11144477735", "Ana", -1, "Tipo de Responsável não pode ser vazio!!!", "cbTipo"},
     };
     AmbienteCadastro amb;
     TfrmResponsavel w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     for (const Caso& c : casos) {
         amb.msgs.clear();
         preenche(w, c.cpf, c.nome, c.tipo, "01022022");
-        w.BtnOk->click();
+        filho<QPushButton>(w, "BtnOk")->click();
         ASSERT_EQ(amb.msgs.count(), 1u) << c.mensagem;
         EXPECT_EQ(amb.msgs.last().text, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(amb.msgs.last().caption, "OK");
@@ -64,7 +65,7 @@ TEST(TfrmResponsavel, ChecksTheEntriesInOrder) {
     // A required field the window does not check is named as the user sees it.
     amb.msgs.clear();
     preenche(w, "11144477735", "Ana", 0, "");
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     ASSERT_EQ(amb.msgs.count(), 1u);
     EXPECT_EQ(amb.msgs.last().text, "O Campo 'Início' deve ser preenchido!!");
     ASSERT_TRUE(w.focusWidget());
@@ -77,14 +78,14 @@ TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
     AmbienteCadastro amb;
     TfrmResponsavel w(*amb.dm);
     w.show();
-    EXPECT_FALSE(w.vcpf->isEnabled());  // browse mode
-    EXPECT_TRUE(w.BtnSair->isEnabled());
-    w.BtnIncluir->click();
-    EXPECT_TRUE(w.vcpf->isEnabled());
-    EXPECT_FALSE(w.BtnSair->isEnabled());
-    EXPECT_TRUE(w.BtnOk->isEnabled());
+    EXPECT_FALSE(filho<TEvCheckCPF>(w, "vcpf")->isEnabled());  // browse mode
+    EXPECT_TRUE(filho<QPushButton>(w, "BtnSair")->isEnabled());
+    filho<QPushButton>(w, "BtnIncluir")->click();
+    EXPECT_TRUE(filho<TEvCheckCPF>(w, "vcpf")->isEnabled());
+    EXPECT_FALSE(filho<QPushButton>(w, "BtnSair")->isEnabled());
+    EXPECT_TRUE(filho<QPushButton>(w, "BtnOk")->isEnabled());
     preenche(w, "11144477735", "Renata Cogo Altoe", 1, "01022022");
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_FALSE(w.emEdicao());
     EXPECT_FALSE(amb.dm->TransacaoAtiva());
@@ -97,10 +98,10 @@ TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
               "11144477735|Renata Cogo Altoe|2|1|2022-02-01");
 
     // Altered right after: the same row changes, no second one appears.
-    w.BtnAlterar->click();
-    w.DBEdit1->clear();
-    QTest::keyClicks(w.DBEdit1, "Renata Altoe");
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnAlterar")->click();
+    filho<QLineEdit>(w, "edNome")->clear();
+    QTest::keyClicks(filho<QLineEdit>(w, "edNome"), "Renata Altoe");
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select count(*) || '|' || max(nome) || '|' || max(pk_orvik_responsavel) from orvik_responsavel "
                         "where cpf = '11144477735'"),
@@ -109,10 +110,10 @@ TEST(TfrmResponsavel, NewRowIsSavedWithItsRealKeyAndCanBeEditedRightAway) {
 
     // Deleted right after, once confirmed.
     amb.msgs.setAnswer(ui::No);
-    w.BtnExcluir->click();
+    filho<QPushButton>(w, "BtnExcluir")->click();
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
     amb.msgs.setAnswer(ui::Yes);
-    w.BtnExcluir->click();
+    filho<QPushButton>(w, "BtnExcluir")->click();
     EXPECT_EQ(amb.msgs.last().text, "Deseja realmente excluir o registro?");
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel where cpf = '11144477735'"), "0");
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "3");
@@ -132,9 +133,9 @@ TEST(TfrmResponsavel, RefusedSaveRollsBackAndKeepsTheEntries) {
                             "VALUES (-1, 1, '11144477735', 'Já existe', 1, '2022-01-01')");
     TfrmResponsavel w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
     preenche(w, "11144477735", "Outra Pessoa", 2, "01032022");
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
 
     ASSERT_GE(amb.msgs.count(), 2u);
     EXPECT_TRUE(amb.msgs.texts().join("|").contains("Violação de Chave Primária")) << amb.msgs.texts().join("|").toStdString();
@@ -145,13 +146,13 @@ TEST(TfrmResponsavel, RefusedSaveRollsBackAndKeepsTheEntries) {
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "4");
     // Still editing, with what was typed.
     EXPECT_TRUE(w.emEdicao());
-    EXPECT_EQ(w.DBEdit1->text(), "Outra Pessoa");
-    EXPECT_EQ(forms::textoDigitado(w.vcpf), "111.444.777-35");
+    EXPECT_EQ(filho<QLineEdit>(w, "edNome")->text(), "Outra Pessoa");
+    EXPECT_EQ(forms::textoDigitado(filho<TEvCheckCPF>(w, "vcpf")), "111.444.777-35");
 
     // Corrected and confirmed again.
     amb.msgs.clear();
     preenche(w, "52998224725", "Outra Pessoa", 2, "01032022");
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel where cpf = '52998224725' and nome = 'Outra Pessoa'"), "1");
     EXPECT_EQ(amb.valor("select count(*) from orvik_responsavel"), "5");
@@ -161,26 +162,26 @@ TEST(TfrmDocumento, ChecksMonthThenTypeAndSaves) {
     AmbienteCadastro amb;
     TfrmDocumento w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
-    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
+    EXPECT_EQ(w.focusWidget(), filho<QComboBox>(w, "cbMes"));
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Mês de Referência não pode ser vazio!!!"});
-    EXPECT_EQ(w.focusWidget(), w.RzDBComboBox1);
+    EXPECT_EQ(w.focusWidget(), filho<QComboBox>(w, "cbMes"));
     amb.msgs.clear();
-    w.RzDBComboBox1->setCurrentIndex(2);
-    w.BtnOk->click();
+    filho<QComboBox>(w, "cbMes")->setCurrentIndex(2);
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Tipo de Documento não pode ser vazio!!!"});
-    EXPECT_EQ(w.focusWidget(), w.cbDoc);
+    EXPECT_EQ(w.focusWidget(), filho<QComboBox>(w, "cbDoc"));
 
     amb.msgs.clear();
-    w.cbDoc->setCurrentIndex(2);  // NEX
-    w.ckRevisado->setChecked(true);
-    QTest::keyClicks(w.edNroDoc, "12/2022");
-    w.edDataDoc->setCursorPosition(0);
-    QTest::keyClicks(w.edDataDoc, "15032022");
+    filho<QComboBox>(w, "cbDoc")->setCurrentIndex(2);  // NEX
+    filho<QCheckBox>(w, "ckRevisado")->setChecked(true);
+    QTest::keyClicks(filho<QLineEdit>(w, "edNroDoc"), "12/2022");
+    filho<QLineEdit>(w, "edDataDoc")->setCursorPosition(0);
+    QTest::keyClicks(filho<QLineEdit>(w, "edDataDoc"), "15032022");
     w.escolheArquivo = [](QWidget*) { return QStringLiteral("/tmp/pasta/notas.pdf"); };
-    w.BitBtn1->click();
-    w.BtnOk->click();
+    filho<QPushButton>(w, "btnArquivo")->click();
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_GT(amb.dm->cdsDocumento.value("PK_ORVIK_DOCUMENTO").toInt(), 0);
     EXPECT_EQ(amb.valor("select mes || '|' || doc || '|' || tipo || '|' || nro_doc || '|' || data_doc || '|' || arquivo "
@@ -192,10 +193,10 @@ TEST(TfrmDocumento, UntouchedRevisedBoxSavesItsUntickedValue) {
     AmbienteCadastro amb;
     TfrmDocumento w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
-    w.RzDBComboBox1->setCurrentIndex(0);
-    w.cbDoc->setCurrentIndex(0);
-    w.BtnOk->click();
+    filho<QPushButton>(w, "BtnIncluir")->click();
+    filho<QComboBox>(w, "cbMes")->setCurrentIndex(0);
+    filho<QComboBox>(w, "cbDoc")->setCurrentIndex(0);
+    filho<QPushButton>(w, "BtnOk")->click();
     EXPECT_TRUE(amb.msgs.empty()) << amb.msgs.texts().join("|").toStdString();
     EXPECT_FALSE(w.emEdicao());
     EXPECT_EQ(amb.valor("select tipo from orvik_documento where doc = 'IFV'"), "1");
@@ -205,16 +206,16 @@ TEST(TfrmDocumento, FileNameLongerThanItsColumnIsRefused) {
     AmbienteCadastro amb;
     TfrmDocumento w(*amb.dm);
     w.show();
-    w.BtnIncluir->click();
-    EXPECT_EQ(w.edArquivo->maxLength(), 30);  // the column's size
+    filho<QPushButton>(w, "BtnIncluir")->click();
+    EXPECT_EQ(filho<QLineEdit>(w, "edArquivo")->maxLength(), 30);  // the column's size
     w.escolheArquivo = [](QWidget*) { return QStringLiteral("/tmp/extratos_bancarios_marco_2022.pdf"); };
-    w.BitBtn1->click();
+    filho<QPushButton>(w, "btnArquivo")->click();
     ASSERT_EQ(amb.msgs.count(), 1u);
     EXPECT_TRUE(amb.msgs.last().text.startsWith("O nome do arquivo \"extratos_bancarios_marco_2022.pdf\" tem 33 "
                                                 "caracteres; o campo \"Arquivo PDF\" aceita no máximo 30."))
         << amb.msgs.last().text.toStdString();
     EXPECT_TRUE(amb.dm->cdsDocumento.value("ARQUIVO").isNull());
-    EXPECT_EQ(w.edArquivo->text(), "");
+    EXPECT_EQ(filho<QLineEdit>(w, "edArquivo")->text(), "");
 }
 
 TEST(TfrmDocumento, CompanyWithoutANumericCodeIsRefused) {

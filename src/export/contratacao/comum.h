@@ -40,6 +40,8 @@ CondicaoLinha comEdital();
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();
 const DescritorArquivo& Licitacao();
+const DescritorArquivo& InstrumentoContratual();
+const DescritorArquivo& Execucao();
 const DescritorArquivo& ContratacaoDireta();
 const DescritorArquivo& AtaRegistroPrecos();
 const DescritorArquivo& ConcessaoAdesaoAtaRegistroPrecos();

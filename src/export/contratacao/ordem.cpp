@@ -7,10 +7,10 @@ namespace cidades {
 
 const OrdemExecucao& arquivosContratacao() {
     using namespace contratacao;
-    // The files not written yet (arquivosContratacaoPendentes) take their places between
-    // Licitacao and ContratacaoDireta.
     static const OrdemExecucao ordem{&EditalLicitacao(),
                                      &Licitacao(),
+                                     &InstrumentoContratual(),
+                                     &Execucao(),
                                      &ContratacaoDireta(),
                                      &AtaRegistroPrecos(),
                                      &ConcessaoAdesaoAtaRegistroPrecos(),
@@ -24,8 +24,8 @@ const OrdemExecucao& arquivosContratacao() {
 }
 
 const QStringList& arquivosContratacaoPendentes() {
-    static const QStringList pendentes{
-        QStringLiteral("InstrumentoContratual.xml"), QStringLiteral("Execucao.xml")};
+    // Every file of the run is written.
+    static const QStringList pendentes;
     return pendentes;
 }
 

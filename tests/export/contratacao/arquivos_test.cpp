@@ -73,7 +73,7 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
-    EXPECT_EQ(escritos, 11);
+    EXPECT_EQ(escritos, 13);
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's
@@ -254,6 +254,24 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
                  {"Licitacao.xml", "<LicitanteImpedido>", 2},
                  {"Licitacao.xml", "<AvaliacaoPropostaLote>", 5},
                  {"Licitacao.xml", "<ComissaoLicitacao>", 2},
+                 {"InstrumentoContratual.xml", "<InstrumentoContratacao>", 8},
+                 {"InstrumentoContratual.xml", "<LoteContratado>", 4},
+                 {"InstrumentoContratual.xml", "<ItemContratado>", 3},
+                 {"InstrumentoContratual.xml", "<AlteracaoTermoContratual>", 4},
+                 {"InstrumentoContratual.xml", "<ItemAlterado>", 1},
+                 {"InstrumentoContratual.xml", "<SubTipoContratado>", 2},
+                 {"InstrumentoContratual.xml", "<MatrizResponsaveisInstrumentoContratual>", 4},
+                 {"Execucao.xml", "<FiscalGestorContratacao>", 1},
+                 {"Execucao.xml", "<Medicao>", 1},
+                 {"Execucao.xml", "<ItemMedido>", 1},
+                 {"Execucao.xml", "<EmpenhoContratacao>", 4},
+                 {"Execucao.xml", "<PagamentoMedicao>", 2},
+                 {"Execucao.xml", "<NotaFiscal>", 1},
+                 {"Execucao.xml", "<ChaveAcessoNfe>", 1},
+                 {"Execucao.xml", "<NotaFiscalPagaMedicao>", 2},
+                 {"Execucao.xml", "<MatrizResponsaveisExecucao>", 8},
+                 {"Execucao.xml", "<FiscalGestorMedicao>", 4},
+                 {"Execucao.xml", "<BemVinculadorItemMedido>", 2},
                  {"Sancao.xml", "<Sancao>", 0},
                  {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LAN</CodigoSituacaoLote>", 1},
                  {"SituacaoContratacao.xml", "<CodigoSituacaoLote>LRV</CodigoSituacaoLote>", 1},

@@ -1,0 +1,385 @@
+// "Execucao.xml": how the contracts are carried out: inspectors and managers, works
+// measurements and their items, commitments, payments and invoices, the responsibility
+// matrix of the measurements, measurement images, linked assets and a control record.
+#include "export/contratacao/comum.h"
+
+namespace cidades::contratacao {
+
+namespace {
+
+#define CONTRATO_LICITACAO                                                                              \
+    " FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC" \
+    " JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"
+
+#define MEDICAO_ANO "COALESCE(M.MEDICAO,M.SEQMEDOBRA) MEDICAO, EXTRACT(YEAR FROM M.DTMED) ANOMEDICAO"
+
+#define TIPO_FISCAL                                                                                      \
+    "CASE WHEN R.TIPO = 'F' THEN '01' WHEN R.TIPO = 'S' THEN '02' WHEN R.TIPO = 'G' THEN '07' ELSE '09' " \
+    "END TIPOFISCAL"
+
+// Designations that start or end in the month.
+const char* const kFiscalGestor = "SELECT DISTINCT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','N') PUBMISTA, L.CODTCE,"
+    " L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, E.NOME UNIDADE, F.CODTIP, F.INSMF, F.NOME,"
+    " '06' NATUREZA, '' FORMACAO, " TIPO_FISCAL ", '02' TIPOATO, R.PORT, EXTRACT (YEAR FROM R.DATA_PORT) ANOPORT,"
+    " R.DATA_PORT, '06' VEICULO, '' URLPUBLICACAO, COALESCE(O.ART_RRT_NUM,'') ARTRRT,"
+    " COALESCE(O.ART_RRT_REG_CONSELHO_NUM,'') CREACAU"
+    CONTRATO_LICITACAO
+    " JOIN CONTRATOS_RESPONSAVEL R ON R.NUMERO = C.CODIGO JOIN DESFOR F ON F.CODIF = R.CODIF"
+    " LEFT JOIN CONTRATOS_OBRA CO ON CO.CONTRATO = C.CODIGO LEFT JOIN CADOBRA O ON O.SEQUENCIAL = CO.CODOBRA"
+    " WHERE ((R.DATAINI BETWEEN :INI AND :FIM) OR (R.DATAFIM BETWEEN :INI AND :FIM))";
+
+const char* const kMedicao = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
+    " C.ANO ANOCONTRATO, " MEDICAO_ANO ", M.DTINI, M.DTFIM, M.DTMED"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM AND M.TIPOMED = 'M'";
+
+// The measurement's percentage and value are repeated on every item of the contract.
+const char* const kItemMedido = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, L.TIPOOBJETOTCE,"
+    " C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ", C.CODIGO NUMORDEM, {lote:I} LOTE, 0 ETAPA, 0 SUBETAPA,"
+    " I.ITEM, '' PERIODO, '' EVENTO, I.VLUNIT, COALESCE(M.PERCMED,0) PERCMED, COALESCE(M.VALOR,0) VALOR,"
+    " 'N' SUBCONTRATO, '0' TIPOSUB, '0' NUMSUB, '' NOMESUB"
+    " FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC"
+    " JOIN CONTRATOSITEMLICIT I ON I.CONTRATO = C.CODIGO JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM AND M.TIPOMED = 'M'";
+
+const char* const kEmpenho = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
+    " C.ANO ANOCONTRATO, S.NEMPG, EXTRACT (YEAR FROM S.DATAE) ANOEMPENHO, S.VADEM, S.DATAE"
+    CONTRATO_LICITACAO
+    " JOIN DESPES S ON S.CONTRATO = C.CODIGO"
+    " WHERE S.DATAE BETWEEN :INI AND :FIM";
+
+// Every payment share is repeated per measurement of the work; a payment by an unknown
+// financial document type is not reported (inner join).
+const char* const kPagamento = "SELECT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','N') PUBMISTA, L.CODTCE, L.NUMERO,"
+    " L.ANO, L.NATUREZATCE, L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ", S.NEMPG,"
+    " EXTRACT (YEAR FROM S.DATAE) ANOEMPENHO, V.NUMSUB, EXTRACT (YEAR FROM V.DATAE) ANOLIQUIDACAO, V.DATAE,"
+    " V.VALOR VRLIQ, RP.NUMSUB PAGAMENTO, EXTRACT (YEAR FROM RP.DTLAN) ANOPAGAMENTO, RP.DTLAN, RP.VALOR,"
+    " L.PROCESSO, L.PROCESSO_ANO,"
+    " CASE WHEN RP.TIPODOCFINAN = 2 THEN '2' WHEN RP.TIPODOCFINAN = 3 THEN '1' ELSE '3' END FORMA,"
+    " T.DESCR DESCRFORMA, IIF(TRIM(M.NOTA)<>'','S','N') PORNOTA, RP.DESCR_TIPODOCFINAN, O.CEI_NUM,"
+    " O.ART_RRT_REG_CONSELHO_NUM"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRA O ON O.SEQUENCIAL = C.NUMOBRA LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = O.SEQUENCIAL"
+    " JOIN DESPES S ON S.CONTRATO = C.CODIGO JOIN VIEWLIQ V ON V.PKEMP = S.PKEMP"
+    " JOIN RATEIO_PAGAMENTO RP ON RP.PKEMP = V.PKEMP AND RP.NUMSUB = V.NUMSUB"
+    " JOIN TIPO_DOC_FINANCEIRO T ON T.CODIGO = RP.TIPODOCFINAN"
+    " WHERE RP.DTLAN BETWEEN :INI AND :FIM";
+
+// Only liquidations whose document is exactly 'NOTA FISCAL'.
+const char* const kNotaFiscal = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
+    " C.ANO ANOCONTRATO, N.NOTA, EXTRACT(YEAR FROM N.DTLAN) ANONOTA, N.NFE_CHAVE_ACESSO, N.DTLAN, N.VALOR,"
+    " N.UF_ORIGEM, COALESCE(TM.NOMECIDADE,'') CID_ORIGEM"
+    CONTRATO_LICITACAO
+    " JOIN DESPES S ON S.CONTRATO = C.CODIGO JOIN VIEWLIQ V ON V.PKEMP = S.PKEMP"
+    " JOIN NOTA N ON N.PKEMP = V.PKEMP AND N.NUMSUB = V.NUMSUB JOIN DESFOR F ON F.CODIF = S.CODIF"
+    " LEFT JOIN TABMUNICIPIO TM ON TM.CODIGO = F.CODMUNIC"
+    " WHERE N.DTLAN BETWEEN :INI AND :FIM AND V.DOC LIKE 'NOTA FISCAL'";
+
+const char* const kNotaPaga = "SELECT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','N') PUBMISTA, L.CODTCE, L.NUMERO,"
+    " L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, S.NEMPG, EXTRACT (YEAR FROM S.DATAE) ANOEMPENHO,"
+    " V.NUMSUB NUMLIQUIDACAO, EXTRACT (YEAR FROM V.DATAE) ANOLIQUIDACAO, RP.NUMSUB NUMPAGAMENTO,"
+    " EXTRACT (YEAR FROM RP.DTLAN) ANOPAGAMENTO, " MEDICAO_ANO ", N.NOTA, EXTRACT(YEAR FROM N.DTLAN) ANONOTA"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA JOIN DESPES S ON S.CONTRATO = C.CODIGO"
+    " JOIN VIEWLIQ V ON V.PKEMP = S.PKEMP JOIN NOTA N ON N.PKEMP = V.PKEMP AND N.NUMSUB = V.NUMSUB"
+    " JOIN RATEIO_PAGAMENTO RP ON RP.PKEMP = V.PKEMP AND RP.NUMSUB = V.NUMSUB"
+    " WHERE RP.DTLAN BETWEEN :INI AND :FIM AND V.DOC LIKE 'NOTA FISCAL'";
+
+// Measurements of every type, 'C' included.
+const char* const kMatriz = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
+    " L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ", M.DTMED, S.NOME, S.CPF,"
+    " IIF(M.TIPOMED='C','N','S') RECEBIMENTO"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " JOIN LICITCOMISS S ON S.NUMLIC = L.NUMLIC JOIN COMISSAO O ON O.CODCOMISS = S.CODCOMISS"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM AND S.CARGO = 'Presidente'";
+
+const char* const kFiscalMedicao = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
+    " C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ", F.INSMF, " TIPO_FISCAL
+    CONTRATO_LICITACAO
+    " JOIN CONTRATOS_RESPONSAVEL R ON R.NUMERO = C.CODIGO JOIN DESFOR F ON F.CODIF = R.CODIF"
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM";
+
+const char* const kImagem = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
+    " C.ANO ANOCONTRATO, " MEDICAO_ANO ", '' ARQDIGITAL"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM AND COALESCE(L.OBRA,'N')='S'";
+
+// The lote is the key's last five characters as text, leading zeros kept.
+const char* const kBemVinculador = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
+    " L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ","
+    " COALESCE(RIGHT(I.LOTELIC,5),'00001') LOTE, 0 ETAPA, 0 SUBETAPA, I.ITEM,"
+    " COALESCE(O.CODBEM, O.SEQUENCIAL) CODBEM"
+    CONTRATO_LICITACAO
+    " JOIN CADOBRA O ON O.SEQUENCIAL = C.NUMOBRA LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = O.SEQUENCIAL"
+    " JOIN CONTRATOSITEMLICIT I ON I.CONTRATO = C.CODIGO"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM AND COALESCE(L.OBRA,'N')='S'";
+
+const char* const kControle = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
+    " C.ANO ANOCONTRATO, 'N' MEDICAO"
+    CONTRATO_LICITACAO
+    " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA"
+    " WHERE M.DTMED BETWEEN :INI AND :FIM";
+
+#undef CONTRATO_LICITACAO
+#undef MEDICAO_ANO
+#undef TIPO_FISCAL
+
+// Pass 3 of the measurement matrix: "36" for a measurement of type 'C', "39" otherwise.
+QString atoRecebimento(const Linha& linha) {
+    return linha.texto("RECEBIMENTO") == QLatin1String("N") ? QStringLiteral("36") : QStringLiteral("39");
+}
+
+}  // namespace
+
+const DescritorArquivo& Execucao() {
+    const auto S = [](const char* s) { return QString::fromLatin1(s); };
+    const CondicaoLinha publica = em("PUBMISTA", {S("N")});
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {S("04")});
+    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {S("02")})});
+    const CondicaoLinha subcontratado = em("SUBCONTRATO", {S("S")});
+
+    static const DescritorArquivo d{
+        QStringLiteral("Execucao.xml"),
+        QStringLiteral("Execucao_Schema"),
+        {secao({QStringLiteral("FiscalGestorContratacao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("UnidadeAdministrativa", 250, "UNIDADE"),
+            N("TipoIdentificacaoFiscalGestor", 1, "CODTIP"),
+            N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
+            T("NomeFiscalGestor", 200, "NOME"),
+            N("NaturezaCargoFiscalGestor", 2, "NATUREZA"),
+            Tab("DescricaoNaturezaCargoFiscalGestor", 250, 19, "NATUREZA").se(em("NATUREZA", {S("06")})),
+            T("FormacaoEspecializacaoFiscalGestor", 250, "FORMACAO").se(quandoNaoVazio("FORMACAO")),
+            N("TipoFiscalGestor", 2, "TIPOFISCAL"),
+            Tab("DescricaoTipoFiscalGestor", 250, 25, "TIPOFISCAL").se(em("TIPOFISCAL", {S("06"), S("09")})),
+            N("TipoAtoDesignacaoFiscalGestor", 2, "TIPOATO").se(publica),
+            Tab("DescricaoAtoDesignacaoFiscalGestor", 250, 17, "TIPOATO")
+                .se(todas({publica, em("TIPOATO", {S("05")})})),
+            T("NumeroAtoDesignacaoFiscalGestor", 16, "PORT").se(publica),
+            N("AnoAtoDesignacaoFiscalGestor", 4, "ANOPORT").se(publica),
+            D("DataPublicacaoAtoDesignacaoFiscalGestor", 10, "DATA_PORT").se(publica),
+            N("VeiculoPublicacaoAtoDesignacaoFiscalGestor", 2, "VEICULO").se(publica),
+            Tab("DescricaoVeiculoPublicacaoAtoDesignacaoFiscalGestor", 250, 1, "VEICULO").se(publica),
+            T("UrlPublicacaoAtoDesignacaoFiscalGestor", 1000, "URLPUBLICACAO").se(publica),
+            T("ArtRrtFiscalGestor", 20, "ARTRRT").se(quandoNaoVazio("ARTRRT")),
+            T("RegistroCreaCau", 11, "CREACAU").se(quandoNaoVazio("CREACAU"))}},
+          consulta(kFiscalGestor)),
+         secao({QStringLiteral("Medicao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            D("DataInicioMedicao", 10, "DTINI"),
+            D("DataFimMedicao", 10, "DTFIM"),
+            D("DataAteste", 10, "DTMED")}},
+          consulta(kMedicao)),
+         secao({QStringLiteral("ItemMedido"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            T("NumeroOrdemExecucaoServicoFornecimento", 16, "NUMORDEM"),
+            T("CodigoLote", 5, "LOTE"),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa),
+            T("CodigoItem", 6, "ITEM"),
+            T("PeriodicidadeEvento", 50, "PERIODO").se(obra),
+            N("IdentificacaoPeriodoEvento", 3, "EVENTO").se(obra),
+            V("ValorUnitarioItem", 21, "VLUNIT"),
+            V("QuantidadeExecutadaItem", 21, "PERCMED"),
+            V("ValorTotalMedidoItem", 17, "VALOR"),
+            T("ItemSubcontratado", 1, "SUBCONTRATO"),
+            N("TipoIdentificacaoSubcontratado", 1, "TIPOSUB").se(subcontratado),
+            N("NumeroIdentificacaoSubcontratado", 14, "NUMSUB").se(subcontratado),
+            T("NomeSubcontratado", 200, "NOMESUB").se(subcontratado)}},
+          consulta(kItemMedido)),
+         secao({QStringLiteral("EmpenhoContratacao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("UgEmpenho", 11, "CODUG"),
+            T("NumeroEmpenho", 8, "NEMPG"),
+            N("AnoEmpenho", 4, "ANOEMPENHO"),
+            V("ValorEmpenho", 17, "VADEM"),
+            D("DataEmissaoEmpenho", 10, "DATAE")}},
+          consulta(kEmpenho))
+             .foraEmpPubMista(),
+         // No source yet for service and supply orders.
+         secaoReservada({QStringLiteral("OrdemExecucaoServicoFornecimento"),
+           {campoSeq(), T("UnidadeGestoraGerenciadora", 11, "CODUG"), T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO"), N("AnoEdital", 4, "ANO"),
+            Vazio("NumeroInstrumentoContratacao", FormatoRet::T, 16), Vazio("AnoInstrumentoContratacao", FormatoRet::N, 4),
+            Vazio("CodigoLote", FormatoRet::T, 5), Vazio("NumeroOrdemExecucaoServicoFornecimento", FormatoRet::T, 8),
+            Vazio("DataOrdemExecucaoServicoFornecimento", FormatoRet::D, 10),
+            Vazio("DataInicioExecucaoServicoFornecimento", FormatoRet::D, 10)}}),
+         secao({QStringLiteral("PagamentoMedicao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            T("UgEmpenho", 11, "CODUG").se(publica),
+            T("NumeroEmpenho", 8, "NEMPG").se(publica),
+            N("AnoEmpenho", 4, "ANOEMPENHO").se(publica),
+            T("NumeroLiquidacao", 14, "NUMSUB").se(publica),
+            N("AnoLiquidacao", 4, "ANOLIQUIDACAO").se(publica),
+            D("DataLiquidacao", 10, "DATAE").se(publica),
+            V("ValorLiquidacao", 17, "VRLIQ").se(publica),
+            T("NumeroPagamento", 14, "PAGAMENTO"),
+            N("AnoPagamento", 4, "ANOPAGAMENTO"),
+            D("DataPagamento", 10, "DTLAN"),
+            V("ValorPagamento", 17, "VALOR"),
+            T("NumeroProcessoAdministrativoPagamento", 16, "PROCESSO"),
+            N("AnoProcessoAdministrativoPagamento", 4, "PROCESSO_ANO"),
+            N("FormaPagamento", 1, "FORMA"),
+            T("DescricaoFormaPagamento", 250, "DESCRFORMA").se(em("FORMA", {S("3")})),
+            T("PagamentoPorNotaFiscal", 1, "PORNOTA"),
+            T("InstrumentoPagamento", 500, "DESCR_TIPODOCFINAN").se(em("PORNOTA", {S("N")})),
+            N("CadastroNacionalObras", 12, "CEI_NUM").se(obra),
+            T("ArtRrtResponsavelPelaMedicao", 20, "ART_RRT_REG_CONSELHO_NUM").se(obra)}},
+          consulta(kPagamento)),
+         secao({QStringLiteral("NotaFiscal"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroNotaFiscal", 9, "NOTA"),
+            N("AnoNotaFiscal", 4, "ANONOTA"),
+            T("ChaveAcessoNfe", 44, "NFE_CHAVE_ACESSO").se(quandoNaoVazio("NFE_CHAVE_ACESSO")),
+            D("DataEmissaoNotaFiscal", 10, "DTLAN"),
+            V("ValorNotaFiscal", 17, "VALOR"),
+            T("EstadoOrigemNotaFiscal", 2, "UF_ORIGEM"),
+            T("CidadeOrigemNotaFiscal", 200, "CID_ORIGEM")}},
+          consulta(kNotaFiscal)),
+         secao({QStringLiteral("NotaFiscalPagaMedicao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroEmpenho", 8, "NEMPG").se(publica),
+            N("AnoEmpenho", 4, "ANOEMPENHO").se(publica),
+            T("NumeroLiquidacao", 14, "NUMLIQUIDACAO").se(publica),
+            N("AnoLiquidacao", 4, "ANOLIQUIDACAO").se(publica),
+            T("NumeroPagamento", 14, "NUMPAGAMENTO"),
+            N("AnoPagamento", 4, "ANOPAGAMENTO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            T("NumeroNotaFiscal", 9, "NOTA"),
+            N("AnoNotaFiscal", 4, "ANONOTA")}},
+          consulta(kNotaPaga)),
+         secao({QStringLiteral("MatrizResponsaveisExecucao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            Ato("TipoAtoPraticado"),
+            D("DataAto", 10, "DTMED"),
+            T("NomeResponsavelPeloAto", 200, "NOME"),
+            N("CpfResponsavelPeloAto", 11, "CPF"),
+            T("Recebimento", 1, "RECEBIMENTO").se(todas({obra, quandoAto({S("37")})}))}},
+          consulta(kMatriz))
+             .comAtos({QStringLiteral("33"), QStringLiteral("34"), CodigoAto(atoRecebimento), QStringLiteral("37")}),
+         secao({QStringLiteral("FiscalGestorMedicao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
+            N("TipoFiscalGestor", 2, "TIPOFISCAL")}},
+          consulta(kFiscalMedicao)),
+         secao({QStringLiteral("ImagemMedicao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            T("NomeArquivoImagemMedicao", 50, "ARQDIGITAL")}},
+          consulta(kImagem)),
+         // No source yet for disallowed measured items.
+         secaoReservada({QStringLiteral("ItemMedidoGlosa"),
+           {campoSeq(), T("UnidadeGestoraGerenciadora", 11, "CODUG"), T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO"), N("AnoEdital", 4, "ANO"),
+            Vazio("NumeroInstrumentoContratacao", FormatoRet::T, 16), Vazio("AnoInstrumentoContratacao", FormatoRet::N, 4),
+            Vazio("NumeroMedicao", FormatoRet::T, 16), Vazio("AnoMedicao", FormatoRet::N, 4),
+            Vazio("NumeroMedicaoGlosa", FormatoRet::T, 16), Vazio("AnoMedicaoGlosa", FormatoRet::N, 4),
+            Vazio("CodigoLote", FormatoRet::T, 5), Vazio("CodigoEtapa", FormatoRet::T, 5),
+            Vazio("CodigoItem", FormatoRet::T, 6), Vazio("PeriodicidadeEvento", FormatoRet::T, 50),
+            Vazio("IdentificacaoPeriodoEvento", FormatoRet::N, 3), Vazio("QuantidadeItemGlosado", FormatoRet::V, 21),
+            Vazio("ValorItemGlosado", FormatoRet::V, 17)}}),
+         secao({QStringLiteral("BemVinculadorItemMedido"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("NumeroMedicao", 16, "MEDICAO"),
+            N("AnoMedicao", 4, "ANOMEDICAO"),
+            T("CodigoLote", 5, "LOTE"),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa),
+            T("CodigoItem", 6, "ITEM"),
+            T("NumeroRegistroBemVinculador", 10, "CODBEM")}},
+          consulta(kBemVinculador)),
+         secao({QStringLiteral("ControleUGExecucao"),
+           {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+            T("AlteracaoUGExecucao", 1, "MEDICAO")}},
+          consulta(kControle))}};
+    return d;
+}
+
+}  // namespace cidades::contratacao

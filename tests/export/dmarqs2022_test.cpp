@@ -193,19 +193,25 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_EQ(g.sdtFim(), "31.03.2022");
-    const QStringList seis{"EditalLicitacao.xml",     "Licitacao.xml",   "InstrumentoContratual.xml",
-                           "Execucao.xml",            "Sancao.xml",      "SituacaoContratacao.xml",
-                           "Ocorrencias.xml",         "BemVinculador.xml"};
+    const QStringList seis{"EditalLicitacao.xml",
+                           "Licitacao.xml",
+                           "InstrumentoContratual.xml",
+                           "Execucao.xml",
+                           "ContratacaoDireta.xml",
+                           "AtaRegistroPrecos.xml",
+                           "ConcessaoAdesaoAtaRegistroPrecos.xml",
+                           "AdesaoAtaRegistroPrecos.xml",
+                           "CredenciamentoChamamentoPublico.xml",
+                           "Sancao.xml",
+                           "SituacaoContratacao.xml",
+                           "Ocorrencias.xml",
+                           "BemVinculador.xml"};
     QStringList gravados;
     for (const auto& a : prog.arquivos) gravados << a.nome;
     EXPECT_EQ(gravados, seis);
     EXPECT_EQ(entradasZip(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")), seis);
-    EXPECT_TRUE(avisos.informacoes.isEmpty());
-    EXPECT_EQ(avisos.avisos,
-              QStringList{"Remessa incompleta: esta versão ainda não gera os arquivos "
-                          "ContratacaoDireta.xml, AtaRegistroPrecos.xml, "
-                          "ConcessaoAdesaoAtaRegistroPrecos.xml, AdesaoAtaRegistroPrecos.xml, "
-                          "CredenciamentoChamamentoPublico.xml. Os demais arquivos foram gerados."});
+    EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_TRUE(avisos.avisos.isEmpty());
 }
 
 TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {

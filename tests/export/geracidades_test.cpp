@@ -487,9 +487,8 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }
 
-// The contracting run writes the files this version has and says, in a warning, which it
-// does not write yet: never the success message of a finished remittance.
-TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
+// The contracting run writes its thirteen files and says so.
+TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
     db::Connection c(db.params());
@@ -505,10 +504,8 @@ TEST(GeraCidadesReal, ContratacaoIncompletaAvisaQuaisArquivosFaltam) {
     dlg.EdCaminho->setText(pasta);
     dlg.BtnOkClick();
     ASSERT_EQ(msgs.texts().size(), 1);
-    EXPECT_TRUE(msgs.texts().front().startsWith(
-        QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos ContratacaoDireta.xml")));
-    EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
-    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 8);
+    EXPECT_EQ(msgs.texts().front(), QStringLiteral("Arquivos gerados com Sucesso!!!"));
+    EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 13);
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

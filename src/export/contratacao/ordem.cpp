@@ -7,19 +7,25 @@ namespace cidades {
 
 const OrdemExecucao& arquivosContratacao() {
     using namespace contratacao;
-    // The files not written yet (arquivosContratacaoPendentes) take their places between
-    // Execucao and Sancao.
-    static const OrdemExecucao ordem{&EditalLicitacao(),     &Licitacao(),   &InstrumentoContratual(),
-                                     &Execucao(),            &Sancao(),      &SituacaoContratacao(),
-                                     &Ocorrencias(),         &BemVinculador()};
+    static const OrdemExecucao ordem{&EditalLicitacao(),
+                                     &Licitacao(),
+                                     &InstrumentoContratual(),
+                                     &Execucao(),
+                                     &ContratacaoDireta(),
+                                     &AtaRegistroPrecos(),
+                                     &ConcessaoAdesaoAtaRegistroPrecos(),
+                                     &AdesaoAtaRegistroPrecos(),
+                                     &CredenciamentoChamamentoPublico(),
+                                     &Sancao(),
+                                     &SituacaoContratacao(),
+                                     &Ocorrencias(),
+                                     &BemVinculador()};
     return ordem;
 }
 
 const QStringList& arquivosContratacaoPendentes() {
-    static const QStringList pendentes{
-        QStringLiteral("ContratacaoDireta.xml"),            QStringLiteral("AtaRegistroPrecos.xml"),
-        QStringLiteral("ConcessaoAdesaoAtaRegistroPrecos.xml"), QStringLiteral("AdesaoAtaRegistroPrecos.xml"),
-        QStringLiteral("CredenciamentoChamamentoPublico.xml")};
+    // Every file of the run is written.
+    static const QStringList pendentes;
     return pendentes;
 }
 

@@ -73,7 +73,7 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
         ++escritos;
     }
-    EXPECT_EQ(escritos, 8);
+    EXPECT_EQ(escritos, 13);
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's
@@ -278,7 +278,10 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>RSC<", 1},
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>IES<", 1},
                  {"Ocorrencias.xml", "<TermoRescisao>", 1},
-                 {"BemVinculador.xml", "<BemVinculador>", 1}};
+                 {"BemVinculador.xml", "<BemVinculador>", 1},
+                 {"ContratacaoDireta.xml", "<ContratacaoDireta>", 2},
+                 {"AtaRegistroPrecos.xml", "<ItemAtaRegistroPrecos>", 2},
+                 {"ConcessaoAdesaoAtaRegistroPrecos.xml", "<ItemConcessaoAtaRegistroPrecos>", 1}};
     for (const auto& k : casos) {
         const QByteArray xml = ler(dir.path() + "/" + k.arquivo);
         EXPECT_EQ(erroXml(xml), QString()) << k.arquivo;

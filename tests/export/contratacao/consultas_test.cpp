@@ -39,7 +39,7 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
             ++consultas;
         }
     }
-    EXPECT_EQ(consultas, 45);
+    EXPECT_EQ(consultas, 80);
 }
 
 }  // namespace

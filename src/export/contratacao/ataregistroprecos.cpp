@@ -1,0 +1,169 @@
+// "AtaRegistroPrecos.xml" of the contracting remittance: the price records of the month, the
+// managing body of an accession, their lotes, items and works subtypes.
+#include "export/contratacao/comum.h"
+
+namespace cidades::contratacao {
+
+namespace {
+
+// One header per combination of contract, signatory, supplier administrator and publication.
+const char* const kAta = R"(SELECT L.CODTCE, L.NUMERO, L.ANO,
+    COALESCE(L.CONTROLE_ATA_ORGAO_CARONA,COALESCE(L.CONTROLE_ATA_RP, L.PROCESSO)) ATA,
+    COALESCE(L.ANO_ORGAO_CARONA, L.PROCESSO_ANO) ANOATA, '' URLATA, L.PROCESSO, L.PROCESSO_ANO, L.TIPOOBJETOTCE,
+    L.VALOR, COALESCE(FR.INSMF,E.CPF_AUTORID) CPFGESTOR, COALESCE(FR.NOME,E.NOME_AUTORID) NOMEGESTOR,
+    COALESCE(FR.CARGO,E.CARGO_AUTORID) CARGOGESTOR, '06' NATUREZAGESTOR, F.CODTIP, F.INSMF, F.NOME,
+    COALESCE(FA.CODTIP,F.CODTIP) TIPOSOCIO, COALESCE(FA.INSMF,F.INSMF) CPFSOCIO,
+    COALESCE(L.DT_ATA_ORGAO_CARONA, CAST(L.DTREAL AS DATE)) DTREAL, L.DTPUB,
+    CASE WHEN P.VEICPUB IN (1,5,7,9) THEN '01' WHEN P.VEICPUB IN (2,4) THEN '02' WHEN P.VEICPUB IN (3,6) THEN '03'
+         WHEN P.VEICPUB IN (8) THEN '05' ELSE '06' END VEICULO, '' URLPUBLICACAO,
+    IIF(L.PRAZOEXTP='D',COALESCE(L.PRAZOEX,365),CAST(COALESCE(L.PRAZOEX,12) AS INTEGER)*30) PRAZOEXEC,
+    COALESCE(L.DT_ATA_ORGAO_CARONA, CAST(L.DTREAL AS DATE)) INICIO,
+    COALESCE(L.DT_ATA_ORGAO_CARONA, CAST(L.DTREAL AS DATE))+365 FIM,
+    COALESCE(L.GARANTIA_TCE,'N') GARANTIA, COALESCE(L.GARANTIA_TOPICOITEM_TCE,'') TIPOGARANTIA,
+    COALESCE(L.GARANTIA_PERC_VALOR_TCE,0) PERCGARANTIA, COALESCE(L.GARANTIA_VALOR_TCE,0) VALORGARANTIA,
+    COALESCE(L.DTHOM,COALESCE(L.DTENC,L.DTREAL)) DATAGARANTIA, L.GARANTIA_COMP_FOLHAS_TCE CLAUGARANTIA
+  FROM CADLIC L JOIN CADLICITACAO D ON D.NUMLIC = L.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = L.EMPRESA
+  LEFT JOIN CONTRATOS C ON D.NLICITACAO = C.NUMLIC LEFT JOIN DESFOR F ON F.CODIF = C.CODIF
+  LEFT JOIN CONTRATOS_RESPONSAVEL R ON R.NUMERO = C.CODIGO LEFT JOIN DESFOR FR ON FR.CODIF = R.CODIF
+  LEFT JOIN DESFOR_ADMIN A ON A.CODIF = F.CODIF LEFT JOIN DESFOR FA ON FA.CODIF = A.CODIF_ADMIN
+  LEFT JOIN CONTRATOS_PUBLICACOES P ON P.CONTRATO = C.CODIGO
+  WHERE L.DTREAL BETWEEN :INI AND :FIM AND COALESCE(L.REGISTROPRECO,'N') = 'S')";
+
+const char* const kOrgaoGerenciador = R"(SELECT L.CODTCE, L.NUMERO, L.ANO,
+    COALESCE(L.CONTROLE_ATA_ORGAO_CARONA,COALESCE(L.CONTROLE_ATA_RP, L.PROCESSO)) ATA,
+    COALESCE(L.ANO_ORGAO_CARONA, L.PROCESSO_ANO) ANOATA, F.CODIGO_SAE
+  FROM CADLIC L JOIN DESFOR F ON F.CODIF = L.CODIF_ORGAO_CARONA
+  WHERE L.DTREAL BETWEEN :INI AND :FIM AND COALESCE(L.REGISTROPRECO,'N') = 'S' AND COALESCE(L.CARONA,'N') = 'S')";
+
+// A process without lote rows gives lote 1 with the process's value.
+const char* const kLote = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.TIPOOBJETOTCE,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, {lote:L} LOTE, COALESCE(L.DESCR,'LOTE') DESCR,
+    COALESCE((SELECT SUM(P.VATOMED1) FROM CADPROLIC P WHERE P.NUMLIC = L.NUMLIC AND P.LOTELIC = L.LOTELIC),C.VALOR) VALOR,
+    '06' TIPO, COALESCE(T.TIPOPRAZO_TCE, '08') TIPOFORPAG, COALESCE(T.INSTRUMENTO,'05') CRITERIO,
+    COALESCE(T.ASSUNTO,'05') FORNECIMENTO, E.ENDERECO LOCALEXEC, IIF(COALESCE(C.OBRA,'N')='S',2,3) BEMVINCULADOR
+  FROM CADLIC C JOIN CADLICITACAO D ON D.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
+  LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC LEFT JOIN CONTRATOS T ON T.NUMLIC = D.NLICITACAO
+  LEFT JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N') = 'S')";
+
+const char* const kItem = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.TIPOOBJETOTCE,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, {lote:P} LOTE, P.ITEM, COALESCE(T.CODBARRA,'0') CODBARRA,
+    T.DISC1, P.QUAN1 MINIMA, P.QUAN1 MAXIMA, COALESCE(T.TIPOPRO_TCE,'137') UNIDTCE,
+    P.VAMED1+COALESCE(P.PERC_BDI,COALESCE(O.PERC_BDI,0)) UNITARIO, P.VATOMED1 TOTAL,
+    COALESCE(O.TIPO_TCE,'00') TABELA_OBRA, '' DTOBRA, COALESCE(P.PERC_BDI,COALESCE(O.PERC_BDI,0)) PERC_BDI,
+    COALESCE(C.DISCR8,'') INDCORRECAO
+  FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADEST T ON T.CADPRO = P.CADPRO
+  JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N') = 'S')";
+
+const char* const kSubtipo = R"(SELECT C.CODTCE, C.NUMERO, C.ANO,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, C.TIPOOBJETO_TCE SUBTIPO1, C.FORMAPARTICIPACAO SUBTIPO2,
+    COALESCE(C.OBJETOLICTCE,'005') SUBTIPO3
+  FROM CADLIC C
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND COALESCE(C.REGISTROPRECO,'N')='S')";
+
+std::vector<Campo> chaveAta() {
+    return {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
+            N("AnoEdital", 4, "ANO"), T("NumeroArp", 16, "ATA"), N("AnoArp", 4, "ANOATA")};
+}
+
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
+    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    return a;
+}
+
+}  // namespace
+
+const DescritorArquivo& AtaRegistroPrecos() {
+    const CondicaoLinha garantia = em("GARANTIA", {QStringLiteral("S")});
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
+    const CondicaoLinha criterioModo = em("CRITERIO", {QStringLiteral("01"), QStringLiteral("02")});
+    const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
+
+    static const DescritorArquivo d{
+        QStringLiteral("AtaRegistroPrecos.xml"),
+        QStringLiteral("AtaRegistroPrecos_Schema"),
+        {secao({QStringLiteral("AtaRegistroPrecos"),
+                mais(chaveAta(),
+                     {T("UrlArp", 1000, "URLATA"),
+                      T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
+                      N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
+                      N("TipoContratacao", 2, "TIPOOBJETOTCE"),
+                      V("ValorTotalArp", 17, "VALOR"),
+                      N("CpfSignatarioContratante", 11, "CPFGESTOR"),
+                      T("NomeSignatarioContratante", 200, "NOMEGESTOR"),
+                      T("CargoSignatarioContratante", 250, "CARGOGESTOR"),
+                      N("NaturezaCargoSignatarioContratante", 2, "NATUREZAGESTOR"),
+                      Tab("DescricaoNaturezaCargoSignatarioContratante", 250, 19, "NATUREZAGESTOR")
+                          .se(em("NATUREZAGESTOR", {QStringLiteral("06")})),
+                      N("TipoIdentificacaoContratado", 1, "CODTIP"),
+                      N("NumeroIdentificacaoContratado", 14, "INSMF"),
+                      T("NomeContratado", 200, "NOME"),
+                      N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+                      N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
+                      D("DataAssinaturaArp", 10, "DTREAL"),
+                      D("DataPublicacaoResumoArp", 10, "DTPUB"),
+                      N("VeiculoPublicacaoArp", 2, "VEICULO"),
+                      Tab("DescricaoVeiculoPublicacaoArp", 250, 1, "VEICULO"),
+                      T("UrlPublicacaoArp", 1000, "URLPUBLICACAO"),
+                      N("PrazoVigenciaArp", 4, "PRAZOEXEC"),
+                      D("InicioVigenciaArp", 10, "INICIO"),
+                      D("FimVigenciaArp", 10, "FIM"),
+                      T("GarantiaArp", 1, "GARANTIA"),
+                      N("ModalidadeGarantiaArp", 2, "TIPOGARANTIA").se(garantia),
+                      V("PercentualGarantiaArp", 17, "PERCGARANTIA").se(garantia),
+                      V("ValorGarantiaArp", 17, "VALORGARANTIA").se(garantia),
+                      D("DataApresentacaoGarantia", 10, "DATAGARANTIA").se(garantia),
+                      T("InformacoesGarantia", 1000, "CLAUGARANTIA")
+                          .se(todas({garantia, quandoNaoVazio("CLAUGARANTIA")}))})},
+               consulta(kAta)),
+         secao({QStringLiteral("OrgaoGerenciadoAtaRegistroPrecos"),
+                mais(chaveAta(), {T("UnidadeGestoraGerenciada", 11, "CODIGO_SAE")})},
+               consulta(kOrgaoGerenciador))
+             .foraEmpPubMista(),
+         secao({QStringLiteral("LoteAtaRegistroPrecos"),
+                mais(chaveAta(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("DescricaoLote", 500, "DESCR"),
+                      V("ValorTotalLote", 17, "VALOR"),
+                      N("TipoInstrumentoContratacao", 2, "TIPO"),
+                      N("TipoPagamento", 2, "TIPOFORPAG"),
+                      Tab("DescricaoTipoPagamento", 250, 20, "TIPOFORPAG").se(em("TIPOFORPAG", {QStringLiteral("08")})),
+                      N("CriterioAvaliacao", 2, "CRITERIO"),
+                      Tab("DescricaoCriterioAvaliacao", 250, 21, "CRITERIO").se(em("CRITERIO", {QStringLiteral("05")})),
+                      N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioModo),
+                      Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
+                          .se(todas({criterioModo, em("FORNECIMENTO", {QStringLiteral("05")})}))})},
+               consulta(kLote)),
+         secao({QStringLiteral("ItemAtaRegistroPrecos"),
+                mais(chaveAta(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("CodigoItem", 6, "ITEM"),
+                      N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
+                      T("DescricaoItem", 1000, "DISC1"),
+                      V("QuantidadeMinimaItem", 21, "MINIMA"),
+                      V("QuantidadeMaximaItem", 21, "MAXIMA"),
+                      N("UnidadeMedida", 3, "UNIDTCE"),
+                      Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
+                      V("ValorUnitarioItem", 21, "UNITARIO"),
+                      V("ValorTotalItem", 21, "TOTAL"),
+                      N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
+                      D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
+                      V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
+                      T("IndiceCorrecao", 250, "INDCORRECAO").se(obra)})},
+               consulta(kItem)),
+         secao({QStringLiteral("SubTipoContratacaoAtaRegistroPrecos"),
+                mais(chaveAta(),
+                     {N("SubTipoContratacao1", 3, "SUBTIPO1"),
+                      N("SubTipoContratacao2", 3, "SUBTIPO2"),
+                      N("SubTipoContratacao3", 3, "SUBTIPO3"),
+                      Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3")
+                          .se(em("SUBTIPO3", {QStringLiteral("005")}))})},
+               consulta(kSubtipo))}};
+    return d;
+}
+
+}  // namespace cidades::contratacao

@@ -1,0 +1,96 @@
+// "ConcessaoAdesaoAtaRegistroPrecos.xml": the accessions this body granted to other bodies on
+// its price records, with the lotes and the items granted.
+#include "export/contratacao/comum.h"
+
+namespace cidades::contratacao {
+
+namespace {
+
+const char* const kConcessao = R"(SELECT C.CODTCE, C.NUMERO, C.ANO,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, '' SOLICITANTE, F.INSMF, 1 ESFERA,
+    COALESCE(FA.NOME,F.NOME) NOME, COALESCE(FA.INSMF,F.INSMF) CPF
+  FROM CADLIC C JOIN CADLIC_CARONA_ENTIDADE E ON E.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = E.CODIF
+  LEFT JOIN DESFOR_ADMIN A ON A.CODIF = F.CODIF LEFT JOIN DESFOR FA ON FA.CODIF = A.CODIF_ADMIN
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N')='S')";
+
+// Each lote once per body granted.
+const char* const kLote = R"(SELECT C.CODTCE, C.NUMERO, C.ANO,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, {lote:L} LOTE, COALESCE(L.DESCR,'LOTE') DESCR,
+    COALESCE((SELECT SUM(P.VATOMED1) FROM CADPROLIC P WHERE P.NUMLIC = L.NUMLIC AND P.LOTELIC = L.LOTELIC),C.VALOR) VALOR
+  FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLIC_CARONA_ENTIDADE E ON E.NUMLIC = C.NUMLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N')='S')";
+
+// The process's item row of the same number gives the granted item its lote and BDI, so each
+// granted item is written once.
+const char* const kItem = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.TIPOOBJETOTCE,
+    COALESCE(C.CONTROLE_ATA_ORGAO_CARONA,COALESCE(C.CONTROLE_ATA_RP, C.PROCESSO)) ATA,
+    COALESCE(C.ANO_ORGAO_CARONA, C.PROCESSO_ANO) ANOATA, {lote:P} LOTE, I.ITEM, COALESCE(T.CODBARRA,'0') CODBARRA,
+    T.DISC1, I.QTD, COALESCE(T.TIPOPRO_TCE,'137') UNIDTCE,
+    I.VALOR+COALESCE(P.PERC_BDI,COALESCE(O.PERC_BDI,0)) UNITARIO, I.VALOR * I.QTD TOTAL,
+    COALESCE(O.TIPO_TCE,'00') TABELA_OBRA, '' DTOBRA, COALESCE(P.PERC_BDI,COALESCE(O.PERC_BDI,0)) PERC_BDI,
+    COALESCE(C.DISCR8,'') INDCORRECAO
+  FROM CADLIC C JOIN CADLIC_CARONA_ITEM I ON I.NUMLIC = C.NUMLIC
+  JOIN CADPROLIC P ON P.NUMLIC = I.NUMLIC AND P.ITEM = I.ITEM JOIN CADEST T ON T.CADPRO = I.CADPRO
+  JOIN CADLICITACAO D ON D.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N') = 'S')";
+
+}  // namespace
+
+const DescritorArquivo& ConcessaoAdesaoAtaRegistroPrecos() {
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
+    const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
+
+    static const DescritorArquivo d{
+        QStringLiteral("ConcessaoAdesaoAtaRegistroPrecos.xml"),
+        QStringLiteral("ConcessaoAdesaoAtaRegistroPrecos_Schema"),
+        {secao({QStringLiteral("ConcessaoAdesaoAtaRegistroPrecos"),
+                {campoSeq(),
+                 T("IdentificacaoContratacao", 24, "CODTCE"),
+                 T("NumeroEdital", 16, "NUMERO"),
+                 N("AnoEdital", 4, "ANO"),
+                 T("NumeroArp", 16, "ATA"),
+                 N("AnoArp", 4, "ANOATA"),
+                 T("OrgaoSolicitante", 250, "SOLICITANTE"),
+                 N("IdentificacaoOrgaoSolicitante", 14, "INSMF"),
+                 N("EsferaOrgaoSolicitante", 1, "ESFERA"),
+                 T("NomeSolicitanteAdesao", 200, "NOME"),
+                 N("CpfSolicitanteAdesao", 11, "CPF")}},
+               consulta(kConcessao)),
+         secao({QStringLiteral("LoteConcessaoAtaRegistroPrecos"),
+                {campoSeq(),
+                 T("IdentificacaoContratacao", 24, "CODTCE"),
+                 T("NumeroEdital", 16, "NUMERO"),
+                 N("AnoEdital", 4, "ANO"),
+                 T("NumeroArp", 16, "ATA"),
+                 N("AnoArp", 4, "ANOATA"),
+                 T("CodigoLote", 5, "LOTE"),
+                 T("DescricaoLote", 500, "DESCR"),
+                 V("ValorTotalLoteConcedido", 17, "VALOR")}},
+               consulta(kLote)),
+         secao({QStringLiteral("ItemConcessaoAtaRegistroPrecos"),
+                {campoSeq(),
+                 T("IdentificacaoContratacao", 24, "CODTCE"),
+                 T("NumeroEdital", 16, "NUMERO"),
+                 N("AnoEdital", 4, "ANO"),
+                 T("NumeroArp", 16, "ATA"),
+                 N("AnoArp", 4, "ANOATA"),
+                 T("CodigoLote", 5, "LOTE"),
+                 T("CodigoItem", 6, "ITEM"),
+                 N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
+                 T("DescricaoItem", 1000, "DISC1"),
+                 V("QuantidadeItemConcedida", 21, "QTD"),
+                 N("UnidadeMedida", 3, "UNIDTCE"),
+                 Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
+                 V("ValorUnitarioItem", 21, "UNITARIO"),
+                 V("ValorTotalItem", 17, "TOTAL"),
+                 N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
+                 D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
+                 V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
+                 T("IndiceCorrecao", 250, "INDCORRECAO").se(obra)}},
+               consulta(kItem))}};
+    return d;
+}
+
+}  // namespace cidades::contratacao

@@ -1,0 +1,259 @@
+// "CredenciamentoChamamentoPublico.xml" of the contracting remittance: the public calls and
+// accreditations of the month with their budget, lotes, items, price surveys, accredited and
+// impeded bidders, responsibility matrix, works subtypes and linked assets.
+#include "export/contratacao/comum.h"
+
+namespace cidades::contratacao {
+
+namespace {
+
+// The publication kind is read from the full first word of the edital publication here; the
+// accredited-bidder query reads only its first two letters. The accreditation period counts
+// from the first to the last day of proposals, 1 when either is missing.
+const char* const kChamamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, '' URLEDITAL, C.DTPUB,
+    COALESCE((SELECT FIRST 1 CASE WHEN UPPER(P.TIPOPUBL) LIKE 'DIÁRIO%' THEN '01' WHEN UPPER(P.TIPOPUBL) LIKE 'JORNAL%' THEN '02'
+                                 WHEN UPPER(P.TIPOPUBL) LIKE 'QUADRO%' THEN '05' WHEN UPPER(P.TIPOPUBL) LIKE 'OUTROS%' THEN '01'
+                                 ELSE '06' END
+              FROM PUBLICLIC P WHERE P.NUMLIC = C.NUMLIC AND P.EDITAL = 'S'),'06') TIPOPUBL,
+    COALESCE((SELECT FIRST 1 P.NOMPUBL FROM PUBLICLIC P WHERE P.NUMLIC = C.NUMLIC AND P.EDITAL = 'S'),'') NOMPUBL,
+    '' URLPUBLICACAO, COALESCE(C.DECLARA_DOC_TCE,'N') SESSAOPUB, C.DTREAL, C.HORREAL, C."LOCAL", C.PROCESSO,
+    C.PROCESSO_ANO, C.PROCESSO_DATA, C.DISCR, C.JUSTIFCONTRATACAOTCE, COALESCE(C.MOTIVO,'') BASELEGAL,
+    C.TIPOOBJETOTCE, C.VALOR, COALESCE(C.DTPROPOSTAFIM-C.DTPROPOSTAINI,1) PRAZOCRED,
+    IIF(C.PRAZOEXTP='D',COALESCE(C.PRAZOEX,1),CAST(COALESCE(C.PRAZOEX,12) AS INTEGER)*30) PRAZOEXEC
+  FROM CADLIC C JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+const char* const kArquivoEdital = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.ARQEDITAL FROM CADLIC C
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+const char* const kOrcamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, O.PODER||O.ORGAO||'00' ORGAO,
+    U.PODER||U.ORGAO||U.UNIDADE UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO,
+    D.MODALIDADE, D.ELEMENTO, D.VINGRUPO, IIF(D.FONGRUPO='02','S','N') CONVENIO, '' NOMECONV, SUM(P.VALOR) VALOR
+  FROM CADLIC C JOIN CADPRO_FICHA_PREVISTA P ON P.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
+  JOIN DESDIS D ON D.FICHA = P.FICHA JOIN TABORGAO O ON O.PODER = D.PODER AND O.ORGAO = D.ORGAO
+  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S'
+  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16
+  UNION
+  SELECT C.CODTCE, C.NUMERO, C.ANO, T.PODER||T.ORGAO||'00' ORGAO, U.PODER||U.ORGAO||U.UNIDADE UNIDADE, D.FUNCAO,
+    D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.VINGRUPO,
+    IIF(D.FONGRUPO='02','S','N') CONVENIO, '' NOMECONV, SUM(F.VALOR) VALOR
+  FROM CADLIC C JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
+  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
+  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
+  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S'
+  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16)";
+
+const char* const kLote = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.TIPOOBJETOTCE, {lote:L} LOTE,
+    COALESCE(L.DESCR,'LOTE') DESCR,
+    COALESCE((SELECT SUM(P.VATOMED1) FROM CADPROLIC P WHERE P.NUMLIC = L.NUMLIC AND P.LOTELIC = L.LOTELIC),C.VALOR) VALOR,
+    IIF(COALESCE(C.REGISTROPRECO,'N')='S','06','01') TIPO, COALESCE(C.TRIBUTOS_TCE,'05') MODOEXEC,
+    E.ENDERECO LOCALEXEC, IIF(COALESCE(C.OBRA,'N')='S',2,3) BEMVINCULADOR
+  FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+const char* const kItem = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:P} LOTE, P.ITEM, COALESCE(T.CODBARRA,'0') CODBARRA,
+    T.DISC1, P.QUAN1, COALESCE(T.TIPOPRO_TCE,'137') UNIDTCE, P.VAMED1 UNITARIO, P.VATOMED1 TOTAL
+  FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADEST T ON T.CADPRO = P.CADPRO
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+const char* const kPesquisa = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:P} LOTE, P.ITEM,
+    IIF(O.REGISTROPRECO='S','05','01') FONTEPES, CAST(O.DTORC AS DATE) DATAORC
+  FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADORC O ON O.NUMLIC = P.NUMLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+const char* const kFornecedorPesquisa = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:P} LOTE, P.ITEM, F.NOME, T.INSMF
+  FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADORC O ON O.NUMLIC = P.NUMLIC
+  JOIN FCADORC F ON F.ID_CADORC = O.ID_CADORC JOIN DESFOR T ON T.CODIF = F.CODIF
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
+
+// Each accredited bidder once per lote of the process.
+const char* const kCredenciado = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:L} LOTE, F.CODTIP, F.INSMF, F.NOME,
+    CASE WHEN P.TIPO_EMPRESA = 'ME' THEN '01' WHEN P.TIPO_EMPRESA = 'EPP' THEN '02' ELSE '99' END TIPOEMPRESA,
+    COALESCE(F.TELEF,COALESCE(F.FAX,F.CELULAR)) FONE,
+    COALESCE(F.EMAIL,COALESCE(F.EMAIL_PESSOAL,COALESCE(F.EMAIL_COTACAO,F.EMAIL_PEDIDO))) EMAIL, P.DTCREDE,
+    COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
+                                  WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
+                                  ELSE '06' END
+              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
+    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
+    '' URLPUBLICACAO,
+    COALESCE((SELECT FIRST 1 PU.DTPUB FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),C.DTREAL) DTPUB
+  FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLIC_SESSAO S ON S.NUMLIC = C.NUMLIC
+  JOIN PROLICS P ON P.NUMLIC = S.NUMLIC AND P.SESSAO = S.SESSAO JOIN DESFOR F ON F.CODIF = P.CODIF
+  WHERE C.DTREAL BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S' AND P.STATUS = 'A')";
+
+const char* const kImpedimento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, F.CODTIP, F.INSMF, F.NOME, '' REFEDITAL
+  FROM CADLIC C JOIN CADLIC_SESSAO S ON S.NUMLIC = C.NUMLIC
+  JOIN PROLICS P ON P.NUMLIC = S.NUMLIC AND P.SESSAO = S.SESSAO JOIN DESFOR F ON F.CODIF = P.CODIF
+  WHERE C.DTREAL BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S' AND P.STATUS <> 'A')";
+
+const char* const kMatriz = R"(SELECT DISTINCT C.CODTCE, C.NUMERO, C.ANO, C.DATAE, L.NOME, L.CPF
+  FROM CADLIC C JOIN LICITCOMISS L ON L.NUMLIC = C.NUMLIC JOIN COMISSAO O ON O.CODCOMISS = L.CODCOMISS
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S' AND L.CARGO = 'Presidente')";
+
+const char* const kSubTipo = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.TIPOOBJETO_TCE SUBTIPO1,
+    C.FORMAPARTICIPACAO SUBTIPO2, COALESCE(C.OBJETOLICTCE,'005') SUBTIPO3
+  FROM CADLIC C
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND COALESCE(C.CHAMADAPUB,'N')='S')";
+
+const char* const kBemVinculador = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:L} LOTE,
+    COALESCE(O.CODBEM,O.SEQUENCIAL) CODBEM
+  FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLICITACAO D ON D.NUMLIC = C.NUMLIC
+  JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND COALESCE(C.CHAMADAPUB,'N')='S')";
+
+std::vector<Campo> chave() {
+    return {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
+            N("AnoEdital", 4, "ANO")};
+}
+
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
+    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    return a;
+}
+
+}  // namespace
+
+const DescritorArquivo& CredenciamentoChamamentoPublico() {
+    const auto S = QStringLiteral("S");
+    const CondicaoLinha sessao = em("SESSAOPUB", {S});
+    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
+    const CondicaoLinha pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
+
+    static const DescritorArquivo d{
+        QStringLiteral("CredenciamentoChamamentoPublico.xml"),
+        QStringLiteral("CredenciamentoChamamentoPublico_Schema"),
+        {secao({QStringLiteral("CredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("UrlEdital", 1000, "URLEDITAL"),
+                      D("DataPublicacaoEdital", 10, "DTPUB"),
+                      N("VeiculoPublicacaoEdital", 2, "TIPOPUBL"),
+                      T("DescricaoVeiculoPublicacaoEdital", 250, "NOMPUBL"),
+                      T("UrlPublicacaoEdital", 1000, "URLPUBLICACAO"),
+                      D("DataAberturaSessao", 10, "DTREAL").se(sessao),
+                      T("HoraAberturaSessao", 5, "HORREAL").se(sessao),
+                      T("LocalAberturaSessao", 250, "LOCAL").se(sessao),
+                      T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
+                      N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
+                      D("DataAutuacaoProcessoAdministrativo", 10, "PROCESSO_DATA"),
+                      T("ObjetoContratacao", 250, "DISCR"),
+                      T("JustificativaNecessidadeContratacao", 5000, "JUSTIFCONTRATACAOTCE"),
+                      T("BaseLegalContratacao", 250, "BASELEGAL"),
+                      N("NaturezaContratacao", 2, "NATUREZATCE")
+                          .se(em("NATUREZATCE", {QStringLiteral("17"), QStringLiteral("18")})),
+                      N("TipoContratacao", 2, "TIPOOBJETOTCE"),
+                      V("ValorTotalContratacao", 17, "VALOR"),
+                      T("PrazoCredenciamento", 4, "PRAZOCRED"),
+                      T("PrazoVigencia", 4, "PRAZOEXEC")})},
+               consulta(kChamamento)),
+         secao({QStringLiteral("ArquivoEditalCredenciamentoChamamentoPublico"),
+                mais(chave(), {T("NomeArquivoEdital", 50, "ARQEDITAL")})},
+               consulta(kArquivoEdital)),
+         secao({QStringLiteral("OrcamentoCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("CodigoOrgao", 6, "ORGAO"),
+                      T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
+                      N("CodigoFuncao", 2, "FUNCAO"),
+                      N("CodigoSubfuncao", 3, "SUBFUNCAO"),
+                      N("CodigoPrograma", 4, "PROGRAMA"),
+                      T("CodigoAcao", 5, "PROJATIV"),
+                      N("CategoriaEconomicaDespesa", 1, "CATEGORIA"),
+                      N("GrupoNaturezaDespesa", 1, "GRUPO"),
+                      N("ModalidadeAplicacao", 2, "MODALIDADE"),
+                      N("ElementoDespesa", 2, "ELEMENTO"),
+                      N("CodigoEspecificacaoFonteDestinacaoRecurso", 3, "VINGRUPO"),
+                      V("Valor", 17, "VALOR"),
+                      T("RecursoConvenio", 1, "CONVENIO"),
+                      T("DescricaoConvenio", 250, "NOMECONV").se(em("CONVENIO", {S}))})},
+               consulta(kOrcamento))
+             .foraEmpPubMista(),
+         secao({QStringLiteral("LoteCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("DescricaoLote", 500, "DESCR"),
+                      V("ValorTotalLote", 17, "VALOR"),
+                      N("TipoInstrumentoContratacao", 2, "TIPO"),
+                      N("ModoExecucaoFornecimento", 2, "MODOEXEC"),
+                      Tab("DescricaoModoExecucaoFornecimento", 250, 8, "MODOEXEC")
+                          .se(em("MODOEXEC", {QStringLiteral("05")})),
+                      T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC")
+                          .se(fora("TIPOOBJETOTCE", {QStringLiteral("04")})),
+                      N("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)})},
+               consulta(kLote)),
+         secao({QStringLiteral("ItemCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("CodigoItem", 6, "ITEM"),
+                      N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
+                      T("DescricaoItem", 1000, "DISC1"),
+                      V("QuantidadeItem", 21, "QUAN1"),
+                      N("UnidadeMedida", 3, "UNIDTCE"),
+                      Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
+                      V("ValorUnitarioItem", 21, "UNITARIO"),
+                      V("ValorTotalItem", 17, "TOTAL")})},
+               consulta(kItem)),
+         secao({QStringLiteral("PesquisaMercadoItemCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("CodigoItem", 6, "ITEM"),
+                      N("FontePesquisa", 2, "FONTEPES"),
+                      Tab("DescricaoFontePesquisa", 250, 11, "FONTEPES"),
+                      D("DataBaseFontePesquisa", 10, "DATAORC")})},
+               consulta(kPesquisa)),
+         secao({QStringLiteral("FornecedorPesquisaCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("CodigoItem", 6, "ITEM"),
+                      T("NomeFornecedorPrestador", 200, "NOME"),
+                      N("CnpjCpfFornecedorPrestador", 14, "INSMF")})},
+               consulta(kFornecedorPesquisa)),
+         secao({QStringLiteral("ProponenteCredenciado"),
+                mais(chave(),
+                     {T("CodigoLote", 5, "LOTE"),
+                      N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                      N("NumeroIdentificacaoProponente", 14, "INSMF"),
+                      T("NomeProponente", 200, "NOME"),
+                      N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica),
+                      Tab("DescricaoTipoEmpresa", 250, 14, "TIPOEMPRESA")
+                          .se(todas({pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")})})),
+                      T("TelefoneProponente", 20, "FONE"),
+                      T("EmailProponente", 50, "EMAIL"),
+                      D("DataHomologacaoCredenciamento", 10, "DTCREDE"),
+                      N("VeiculoDivulgacaoCredenciamento", 2, "TIPOPUBL"),
+                      T("DescricaoVeiculoDivulgacaoCredenciamento", 250, "NOMPUBL"),
+                      T("UrlDivulgacaoCredenciamento", 1000, "URLPUBLICACAO"),
+                      D("DataDivulgacaoCredenciamento", 10, "DTPUB")})},
+               consulta(kCredenciado)),
+         secao({QStringLiteral("ImpedimentoCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                      N("NumeroIdentificacaoProponente", 14, "INSMF"),
+                      T("NomeProponente", 200, "NOME"),
+                      T("ReferenciaEditalImpedimento", 250, "REFEDITAL")})},
+               consulta(kImpedimento)),
+         secao({QStringLiteral("MatrizResponsaveisCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {Ato("TipoAtoPraticado"),
+                      D("DataAto", 10, "DATAE"),
+                      T("NomeResponsavelPeloAto", 200, "NOME"),
+                      N("CpfResponsavelPeloAto", 11, "CPF")})},
+               consulta(kMatriz))
+             .comAtos({QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("18"),
+                       QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("31")}),
+         secao({QStringLiteral("SubTipoCredenciamentoChamamentoPublico"),
+                mais(chave(),
+                     {N("SubTipoContratacao1", 3, "SUBTIPO1"),
+                      N("SubTipoContratacao2", 3, "SUBTIPO2"),
+                      N("SubTipoContratacao3", 3, "SUBTIPO3"),
+                      Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3")
+                          .se(em("SUBTIPO3", {QStringLiteral("005")}))})},
+               consulta(kSubTipo)),
+         secao({QStringLiteral("BemVinculadorCredenciamentoChamamentoPublico"),
+                mais(chave(), {T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
+               consulta(kBemVinculador))}};
+    return d;
+}
+
+}  // namespace cidades::contratacao

@@ -110,8 +110,9 @@ TEST_F(Contratacao, EmpateNoPrimeiroLugarNaoInterrompeAGeracao) {
     const auto resultado = doTipo(todos, "ResultadoLicitacao");
     ASSERT_EQ(resultado.size(), 2u);
     EXPECT_EQ(resultado[0].valor("NumeroIdentificacaoLicitanteVencedor"), "18473652000109");
-    ASSERT_EQ(avisos.avisos.size(), 1);
-    EXPECT_TRUE(avisos.avisos.front().startsWith("Remessa incompleta"));
+    // The whole remittance is written: no warning, the run ends with its success message.
+    EXPECT_TRUE(avisos.avisos.isEmpty()) << avisos.avisos.join("|").toStdString();
+    EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
 }
 
 // A suspension from 20 March to 10 April: in April the end of the suspension is an

@@ -70,11 +70,6 @@ std::vector<Campo> chaveAta() {
             N("AnoEdital", 4, "ANO"), T("NumeroArp", 16, "ATA"), N("AnoArp", 4, "ANOATA")};
 }
 
-std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
-    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
-    return a;
-}
-
 }  // namespace
 
 const DescritorArquivo& AtaRegistroPrecos() {

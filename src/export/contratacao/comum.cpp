@@ -55,4 +55,26 @@ CondicaoLinha comEdital() {
                                 QStringLiteral("12")});
 }
 
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
+    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    return a;
+}
+
+std::vector<Campo> camposOrcamento() {
+    return {T("CodigoOrgao", 6, "ORGAO"),
+            T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
+            N("CodigoFuncao", 2, "FUNCAO"),
+            N("CodigoSubfuncao", 3, "SUBFUNCAO"),
+            N("CodigoPrograma", 4, "PROGRAMA"),
+            T("CodigoAcao", 5, "PROJATIV"),
+            N("CategoriaEconomicaDespesa", 1, "CATEGORIA"),
+            N("GrupoNaturezaDespesa", 1, "GRUPO"),
+            N("ModalidadeAplicacao", 2, "MODALIDADE"),
+            N("ElementoDespesa", 2, "ELEMENTO"),
+            N("CodigoEspecificacaoFonteDestinacaoRecurso", 3, "VINGRUPO"),
+            V("Valor", 17, "VALOR"),
+            T("RecursoConvenio", 1, "CONVENIO"),
+            T("DescricaoConvenio", 250, "NOMECONV").se(em("CONVENIO", {QStringLiteral("S")}))};
+}
+
 }  // namespace cidades::contratacao

@@ -37,6 +37,12 @@ CondicaoLinha fora(const char* coluna, QStringList valores);
 // "NumeroEdital" and "AnoEdital" are left out for the natures 09 to 12.
 CondicaoLinha comEdital();
 
+// The two lists one after the other.
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b);
+// The budget allocation of an accession or a public call: organ, unit, function to element,
+// funding-source specification, value and agreement.
+std::vector<Campo> camposOrcamento();
+
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();
 const DescritorArquivo& Licitacao();

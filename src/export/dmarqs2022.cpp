@@ -7,19 +7,12 @@
 #include "db/query.h"
 #include "export/arquivos.h"
 #include "export/relatorioerros.h"
+#include "db/inteiro.h"
 #include "export/zip.h"
 
 namespace cidades {
 
 namespace {
-
-int lerInteiro(const QString& texto) {
-    bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw db::ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(texto).toStdString());
-    return n;
-}
 
 // The entity text is one code or the codes of the consolidated choice joined by ", ".
 std::vector<int> entidadesDoTexto(const QString& texto) {
@@ -108,8 +101,8 @@ void TDmArqs_2022::Log(const QString& Erro, const QString& Descricao, const QStr
 }
 
 void TDmArqs_2022::periodo(const QString& mes, const QString& exercicio, QString& ini, QString& fim) {
-    const int m = lerInteiro(mes);
-    const int ano = lerInteiro(exercicio);
+    const int m = db::lerInteiro(mes);
+    const int ano = db::lerInteiro(exercicio);
     const QDate primeiro(ano, m, 1);
     if (!primeiro.isValid())
         throw db::ConversionError(QStringLiteral("'%1.%2' is not a valid date").arg(mes, exercicio).toStdString());
@@ -240,8 +233,8 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
     execucao_ = ContextoExecucao{};
     execucao_.tipo = tipo;
-    execucao_.exercicio = lerInteiro(Exerc);
-    execucao_.mes = lerInteiro(Mes.left(2));
+    execucao_.exercicio = db::lerInteiro(Exerc);
+    execucao_.mes = db::lerInteiro(Mes.left(2));
     execucao_.inicio = QDate(execucao_.exercicio, execucao_.mes, 1);
     execucao_.fim = execucao_.inicio.addMonths(1).addDays(-1);
     execucao_.entidades = entidadesDoTexto(Entidade);

@@ -1,5 +1,7 @@
 #include "export/tabelastce.h"
 
+#include "db/inteiro.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -540,26 +542,6 @@ constexpr bool siglasUnicas(const Sigla* inicio, const Sigla* fim) {
 static_assert(siglasUnicas(std::begin(kTabela28), std::end(kTabela28)));
 static_assert(siglasUnicas(std::begin(kTabela29), std::end(kTabela29)));
 
-// Integer text as the run-time library reads it: leading blanks, an optional sign, digits.
-int lerInteiro(const QString& codigo) {
-    qsizetype i = 0;
-    const qsizetype n = codigo.size();
-    while (i < n && codigo[i] == u' ') ++i;
-    bool negativo = false;
-    if (i < n && (codigo[i] == u'-' || codigo[i] == u'+')) negativo = codigo[i++] == u'-';
-    long long v = 0;
-    const qsizetype inicio = i;
-    for (; i < n; ++i) {
-        const QChar c = codigo[i];
-        if (c < u'0' || c > u'9') break;
-        v = v * 10 + (c.unicode() - u'0');
-        if (v > std::numeric_limits<int>::max()) break;
-    }
-    if (i == inicio || i != n || v > std::numeric_limits<int>::max())
-        throw db::ConversionError("'" + codigo.toStdString() + "' is not a valid integer value");
-    return static_cast<int>(negativo ? -v : v);
-}
-
 QString procurarSigla(const Sigla* inicio, const Sigla* fim, const QString& codigo) {
     for (const Sigla* s = inicio; s != fim; ++s)
         if (codigo == QStringView(s->codigo)) return QString::fromUtf16(s->texto);
@@ -572,7 +554,8 @@ QString Retorna_Tabela_TCE(int tabela, const QString& codigo) {
     if (tabela < 1 || tabela > 33) return QString();
     if (tabela == 28) return procurarSigla(std::begin(kTabela28), std::end(kTabela28), codigo);
     if (tabela == 29) return procurarSigla(std::begin(kTabela29), std::end(kTabela29), codigo);
-    const int chave = lerInteiro(codigo);
+    // Leading blanks, an optional sign and digits, as codes are read elsewhere.
+    const int chave = db::lerInteiro(codigo, db::Brancos::SoAEsquerda);
     const auto it = std::lower_bound(std::begin(kEntradas), std::end(kEntradas), std::pair(tabela, chave),
                                      [](const Entrada& e, const std::pair<int, int>& k) {
                                          return std::pair(e.tabela, e.codigo) < k;

@@ -1,5 +1,7 @@
 #include "pcasp/contacorrente.h"
 
+#include "db/inteiro.h"
+
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -16,12 +18,7 @@ QVariant CamposContaCorrente::paraVariant() const {
     return {};
 }
 
-int lerExercicio(const QString& exercicio) {
-    bool ok = false;
-    const int ano = exercicio.trimmed().toInt(&ok);
-    if (!ok) throw db::ConversionError("'" + exercicio.toStdString() + "' is not a valid integer value");
-    return ano;
-}
+int lerExercicio(const QString& exercicio) { return db::lerInteiro(exercicio); }
 
 namespace cc {
 

@@ -1,5 +1,7 @@
 #include "pcasp/pcasp.h"
 
+#include "db/inteiro.h"
+
 #include "db/error.h"
 #include "db/filtroempresa.h"
 
@@ -75,12 +77,7 @@ TPCASP::~TPCASP() {
     }
 }
 
-int TPCASP::ano() const {
-    bool ok = false;
-    const int v = FExercicio.trimmed().toInt(&ok);
-    if (!ok) throw db::ConversionError("'" + FExercicio.toStdString() + "' is not a valid integer value");
-    return v;
-}
+int TPCASP::ano() const { return db::lerInteiro(FExercicio); }
 
 QString TPCASP::FiltraDB(const QString& ALIAS, const QString& TPFILTRO) const {
     return db::filtroEmpresa(FDB, ALIAS, TPFILTRO);

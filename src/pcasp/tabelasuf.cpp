@@ -1,5 +1,7 @@
 #include "pcasp/tabelasuf.h"
 
+#include "db/inteiro.h"
+
 #include <algorithm>
 
 #include "db/error.h"
@@ -89,9 +91,7 @@ QString TCatec::ToString(TPCASPUF Uf, const QString&) const {
 }
 
 QString TCodre::ToString(TPCASPUF Uf, const QString& _Exerc) const {
-    bool ok = false;
-    const int ano = _Exerc.trimmed().toInt(&ok);
-    if (!ok) throw db::ConversionError("'" + _Exerc.toStdString() + "' is not a valid integer value");
+    const int ano = db::lerInteiro(_Exerc);
     const RegraUF& r = regraUF(Uf);
     const int n = ano >= 2021 ? r.codre2021 : ano >= 2019 ? r.codre2019 : ano == 2018 ? r.codre2018 : r.codre;
     QString s = Codre;

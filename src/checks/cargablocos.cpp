@@ -133,7 +133,7 @@ std::vector<BlocoCarga> montaBlocos() {
                  "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
                  {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
                   carga("FONRO", "", "SELECT * FROM FONRO")}});
-    // RO: the block loads when the specification code 604 is missing.
+    // RO: the block loads when the source code (FONCODIGO) 604 is missing.
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
         b.push_back({"RO", ano, ano == 2023 ? anoMaximo : 2022, false, ano, false,

@@ -136,7 +136,7 @@ TEST(CodigosPorEstado, TabelaDeCasos) {
         {GRUPO, "RS", "2022", "x", Sim},
         {GRUPO, "SP", "2021", "19", Sim},
         {GRUPO, "SP", "2020", "19", Nao},
-        // specification code
+        // source code (FONCODIGO)
         {CODIGO, "RS", "2023", "500", Nao},
         {CODIGO, "RS", "2023", "0500", Sim},
         {CODIGO, "RN", "2021", "0040", Sim},
@@ -247,7 +247,7 @@ TEST(CodigosPorEstado, DiferemDasListasDaCargaSoOndeSeSabe) {
     }
     comparaComCarga(FONRO, "CE", 2022, "FONRO", {2899000002}, {}, {});
     comparaComCarga(FONRO, "CE", 2023, "FONRO", {2899000002}, {}, {});
-    // PB: the group and specification sets equal the loads
+    // PB: the group and source-code sets equal the loads
     comparaComCarga(GRUPO, "PB", 2022, "FONGRUPO", {}, {662}, {});
     comparaComCarga(GRUPO, "PB", 2023, "FONGRUPO", {}, {}, {});
     comparaComCarga(CODIGO, "PB", 2018, "FONCODIGO", {}, {}, {});

@@ -40,7 +40,7 @@ CondicaoLinha comEdital();
 // The two lists one after the other.
 std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b);
 // The budget allocation of an accession or a public call: organ, unit, function to element,
-// funding-source specification, value and agreement.
+// funding-source group (VINGRUPO), value and agreement.
 std::vector<Campo> camposOrcamento();
 
 // The files, in run order (ordem.cpp).

@@ -1,0 +1,58 @@
+#pragma once
+// The floor of a run: its statements fetched through the client API and nothing else, each
+// row fetched into the statement's own output message and left there.
+#include <QDate>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.h"
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace bench {
+
+// The statement with each named marker (":INI") turned into "?"; `nomes` gets the names in
+// order, upper case. Quoted texts and comments are left alone.
+std::string posicional(std::string_view sql, std::vector<std::string>& nomes);
+
+class BuscaCrua {
+public:
+    // Attaches on its own, with the connection's user, password and character set.
+    explicit BuscaCrua(const db::ConnectionParams& p);
+    ~BuscaCrua();
+    BuscaCrua(const BuscaCrua&) = delete;
+    BuscaCrua& operator=(const BuscaCrua&) = delete;
+
+    // Prepares, binds and fetches every statement in turn, all in one read-committed
+    // transaction (record versions, waiting), as the data layer reads; returns the rows.
+    // Parameters are DATE or TIMESTAMP, looked up by name in `datas`.
+    long buscar(const std::vector<std::string>& instrucoes, const std::map<std::string, QDate>& datas);
+
+    // One statement on its own, with its plan as the engine chose it.
+    struct Medida {
+        long linhas = 0;
+        double segundos = 0;
+        std::string plano;
+    };
+    Medida medir(const std::string& instrucao, const std::map<std::string, QDate>& datas);
+
+private:
+    long executar(const std::vector<std::string>& instrucoes, const std::map<std::string, QDate>& datas,
+                  std::string* plano);
+    Firebird::IAttachment* att_ = nullptr;
+};
+
+// The same statements through the data layer on `c`, every column of every row read; returns
+// the rows.
+long buscarCamada(db::Connection& c, const std::vector<std::string>& instrucoes,
+                  const std::map<std::string, QDate>& datas);
+
+// One line per statement: its rows, its time bare and through the data layer, and its plan.
+void detalharInstrucoes(db::Connection& c, BuscaCrua& crua, const std::vector<std::string>& instrucoes,
+                        const std::map<std::string, QDate>& datas);
+
+}  // namespace bench

@@ -15,12 +15,13 @@ namespace bench {
 namespace {
 
 // Bumped whenever popularEmpresa changes what it writes.
-constexpr int kVersaoDados = 1;
+constexpr int kVersaoDados = 2;
 
-// Runs `corpo` for I = 1 .. n inside the engine; the body sees the factor as :F.
+// Runs `corpo` for I = 1 .. n inside the engine; the body sees the factor as :F and has a
+// date variable :D of its own.
 void bloco(db::Connection& c, long n, int fator, const std::string& corpo) {
     c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE F INTEGER = " + std::to_string(fator) +
-              "; BEGIN WHILE (I <= " + std::to_string(n) + ") DO BEGIN " + corpo + " I = I + 1; END END");
+              "; DECLARE D DATE; BEGIN WHILE (I <= " + std::to_string(n) + ") DO BEGIN " + corpo + " I = I + 1; END END");
 }
 
 // The first bytes of the scripts' digest: part of the database's file name.
@@ -51,7 +52,7 @@ void atualizarEstatisticas(db::Connection& c) {
 std::string descreverBase(int f) {
     return std::to_string(100000 * f) + " suppliers, " + std::to_string(400000 * f) +
            " commitments over 2022, " + std::to_string(1500 * f) + " allocations in 4 units, " +
-           std::to_string(20000 * f) + " procurements (" + std::to_string(4000 * f) + " homologated in March), " +
+           std::to_string(20000 * f) + " procurements (" + std::to_string(4000 * f) + " in March), " +
            std::to_string(5000 * f) + " lots, " + std::to_string(200000 * f) + " final prices, " +
            std::to_string(100000 * f) + " items, " + std::to_string(50000 * f) + " contracts, " +
            std::to_string(100000 * f) + " receipts, " + std::to_string(2000 * f) + " agreements";
@@ -151,10 +152,12 @@ void popularEmpresa(db::Connection& c, int f) {
           "'Presidente ' || :I, 'Presidente', 'Servidor Efetivo', 'Agente Administrativo'); "
           "INSERT INTO MEMBROS (CODCOMISS, CPF, NOME, CARGO, CARGOTP, TELEFONE) VALUES (:I, '529.982.247-25', "
           "'Membro ' || :I, 'Membro', 'Cargo Comissão', '(28) 99999-0000');");
-    // Procurements with notice and opening in March; one in five homologated in March (the
-    // others over the other months); one in eight with two lots, one in ten a work; five
-    // items, a price survey, a president, a session with four bidders.
+    // Procurements: one in five runs in March (notice, opening, homologation), the others in
+    // the other months; one in eight with two lots, one in ten a work; five items, a price
+    // survey, a president, a session with four bidders.
     bloco(c, 20000 * F, f,
+          "D = IIF(MOD(:I, 5) = 0, DATE '2022-03-01', DATEADD(MOD(:I, 11) + IIF(MOD(:I, 11) >= 2, 1, 0) MONTH TO "
+          "DATE '2022-01-01')); "
           "INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, NUMERO, ANO, PROCESSO, PROCESSO_ANO, PROCESSO_DATA, "
           "NATUREZATCE, TIPOOBJETOTCE, TIPOOBJETO_TCE, FORMAPARTICIPACAO, ESPECIETCE, ESPECIETCE_NRO, "
           "AUTORIZACAO_TCE, REGISTROPRECO, OBRA, CHAMADAPUB, CARONA, MICROEMPRESA, COMP, CODMOD, PRAZOEX, PRAZOEXTP, "
@@ -164,11 +167,9 @@ void popularEmpresa(db::Connection& c, int f) {
           "'02'), '002', '001', LPAD(MOD(:I, 8) + 1, 2, '0'), MOD(:I, 4) + 1, LPAD(MOD(:I, 3) + 1, 2, '0'), "
           "IIF(MOD(:I, 5) = 0, 'S', 'N'), IIF(MOD(:I, 10) = 0, 'S', 'N'), IIF(MOD(:I, 50) = 0, 'S', 'N'), "
           "IIF(MOD(:I, 40) = 0, 'S', 'N'), MOD(:I, 2), MOD(:I, 7) + 2, MOD(:I, 13), 12, 'M', 1000 + :I, "
-          "DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), DATE '2022-02-15', "
-          "DATEADD(MOD(:I + 7, 31) DAY TO DATE '2022-03-01'), '09:00', DATEADD(MOD(:I + 11, 31) DAY TO DATE "
-          "'2022-03-01'), IIF(MOD(:I, 5) = 0, DATEADD(MOD(:I + 9, 31) DAY TO DATE '2022-03-01'), "
-          "DATEADD(MOD(:I, 28) DAY TO DATEADD(MOD(:I, 11) + IIF(MOD(:I, 11) >= 2, 1, 0) MONTH TO DATE '2022-01-01'))), "
-          "DATEADD(MOD(:I + 10, 31) DAY TO DATE '2022-03-01'), 'Sala de Licitações', 'Aquisição de materiais de "
+          "DATEADD(MOD(:I, 28) DAY TO :D), DATEADD(14 DAY TO :D), DATEADD(MOD(:I + 7, 28) DAY TO :D), '09:00', "
+          "DATEADD(MOD(:I + 11, 28) DAY TO :D), DATEADD(MOD(:I + 9, 28) DAY TO :D), "
+          "DATEADD(MOD(:I + 10, 28) DAY TO :D), 'Sala de Licitações', 'Aquisição de materiais de "
           "consumo e prestação de serviços para as secretarias municipais, conforme termo de referência do "
           "processo ' || :I, IIF(MOD(:I, 3) = 0, 'MENOR PRECO GLOBAL', 'MENOR PRECO POR ITEM'), "
           "IIF(MOD(:I, 7) = 4, 'Revogada por conveniência administrativa', NULL)); "
@@ -186,7 +187,7 @@ void popularEmpresa(db::Connection& c, int f) {
           "INSERT INTO ICADORC_FIC (ID_CADORC, ITEM, FICHA, VALOR) VALUES (:I, 1, MOD(:I, " + fichas + ") + 1, 500 + :I); "
           "INSERT INTO FCADORC (ID_CADORC, CODIF, NOME) VALUES (:I, MOD(:I, " + P + ") + 1, 'Cotante A ' || :I); "
           "INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) VALUES (:I, 'S', 'Diário Oficial', "
-          "'DOM/ES', DATE '2022-03-01'); "
+          "'DOM/ES', :D); "
           "INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (:I, MOD(:I, 100 * :F) + 1, "
           "'Presidente ' || MOD(:I, 100 * :F), '111.444.777-35', 'Presidente'); "
           "INSERT INTO CADLIC_SESSAO (NUMLIC, SESSAO) VALUES (:I, 1); "
@@ -216,62 +217,66 @@ void popularEmpresa(db::Connection& c, int f) {
           "INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, TIPO_EMPRESA, IDENTIFIC, STATUS, USA_PREFERENCIA) VALUES "
           "((:I - 1) / 4 + 1, 1, MOD(:I * 3, " + P + ") + 1, IIF(MOD(:I, 3) = 0, 'ME', 'EPP'), 'Participante', "
           "IIF(MOD(:I, 20) = 0, 'N', 'A'), IIF(MOD(:I, 2) = 0, 'S', 'N'));");
-    // Contracts signed from January to April, some amended, terminated, suspended or ending
-    // in March, with items and publications; amended items (some with a previous price of
-    // zero), apostilles, inspectors designated in March; a commitment for every fifth
-    // contract, liquidated by invoice and paid in March.
+    // Contracts signed over the year, some amended, terminated, suspended or ending later, with
+    // items and publications; amended items (some with a previous price of zero), apostilles,
+    // inspectors; a commitment for every fifth contract, liquidated by invoice and paid in the
+    // month of the contract's events (:D).
     const std::string base = std::to_string(400000 * F);
     const std::string cod = "LPAD(:I, 7, '0') || '/22'";
     bloco(c, 50000 * F, f,
+          "D = DATEADD(MOD(:I, 12) MONTH TO DATE '2022-01-01'); "
           "INSERT INTO CONTRATOS (CODIGO, ANO, NUMLIC, EMPRESA, CODIF, DTASSI, VIGENI, VIGENF, VALCON, OBJETO, "
           "JUSTIFICATIVA) VALUES (" + cod + ", 2022, MOD(:I, " + procs + ") + 1, MOD(:I, 4) + 1, MOD(:I * 3, " + P +
-          ") + 1, DATEADD(MOD(:I, 120) DAY TO DATE '2022-01-01'), DATEADD(MOD(:I, 120) DAY TO DATE '2022-01-01'), "
-          "DATEADD(MOD(:I, 400) DAY TO DATE '2022-03-01'), 1000 + MOD(:I, 90000), 'Objeto do contrato ' || :I, "
+          ") + 1, DATEADD(MOD(:I * 7, 365) DAY TO DATE '2022-01-01'), DATEADD(MOD(:I * 7, 365) DAY TO DATE "
+          "'2022-01-01'), DATEADD(365 + MOD(:I, 400) DAY TO DATE '2022-01-01'), 1000 + MOD(:I, 90000), "
+          "'Objeto do contrato ' || :I, "
           "IIF(MOD(:I, 9) = 0, 'Justificativa ' || :I, NULL)); "
           "IF (MOD(:I, 10) = 0) THEN INSERT INTO CONTRATOSADITAMENTO (CODIGO, CONTRATO, TERMO, TIPOHIST, DATAINSC, "
           "DTLAN, DATAENCERRAMENTO, DESCRICAO) VALUES (:I, " + cod + ", LPAD(MOD(:I, 99), 3, '0') || '/22', "
-          "IIF(MOD(:I, 20) = 0, 'Rescisão', 'Aditivo'), DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), "
-          "DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), DATEADD(MOD(:I, 90) DAY TO DATE '2022-03-01'), "
+          "IIF(MOD(:I, 20) = 0, 'Rescisão', 'Aditivo'), DATEADD(MOD(:I, 28) DAY TO :D), "
+          "DATEADD(MOD(:I, 28) DAY TO :D), DATEADD(MOD(:I, 90) DAY TO :D), "
           "'Termo ' || :I); "
           "IF (MOD(:I, 25) = 0) THEN INSERT INTO CONTRATOS_SUSPENSAO (CONTRATO, DTINI, DTFIM, MOTIVO) VALUES "
-          "(" + cod + ", DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), DATEADD(MOD(:I, 60) DAY TO "
-          "DATE '2022-03-10'), 'Suspensão ' || :I); "
+          "(" + cod + ", DATEADD(MOD(:I, 28) DAY TO :D), DATEADD(10 + MOD(:I, 60) DAY TO "
+          ":D), 'Suspensão ' || :I); "
           "IF (MOD(:I, 50) = 0) THEN INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO) VALUES "
           "(" + cod + ", MOD(:I, " + P + ") + 1, 'G'); "
           "INSERT INTO CONTRATOSITEMLICIT (CONTRATO, ITEM, LOTELIC, CADPRO, QTD, VLUNIT, VLTOTAL, PERC_BDI, "
           "TABELA_OBRA) VALUES (" + cod + ", 1, IIF(MOD(:I, 2) = 0, 'LOTE00001', 'LOTE00002'), 'P' || (MOD(:I, "
           "1000 * :F) + 1), 10, 100 + MOD(:I, 50), 10 * (100 + MOD(:I, 50)), IIF(MOD(:I, 10) = 0, 20, NULL), NULL); "
           "INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, VEICPUB, DTPUB) VALUES (" + cod + ", "
-          "'A', MOD(:I, 9) + 1, DATEADD(MOD(:I, 120) DAY TO DATE '2022-01-02')); "
+          "'A', MOD(:I, 9) + 1, DATEADD(1 + MOD(:I * 7, 365) DAY TO DATE '2022-01-01')); "
           "IF (MOD(:I, 10) = 0) THEN INSERT INTO CONTRATOS_ITENSADIT (CODADIT, QTD_ADITADA, VL_UNITARIO, "
           "VL_UNITARIO_ANT) VALUES (:I, 12, 110, IIF(MOD(:I, 30) = 0, 0, 100)); "
           "IF (MOD(:I, 20) = 5) THEN BEGIN INSERT INTO CONTRATOSAPOSTILAMENTO (CONTRATO, TERMO, DTLAN, "
           "DATAENCERRAMENTO) VALUES (" + cod + ", LPAD(MOD(:I, 99), 3, '0') || '/22', DATEADD(MOD(:I, "
-          "31) DAY TO DATE '2022-03-01'), DATE '2022-12-31'); INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, "
-          "VEICPUB, DTPUB) VALUES (" + cod + ", 'P', 1, DATE '2022-03-31'); END "
+          "28) DAY TO :D), DATE '2022-12-31'); INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, "
+          "VEICPUB, DTPUB) VALUES (" + cod + ", 'P', 1, DATEADD(27 DAY TO :D)); END "
           "IF (MOD(:I, 50) = 25) THEN INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO, PORT, DATA_PORT, "
-          "DATAINI) VALUES (" + cod + ", MOD(:I, " + P + ") + 1, 'F', 'P' || :I, DATE '2022-03-01', "
-          "DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01')); "
+          "DATAINI) VALUES (" + cod + ", MOD(:I, " + P + ") + 1, 'F', 'P' || :I, :D, "
+          "DATEADD(MOD(:I, 28) DAY TO :D)); "
           "IF (MOD(:I, 5) = 0) THEN BEGIN INSERT INTO DESPES (PKEMP, NEMPG, DATAE, VADEM, CODIF, FICHA, CONTRATO) "
-          "VALUES (" + base + " + :I, " + base + " + :I, DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), 5000, "
+          "VALUES (" + base + " + :I, " + base + " + :I, DATEADD(MOD(:I, 28) DAY TO :D), 5000, "
           "MOD(:I * 3, " + P + ") + 1, MOD(:I, " + fichas + ") + 1, " + cod + "); "
           "INSERT INTO VIEWLIQ (PKEMP, NUMSUB, DATAE, VALOR, VADEM, DOC) VALUES (" + base + " + :I, 1, "
-          "DATE '2022-03-20', 2500, 5000, 'NOTA FISCAL'); INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, VALOR, "
-          "NFE_CHAVE_ACESSO, UF_ORIGEM) VALUES (" + base + " + :I, 1, :I, DATE '2022-03-20', 2500, "
+          "DATEADD(19 DAY TO :D), 2500, 5000, 'NOTA FISCAL'); INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, VALOR, "
+          "NFE_CHAVE_ACESSO, UF_ORIGEM) VALUES (" + base + " + :I, 1, :I, DATEADD(19 DAY TO :D), 2500, "
           "IIF(MOD(:I, 2) = 0, LPAD(:I, 44, '3'), NULL), 'ES'); INSERT INTO RATEIO_PAGAMENTO (PKEMP, NUMSUB, DTLAN, "
-          "VALOR, TIPODOCFINAN, DESCR_TIPODOCFINAN) VALUES (" + base + " + :I, 1, DATE '2022-03-25', 2500, "
+          "VALOR, TIPODOCFINAN, DESCR_TIPODOCFINAN) VALUES (" + base + " + :I, 1, DATEADD(24 DAY TO :D), 2500, "
           "MOD(:I, 3) + 1, 'Documento ' || :I); END");
     c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (1, 'Outros')");
     c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (2, 'Ordem bancária')");
     c.execute("INSERT INTO TIPO_DOC_FINANCEIRO (CODIGO, DESCR) VALUES (3, 'Cheque')");
-    // The works of every tenth procurement: its contracts run it, with two measurements in March.
+    // The works of every tenth procurement: its contracts run it, with two measurements in the
+    // work's month (:D).
     c.execute("UPDATE CONTRATOS SET NUMOBRA = NUMLIC WHERE MOD(NUMLIC, 10) = 0");
     bloco(c, 2000 * F, f,
+          "D = DATEADD(MOD(:I, 12) MONTH TO DATE '2022-01-01'); "
           "INSERT INTO CADOBRAMEDICAO (NUMOBRA, MEDICAO, SEQMEDOBRA, DTMED, DTINI, DTFIM, TIPOMED, PERCMED, VALOR, "
-          "NOTA) VALUES (10 * :I, :I, 1, DATEADD(MOD(:I, 31) DAY TO DATE '2022-03-01'), DATE '2022-02-01', "
-          "DATE '2022-02-28', 'M', 10, 1000, IIF(MOD(:I, 2) = 0, :I, NULL)); "
+          "NOTA) VALUES (10 * :I, :I, 1, DATEADD(MOD(:I, 28) DAY TO :D), DATEADD(-1 MONTH TO :D), "
+          "DATEADD(-1 DAY TO :D), 'M', 10, 1000, IIF(MOD(:I, 2) = 0, :I, NULL)); "
           "INSERT INTO CADOBRAMEDICAO (NUMOBRA, MEDICAO, SEQMEDOBRA, DTMED, DTINI, DTFIM, TIPOMED, PERCMED, VALOR) "
-          "VALUES (10 * :I, NULL, 2, DATE '2022-03-31', DATE '2022-03-01', DATE '2022-03-30', 'C', 0, 0);");
+          "VALUES (10 * :I, NULL, 2, DATEADD(27 DAY TO :D), :D, DATEADD(26 DAY TO :D), 'C', 0, 0);");
 }
 
 }  // namespace bench

@@ -340,11 +340,49 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         case TipoPasso::Mensagem:
             v_.mensagens().mostra(texto(p.sql), TipoMensagem::Informacao);
             break;
+        case TipoPasso::Salta:
+            achou = true;
+            break;
+        case TipoPasso::CargaFaltantes: {
+            db::DataSet& dv = v_.CDSVERIFICA;
+            FechaAoSair fechaVerifica(dv);
+            FechaAoSair fechaCarga(ds);
+            abre(dv, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(p.tabela)) + filtroWhere, p.indice);
+            abre(ds, QString::fromUtf8(p.sql) + filtroWhere, "");
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), p.anoLista ? p.anoLista : b.anoArquivo))
+                if (!dv.findKey({db::Value(l.texto(0))})) escreveLinha(QLatin1String(p.tabela), l);
+            break;
+        }
+        case TipoPasso::Reformata: {
+            FechaAoSair fechaReformata(ds);
+            abre(ds, QString::fromUtf8(p.sql) + filtroWhere, "");
+            reformata(ds, p.tabela, p.linhas);
+            break;
+        }
         }
         if (achou) {
             if (p.saltar < 0) return;
             i += static_cast<std::size_t>(p.saltar);
         }
+    }
+}
+
+void MotorCarga::reformata(db::DataSet& ds, const char* coluna, int digitos) {
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const db::Value atual = ds.value(coluna);
+        if (atual.isNull()) continue;  // no code to rewrite; zero would clash with a real "00"
+        const std::int64_t n = inteiro(QString::fromStdString(atual.toString()));
+        const QString novo = QStringLiteral("%1").arg(n < 0 ? -n : n, digitos, 10, QLatin1Char('0'));
+        ds.edit();
+        ds.setValue(coluna, db::Value(n < 0 ? QLatin1Char('-') + novo : novo));
+        ds.post();
+    }
+    // One batch; the rows the database refuses go back and the user learns why.
+    if (ds.applyUpdates(-1) > 0) {
+        QStringList motivos;
+        for (const db::ApplyError& e : ds.applyErrors()) motivos << QString::fromStdString(e.message);
+        ds.cancelUpdates();
+        v_.VErros = QStringLiteral("Erro :") + motivos.join(QLatin1Char('\r'));
     }
 }
 

@@ -25,12 +25,21 @@
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
+//   Salta        skip the next `saltar` steps (with a probe before it: an "or" of two probes, or
+//                an if/else of one).
+//   CargaFaltantes  open CDSVERIFICA on "SELECT * FROM <tabela>" (+ filter " where ...") with the
+//                index `indice`, CDSAUX on `sql`; write only the rows of the list `tabela` whose
+//                code (first cell) the index does not find in CDSVERIFICA; then close both.
+//   Reformata    open CDSAUX on `sql`; rewrite the column `tabela` of every row as its whole number
+//                with at least `linhas` digits; apply them in one batch (refused rows go back and
+//                their errors go to VErros); a value that is not a whole number ends the block.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem,
+                       Salta, CargaFaltantes, Reformata };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -39,7 +48,7 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; Reformata: digits
 };
 
 constexpr int anoMinimo = 0;

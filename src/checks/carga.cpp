@@ -1,5 +1,6 @@
 #include "checks/carga.h"
 
+#include <QStringList>
 #include <exception>
 
 #include "checks/cargablocos.h"
@@ -54,11 +55,13 @@ std::int64_t inteiro(const QString& s) {
     return n;
 }
 
-// Group and application codes with at least three digits ("1" -> "001").
-QString tresDigitos(const QString& s) {
+// A code with at least that many digits ("1" -> "01" or "001").
+QString comDigitos(const QString& s, int digitos) {
     const std::int64_t n = inteiro(s);
-    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'));
 }
+// Group and application codes with at least three digits ("1" -> "001").
+QString tresDigitos(const QString& s) { return comDigitos(s, 3); }
 
 bool vazio(const TextoLista& t) { return !t || t->trimmed().isEmpty(); }
 
@@ -343,6 +346,9 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         case TipoPasso::Salta:
             achou = true;
             break;
+        case TipoPasso::Reformata:
+            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela, p.digitos);
+            break;
         case TipoPasso::CargaFaltantes: {
             db::DataSet& dv = v_.CDSVERIFICA;
             FechaAoSair fechaVerifica(dv);
@@ -353,12 +359,6 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
                 if (!dv.findKey({db::Value(l.texto(0))})) escreveLinha(QLatin1String(p.tabela), l);
             break;
         }
-        case TipoPasso::Reformata: {
-            FechaAoSair fechaReformata(ds);
-            abre(ds, QString::fromUtf8(p.sql) + filtroWhere, "");
-            reformata(ds, p.tabela, p.linhas);
-            break;
-        }
         }
         if (achou) {
             if (p.saltar < 0) return;
@@ -367,21 +367,20 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
     }
 }
 
-void MotorCarga::reformata(db::DataSet& ds, const char* coluna, int digitos) {
+void MotorCarga::reformata(const QString& sql, const char* coluna, int digitos) {
+    db::DataSet& ds = v_.CDSAUX;
+    FechaAoSair fecha(ds);
+    abre(ds, sql, "");
+    // A code that is not a number ends the block; the rows edited before it are not applied.
     for (ds.first(); !ds.eof(); ds.next()) {
-        const db::Value atual = ds.value(coluna);
-        if (atual.isNull()) continue;  // no code to rewrite; zero would clash with a real "00"
-        const std::int64_t n = inteiro(QString::fromStdString(atual.toString()));
-        const QString novo = QStringLiteral("%1").arg(n < 0 ? -n : n, digitos, 10, QLatin1Char('0'));
+        const QString codigo = comDigitos(ds.value(coluna).toQString(), digitos);
         ds.edit();
-        ds.setValue(coluna, db::Value(n < 0 ? QLatin1Char('-') + novo : novo));
+        ds.setValue(coluna, db::Value(codigo));
         ds.post();
     }
-    // One batch; the rows the database refuses go back and the user learns why.
     if (ds.applyUpdates(-1) > 0) {
         QStringList motivos;
         for (const db::ApplyError& e : ds.applyErrors()) motivos << QString::fromStdString(e.message);
-        ds.cancelUpdates();
         v_.VErros = QStringLiteral("Erro :") + motivos.join(QLatin1Char('\r'));
     }
 }

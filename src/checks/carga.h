@@ -53,9 +53,9 @@ private:
     void aplica(db::DataSet& ds);
     bool abreSonda(db::DataSet& ds, const QString& sql, const char* indice);
     void escreveLinha(const QString& tabela, const LinhaLista& linha);
-    // Every value of the column as a whole number of at least that many digits, applied in one batch.
-    void reformata(db::DataSet& ds, const char* coluna, int digitos);
     QString texto(const char* s) const;
+    // Rewrites a code column with at least `digitos` digits and applies all rows in one call.
+    void reformata(const QString& sql, const char* coluna, int digitos);
 
     TVerificacoesCadastro& v_;
 };

@@ -25,21 +25,20 @@
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
-//   Salta        skip the next `saltar` steps (with a probe before it: an "or" of two probes, or
-//                an if/else of one).
+//   Salta        skip the next `saltar` steps: the else branch of a probe above it.
+//   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
+//                row as a whole number of at least `digitos` digits ("1" -> "001"), apply them all
+//                in one call; refused rows go to VErros and the block goes on.
 //   CargaFaltantes  open CDSVERIFICA on "SELECT * FROM <tabela>" (+ filter " where ...") with the
 //                index `indice`, CDSAUX on `sql`; write only the rows of the list `tabela` whose
 //                code (first cell) the index does not find in CDSVERIFICA; then close both.
-//   Reformata    open CDSAUX on `sql`; rewrite the column `tabela` of every row as its whole number
-//                with at least `linhas` digits; apply them in one batch (refused rows go back and
-//                their errors go to VErros); a value that is not a whole number ends the block.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem,
-                       Salta, CargaFaltantes, Reformata };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata,
+                       CargaFaltantes };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -48,7 +47,8 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; Reformata: digits
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int digitos = 3;   // Reformata: least digits of the rewritten codes
 };
 
 constexpr int anoMinimo = 0;

@@ -340,11 +340,34 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         case TipoPasso::Mensagem:
             v_.mensagens().mostra(texto(p.sql), TipoMensagem::Informacao);
             break;
+        case TipoPasso::RenumeraGrupos:
+            renumeraGrupos(QString::fromUtf8(p.sql), p.linhas);
+            break;
         }
         if (achou) {
             if (p.saltar < 0) return;
             i += static_cast<std::size_t>(p.saltar);
         }
+    }
+}
+
+void MotorCarga::renumeraGrupos(const QString& sql, int digitos) {
+    db::DataSet& ds = v_.CDSAUX;
+    FechaAoSair fecha(ds);
+    abre(ds, sql, "");
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const std::int64_t n = inteiro(ds.value("FONGRUPO").toQString());
+        ds.edit();
+        ds.setValue("FONGRUPO", db::Value(n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'))));
+        const db::Value& tipo = ds.value("FONTIPO");
+        if (tipo.isNull() || tipo.toQString().trimmed().isEmpty()) ds.setValue("FONTIPO", db::Value(QStringLiteral("1")));
+        ds.post();
+    }
+    // The whole batch goes at once; a refused row is reported, not silently dropped.
+    if (ds.applyUpdates(-1) > 0) {
+        const QString motivo = ds.applyErrors().empty() ? QString() : QString::fromStdString(ds.applyErrors().front().message);
+        ds.cancelUpdates();
+        v_.VErros = QStringLiteral("Erro :") + motivo;
     }
 }
 

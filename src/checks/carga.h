@@ -52,6 +52,8 @@ private:
     bool guarda(db::DataSet& ds, F&& passo);
     void aplica(db::DataSet& ds);
     bool abreSonda(db::DataSet& ds, const QString& sql, const char* indice);
+    // Source-group codes rewritten in place, at least `digitos` digits (see RenumeraGrupos).
+    void renumeraGrupos(const QString& sql, int digitos);
     void escreveLinha(const QString& tabela, const LinhaLista& linha);
     QString texto(const char* s) const;
 

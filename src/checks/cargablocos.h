@@ -25,12 +25,16 @@
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
+//   RenumeraGrupos open `sql` (source groups) in CDSAUX; every row gets FONGRUPO rewritten as its
+//                whole-number value with at least `linhas` digits and FONTIPO "1" when it has
+//                none; the rows are applied together (a refused row goes to VErros). A code that
+//                is not a whole number raises, and nothing of the step is applied.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, RenumeraGrupos };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -39,7 +43,7 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; RenumeraGrupos: digits
 };
 
 constexpr int anoMinimo = 0;

@@ -178,3 +178,36 @@ TEST(CargaMaMt, ARewrittenGroupTheDatabaseRefusesIsReported) {
     EXPECT_EQ(umTexto(k, "SELECT LIST(FONGRUPO, ',') FROM (SELECT FONGRUPO FROM FONGRUPO ORDER BY FONGRUPO)"), "008,1,3,7,9");
     EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONCODIGO"), 33);
 }
+
+TEST(CargaMaMt, TellingRowsOfTheDerivedLists) {
+    const struct {
+        const char* uf;
+        const char* ano;
+        const char* sql;
+        const char* esperado;
+    } casos[] = {
+        {"MA", "2019", "SELECT DESCRICAO FROM FONRO WHERE FONRO = 57", "Transferências de Convênios de Outras Instituições"},
+        {"MA", "2019", "SELECT VINCULADO FROM FONCODIGO WHERE FONCODIGO = '35'", "N"},
+        {"MA", "2021", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '31'",
+         "Transferências de Recursos do Estado para a Assistência Social "},
+        {"MA", "2020", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '30'",
+         "Transferências Fundo a Fundo de Recursos do SUS provenientes do Governo Estadual"},
+        {"MA", "2024", "SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '9'", "Recursos Recursos condicionado"},
+        {"MT", "2015", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '80'", "Consignações e Retenções"},
+        {"MT", "2020", "SELECT DESCRICAO FROM FONRO WHERE FONRO = 70000",
+         "Transferências da União decorrentes de emedas parlamentares individuais (§ 9., art.166 CF)"},
+        {"MT", "2020", "SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '5'", "Contrapartida - Convênios Federais"},
+        {"MT", "2020", "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '24'",
+         "Outras Transferências de Convênios ou Contratos de Repasse da União (não relacionados à Educação/Saúde/Assist. Social)"},
+        {"MT", "2023", "SELECT DESCRICAO FROM FONRO WHERE FONRO = 3110800",
+         "Identificação das Transferências da União decorrentes de emendas parlamentares individuais recebidas para enfrentamento do "
+         "Coronavírus"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.ano + " " + c.sql);
+        BaseVerificacoes base;
+        base.empresa(c.ano, c.uf);
+        base.cria()->ATUALIZA_FONTES();
+        EXPECT_EQ(umTexto(base.conexao, c.sql), c.esperado);
+    }
+}

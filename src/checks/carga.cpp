@@ -1,5 +1,6 @@
 #include "checks/carga.h"
 
+#include <QStringList>
 #include <exception>
 
 #include "checks/cargablocos.h"
@@ -340,8 +341,14 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         case TipoPasso::Mensagem:
             v_.mensagens().mostra(texto(p.sql), TipoMensagem::Informacao);
             break;
+        case TipoPasso::Salta:
+            achou = true;
+            break;
+        case TipoPasso::Reformata:
+            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela);
+            break;
         case TipoPasso::RenumeraGrupos:
-            renumeraGrupos(QString::fromUtf8(p.sql), p.linhas);
+            reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.linhas, true);
             break;
         }
         if (achou) {
@@ -351,23 +358,25 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
     }
 }
 
-void MotorCarga::renumeraGrupos(const QString& sql, int digitos) {
+void MotorCarga::reformata(const QString& sql, const char* coluna, int digitos, bool tipoVazio) {
     db::DataSet& ds = v_.CDSAUX;
     FechaAoSair fecha(ds);
     abre(ds, sql, "");
+    // A code that is not a number ends the block; the rows edited before it are not applied.
     for (ds.first(); !ds.eof(); ds.next()) {
-        const std::int64_t n = inteiro(ds.value("FONGRUPO").toQString());
+        const std::int64_t n = inteiro(ds.value(coluna).toQString());
         ds.edit();
-        ds.setValue("FONGRUPO", db::Value(n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'))));
-        const db::Value& tipo = ds.value("FONTIPO");
-        if (tipo.isNull() || tipo.toQString().trimmed().isEmpty()) ds.setValue("FONTIPO", db::Value(QStringLiteral("1")));
+        ds.setValue(coluna, db::Value(n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'))));
+        if (tipoVazio) {
+            const db::Value& tipo = ds.value("FONTIPO");
+            if (tipo.isNull() || tipo.toQString().trimmed().isEmpty()) ds.setValue("FONTIPO", db::Value(QStringLiteral("1")));
+        }
         ds.post();
     }
-    // The whole batch goes at once; a refused row is reported, not silently dropped.
     if (ds.applyUpdates(-1) > 0) {
-        const QString motivo = ds.applyErrors().empty() ? QString() : QString::fromStdString(ds.applyErrors().front().message);
-        ds.cancelUpdates();
-        v_.VErros = QStringLiteral("Erro :") + motivo;
+        QStringList motivos;
+        for (const db::ApplyError& e : ds.applyErrors()) motivos << QString::fromStdString(e.message);
+        v_.VErros = QStringLiteral("Erro :") + motivos.join(QLatin1Char('\r'));
     }
 }
 

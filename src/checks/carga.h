@@ -52,10 +52,11 @@ private:
     bool guarda(db::DataSet& ds, F&& passo);
     void aplica(db::DataSet& ds);
     bool abreSonda(db::DataSet& ds, const QString& sql, const char* indice);
-    // Source-group codes rewritten in place, at least `digitos` digits (see RenumeraGrupos).
-    void renumeraGrupos(const QString& sql, int digitos);
     void escreveLinha(const QString& tabela, const LinhaLista& linha);
     QString texto(const char* s) const;
+    // Rewrites a code column with at least `digitos` digits (with tipoVazio, an empty FONTIPO
+    // becomes "1") and applies all rows in one call.
+    void reformata(const QString& sql, const char* coluna, int digitos = 3, bool tipoVazio = false);
 
     TVerificacoesCadastro& v_;
 };

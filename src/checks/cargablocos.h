@@ -25,16 +25,19 @@
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
-//   RenumeraGrupos open `sql` (source groups) in CDSAUX; every row gets FONGRUPO rewritten as its
-//                whole-number value with at least `linhas` digits and FONTIPO "1" when it has
-//                none; the rows are applied together (a refused row goes to VErros). A code that
+//   Salta        skip the next `saltar` steps: the else branch of a probe above it.
+//   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
+//                row as a whole number of at least three digits ("1" -> "001"), apply them all
+//                in one call; refused rows go to VErros and the block goes on.
+//   RenumeraGrupos a Reformata of FONGRUPO on `sql` (no filter) with at least `linhas` digits
+//                ("01" -> "1" with one), that also sets FONTIPO "1" where it is empty. A code that
 //                is not a whole number raises, and nothing of the step is applied.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, RenumeraGrupos };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata, RenumeraGrupos };
 
 struct PassoCarga {
     TipoPasso tipo;

@@ -82,15 +82,15 @@ TEST_F(Contratacao, EmpresaPublicaOuMistaNaoGravaOrcamento) {
     const struct {
         int tipo;
         int orcamentos;
-    } casos[] = {{2, 3}, {7, 0}, {9, 0}, {5, 3}};
+    } casos[] = {{2, 4}, {7, 0}, {9, 0}, {5, 4}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.tipo);
         c.execute("UPDATE TABEMPRESA SET TIPO = " + std::to_string(k.tipo) + " WHERE EMPRESA = 1");
         const auto todos = registros(gerar("EditalLicitacao.xml"));
         EXPECT_EQ(doTipo(todos, "OrcamentoContratacao").size(), static_cast<std::size_t>(k.orcamentos));
-        EXPECT_EQ(doTipo(todos, "LoteEdital").size(), 3u);
+        EXPECT_EQ(doTipo(todos, "LoteEdital").size(), 6u);
         const auto contratacoes = doTipo(todos, "Contratacao");
-        ASSERT_EQ(contratacoes.size(), 2u);
+        ASSERT_EQ(contratacoes.size(), 4u);
         const bool mista = k.tipo == 7 || k.tipo == 9;
         EXPECT_EQ(contratacoes[0].tem("ServicoNaturezaContinua"), mista);
     }
@@ -167,7 +167,7 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     const auto edital = registros(ler(caminho("EditalLicitacao.xml")));
     // Without an opening date the finalisation year is unknown.
     const auto contratacoes = doTipo(edital, "Contratacao");
-    ASSERT_EQ(contratacoes.size(), 4u);
+    ASSERT_EQ(contratacoes.size(), 6u);
     int semAbertura = 0;
     for (const auto& r : contratacoes) {
         if (!r.valor("DataAberturaLicitacao").isEmpty()) continue;

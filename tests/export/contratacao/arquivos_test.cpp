@@ -250,11 +250,11 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
         const char* arquivo;
         const char* registro;
         int quantos;
-    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 3},
-                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 15},
-                 {"Licitacao.xml", "<LicitanteImpedido>", 2},
+    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 6},
+                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 60},
+                 {"Licitacao.xml", "<LicitanteImpedido>", 3},
                  {"Licitacao.xml", "<AvaliacaoPropostaLote>", 5},
-                 {"Licitacao.xml", "<ComissaoLicitacao>", 2},
+                 {"Licitacao.xml", "<ComissaoLicitacao>", 5},
                  {"InstrumentoContratual.xml", "<InstrumentoContratacao>", 8},
                  {"InstrumentoContratual.xml", "<LoteContratado>", 4},
                  {"InstrumentoContratual.xml", "<ItemContratado>", 3},
@@ -279,14 +279,28 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>RSC<", 1},
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>IES<", 1},
                  {"Ocorrencias.xml", "<TermoRescisao>", 1},
-                 {"BemVinculador.xml", "<BemVinculador>", 1},
-                 {"ContratacaoDireta.xml", "<ContratacaoDireta>", 2},
-                 {"AtaRegistroPrecos.xml", "<ItemAtaRegistroPrecos>", 2},
-                 {"ConcessaoAdesaoAtaRegistroPrecos.xml", "<ItemConcessaoAtaRegistroPrecos>", 1}};
+                 {"BemVinculador.xml", "<BemVinculador>", 2},
+                 {"ContratacaoDireta.xml", "<ContratacaoDireta>", 3},
+                 {"ContratacaoDireta.xml", "<OrcamentoContratacaoDireta>", 1},
+                 {"ContratacaoDireta.xml", "<MatrizResponsaveisContratacaoDireta>", 14},
+                 {"ContratacaoDireta.xml", "<BemVinculadorContratacaoDireta>", 1},
+                 {"AtaRegistroPrecos.xml", "<ItemAtaRegistroPrecos>", 3},
+                 {"AtaRegistroPrecos.xml", "<OrgaoGerenciadoAtaRegistroPrecos>", 1},
+                 {"ConcessaoAdesaoAtaRegistroPrecos.xml", "<ItemConcessaoAtaRegistroPrecos>", 1},
+                 {"AdesaoAtaRegistroPrecos.xml", "<AdesaoAtaRegistroPrecos>", 1},
+                 {"AdesaoAtaRegistroPrecos.xml", "<MatrizResponsaveisAdesaoAtaRegistroPrecos>", 1},
+                 {"CredenciamentoChamamentoPublico.xml", "<CredenciamentoChamamentoPublico>", 1},
+                 {"CredenciamentoChamamentoPublico.xml", "<ProponenteCredenciado>", 3},
+                 {"CredenciamentoChamamentoPublico.xml", "<ImpedimentoCredenciamentoChamamentoPublico>", 1}};
     for (const auto& k : casos) {
         const QByteArray xml = ler(dir.path() + "/" + k.arquivo);
         EXPECT_EQ(erroXml(xml), QString()) << k.arquivo;
         EXPECT_EQ(xml.count(k.registro), k.quantos) << k.arquivo << " " << k.registro;
+    }
+    // Every file but the sanctions, which have no source, holds records.
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        const auto todos = registros(ler(dir.path() + "/" + d->arquivo));
+        EXPECT_EQ(todos.empty(), d->arquivo == QStringLiteral("Sancao.xml")) << d->arquivo.toStdString();
     }
     EXPECT_TRUE(QFile::exists(dir.path() + "/" + QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")));
 }

@@ -1,7 +1,9 @@
 /* Small company database for the contracting files, March 2022: a works procurement with two
    lotes, a price-registration procurement without lotes, an annulled and a revoked one, a
    contract signed, one terminated, one suspended and one ending, bidders with a tie and
-   impeded bidders, two commissions, a works entry. */
+   impeded bidders, two commissions, a works entry; a works public call with accredited and
+   impeded bidders, and two accessions to other bodies' price records, one without contract
+   and one with. */
 INSERT INTO CADCLI (CGC, MEXER, EST, EMPRESA) VALUES ('27.165.745/0001-67', '2022', 'ES', 1);
 
 INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, NOME_AUTORID, CPF_AUTORID, ENDERECO, FONE, EMAIL_EMPRESA) VALUES (1, 'PREFEITURA MUNICIPAL', '057E0200001', 2, 'Prefeito Municipal', '529.982.247-25', 'Av. José Grillo, 301 - Centro', '(28) 3547-1000', 'licitacao@prefeitura.es.gov.br');

@@ -8,9 +8,9 @@
      one lote), opened on 7 March, with its budget, a price survey of two builders, the
      proposal of Construtora Serrana ratified on 11 March and published on 14 March, its
      commission president and a works entry.
-   - Procurement 13: accession of 22 March to the tyre price record 004/2022 of the Município
-     de Venda Nova do Imigrante, with its budget and president; its contract 0021/2022 with
-     Real Veículos e Peças is signed on 1 April.
+   - Procurement 13: accession of 22 March to the asphalt-patching price record 004/2022 of
+     the Município de Venda Nova do Imigrante, with its budget, president and works entry;
+     its contract 0021/2022 with Construtora Serrana is signed on 1 April.
    - Procurement 14: public call to accredit food stores for the municipal food-basket
      benefit, edital on 2 March, proposals from 3 to 22 March, session on 23 March: two
      companies and a farmer accredited, one store impeded.
@@ -39,16 +39,16 @@ INSERT INTO CADPRO_PROPOSTA (NUMLIC, SESSAO, CODIF, ITEM, ITEMP, LOTELIC, SUBEM,
 INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) VALUES (12, 'S', 'Diário Oficial dos Municípios', 'DOM/ES - AMUNES', '14.03.2022');
 INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (12, 1, 'Wellington Luís Frisso', '693.714.825-91', 'Presidente');
 
--- 13: accession to another body's price record, with its contract.
+-- 13: accession to another body's works price record, with its contract.
 UPDATE DESFOR SET CODIGO_SAE = '062E0200001' WHERE CODIF = 29;
-INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, CODTCE_CARONA_RP, NUMERO, ANO, PROCESSO, PROCESSO_ANO, PROCESSO_DATA, NATUREZATCE, TIPOOBJETOTCE, ESPECIETCE, AUTORIZACAO_TCE, REGISTROPRECO, OBRA, CHAMADAPUB, CARONA, CODIF_ORGAO_CARONA, NOME_ORGAO_CARONA_RP, CONTROLE_ATA_ORGAO_CARONA, ANO_ORGAO_CARONA, DT_ATA_ORGAO_CARONA, COMP, CODMOD, PRAZOEX, PRAZOEXTP, VALOR, DATAE, DTREAL, DTPUB, DISCR, JUSTIFCONTRATACAOTCE) VALUES (13, 1, '2022.057E0200001.00013', '2022.062E0200001.00004', '013/2022', 2022, '1305/2022', 2022, '07.03.2022', '02', '02', '07', '01', 'S', 'N', 'N', 'S', 29, 'Prefeitura Municipal de Venda Nova do Imigrante', '004/2022', 2022, '22.03.2022', 2, 2, 12, 'M', 27540.00, '16.03.2022', '22.03.2022', '24.03.2022', 'Adesão à ata de registro de preços de pneus para a frota municipal', 'Pneus dos caminhões da coleta de lixo no limite de desgaste');
-INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO, PROCLIC) VALUES (13, 13, NULL);
-INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO_TCE) VALUES ('010.001.0001', 'Pneu 275/80 R22,5 radial para caminhão', '133');
-INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, LOTELIC, QUAN1, VAMED1, VATOMED1, VATOMAX) VALUES (13, 1, '010.001.0001', NULL, 12, 2295.0, 27540.00, 27540.00);
-INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES (13, 3, 27540.00);
+INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, CODTCE_CARONA_RP, NUMERO, ANO, PROCESSO, PROCESSO_ANO, PROCESSO_DATA, NATUREZATCE, TIPOOBJETOTCE, TIPOOBJETO_TCE, FORMAPARTICIPACAO, OBJETOLICTCE, ESPECIETCE, AUTORIZACAO_TCE, REGISTROPRECO, OBRA, CHAMADAPUB, CARONA, CODIF_ORGAO_CARONA, NOME_ORGAO_CARONA_RP, CONTROLE_ATA_ORGAO_CARONA, ANO_ORGAO_CARONA, DT_ATA_ORGAO_CARONA, COMP, CODMOD, PRAZOEX, PRAZOEXTP, VALOR, DATAE, DTREAL, DTPUB, DISCR, DISCR8, JUSTIFCONTRATACAOTCE) VALUES (13, 1, '2022.057E0200001.00013', '2022.062E0200001.00004', '013/2022', 2022, '1305/2022', 2022, '07.03.2022', '02', '04', '002', '001', '002', '07', '01', 'S', 'S', 'N', 'S', 29, 'Prefeitura Municipal de Venda Nova do Imigrante', '004/2022', 2022, '22.03.2022', 2, 2, 12, 'M', 55080.00, '16.03.2022', '22.03.2022', '24.03.2022', 'Adesão à ata de registro de preços de recuperação de pavimento asfáltico (tapa-buracos)', 'INCC-DI', 'Buracos nas ruas do Centro e do bairro Vila Verde após as chuvas de março');
+INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO, PROCLIC) VALUES (13, 13, 4);
+INSERT INTO CADOBRA (SEQUENCIAL, PROCLIC, CODBEM, QUANT, BEMPUBLICO_TCE, LOCALIZACAO, PUB_LINK, TIPO_TCE, PERC_BDI) VALUES (4, 4, 'CT-ASF-01', 600, '77', 'Ruas do Centro e do bairro Vila Verde - Conceição do Castelo/ES', 'tapa_buracos_2022.kml', '01', 24.0);
+INSERT INTO CADEST (CADPRO, DISC1, TIPOPRO_TCE) VALUES ('010.001.0001', 'Recuperação de pavimento asfáltico com CBUQ, tapa-buracos (m²)', '137');
+INSERT INTO CADPROLIC (NUMLIC, ITEM, CADPRO, LOTELIC, QUAN1, VAMED1, VATOMED1, VATOMAX) VALUES (13, 1, '010.001.0001', NULL, 600, 91.8, 55080.00, 55080.00);
+INSERT INTO CADPRO_FICHA_PREVISTA (NUMLIC, FICHA, VALOR) VALUES (13, 7, 55080.00);
 INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (13, 1, 'Wellington Luís Frisso', '693.714.825-91', 'Presidente');
-INSERT INTO CONTRATOS (CODIGO, ANO, NUMLIC, EMPRESA, CODIF, DTASSI, VIGENI, VIGENF, VALCON, OBJETO, TIPOPRAZO_TCE, INSTRUMENTO, ASSUNTO) VALUES ('0021/2022', 2022, 13, 1, 9, '01.04.2022', '01.04.2022', '31.12.2022', 27540.00, 'Fornecimento de pneus para caminhões, por adesão à ata 004/2022 de Venda Nova do Imigrante', '01', '01', '01');
-INSERT INTO CONTRATOS_RESPONSAVEL (NUMERO, CODIF, TIPO, PORT, DATA_PORT, DATAINI, DATAFIM) VALUES ('0021/2022', 18, 'G', '031/2022', '31.03.2022', '01.04.2022', '31.12.2022');
+INSERT INTO CONTRATOS (CODIGO, ANO, NUMLIC, EMPRESA, CODIF, DTASSI, VIGENI, VIGENF, VALCON, OBJETO, TIPOPRAZO_TCE, INSTRUMENTO, ASSUNTO) VALUES ('0021/2022', 2022, 13, 1, 8, '01.04.2022', '01.04.2022', '31.12.2022', 55080.00, 'Recuperação de pavimento asfáltico, por adesão à ata 004/2022 de Venda Nova do Imigrante', '01', '01', '01');
 INSERT INTO CONTRATOS_PUBLICACOES (CONTRATO, TIPO, VEICPUB, DTPUB) VALUES ('0021/2022', 'A', 1, '04.04.2022');
 
 -- 14: public call with accredited and impeded bidders.

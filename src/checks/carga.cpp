@@ -55,13 +55,11 @@ std::int64_t inteiro(const QString& s) {
     return n;
 }
 
-// A code with at least that many digits ("1" -> "01" or "001").
-QString comDigitos(const QString& s, int digitos) {
-    const std::int64_t n = inteiro(s);
-    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'));
-}
 // Group and application codes with at least three digits ("1" -> "001").
-QString tresDigitos(const QString& s) { return comDigitos(s, 3); }
+QString tresDigitos(const QString& s) {
+    const std::int64_t n = inteiro(s);
+    return n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
 
 bool vazio(const TextoLista& t) { return !t || t->trimmed().isEmpty(); }
 
@@ -359,6 +357,9 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
                 if (!dv.findKey({db::Value(l.texto(0))})) escreveLinha(QLatin1String(p.tabela), l);
             break;
         }
+        case TipoPasso::RenumeraGrupos:
+            reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.linhas, true);
+            break;
         }
         if (achou) {
             if (p.saltar < 0) return;
@@ -367,15 +368,19 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
     }
 }
 
-void MotorCarga::reformata(const QString& sql, const char* coluna, int digitos) {
+void MotorCarga::reformata(const QString& sql, const char* coluna, int digitos, bool tipoVazio) {
     db::DataSet& ds = v_.CDSAUX;
     FechaAoSair fecha(ds);
     abre(ds, sql, "");
     // A code that is not a number ends the block; the rows edited before it are not applied.
     for (ds.first(); !ds.eof(); ds.next()) {
-        const QString codigo = comDigitos(ds.value(coluna).toQString(), digitos);
+        const std::int64_t n = inteiro(ds.value(coluna).toQString());
         ds.edit();
-        ds.setValue(coluna, db::Value(codigo));
+        ds.setValue(coluna, db::Value(n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'))));
+        if (tipoVazio) {
+            const db::Value& tipo = ds.value("FONTIPO");
+            if (tipo.isNull() || tipo.toQString().trimmed().isEmpty()) ds.setValue("FONTIPO", db::Value(QStringLiteral("1")));
+        }
         ds.post();
     }
     if (ds.applyUpdates(-1) > 0) {

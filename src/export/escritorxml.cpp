@@ -147,7 +147,13 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
         return false;
     }
     if (tipo == FormatoRet::V && t == ValueType::Decimal) {
-        const std::string s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
+        std::string s;
+        try {
+            s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
+        } catch (const std::overflow_error&) {
+            return false;  // the general path reports it
+        }
+        if (!valorCabe(s, tamanho)) return false;
         out.append(s.data(), static_cast<qsizetype>(s.size()));
         return true;
     }
@@ -371,6 +377,64 @@ void EscritorXml::contarErro() {
 
 void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"); }
 
+// A value too large for its element is never cut into another number: the element stays
+// empty and the file is marked with an error.
+void EscritorXml::foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor,
+                                const QString& motivo) {
+    if (!aoValorForaDoFormato) {
+        contarErro();
+        return;
+    }
+    ValorForaDoFormato f;
+    f.arquivo = arq_;
+    f.registro = registro.elemento;
+    f.campo = campo.elemento;
+    f.tipo = campo.tipo;
+    f.tamanho = campo.tamanho;
+    f.idNumRegistro = Seq;
+    f.linha = terminadores_ + 1;
+    f.valor = valor;
+    f.motivo = motivo;
+    f.chave = chaveDaLinha();
+    aoValorForaDoFormato(f);
+}
+
+// "Licitação 12, Item 3" from the current row's key columns; NUMLIC by default.
+QString EscritorXml::chaveDaLinha() const {
+    if (!query_ || query_->eof()) return {};
+    static const std::vector<ColunaChave> padrao{{"NUMLIC", QStringLiteral("Licitação")}};
+    const std::vector<ColunaChave>& colunas = chave_.empty() ? padrao : chave_;
+    QStringList partes;
+    for (const ColunaChave& c : colunas) {
+        const int i = query_->fieldIndex(c.coluna);
+        if (i < 0) continue;
+        const QString v = query_->value(i).toQString().trimmed();
+        partes << c.rotulo + QLatin1Char(' ') + (v.isEmpty() ? QStringLiteral("(vazio)") : v);
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// A row the engine could not deliver (a value that overflows in the query): the message
+// names the file, the record and the last row read, the engine's text follows as detail.
+// The codes stay, so that a lost connection is still told as such.
+void EscritorXml::falhaLeitura(const db::DbError& erro, bool primeira) {
+    if (!arquivo_) throw erro;
+    QString onde;
+    if (primeira) {
+        onde = QStringLiteral("na primeira linha da consulta");
+    } else {
+        const QString chave = chaveDaLinha();
+        const QString numero = Ret(FormatoRet::N, QString::number(Seq - 1), 5);
+        onde = chave.isEmpty() ? QStringLiteral("na linha seguinte à do IdNumRegistro %1").arg(numero)
+                               : QStringLiteral("na linha seguinte a %1 (IdNumRegistro %2)").arg(chave, numero);
+    }
+    const QString registro =
+        registroAtual_.isEmpty() ? QString() : QStringLiteral(", registro \"%1\"").arg(registroAtual_);
+    const QString texto = QStringLiteral("Erro ao ler os dados do arquivo \"%1\"%2, %3.\r\rDetalhe: %4")
+                              .arg(arq_, registro, onde, QString::fromUtf8(erro.what()));
+    throw db::DbError(texto.toStdString(), erro.codes(), erro.sqlCode());
+}
+
 // ---- queries ------------------------------------------------------------------------------
 
 void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
@@ -381,7 +445,13 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     const std::string texto = S.toStdString();
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     vincularPeriodo(*query_, contexto);
-    query_->open();
+    try {
+        query_->open();
+    } catch (const db::DbError& e) {
+        // Prepared but not read: the first row's values broke it.
+        if (query_->fieldCount() > 0) falhaLeitura(e, true);
+        throw;
+    }
     linha_ = std::make_unique<LinhaQuery>(*query_);
     linha_->contexto_ = contexto;
     verificarCancelamento();
@@ -437,7 +507,9 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         case Campo::Origem::Coluna: {
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
-            valor = Ret(c.tipo, v, c.tamanho);
+            QString motivo;
+            if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
+            else foraDoFormato(registro, c, v.toQString(), motivo);
             break;
         }
         case Campo::Origem::Tabela: {
@@ -445,9 +517,13 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, v.toQString()), c.tamanho);
             break;
         }
-        case Campo::Origem::Calculado:
-            valor = Ret(c.tipo, c.calculo(linha), c.tamanho);
+        case Campo::Origem::Calculado: {
+            const QString calculado = c.calculo(linha);
+            QString motivo;
+            if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
+            else foraDoFormato(registro, c, calculado, motivo);
             break;
+        }
         case Campo::Origem::Vazio:
             valor = Ret(c.tipo, QString(), c.tamanho);
             break;
@@ -498,7 +574,11 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
             }
             linha_->ato_.clear();
         }
-        query_->next();
+        try {
+            query_->next();
+        } catch (const db::DbError& e) {
+            falhaLeitura(e, false);
+        }
         if (++linhas % kLinhasEntreEventos == 0) {
             progresso_->processEvents();
             if (cancela_) {
@@ -521,10 +601,16 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
     try {
         for (const Secao& s : descritor.secoes) {
             if (!s.executada(contexto)) continue;
+            registroAtual_ = s.registro.elemento;
+            chave_ = s.chave;
             SQL(s.consulta, &contexto);
             gravarRegistros(s.registro, s.atos);
         }
+        registroAtual_.clear();
+        chave_.clear();
     } catch (const LimiteRegistrosExcedido&) {
+        registroAtual_.clear();
+        chave_.clear();
         // The records written stay; the file ends at the limit and the run reports it.
         if (linha_) linha_->ato_.clear();
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/query.h"
 #include "db/value.h"
 #include "export/descritor.h"
@@ -41,6 +42,20 @@ public:
 class LimiteRegistrosExcedido : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A value too large for its element: the element is written empty, never cut.
+struct ValorForaDoFormato {
+    QString arquivo;     // "Licitacao.xml"
+    QString registro;    // record element
+    QString campo;       // element
+    FormatoRet tipo = FormatoRet::T;
+    int tamanho = 0;
+    int idNumRegistro = 0;
+    int linha = 0;       // line of the element in the file
+    QString valor;       // the value as read
+    QString motivo;      // "tem mais dígitos do que os 4 do campo"
+    QString chave;       // the row's key columns ("Licitação 12"), when known
 };
 
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
@@ -106,6 +121,9 @@ public:
     // Called with the file name and the limit when a file is cut at the limit.
     std::function<void(const QString& arquivo, int limite)> aoExcederLimite;
 
+    // Called for every value too large for its element; without it the file only counts an error.
+    std::function<void(const ValorForaDoFormato&)> aoValorForaDoFormato;
+
     // Counters of the error log: an error or a warning logged while the file is open.
     void contarErro();
     void contarAdvertencia();
@@ -127,6 +145,9 @@ private:
     void verificarCancelamento();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
+    void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
+    QString chaveDaLinha() const;
+    [[noreturn]] void falhaLeitura(const db::DbError& erro, bool primeira);
 
 
     db::Connection* conexao_ = nullptr;
@@ -146,6 +167,8 @@ private:
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;
+    QString registroAtual_;                              // record element of the section being read
+    std::vector<ColunaChave> chave_;                     // its key columns
 
     struct Marcas {
         QByteArray abreRegistro, fechaRegistro, fim;

@@ -50,7 +50,8 @@ const DescritorArquivo& credoresFornecedores() {
                "IIF(D.CEPCI='',(SELECT FIRST 1 CADCLI.CID FROM CADCLI),COALESCE (D.CEPCI,(SELECT FIRST 1 CADCLI.CID FROM CADCLI))) CIDADE, "
                "IIF(D.UF='',(SELECT FIRST 1 CADCLI.EST FROM CADCLI),COALESCE (D.UF,(SELECT FIRST 1 CADCLI.EST FROM CADCLI))) UF, "
                "IIF(D.TELEF='','(00) 0000-0000', COALESCE (D.TELEF,'(00) 0000-0000')) TELEF "
-               "FROM F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')"))}};
+               "FROM F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')"))
+                   .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
 
@@ -63,7 +64,8 @@ const DescritorArquivo& inscricoesGenericas() {
                  campo("CodigoIdentificacao", "T", 14, "CODIF"), campo("Nome", "T", 250, "NOME")}},
                fornecedoresDoPeriodo(
                "SELECT D.CODTIP, D.CODIF, D.NOME FROM F JOIN DESFOR D ON D.CODIF = F.CODIF "
-               "WHERE D.CODTIP NOT IN ('01','02','03')"))}};
+               "WHERE D.CODTIP NOT IN ('01','02','03')"))
+                   .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
 
@@ -91,7 +93,8 @@ const DescritorArquivo& licitacoes() {
                "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
                "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR ((SELECT COUNT(LT.LOTELIC) "
                "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC)>0), 2, 1) ITEMLOTE "
-               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM"))}};
+               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM"))
+                   .comChave({{"NUMLIC", QStringLiteral("Licitação")}})}};
     return d;
 }
 
@@ -115,7 +118,8 @@ const DescritorArquivo& itensLotesLicitacoes() {
                "F.CODTIP, COALESCE(F.AUDESP_NUMERO, F.CODIF) CODIF, CAST(C.DTHOM AS DATE) DTHOM, "
                "CAST(COALESCE(C.DTPUB,C.DTHOM) AS DATE) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))}};
+               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))
+                   .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};
     return d;
 }
 

@@ -416,7 +416,7 @@ QString EscritorXml::chaveDaLinha() const {
 
 // A row the engine could not deliver (a value that overflows in the query): the message
 // names the file, the record and the last row read, the engine's text follows as detail.
-// The codes stay, so that a lost connection is still told as such.
+// The codes stay, so that a lost connection is still told as such; the unfinished file goes.
 void EscritorXml::falhaLeitura(const db::DbError& erro, bool primeira) {
     if (!arquivo_) throw erro;
     QString onde;
@@ -432,6 +432,7 @@ void EscritorXml::falhaLeitura(const db::DbError& erro, bool primeira) {
         registroAtual_.isEmpty() ? QString() : QStringLiteral(", registro \"%1\"").arg(registroAtual_);
     const QString texto = QStringLiteral("Erro ao ler os dados do arquivo \"%1\"%2, %3.\r\rDetalhe: %4")
                               .arg(arq_, registro, onde, QString::fromUtf8(erro.what()));
+    descartarArquivo();
     throw db::DbError(texto.toStdString(), erro.codes(), erro.sqlCode());
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio_teste.h"
+#include "db/error.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/dmarqs2022.h"
@@ -184,6 +185,46 @@ TEST_F(Descritores, CancelarDentroDeUmArquivoGrande) {
     EXPECT_FALSE(w.arquivoAberto());
     EXPECT_FALSE(QFile::exists(caminho("Longo.xml")));
     EXPECT_FALSE(prog.arquivos.back().concluido);
+}
+
+// A row the engine cannot deliver (a value that overflows in the query) ends the file with
+// a message that names the file, the record and the last row read; the engine's text
+// follows as the detail and its codes stay. The earlier file of that name is kept.
+TEST_F(Descritores, LinhaIlegivelNomeiaArquivoERegistro) {
+    struct Caso {
+        int falha;  // the row whose value overflows
+        const char* onde;
+    };
+    const Caso casos[] = {
+        {3, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na linha seguinte a Item 2, Lote L2 "
+            "(IdNumRegistro 00002).\r\rDetalhe: "},
+        {1, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na primeira linha da consulta.\r\rDetalhe: "},
+    };
+    {
+        QFile antigo(caminho("Ler.xml"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    for (const Caso& c : casos) {
+        const QString consulta =
+            QStringLiteral("WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 5) "
+                           "SELECT I, 'L' || I LOTE, 9223372036854775807 * IIF(I = %1, 2, 0) X FROM S ORDER BY I")
+                .arg(c.falha);
+        const DescritorArquivo d{"Ler.xml", "Ler_Schema",
+                                 {secao(numero, consulta).comChave({{"I", "Item"}, {"LOTE", "Lote"}})}};
+        try {
+            w.gravarArquivo(d, ctx);
+            ADD_FAILURE() << "a falha não foi informada";
+        } catch (const db::DbError& e) {
+            const std::string texto = e.what();
+            EXPECT_EQ(texto.rfind(c.onde, 0), 0u) << texto;
+            EXPECT_NE(texto.find("overflow"), std::string::npos) << texto;
+            EXPECT_FALSE(e.codes().empty());
+        }
+        EXPECT_FALSE(w.arquivoAberto());
+        EXPECT_EQ(ler(caminho("Ler.xml")), "antigo");
+    }
 }
 
 TEST(OrdemExecucao, MensaisNaOrdemEContratacaoAindaSemArquivos) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "components/falhaarquivo.h"
@@ -515,7 +516,16 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         }
         case Campo::Origem::Tabela: {
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
-            valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, v.toQString()), c.tamanho);
+            const QString codigo = v.toQString();
+            try {
+                valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, codigo), c.tamanho);
+            } catch (const db::ConversionError&) {
+                // An integer code beyond the range of codes is the row's error; any other text
+                // that is no code still stops the run.
+                static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+                if (!inteiro.match(codigo).hasMatch()) throw;
+                foraDoFormato(registro, c, codigo, QStringLiteral("não é um código da tabela %1 do TCE-ES").arg(c.tabela));
+            }
             break;
         }
         case Campo::Origem::Calculado: {

@@ -187,6 +187,48 @@ TEST_F(Descritores, CancelarDentroDeUmArquivoGrande) {
     EXPECT_FALSE(prog.arquivos.back().concluido);
 }
 
+// Every kind of source goes through the same check: a column, an amount written on the
+// fast path, a calculated year and a court-table code beyond the range of codes. The
+// element is written empty, the record keeps its number and the file counts the errors.
+TEST_F(Descritores, ValoresForaDoFormatoFicamVaziosEContamErro) {
+    std::vector<ValorForaDoFormato> erros;
+    w.aoValorForaDoFormato = [&](const ValorForaDoFormato& f) { erros.push_back(f); };
+    const Registro r{"R",
+                     {campoSeq(), campo("Ano", "N", 4, "ANO"), campo("Valor", "V", 17, "VALOR"),
+                      campoCalculado("Fim", "N", 4, [](const Linha& l) { return l.texto("FIM"); }),
+                      campoTabela("Veiculo", "T", 50, 1, "VEIC")}};
+    const QString consulta = QStringLiteral(
+        "SELECT 7 NUMLIC, 2022 ANO, CAST(1234.5 AS NUMERIC(18,2)) VALOR, CAST('2023' AS VARCHAR(12)) FIM, "
+        "CAST('1' AS VARCHAR(12)) VEIC FROM RDB$DATABASE "
+        "UNION ALL SELECT 8, 99999, CAST(100000000000000 AS NUMERIC(18,2)), '176002022', '99999999999' "
+        "FROM RDB$DATABASE");
+    w.gravarArquivo({"Fora.xml", "Fora_Schema", {secao(r, consulta)}}, ctx);
+
+    ASSERT_EQ(erros.size(), 4u);
+    const QStringList campos{"Ano", "Valor", "Fim", "Veiculo"};
+    for (std::size_t i = 0; i < erros.size(); ++i) {
+        EXPECT_EQ(erros[i].campo, campos[int(i)]);
+        EXPECT_EQ(erros[i].arquivo, "Fora.xml");
+        EXPECT_EQ(erros[i].registro, "R");
+        EXPECT_EQ(erros[i].idNumRegistro, 2);
+        EXPECT_EQ(erros[i].chave, "Licitação 8");
+    }
+    EXPECT_EQ(erros[0].valor, "99999");
+    EXPECT_EQ(erros[0].linha, 13);  // declaration, root, schema, the first record's 7 lines, "<R>", seq, then Ano
+    EXPECT_EQ(erros[1].valor, "100000000000000");
+    EXPECT_EQ(erros[3].motivo, "não é um código da tabela 1 do TCE-ES");
+
+    const QByteArray xml = ler(caminho("Fora.xml"));
+    EXPECT_TRUE(xml.contains("      <Ano>2022</Ano>\r\n      <Valor>1234.50</Valor>\r\n      <Fim>2023</Fim>\r\n"));
+    EXPECT_TRUE(xml.contains("      <IdNumRegistro>00002</IdNumRegistro>\r\n      <Ano></Ano>\r\n      <Valor></Valor>\r\n"
+                             "      <Fim></Fim>\r\n      <Veiculo></Veiculo>\r\n"));
+    // Without a listener the file still counts its errors.
+    w.aoValorForaDoFormato = nullptr;
+    w.gravarArquivo({"Fora.xml", "Fora_Schema", {secao(r, consulta)}}, ctx);
+    EXPECT_EQ(prog.arquivos.back().estado, EstadoArquivo::DadosIncorretos);
+    EXPECT_EQ(prog.arquivos.back().status, "4 ERROS!");
+}
+
 // A row the engine cannot deliver (a value that overflows in the query) ends the file with
 // a message that names the file, the record and the last row read; the engine's text
 // follows as the detail and its codes stay. The earlier file of that name is kept.

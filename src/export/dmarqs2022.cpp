@@ -128,9 +128,18 @@ void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite) {
 // A number cut to its size would be another number the court accepts: the element is left
 // empty and the file cannot be sent until the value is corrected.
 void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
-    static const char* const codigos[] = {"T", "N", "V", "D", "DSBARRA", "S", "ND", "CPFSemPontos"};
-    const QString formato = QString::fromLatin1(codigos[static_cast<int>(f.tipo)]) + QLatin1Char(' ') +
-                            QString::number(f.tamanho);
+    const char* codigo = "T";
+    switch (f.tipo) {
+    case FormatoRet::T: codigo = "T"; break;
+    case FormatoRet::N: codigo = "N"; break;
+    case FormatoRet::V: codigo = "V"; break;
+    case FormatoRet::D: codigo = "D"; break;
+    case FormatoRet::DSBarra: codigo = "DSBARRA"; break;
+    case FormatoRet::S: codigo = "S"; break;
+    case FormatoRet::ND: codigo = "ND"; break;
+    case FormatoRet::CPFSemPontos: codigo = "CPFSemPontos"; break;
+    }
+    const QString formato = QString::fromLatin1(codigo) + QLatin1Char(' ') + QString::number(f.tamanho);
     const QString registro = QStringLiteral("registro \"%1\" de IdNumRegistro %2")
                                  .arg(f.registro, Ret(FormatoRet::N, QString::number(f.idNumRegistro), 5)) +
                              (f.chave.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.chave));

@@ -609,6 +609,14 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
     Seq = 1;
     Criar_Arquivo(descritor.arquivo);
     GravaLinha(QStringLiteral("  <") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    // The section being read names the rows in messages, and only while it is read.
+    struct FimDaSecao {
+        EscritorXml& w;
+        ~FimDaSecao() {
+            w.registroAtual_.clear();
+            w.chave_.clear();
+        }
+    } fimDaSecao{*this};
     try {
         for (const Secao& s : descritor.secoes) {
             if (!s.executada(contexto)) continue;
@@ -617,11 +625,7 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
             SQL(s.consulta, &contexto);
             gravarRegistros(s.registro, s.atos);
         }
-        registroAtual_.clear();
-        chave_.clear();
     } catch (const LimiteRegistrosExcedido&) {
-        registroAtual_.clear();
-        chave_.clear();
         // The records written stay; the file ends at the limit and the run reports it.
         if (linha_) linha_->ato_.clear();
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);

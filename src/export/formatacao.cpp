@@ -360,8 +360,16 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
                 motivo = motivoDigitos(Tamanho);
                 return std::nullopt;
             }
+        } else if (t == ValueType::Text) {
+            // Text columns hold document numbers and codes, whose digits are cut to the size;
+            // but a minus sign before a plain number would be lost.
+            bool negativo = false;
+            int significativos = 0;
+            if (inteiroSimples(QString::fromStdString(Valor.text()), negativo, significativos) && negativo) {
+                motivo = QStringLiteral("é negativo");
+                return std::nullopt;
+            }
         }
-        // Text columns hold document numbers and codes, whose digits are cut to the size.
     } else if (Tipo == V) {
         if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);
         return valorNoTamanho([&] { return Ret(Tipo, Valor, Tamanho); }, Tamanho, motivo);

@@ -135,9 +135,10 @@ TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
         {FormatoRet::N, db::Decimal(-500, 2), 4, nullptr},
         {FormatoRet::N, 1e20, 14, nullptr},
         {FormatoRet::N, 2022.0, 4, "2022"},
-        // Text columns are document numbers and codes: cut as Ret cuts them.
+        // Text columns are document numbers and codes: cut as Ret cuts them, but never unsigned.
         {FormatoRet::N, "27080605000196", 11, "27080605000"},
         {FormatoRet::N, "02", 1, "0"},
+        {FormatoRet::N, "-2022", 4, nullptr},
         // Amounts: the point and two decimals count, the sign does not.
         {FormatoRet::V, db::Decimal(9999999999999999LL, 2), 17, "99999999999999.99"},
         {FormatoRet::V, db::Decimal(-9999999999999999LL, 2), 17, "-99999999999999.99"},

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -66,9 +67,12 @@ public:
     // Clears the list, the counters and the cancel flag for a new run.
     void iniciarExecucao();
     // Cancel flag: looked at before and after each query, at each line and file; pending
-    // window events run at each file and every few hundred rows.
+    // window events run at each file and, inside a file, at most once per interval
+    // (looked at every few hundred rows), together with the bar and the record label.
     void cancelar() { cancela_ = true; }
     bool Cancela() const { return cancela_; }
+    static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
+    void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 
     // Begins the file PathTXT + _File: its row in the list, the declaration and the root
     // of the run type.
@@ -125,6 +129,7 @@ public:
 private:
     class LinhaQuery;
     void verificarCancelamento();
+    void mostrarProgresso();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
 
@@ -146,6 +151,8 @@ private:
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;
+    std::chrono::milliseconds intervaloProgresso_ = kIntervaloProgresso;
+    std::chrono::steady_clock::time_point proximoProgresso_{};
 
     struct Marcas {
         QByteArray abreRegistro, fechaRegistro, fim;

@@ -1,5 +1,6 @@
 #include "checks/carga.h"
 
+#include <QStringList>
 #include <exception>
 
 #include "checks/cargablocos.h"
@@ -340,11 +341,35 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         case TipoPasso::Mensagem:
             v_.mensagens().mostra(texto(p.sql), TipoMensagem::Informacao);
             break;
+        case TipoPasso::Salta:
+            achou = true;
+            break;
+        case TipoPasso::Reformata:
+            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela);
+            break;
         }
         if (achou) {
             if (p.saltar < 0) return;
             i += static_cast<std::size_t>(p.saltar);
         }
+    }
+}
+
+void MotorCarga::reformata(const QString& sql, const char* coluna) {
+    db::DataSet& ds = v_.CDSAUX;
+    FechaAoSair fecha(ds);
+    abre(ds, sql, "");
+    // A code that is not a number ends the block; the rows edited before it are not applied.
+    for (ds.first(); !ds.eof(); ds.next()) {
+        const QString codigo = tresDigitos(ds.value(coluna).toQString());
+        ds.edit();
+        ds.setValue(coluna, db::Value(codigo));
+        ds.post();
+    }
+    if (ds.applyUpdates(-1) > 0) {
+        QStringList motivos;
+        for (const db::ApplyError& e : ds.applyErrors()) motivos << QString::fromStdString(e.message);
+        v_.VErros = QStringLiteral("Erro :") + motivos.join(QLatin1Char('\r'));
     }
 }
 

@@ -54,6 +54,8 @@ private:
     bool abreSonda(db::DataSet& ds, const QString& sql, const char* indice);
     void escreveLinha(const QString& tabela, const LinhaLista& linha);
     QString texto(const char* s) const;
+    // Rewrites a code column with at least three digits and applies all rows in one call.
+    void reformata(const QString& sql, const char* coluna);
 
     TVerificacoesCadastro& v_;
 };

@@ -94,6 +94,64 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"PB", 2022, 2022, true, 2022, true, "",
                  {carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"),
                   carga("FONRO", "FONRO"), cargaCA()}});
+    // PI: no company filter; one handler for the whole block.
+    const char* manipuladorPi =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES {ano}! \r\rERRO:";
+    // The application codes that none of the tables uses go. NOT EXISTS, so that a NULL code in
+    // one of them does not make the clean-up delete nothing.
+    const char* limpaCodigosExtra =
+        "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+        "AND A.PADRAO='S' ";
+    const char* limpaCodigosQuatro =
+        "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+        "AND NOT EXISTS (SELECT 1 FROM DESCON X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+        "AND NOT EXISTS (SELECT 1 FROM RECORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+        "AND NOT EXISTS (SELECT 1 FROM DESORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) ";
+    const PassoCarga salta1{T::Salta, "", "", "", 1};
+    const PassoCarga reformataGrupos{T::Reformata, "select * from fongrupo", "FONGRUPO"};
+    b.push_back({"PI", 2014, 2014, false, 2014, false, manipuladorPi,
+                 {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE PADRAO='S' ", "", "", -1},
+                  limpa("FONGRUPO", {"PPA_ACOES", "DESCON", "RECORC", "DESORC"}), PassoCarga{T::Executa, limpaCodigosExtra},
+                  limpa("VINGRUPO", {"VINCODIGO"}), reformataGrupos, carga("FONGRUPO", "", "select * from fongrupo"), cargaCA(),
+                  PassoCarga{T::Mensagem, "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2014!"}}});
+    // 2018: with codes in group 540, every application code that no table uses goes, whatever
+    // its flag; without them only the standard ones EXTRA does not use. Either may fail quietly.
+    b.push_back({"PI", 2018, 2018, true, 2018, false, manipuladorPi,
+                 {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='960' ", "", "", -1},
+                  limpa("FONGRUPO", {"PPA_ACOES", "DESCON", "RECORC", "DESORC"}),
+                  PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='540' ", "", "", 2},
+                  PassoCarga{T::ExecutaIgnorandoFalha, limpaCodigosExtra}, salta1, PassoCarga{T::ExecutaIgnorandoFalha, limpaCodigosQuatro},
+                  limpa("VINGRUPO", {"VINCODIGO"}), reformataGrupos, carga("FONGRUPO", "", "select * from fongrupo"), cargaCA(),
+                  PassoCarga{T::Mensagem, "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2018!"}}});
+    b.push_back({"PI", 2019, 2019, true, 2019, false, manipuladorPi,
+                 {carga("FONINDUSO", "", "select * from foninduso"), carga("FONGRUPO", "", "select * from fongrupo"), cargaCA(),
+                  PassoCarga{T::Mensagem, "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2019!"}}});
+    // From 2020 each table behind its own probe. The use-identifier probes compare the text code
+    // with a number, as published: a code that is not a number makes them fail.
+    b.push_back({"PI", 2020, 2020, true, 2020, false, manipuladorPi,
+                 {sonda("select * from foninduso where foninduso = 2", "", 1), lista(carga("FONINDUSO", "", "select * from foninduso"), 2019),
+                  sonda("select * from fongrupo where fongrupo = '550' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("select * from vingrupo where vingrupo = '170' ", "", 1), lista(cargaCA(), 2019),
+                  sonda("SELECT * FROM FONRO WHERE FONRO = '9130' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
+    // 2021: the groups load when either VAAT group is missing.
+    b.push_back({"PI", 2021, 2021, true, 2021, false, manipuladorPi,
+                 {sonda("select * from foninduso where foninduso = 2", "", 1), lista(carga("FONINDUSO", "", "select * from foninduso"), 2019),
+                  sonda("select * from fongrupo where fongrupo = '118' and FONGRUPODESC LIKE '%VAAT%' ", "", 1), salta1,
+                  sonda("select * from fongrupo where fongrupo = '129' and FONGRUPODESC LIKE '%VAAT%' ", "", 1),
+                  carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("select * from vingrupo where vingrupo = '118' ", "", 1), cargaCA(),
+                  sonda("SELECT * FROM FONRO WHERE FONRO = '2100' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
+    b.push_back({"PI", 2022, 2022, true, 2022, false, manipuladorPi,
+                 {sonda("select * from foninduso where foninduso = 9", "", 1), carga("FONINDUSO", "", "select * from foninduso"),
+                  sonda("select * from fongrupo where fongrupo = '604' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("select * from vingrupo where vingrupo = '999' ", "", 1), cargaCA(),
+                  sonda("SELECT * FROM FONRO WHERE FONRO = '1111' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
+    // Group 662 is the first row only the 2023 list writes (719 is in the 2022 list too).
+    b.push_back({"PI", 2023, anoMaximo, true, 2023, false, manipuladorPi,
+                 {sonda("select * from foninduso where foninduso = 9", "", 1), lista(carga("FONINDUSO", "", "select * from foninduso"), 2022),
+                  sonda("select * from fongrupo where fongrupo = '662' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
+                  sonda("select * from vingrupo where vingrupo = '999' ", "", 1), lista(cargaCA(), 2022),
+                  sonda("SELECT * FROM FONRO WHERE FONRO = '7000' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
     // TO, SE, BA: no company filter. TO and SE have handlers of their own.
     b.push_back({"TO", 2022, anoMaximo, false, 2022, false,
                  "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SICAP {ano}! \r\rERRO:",

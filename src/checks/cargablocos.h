@@ -25,12 +25,16 @@
 //   Executa      run `sql` on the company connection; a failure ends the block.
 //   ExecutaIgnorandoFalha  the same, a failure ignored.
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
+//   Salta        skip the next `saltar` steps: the else branch of a probe above it.
+//   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
+//                row as a whole number of at least three digits ("1" -> "001"), apply them all
+//                in one call; refused rows go to VErros and the block goes on.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata };
 
 struct PassoCarga {
     TipoPasso tipo;

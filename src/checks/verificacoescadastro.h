@@ -154,6 +154,11 @@ public:
     QStringList CarregaComboarea_OCA(const QString& Funcao, const QString& SubFuncao, const QString& Tp, bool LimpaCampos);
     QStringList CarregaComboSubArea_OCA(const QString& Area, const QString& Tp, bool LimpaCampos);
 
+    // SAGRES (PI court) combinations of a source group with a complement (2020 to 2023) and
+    // with an application-code group; a refusal leaves the court's allowed values in MSG.
+    bool VALIDA_COMPL_FONTE_SAGRES_PI(const QString& FONGRUPO, const QString& FONRO, QString& MSG);
+    bool VALIDA_VINGRUPO_SAGRES_PI(const QString& FONGRUPO, const QString& VINGRUPO, QString& MSG);
+
     // Revenue-to-source link (PCASP TABRECEITA_FONTE) of MG up to 2022 and GO. Column names
     // must be identifiers (optionally alias-qualified), or ErroVerificacoes is raised.
     bool UtilizaVinculoReceitaFonte();

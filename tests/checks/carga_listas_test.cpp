@@ -160,7 +160,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 102);
+    EXPECT_EQ(listas.size(), 120);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -180,7 +180,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 4436);  // with 48 MS linked flags
+    EXPECT_EQ(faltam, 4587);  // with 48 MS linked flags
     EXPECT_EQ(faltamFuncao, 480);
 }
 

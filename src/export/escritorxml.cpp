@@ -46,20 +46,16 @@ constexpr std::array<bool, 256> tabelaSimples() {
 }
 constexpr std::array<bool, 256> kSimples = tabelaSimples();
 
-// Room for n more bytes at the end of out, handed out as a raw pointer; the bytes not used
-// are cut off by fechar. Values are written this way rather than one append per byte.
+// Room for n more bytes at the end of out, written through a raw pointer; fechar cuts off
+// what was not used. Values are written this way rather than one append per byte.
 class Reserva {
 public:
-    Reserva(QByteArray& out, qsizetype n) : out_(out), base_(out.size()) {
-        out_.resize(base_ + n);
-        p_ = out_.data() + base_;
-    }
-    char* p_;
-    void fechar() { out_.resize(p_ - out_.constData()); }
+    Reserva(QByteArray& out, qsizetype n) : out_(out) { out_.resize(out_.size() + n); }
+    char* inicio(qsizetype n) { return out_.data() + out_.size() - n; }
+    void fechar(const char* fim) { out_.resize(fim - out_.constData()); }
 
 private:
     QByteArray& out_;
-    qsizetype base_;
 };
 
 // Character data of an element, written as UTF-8: markup characters escaped, characters
@@ -72,7 +68,7 @@ void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
     const char16_t* p = v.utf16();
     // At most five bytes per unit ("&amp;"); a pair of units makes four.
     Reserva r(out, 5 * n);
-    char* o = r.p_;
+    char* o = r.inicio(5 * n);
     char16_t anterior = 0;
     qsizetype i = 0;
     while (i < n) {
@@ -118,8 +114,7 @@ void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
         }
         anterior = u;
     }
-    r.p_ = o;
-    r.fechar();
+    r.fechar(o);
 }
 
 // Lines are gathered and written in blocks of about this size.

@@ -652,6 +652,8 @@ void TFrmGeraCidades::estadoOcioso() {
     SpeedButton1->setEnabled(true);
     ComboMes->setEnabled(tipoComMes());
     BtnCancel->setEnabled(false);
+    // A file the run left unfinished leaves its bar busy: it stops with the run.
+    if (ProgParcial->maximum() == 0) ProgParcial->setRange(0, 1);
     if (log_ && log_->active()) log_->first();
 }
 

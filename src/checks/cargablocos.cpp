@@ -254,6 +254,82 @@ std::vector<BlocoCarga> montaBlocos() {
                   carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
     b.push_back({"GO", 2021, 2021, true, 2021, false, "",
                  {carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
+    // MA: each year counts a row its own load writes; no company filter.
+    const char* manipuladorMa =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a tabela do TCE-MA em conformidade com "
+        "PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!\r\rERRO:";
+    auto contagem = [](const char* sql) { return PassoCarga{T::SondaContagem, sql, "", "", -1}; };
+    auto executa = [](const char* sql) { return PassoCarga{T::Executa, sql}; };
+    auto renumera = [](const char* sql, int digitos) { return PassoCarga{T::RenumeraGrupos, sql, "FONGRUPO", "", 0, 0, digitos}; };
+    b.push_back({"MA", 2018, 2018, false, 2018, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'"),
+                  // An account takes the code of its first detail row only when it has detail rows:
+                  // without them the sub-select would blank its code.
+                  executa("UPDATE DESCON  SET FONGRUPO=(SELECT FIRST 1 DT.FONGRUPO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONGRUPO NOT IN (SELECT FONGRUPO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  executa("UPDATE DESCON  SET FONCODIGO=(SELECT FIRST 1 DT.FONCODIGO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONCODIGO NOT IN (SELECT FONCODIGO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  executa("UPDATE DESCON  SET FONRO=(SELECT FIRST 1 DT.FONRO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONRO NOT IN (SELECT FONRO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  limpa("FONGRUPO", {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"}),
+                  limpa("FONCODIGO", {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"}),
+                  limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), renumera("select * from fongrupo", 1),
+                  carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2019, 2019, true, 2019, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND UPPER(FONCODIGODESC) "
+                           "LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  "),
+                  lista(carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), 2018), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    // The 2020 probe compares the text code with a number, as the published block does.
+    b.push_back({"MA", 2020, 2020, true, 2020, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND UPPER(DESCRICAO) = 'CESSÃO "
+                           "ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND (EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = 35))"),
+                  carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2021, 2021, true, 2021, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND UPPER(DESCRICAO) = "
+                           "'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'"),
+                  lista(carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), 2020),
+                  lista(carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), 2020), carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2022, 2022, true, 2022, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND UPPER(FONGRUPODESC) like "
+                           "'%FINANCEIRA%' "),
+                  carga("FONINDUSO", "", "SELECT * FROM FONINDUSO"), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO")}});
+    // Group 662 is the first row only the 2023 list writes (717 is in the 2022 list too).
+    b.push_back({"MA", 2023, anoMaximo, true, 2023, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='662' "),
+                  lista(carga("FONINDUSO", "", "SELECT * FROM FONINDUSO"), 2022), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO")}});
+    // MT: no company filter; no branch for 2021. Before 2019 the lists differ up to 2015 and from 2016.
+    const char* manipuladorMt = "Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a tabela do APLIC.\rErro: ";
+    for (int ano : {2015, 2016}) {
+        const std::initializer_list<const char*> usos = {"PPA_ACOES", "DESCON", "RECORC", "DESORC"};
+        b.push_back({"MT", ano == 2015 ? anoMinimo : 2016, ano == 2015 ? 2015 : 2018, ano == 2016, ano, false, manipuladorMt,
+                     {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  "), limpa("FONINDUSO", usos), limpa("FONGRUPO", usos),
+                      limpa("FONCODIGO", usos), carga("FONINDUSO", "", "select * from foninduso"),
+                      // The existing groups become "001", "003", ... and the one-digit groups are then
+                      // added beside them, as the court's table has them.
+                      renumera("select * from fongrupo", 3), lista(carga("FONGRUPO", "", "select * from fongrupo"), 2015),
+                      carga("FONCODIGO", "", "select * from foncodigo"), lista(carga("FONRO", "", "select * from FONRO"), 2015)}});
+    }
+    b.push_back({"MT", 2019, 2019, true, 2019, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx, "SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO ESPECIALIZADA'", "", "", -1},
+                  carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
+    // Code 36 is the first row only the 2020 list writes (the 2019 list writes 37 with the same name).
+    b.push_back({"MT", 2020, 2020, true, 2020, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '36'  AND UPPER(FONCODIGODESC) = 'RECURSOS VINCULADOS AO TRÂNSITO'",
+                             "", "", -1},
+                  lista(carga("FONINDUSO", "FONINDUSO"), 2019), lista(carga("FONGRUPO", "FONGRUPO"), 2019), carga("FONCODIGO", "FONCODIGO"),
+                  carga("FONRO", "FONRO")}});
+    b.push_back({"MT", 2022, anoMaximo, true, 2022, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx,
+                             "SELECT * FROM FONCODIGO WHERE FONCODIGO = '719'  AND UPPER(FONCODIGODESC) = 'TRANSFERÊNCIAS DA POLÍTICA NACIONAL "
+                             "ALDIR BLANC DE FOMENTO À CULTURA - LEI Nº 14.399/2022'",
+                             "", "", -1},
+                  carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
     return b;
 }
 

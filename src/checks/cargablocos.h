@@ -29,12 +29,15 @@
 //   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
 //                row as a whole number of at least three digits ("1" -> "001"), apply them all
 //                in one call; refused rows go to VErros and the block goes on.
+//   RenumeraGrupos a Reformata of FONGRUPO on `sql` (no filter) with at least `linhas` digits
+//                ("01" -> "1" with one), that also sets FONTIPO "1" where it is empty. A code that
+//                is not a whole number raises, and nothing of the step is applied.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata, RenumeraGrupos };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -43,7 +46,7 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; RenumeraGrupos: digits
 };
 
 constexpr int anoMinimo = 0;

@@ -345,8 +345,18 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             achou = true;
             break;
         case TipoPasso::Reformata:
-            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela);
+            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela, p.digitos);
             break;
+        case TipoPasso::CargaFaltantes: {
+            db::DataSet& dv = v_.CDSVERIFICA;
+            FechaAoSair fechaVerifica(dv);
+            FechaAoSair fechaCarga(ds);
+            abre(dv, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(p.tabela)) + filtroWhere, p.indice);
+            abre(ds, QString::fromUtf8(p.sql) + filtroWhere, "");
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), p.anoLista ? p.anoLista : b.anoArquivo))
+                if (!dv.findKey({db::Value(l.texto(0))})) escreveLinha(QLatin1String(p.tabela), l);
+            break;
+        }
         case TipoPasso::RenumeraGrupos:
             reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.linhas, true);
             break;

@@ -17,7 +17,8 @@ PassoCarga sonda(const char* sql, const char* indice, int saltar) { return Passo
 PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
 PassoCarga cargaNaSonda(const char* tabela, const char* sql) { return PassoCarga{T::CargaNaSonda, sql, tabela, "", 0}; }
 // Deletes the codes of `tabela` that none of `referencias` uses. NOT EXISTS, so that a NULL in a
-// referencing column does not make the whole clean-up delete nothing.
+// referencing column does not make the whole clean-up delete nothing. A reference names its
+// table, or "TABLE.COLUMN" when its column is not named as `tabela`.
 PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referencias) {
     static std::deque<std::string> textos;  // the steps keep pointers into it
     std::string sql = std::string("DELETE FROM ") + tabela + " A WHERE ";
@@ -25,7 +26,10 @@ PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referenc
     for (const char* r : referencias) {
         if (!primeira) sql += " AND ";
         primeira = false;
-        sql += std::string("NOT EXISTS (SELECT 1 FROM ") + r + " X WHERE X." + tabela + " = A." + tabela + ")";
+        const std::string ref = r;
+        const auto ponto = ref.find('.');
+        const std::string coluna = ponto == std::string::npos ? std::string(tabela) : ref.substr(ponto + 1);
+        sql += "NOT EXISTS (SELECT 1 FROM " + ref.substr(0, ponto) + " X WHERE X." + coluna + " = A." + tabela + ")";
     }
     textos.push_back(sql);
     return PassoCarga{T::Executa, textos.back().c_str(), tabela, "", 0};
@@ -38,6 +42,7 @@ PassoCarga lista(PassoCarga p, int ano) {
     return p;
 }
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
+PassoCarga salta(int passos) { return PassoCarga{T::Salta, "", "", "", passos}; }
 
 std::vector<BlocoCarga> montaBlocos() {
     std::vector<BlocoCarga> b;
@@ -170,6 +175,25 @@ std::vector<BlocoCarga> montaBlocos() {
                  {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
     // AL, PA, PE: no company filter; AL has no handler of its own and no probe.
     b.push_back({"AL", 2022, anoMaximo, false, 2022, false, "", {carga("FONRO", "", "select * from fonro")}});
+    // SP: the load runs when either of two sentinels is missing (the first probe's hit goes on to
+    // the second one); the names before the load are kept once in NOME_ANT.
+    const char* manipuladorSp =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o AUDESP {ano}! \r\rERRO:";
+    const PassoCarga nomesAnteriores[] = {
+        {T::Executa, "UPDATE VINGRUPO SET NOME_ANT= VINGRUPONOME WHERE NOME_ANT IS NULL "},
+        {T::Executa, "UPDATE VINCODIGO SET NOME_ANT= VINCODIGONOME WHERE NOME_ANT IS NULL "}};
+    b.push_back({"SP", 2023, anoMaximo, false, 2023, false, manipuladorSp,
+                 {sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '690' ", "", 1), salta(1),
+                  sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '601' ", "", -1),
+                  carga("FONGRUPO", "", "select * from fongrupo"), nomesAnteriores[0], nomesAnteriores[1], cargaCA()}});
+    // Groups already there keep their type and description.
+    b.push_back({"SP", 2021, 2022, false, 2021, false, manipuladorSp,
+                 {sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' ", "", 1),
+                  salta(1),
+                  sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ",
+                        "", -1),
+                  PassoCarga{T::CargaFaltantes, "select * from fongrupo", "FONGRUPO", "FONGRUPO", 0}, nomesAnteriores[0],
+                  nomesAnteriores[1], cargaCA()}});
     const struct {
         int ano;
         const char* sonda;
@@ -191,6 +215,60 @@ std::vector<BlocoCarga> montaBlocos() {
                  "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
                  {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
                   carga("FONRO", "", "SELECT * FROM FONRO")}});
+    // MG up to 2022: one table of use identifiers, groups and specification codes for every year.
+    const char* manipuladorMg =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SICOM! \r\rERRO:";
+    const struct {
+        int de, ate;
+        const char* sonda;
+    } mg[] = {
+        {anoMinimo, 2019, "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' "},
+        {2020, 2020, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' "},
+        {2021, 2021, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' "},
+        {2022, 2022, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' "},
+    };
+    // These clean-ups do not look at the commitments (DESPES): a code only a commitment uses goes,
+    // as the SICOM blocks of those years always did; from 2023 on they keep it.
+    const std::initializer_list<const char*> oitoMg = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
+    const char* sondaGrupo088 = "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ";
+    for (const auto& m : mg) {
+        b.push_back({"MG", m.de, m.ate, false, m.de == anoMinimo ? 2019 : m.de, false, manipuladorMg,
+                     {PassoCarga{T::SondaContagem, m.sonda, "", "", -1}, limpa("FONINDUSO", oitoMg), limpa("FONGRUPO", oitoMg),
+                      limpa("FONCODIGO", oitoMg), lista(carga("FONINDUSO", "", "select * from foninduso"), 2019),
+                      PassoCarga{T::Reformata, "select * from fongrupo", "FONGRUPO", "", 0, 0, 1, 2},
+                      lista(carga("FONGRUPO", "", "select * from fongrupo"), 2019),
+                      lista(carga("FONCODIGO", "", "select * from foncodigo"), 2019),
+                      // With group 088 every code no table uses goes, else only the standard ones EXTRA
+                      // does not use; a failure of either is ignored.
+                      PassoCarga{T::SondaContagem, sondaGrupo088, "", "", 2},
+                      {T::ExecutaIgnorandoFalha,
+                       "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = "
+                       "A.VINGRUPO||A.VINCODIGO) AND PADRAO='S' "},
+                      salta(1),
+                      {T::ExecutaIgnorandoFalha,
+                       "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM DESCON X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM RECORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM DESORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "},
+                      limpa("VINGRUPO", {"VINCODIGO"}), cargaCA()}});
+    }
+    // MG from 2023: loads when the detailed source 1001 or the group 719 is missing.
+    const char* fonteMg[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO"};
+    const char* colunaDespes[] = {"DESPES.FRI", "DESPES.FRG", "DESPES.FRC", "DESPES.FONRO"};
+    BlocoCarga mg23{"MG", 2023, anoMaximo, false, 2023, false, manipuladorMg,
+                    {sonda("select * from FONRO where FONRO = '1001' ", "", 1), salta(1),
+                     sonda("select * from FONGRUPO where FONGRUPO = '719' ", "", -1)}};
+    for (int t = 0; t < 4; ++t) {
+        const bool extraAntes = t >= 2;
+        mg23.passos.push_back(extraAntes ? limpa(fonteMg[t], {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC",
+                                                              "EXTRA", "CADCONV_DETALHE", colunaDespes[t]})
+                                         : limpa(fonteMg[t], {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC",
+                                                              "CADCONV_DETALHE", "EXTRA", colunaDespes[t]}));
+    }
+    for (auto p : {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "", "select * from fongrupo "),
+                   carga("FONCODIGO", "", "select * from FONCODIGO"), carga("FONRO", "", "select * from FONRO "), cargaCA()})
+        mg23.passos.push_back(p);
+    b.push_back(mg23);
     // RO: the block loads when the source code (FONCODIGO) 604 is missing.
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};

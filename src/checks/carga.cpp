@@ -345,7 +345,20 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             achou = true;
             break;
         case TipoPasso::Reformata:
-            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela);
+            reformata(QString::fromUtf8(p.sql) + filtroWhere, p.tabela, p.digitos);
+            break;
+        case TipoPasso::CargaFaltantes: {
+            db::DataSet& dv = v_.CDSVERIFICA;
+            FechaAoSair fechaVerifica(dv);
+            FechaAoSair fechaCarga(ds);
+            abre(dv, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(p.tabela)) + filtroWhere, p.indice);
+            abre(ds, QString::fromUtf8(p.sql) + filtroWhere, "");
+            for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), p.anoLista ? p.anoLista : b.anoArquivo))
+                if (!dv.findKey({db::Value(l.texto(0))})) escreveLinha(QLatin1String(p.tabela), l);
+            break;
+        }
+        case TipoPasso::RenumeraGrupos:
+            reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.linhas, true);
             break;
         }
         if (achou) {
@@ -355,15 +368,19 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
     }
 }
 
-void MotorCarga::reformata(const QString& sql, const char* coluna) {
+void MotorCarga::reformata(const QString& sql, const char* coluna, int digitos, bool tipoVazio) {
     db::DataSet& ds = v_.CDSAUX;
     FechaAoSair fecha(ds);
     abre(ds, sql, "");
     // A code that is not a number ends the block; the rows edited before it are not applied.
     for (ds.first(); !ds.eof(); ds.next()) {
-        const QString codigo = tresDigitos(ds.value(coluna).toQString());
+        const std::int64_t n = inteiro(ds.value(coluna).toQString());
         ds.edit();
-        ds.setValue(coluna, db::Value(codigo));
+        ds.setValue(coluna, db::Value(n < 0 ? QString::number(n) : QStringLiteral("%1").arg(n, digitos, 10, QLatin1Char('0'))));
+        if (tipoVazio) {
+            const db::Value& tipo = ds.value("FONTIPO");
+            if (tipo.isNull() || tipo.toQString().trimmed().isEmpty()) ds.setValue("FONTIPO", db::Value(QStringLiteral("1")));
+        }
         ds.post();
     }
     if (ds.applyUpdates(-1) > 0) {

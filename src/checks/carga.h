@@ -54,8 +54,9 @@ private:
     bool abreSonda(db::DataSet& ds, const QString& sql, const char* indice);
     void escreveLinha(const QString& tabela, const LinhaLista& linha);
     QString texto(const char* s) const;
-    // Rewrites a code column with at least three digits and applies all rows in one call.
-    void reformata(const QString& sql, const char* coluna);
+    // Rewrites a code column with at least `digitos` digits (with tipoVazio, an empty FONTIPO
+    // becomes "1") and applies all rows in one call.
+    void reformata(const QString& sql, const char* coluna, int digitos = 3, bool tipoVazio = false);
 
     TVerificacoesCadastro& v_;
 };

@@ -17,7 +17,8 @@ PassoCarga sonda(const char* sql, const char* indice, int saltar) { return Passo
 PassoCarga cargaAnos() { return PassoCarga{T::CargaAnos, "", "FONRO", "FONRO", 0}; }
 PassoCarga cargaNaSonda(const char* tabela, const char* sql) { return PassoCarga{T::CargaNaSonda, sql, tabela, "", 0}; }
 // Deletes the codes of `tabela` that none of `referencias` uses. NOT EXISTS, so that a NULL in a
-// referencing column does not make the whole clean-up delete nothing.
+// referencing column does not make the whole clean-up delete nothing. A reference names its
+// table, or "TABLE.COLUMN" when its column is not named as `tabela`.
 PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referencias) {
     static std::deque<std::string> textos;  // the steps keep pointers into it
     std::string sql = std::string("DELETE FROM ") + tabela + " A WHERE ";
@@ -25,7 +26,10 @@ PassoCarga limpa(const char* tabela, std::initializer_list<const char*> referenc
     for (const char* r : referencias) {
         if (!primeira) sql += " AND ";
         primeira = false;
-        sql += std::string("NOT EXISTS (SELECT 1 FROM ") + r + " X WHERE X." + tabela + " = A." + tabela + ")";
+        const std::string ref = r;
+        const auto ponto = ref.find('.');
+        const std::string coluna = ponto == std::string::npos ? std::string(tabela) : ref.substr(ponto + 1);
+        sql += "NOT EXISTS (SELECT 1 FROM " + ref.substr(0, ponto) + " X WHERE X." + coluna + " = A." + tabela + ")";
     }
     textos.push_back(sql);
     return PassoCarga{T::Executa, textos.back().c_str(), tabela, "", 0};
@@ -38,6 +42,7 @@ PassoCarga lista(PassoCarga p, int ano) {
     return p;
 }
 PassoCarga cargaCA() { return PassoCarga{T::CargaCA, "", "CA", "", 0}; }
+PassoCarga salta(int passos) { return PassoCarga{T::Salta, "", "", "", passos}; }
 
 std::vector<BlocoCarga> montaBlocos() {
     std::vector<BlocoCarga> b;
@@ -170,6 +175,25 @@ std::vector<BlocoCarga> montaBlocos() {
                  {cargaNaSonda("FONCODIGO", "select * from foncodigo where foncodigo = '55'")}});
     // AL, PA, PE: no company filter; AL has no handler of its own and no probe.
     b.push_back({"AL", 2022, anoMaximo, false, 2022, false, "", {carga("FONRO", "", "select * from fonro")}});
+    // SP: the load runs when either of two sentinels is missing (the first probe's hit goes on to
+    // the second one); the names before the load are kept once in NOME_ANT.
+    const char* manipuladorSp =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o AUDESP {ano}! \r\rERRO:";
+    const PassoCarga nomesAnteriores[] = {
+        {T::Executa, "UPDATE VINGRUPO SET NOME_ANT= VINGRUPONOME WHERE NOME_ANT IS NULL "},
+        {T::Executa, "UPDATE VINCODIGO SET NOME_ANT= VINCODIGONOME WHERE NOME_ANT IS NULL "}};
+    b.push_back({"SP", 2023, anoMaximo, false, 2023, false, manipuladorSp,
+                 {sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '690' ", "", 1), salta(1),
+                  sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '601' ", "", -1),
+                  carga("FONGRUPO", "", "select * from fongrupo"), nomesAnteriores[0], nomesAnteriores[1], cargaCA()}});
+    // Groups already there keep their type and description.
+    b.push_back({"SP", 2021, 2022, false, 2021, false, manipuladorSp,
+                 {sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '701' AND VINCODIGONOME LIKE '%VAAF%' ", "", 1),
+                  salta(1),
+                  sonda("SELECT VINGRUPO FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGO = '000' AND VINCODIGONOME LIKE '%PARL.IND%' ",
+                        "", -1),
+                  PassoCarga{T::CargaFaltantes, "select * from fongrupo", "FONGRUPO", "FONGRUPO", 0}, nomesAnteriores[0],
+                  nomesAnteriores[1], cargaCA()}});
     const struct {
         int ano;
         const char* sonda;
@@ -191,6 +215,60 @@ std::vector<BlocoCarga> montaBlocos() {
                  "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
                  {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
                   carga("FONRO", "", "SELECT * FROM FONRO")}});
+    // MG up to 2022: one table of use identifiers, groups and specification codes for every year.
+    const char* manipuladorMg =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SICOM! \r\rERRO:";
+    const struct {
+        int de, ate;
+        const char* sonda;
+    } mg[] = {
+        {anoMinimo, 2019, "SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='23' "},
+        {2020, 2020, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='062' "},
+        {2021, 2021, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='030' "},
+        {2022, 2022, "SELECT CAST(COUNT(VINGRUPO) AS INTEGER) Q FROM VINGRUPO WHERE VINGRUPO='034' "},
+    };
+    // These clean-ups do not look at the commitments (DESPES): a code only a commitment uses goes,
+    // as the SICOM blocks of those years always did; from 2023 on they keep it.
+    const std::initializer_list<const char*> oitoMg = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
+    const char* sondaGrupo088 = "SELECT CAST(COUNT(VINCODIGO) AS INTEGER) Q FROM VINCODIGO WHERE VINGRUPO='088' ";
+    for (const auto& m : mg) {
+        b.push_back({"MG", m.de, m.ate, false, m.de == anoMinimo ? 2019 : m.de, false, manipuladorMg,
+                     {PassoCarga{T::SondaContagem, m.sonda, "", "", -1}, limpa("FONINDUSO", oitoMg), limpa("FONGRUPO", oitoMg),
+                      limpa("FONCODIGO", oitoMg), lista(carga("FONINDUSO", "", "select * from foninduso"), 2019),
+                      PassoCarga{T::Reformata, "select * from fongrupo", "FONGRUPO", "", 0, 0, 1, 2},
+                      lista(carga("FONGRUPO", "", "select * from fongrupo"), 2019),
+                      lista(carga("FONCODIGO", "", "select * from foncodigo"), 2019),
+                      // With group 088 every code no table uses goes, else only the standard ones EXTRA
+                      // does not use; a failure of either is ignored.
+                      PassoCarga{T::SondaContagem, sondaGrupo088, "", "", 2},
+                      {T::ExecutaIgnorandoFalha,
+                       "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = "
+                       "A.VINGRUPO||A.VINCODIGO) AND PADRAO='S' "},
+                      salta(1),
+                      {T::ExecutaIgnorandoFalha,
+                       "DELETE FROM VINCODIGO A WHERE NOT EXISTS (SELECT 1 FROM EXTRA X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM DESCON X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM RECORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "
+                       "AND NOT EXISTS (SELECT 1 FROM DESORC X WHERE X.VINGRUPO||X.VINCODIGO = A.VINGRUPO||A.VINCODIGO) "},
+                      limpa("VINGRUPO", {"VINCODIGO"}), cargaCA()}});
+    }
+    // MG from 2023: loads when the detailed source 1001 or the group 719 is missing.
+    const char* fonteMg[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO"};
+    const char* colunaDespes[] = {"DESPES.FRI", "DESPES.FRG", "DESPES.FRC", "DESPES.FONRO"};
+    BlocoCarga mg23{"MG", 2023, anoMaximo, false, 2023, false, manipuladorMg,
+                    {sonda("select * from FONRO where FONRO = '1001' ", "", 1), salta(1),
+                     sonda("select * from FONGRUPO where FONGRUPO = '719' ", "", -1)}};
+    for (int t = 0; t < 4; ++t) {
+        const bool extraAntes = t >= 2;
+        mg23.passos.push_back(extraAntes ? limpa(fonteMg[t], {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC",
+                                                              "EXTRA", "CADCONV_DETALHE", colunaDespes[t]})
+                                         : limpa(fonteMg[t], {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "RECDIS", "RECORC",
+                                                              "CADCONV_DETALHE", "EXTRA", colunaDespes[t]}));
+    }
+    for (auto p : {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "", "select * from fongrupo "),
+                   carga("FONCODIGO", "", "select * from FONCODIGO"), carga("FONRO", "", "select * from FONRO "), cargaCA()})
+        mg23.passos.push_back(p);
+    b.push_back(mg23);
     // RO: the block loads when the source code (FONCODIGO) 604 is missing.
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
@@ -254,6 +332,82 @@ std::vector<BlocoCarga> montaBlocos() {
                   carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
     b.push_back({"GO", 2021, 2021, true, 2021, false, "",
                  {carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), cargaCA()}});
+    // MA: each year counts a row its own load writes; no company filter.
+    const char* manipuladorMa =
+        "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com a tabela do TCE-MA em conformidade com "
+        "PORTARIA Nº 1107, DE 05 DE SETEMBRO DE 2018!\r\rERRO:";
+    auto contagem = [](const char* sql) { return PassoCarga{T::SondaContagem, sql, "", "", -1}; };
+    auto executa = [](const char* sql) { return PassoCarga{T::Executa, sql}; };
+    auto renumera = [](const char* sql, int digitos) { return PassoCarga{T::RenumeraGrupos, sql, "FONGRUPO", "", 0, 0, digitos}; };
+    b.push_back({"MA", 2018, 2018, false, 2018, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='90'"),
+                  // An account takes the code of its first detail row only when it has detail rows:
+                  // without them the sub-select would blank its code.
+                  executa("UPDATE DESCON  SET FONGRUPO=(SELECT FIRST 1 DT.FONGRUPO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONGRUPO NOT IN (SELECT FONGRUPO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  executa("UPDATE DESCON  SET FONCODIGO=(SELECT FIRST 1 DT.FONCODIGO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONCODIGO NOT IN (SELECT FONCODIGO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  executa("UPDATE DESCON  SET FONRO=(SELECT FIRST 1 DT.FONRO FROM DESCON_DETALHE DT WHERE DT.CONTA=DESCON.CONTA) "
+                          "where DESCON.FONRO NOT IN (SELECT FONRO FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA) "
+                          "AND EXISTS (SELECT 1 FROM DESCON_DETALHE D WHERE D.CONTA=DESCON.CONTA)"),
+                  limpa("FONGRUPO", {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"}),
+                  limpa("FONCODIGO", {"PPA_ACOES", "EXTRA", "DESCON_DETALHE", "RECORC", "DESORC"}),
+                  limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), renumera("select * from fongrupo", 1),
+                  carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2019, 2019, true, 2019, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND UPPER(FONCODIGODESC) "
+                           "LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  "),
+                  lista(carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), 2018), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    // The 2020 probe compares the text code with a number, as the published block does.
+    b.push_back({"MA", 2020, 2020, true, 2020, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND UPPER(DESCRICAO) = 'CESSÃO "
+                           "ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND (EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = 35))"),
+                  carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"),
+                  carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2021, 2021, true, 2021, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND UPPER(DESCRICAO) = "
+                           "'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'"),
+                  lista(carga("FONGRUPO", "", "SELECT * FROM FONGRUPO"), 2020),
+                  lista(carga("FONCODIGO", "", "SELECT * FROM FONCODIGO"), 2020), carga("FONRO", "", "select * from FONRO")}});
+    b.push_back({"MA", 2022, 2022, true, 2022, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='717' AND UPPER(FONGRUPODESC) like "
+                           "'%FINANCEIRA%' "),
+                  carga("FONINDUSO", "", "SELECT * FROM FONINDUSO"), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO")}});
+    // Group 662 is the first row only the 2023 list writes (717 is in the 2022 list too).
+    b.push_back({"MA", 2023, anoMaximo, true, 2023, false, manipuladorMa,
+                 {contagem("SELECT CAST(COUNT(FONGRUPO) AS INTEGER) Q FROM FONGRUPO WHERE FONGRUPO='662' "),
+                  lista(carga("FONINDUSO", "", "SELECT * FROM FONINDUSO"), 2022), carga("FONGRUPO", "", "SELECT * FROM FONGRUPO")}});
+    // MT: no company filter; no branch for 2021. Before 2019 the lists differ up to 2015 and from 2016.
+    const char* manipuladorMt = "Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a tabela do APLIC.\rErro: ";
+    for (int ano : {2015, 2016}) {
+        const std::initializer_list<const char*> usos = {"PPA_ACOES", "DESCON", "RECORC", "DESORC"};
+        b.push_back({"MT", ano == 2015 ? anoMinimo : 2016, ano == 2015 ? 2015 : 2018, ano == 2016, ano, false, manipuladorMt,
+                     {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  "), limpa("FONINDUSO", usos), limpa("FONGRUPO", usos),
+                      limpa("FONCODIGO", usos), carga("FONINDUSO", "", "select * from foninduso"),
+                      // The existing groups become "001", "003", ... and the one-digit groups are then
+                      // added beside them, as the court's table has them.
+                      renumera("select * from fongrupo", 3), lista(carga("FONGRUPO", "", "select * from fongrupo"), 2015),
+                      carga("FONCODIGO", "", "select * from foncodigo"), lista(carga("FONRO", "", "select * from FONRO"), 2015)}});
+    }
+    b.push_back({"MT", 2019, 2019, true, 2019, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx, "SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO ESPECIALIZADA'", "", "", -1},
+                  carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
+    // Code 36 is the first row only the 2020 list writes (the 2019 list writes 37 with the same name).
+    b.push_back({"MT", 2020, 2020, true, 2020, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '36'  AND UPPER(FONCODIGODESC) = 'RECURSOS VINCULADOS AO TRÂNSITO'",
+                             "", "", -1},
+                  lista(carga("FONINDUSO", "FONINDUSO"), 2019), lista(carga("FONGRUPO", "FONGRUPO"), 2019), carga("FONCODIGO", "FONCODIGO"),
+                  carga("FONRO", "FONRO")}});
+    b.push_back({"MT", 2022, anoMaximo, true, 2022, false, manipuladorMt,
+                 {PassoCarga{T::SondaQrx,
+                             "SELECT * FROM FONCODIGO WHERE FONCODIGO = '719'  AND UPPER(FONCODIGODESC) = 'TRANSFERÊNCIAS DA POLÍTICA NACIONAL "
+                             "ALDIR BLANC DE FOMENTO À CULTURA - LEI Nº 14.399/2022'",
+                             "", "", -1},
+                  carga("FONINDUSO", "FONINDUSO"), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO"), carga("FONRO", "FONRO")}});
     return b;
 }
 

@@ -27,14 +27,21 @@
 //   Mensagem     show `sql` as an information message ("{ano}" = the fiscal year, "\r" = CR).
 //   Salta        skip the next `saltar` steps: the else branch of a probe above it.
 //   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
-//                row as a whole number of at least three digits ("1" -> "001"), apply them all
+//                row as a whole number of at least `digitos` digits ("1" -> "001"), apply them all
 //                in one call; refused rows go to VErros and the block goes on.
+//   RenumeraGrupos a Reformata of FONGRUPO on `sql` (no filter) with at least `linhas` digits
+//                ("01" -> "1" with one), that also sets FONTIPO "1" where it is empty. A code that
+//                is not a whole number raises, and nothing of the step is applied.
+//   CargaFaltantes  open CDSVERIFICA on "SELECT * FROM <tabela>" (+ filter " where ...") with the
+//                index `indice`, CDSAUX on `sql`; write only the rows of the list `tabela` whose
+//                code (first cell) the index does not find in CDSVERIFICA; then close both.
 #include <QString>
 #include <vector>
 
 namespace checks {
 
-enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata };
+enum class TipoPasso { Sonda, SondaQrx, SondaContagem, Carga, CargaAnos, CargaNaSonda, CargaCA, Executa, ExecutaIgnorandoFalha, Mensagem, Salta, Reformata, RenumeraGrupos,
+                       CargaFaltantes };
 
 struct PassoCarga {
     TipoPasso tipo;
@@ -43,7 +50,8 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; RenumeraGrupos: digits
+    int digitos = 3;   // Reformata: least digits of the rewritten codes
 };
 
 constexpr int anoMinimo = 0;

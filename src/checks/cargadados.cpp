@@ -114,7 +114,8 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
     for (const BlocoCarga* b : blocosDaVez(uf, ano))
         for (const PassoCarga& p : b->passos) {
             if (tabela != QLatin1String(p.tabela)) continue;
-            if (p.tipo != TipoPasso::Carga && p.tipo != TipoPasso::CargaNaSonda && p.tipo != TipoPasso::CargaCA && p.tipo != TipoPasso::CargaAnos)
+            if (p.tipo != TipoPasso::Carga && p.tipo != TipoPasso::CargaNaSonda && p.tipo != TipoPasso::CargaCA && p.tipo != TipoPasso::CargaAnos &&
+                p.tipo != TipoPasso::CargaFaltantes)
                 continue;
             const auto& l = lerLista(uf, tabela, p.anoLista ? p.anoLista : b->anoArquivo);
             r.insert(r.end(), l.begin(), l.end());

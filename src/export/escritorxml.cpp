@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 
 #include "components/falhaarquivo.h"
 #include "db/error.h"
@@ -23,8 +25,9 @@ QString raiz(TipoExecucao tipo) {
                                              : QStringLiteral("PrestacaoContasMensal");
 }
 
-// Rows written between two looks at the window's events: often enough for the cancel
-// button to answer within a moment, rare enough to cost nothing next to the writing.
+// Rows written between two looks at the clock and the cancel flag: the events then run
+// if the interval has passed, so the cancel button answers within a moment and the
+// window costs nothing next to the writing.
 constexpr int kLinhasEntreEventos = 256;
 
 void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
@@ -33,48 +36,86 @@ void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
     if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
 }
 
+// Plain characters of a value: copied as they are, in runs. Markup characters, control
+// characters and 0xEF (the lead byte of U+FFFE and U+FFFF in UTF-8) take the slow path.
+constexpr std::array<bool, 256> tabelaSimples() {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x100; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['&'] = t['<'] = t['>'] = false;
+    t[0xEF] = false;
+    return t;
+}
+constexpr std::array<bool, 256> kSimples = tabelaSimples();
+
+// Room for n more bytes at the end of out, written through a raw pointer; fechar cuts off
+// what was not used. Values are written this way rather than one append per byte.
+class Reserva {
+public:
+    Reserva(QByteArray& out, qsizetype n) : out_(out) { out_.resize(out_.size() + n); }
+    char* inicio(qsizetype n) { return out_.data() + out_.size() - n; }
+    void fechar(const char* fim) { out_.resize(fim - out_.constData()); }
+
+private:
+    QByteArray& out_;
+};
+
 // Character data of an element, written as UTF-8: markup characters escaped, characters
 // that XML 1.0 does not allow (control characters other than tab, LF and CR, lone
 // surrogates, U+FFFE and U+FFFF) dropped. Line ends inside the value are counted, since
 // they make lines of the file too.
 void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
     const qsizetype n = v.size();
+    if (n == 0) return;
     const char16_t* p = v.utf16();
+    // At most five bytes per unit ("&amp;"); a pair of units makes four.
+    Reserva r(out, 5 * n);
+    char* o = r.inicio(5 * n);
     char16_t anterior = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i];
+    qsizetype i = 0;
+    while (i < n) {
+        char16_t u = p[i];
+        if (u < 0x80 && kSimples[u]) {
+            // A run of plain ASCII, the bulk of every file.
+            do {
+                *o++ = static_cast<char>(u);
+                if (++i == n) break;
+                u = p[i];
+            } while (u < 0x80 && kSimples[u]);
+            anterior = p[i - 1];
+            continue;
+        }
+        ++i;
         if (u < 0x80) {
-            if (u >= 0x20) {
-                if (u == u'&') out.append("&amp;", 5);
-                else if (u == u'<') out.append("&lt;", 4);
-                else if (u == u'>') out.append("&gt;", 4);
-                else out.append(static_cast<char>(u));
-            } else if (u == 0x09 || u == 0x0A || u == 0x0D) {
+            if (u == u'&') o = std::copy_n("&amp;", 5, o);
+            else if (u == u'<') o = std::copy_n("&lt;", 4, o);
+            else if (u == u'>') o = std::copy_n("&gt;", 4, o);
+            else if (u == 0x09 || u == 0x0A || u == 0x0D) {
                 if (u == 0x0D || (u == 0x0A && anterior != 0x0D)) ++terminadores;
-                out.append(static_cast<char>(u));
+                *o++ = static_cast<char>(u);
             } else {
                 continue;  // dropped: the characters around it become neighbours
             }
         } else if (u < 0x800) {
-            out.append(static_cast<char>(0xC0 | (u >> 6)));
-            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+            *o++ = static_cast<char>(0xC0 | (u >> 6));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
         } else if (QChar::isHighSurrogate(u)) {
-            if (i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-                const char32_t cp = QChar::surrogateToUcs4(u, p[++i]);
-                out.append(static_cast<char>(0xF0 | (cp >> 18)));
-                out.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-                out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+            if (i < n && QChar::isLowSurrogate(p[i])) {
+                const char32_t cp = QChar::surrogateToUcs4(u, p[i++]);
+                *o++ = static_cast<char>(0xF0 | (cp >> 18));
+                *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (cp & 0x3F));
             }
         } else if (QChar::isLowSurrogate(u) || u == 0xFFFE || u == 0xFFFF) {
             continue;
         } else {
-            out.append(static_cast<char>(0xE0 | (u >> 12)));
-            out.append(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+            *o++ = static_cast<char>(0xE0 | (u >> 12));
+            *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
         }
         anterior = u;
     }
+    r.fechar(o);
 }
 
 // Lines are gathered and written in blocks of about this size.
@@ -104,11 +145,17 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
     // Qt's decoder drops a leading byte-order mark: let it handle that case.
     if (v.size() >= 3 && v.compare(0, 3, "\xEF\xBB\xBF") == 0) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(v.data());
-    std::size_t n = v.size(), fim = 0;
+    const std::size_t n = v.size();
+    std::size_t fim = 0;
     int unidades = 0;
     while (fim < n) {
+        // ASCII needs no check: one byte, one unit.
+        const std::size_t ascii = std::min(n, fim + static_cast<std::size_t>(std::max(tamanho - unidades, 0)));
+        while (fim < ascii && p[fim] < 0x80) ++fim, ++unidades;
+        if (fim == n || unidades >= tamanho) break;
         const unsigned char c = p[fim];
-        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c < 0x80) continue;
+        const std::size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int u = len == 4 ? 2 : 1;
         if (unidades + u > tamanho) break;
         // Bytes that are not UTF-8 (a column of another character set) never reach the file
@@ -120,16 +167,26 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
     std::size_t ini = 0;
     while (ini < fim && p[ini] <= 0x20) ++ini;
     while (fim > ini && p[fim - 1] <= 0x20) --fim;
-    for (std::size_t i = ini; i < fim; ++i) {
-        const unsigned char c = p[i];
-        if (c >= 0x20) {
-            if (c == '&') out.append("&amp;", 5);
-            else if (c == '<') out.append("&lt;", 4);
-            else if (c == '>') out.append("&gt;", 4);
-            else if (c == 0xEF && i + 2 < fim && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
-                i += 2;  // U+FFFE, U+FFFF: not XML characters
+    std::size_t i = ini;
+    while (i < fim) {
+        std::size_t j = i;
+        while (j < fim && kSimples[p[j]]) ++j;
+        if (j > i) {
+            out.append(reinterpret_cast<const char*>(p + i), static_cast<qsizetype>(j - i));
+            i = j;
+            continue;
+        }
+        const unsigned char c = p[i++];
+        if (c == '&') out.append("&amp;", 5);
+        else if (c == '<') out.append("&lt;", 4);
+        else if (c == '>') out.append("&gt;", 4);
+        else if (c == 0xEF) {
+            // U+FFFE, U+FFFF: not XML characters; any other character of this lead byte stays.
+            if (i + 1 < fim && p[i] == 0xBF && (p[i + 1] == 0xBE || p[i + 1] == 0xBF)) {
+                i += 2;
                 continue;
-            } else out.append(static_cast<char>(c));
+            }
+            out.append(static_cast<char>(c));
         } else if (c == 0x09 || c == 0x0A) {
             if (c == 0x0A) ++terminadores;
             out.append(static_cast<char>(c));
@@ -203,6 +260,14 @@ void EscritorXml::verificarCancelamento() {
     if (cancela_) throw GeracaoCancelada();
 }
 
+// The bar, the record label and the window's events, at most once per interval.
+void EscritorXml::mostrarProgresso() {
+    progresso_->posicionarParcial(terminadores_);
+    progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
+    progresso_->processEvents();
+    proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
+}
+
 // A file that was not completed never stays under its name.
 void EscritorXml::descartarArquivo() {
     buffer_.resize(0);
@@ -231,7 +296,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     caminho_ = PathTXT + _File;
     if (zipar) ListaArq << caminho_;
 
-    progresso_->zerarParcial();
+    progresso_->definirTotalParcial(0);
     progresso_->avancarArquivos();
     iLst_ = progresso_->adicionarArquivo(_File, EstadoArquivo::SendoPreenchido);
     progresso_->setArquivoAtual(QStringLiteral("Gerando o Arquivo \"") + _File + QStringLiteral("\" "));
@@ -240,6 +305,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     // The only point of a run where the dialog reacts; a cancel stops before the old
     // file is touched.
     progresso_->processEvents();
+    proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
     verificarCancelamento();
 
     // Written under a temporary name and put in place when closed, so that a failed or
@@ -275,7 +341,6 @@ void EscritorXml::gravaLinhaUtf8(const QByteArray& abre, QStringView valor, cons
     ++terminadores_;
     if (buffer_.size() >= kBloco) descarregar();
     ++qtdLinha_;
-    progresso_->avancarParcial();
 }
 
 bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha) {
@@ -292,7 +357,6 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
     ++terminadores_;
     if (buffer_.size() >= kBloco) descarregar();
     ++qtdLinha_;
-    progresso_->avancarParcial();
     return true;
 }
 
@@ -311,7 +375,11 @@ void EscritorXml::Fechar_Arquivo() {
     verificarCancelamento();
 
     // Every line ends with a line break, so the breaks written are the file's lines.
-    const QString linhas = QString::number(std::max(terminadores_, 1));
+    const int total = std::max(terminadores_, 1);
+    progresso_->definirTotalParcial(total);
+    progresso_->posicionarParcial(total);
+    progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
+    const QString linhas = QString::number(total);
     const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString tamanho = textoTamanho(caminho_);
     QString status;
@@ -457,20 +525,6 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     linha_ = std::make_unique<LinhaQuery>(*query_);
     linha_->contexto_ = contexto;
     verificarCancelamento();
-
-    int total = 0;
-    if (progresso_->querTotalParcial()) {
-        // Rows are streamed, so the bar's total comes from a count of the same query.
-        try {
-            db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
-            vincularPeriodo(contagem, contexto);
-            contagem.open();
-            if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
-        } catch (const db::DbError&) {
-            total = 0;
-        }
-    }
-    progresso_->definirTotalParcial(total);
 }
 
 bool EscritorXml::eof() const { return !query_ || query_->eof(); }
@@ -591,7 +645,7 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
             falhaLeitura(e, false);
         }
         if (++linhas % kLinhasEntreEventos == 0) {
-            progresso_->processEvents();
+            if (std::chrono::steady_clock::now() >= proximoProgresso_) mostrarProgresso();
             if (cancela_) {
                 descartarArquivo();
                 throw GeracaoCancelada();

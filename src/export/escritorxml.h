@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -81,9 +82,12 @@ public:
     // Clears the list, the counters and the cancel flag for a new run.
     void iniciarExecucao();
     // Cancel flag: looked at before and after each query, at each line and file; pending
-    // window events run at each file and every few hundred rows.
+    // window events run at each file and, inside a file, at most once per interval
+    // (looked at every few hundred rows), together with the bar and the record label.
     void cancelar() { cancela_ = true; }
     bool Cancela() const { return cancela_; }
+    static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
+    void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 
     // Begins the file PathTXT + _File: its row in the list, the declaration and the root
     // of the run type.
@@ -143,6 +147,7 @@ public:
 private:
     class LinhaQuery;
     void verificarCancelamento();
+    void mostrarProgresso();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
     void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
@@ -167,6 +172,8 @@ private:
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;
+    std::chrono::milliseconds intervaloProgresso_ = kIntervaloProgresso;
+    std::chrono::steady_clock::time_point proximoProgresso_{};
     QString registroAtual_;                              // record element of the section being read
     std::vector<ColunaChave> chave_;                     // its key columns
 

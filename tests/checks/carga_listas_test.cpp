@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
 #include "checks/cargadados.h"
@@ -12,20 +13,9 @@
 
 using checks::LinhaLista;
 
+using namespace apoio_carga;
+
 namespace {
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
 
 // The shared helper builds objects of the standard chart; these tests need both kinds.
 std::unique_ptr<checks::TVerificacoesCadastro> criaComPlano(BaseVerificacoes& base, bool padrao) {
@@ -86,6 +76,24 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
         {"MS", 2021, {0, 2, 62, 0, 65, 0}, {"FONCODIGO:18", "FONCODIGO:19", "FONCODIGO:47", "FONCODIGO:48"}},
         {"MS", 2020, {0, 2, 62, 0, 69, 0}, {"FONCODIGO:88", "CA:002", "CA:515"}},
         {"MS", 2019, {0, 2, 56, 0, 46, 0}, {}},
+        {"MA", 2018, {0, 5, 25, 27, 0, 0}, {}},
+        {"MA", 2019, {0, 5, 29, 24, 0, 0}, {}},
+        {"MA", 2020, {0, 2, 30, 67, 0, 0}, {}},
+        {"MA", 2021, {0, 2, 30, 120, 0, 0}, {}},
+        {"MA", 2022, {3, 79, 0, 0, 0, 0}, {}},
+        {"MA", 2023, {3, 84, 0, 0, 0, 0}, {}},
+        {"MT", 2015, {6, 3, 29, 43, 0, 0}, {}},
+        {"MT", 2016, {8, 3, 33, 43, 0, 0}, {}},
+        {"MT", 2019, {8, 2, 42, 43, 0, 0}, {}},
+        {"MT", 2020, {8, 2, 46, 49, 0, 0}, {}},
+        {"MT", 2022, {9, 3, 84, 30, 0, 0}, {}},
+        {"SP", 2023, {0, 17, 0, 0, 135, 0}, {"CA:260", "CA:261", "CA:262", "CA:263", "CA:271", "CA:272", "CA:273", "CA:274"}},
+        {"SP", 2021, {0, 17, 0, 0, 133, 0}, {"CA:260", "CA:261", "CA:262", "CA:263", "CA:271", "CA:272", "CA:273", "CA:274"}},
+        {"MG", 2019, {5, 16, 2, 0, 38, 0}, {}},
+        {"MG", 2020, {5, 16, 2, 0, 40, 0}, {}},
+        {"MG", 2021, {5, 16, 2, 0, 47, 0}, {}},
+        {"MG", 2022, {5, 16, 2, 0, 75, 0}, {}},
+        {"MG", 2023, {2, 77, 11, 14, 1, 0}, {}},
     };
     const int blocosComAnos = 2;  // each writes six FONRO rows from two call sites
     const char* tabelas[] = {"FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "CA", "VINCODIGO"};
@@ -111,7 +119,16 @@ TEST(ListasFontes, RowsPerBlockAndRoutineMatchThePublishedCounts) {
               10 + 242 + 150 + 376 + 180 + 4 + (12 + 219 + 45 + 0 + 151 + 33) + (10 + 306 + 55 + 6 + 84 + 0) +
                   (3 + 73 + 37 + 1) + (333 + 297 + 194) + 1 + 115 + (139 + 117) + (122 + 115) + 200 + (86 + 151 + 185 + 189) + 61 +
                   // MS: the lists shared by several years count once per year here
-                  (98 + 209) + 3 * (2 + 56) + 46 + 65);
+                  (98 + 209) + 3 * (2 + 56) + 46 + 65 +
+                  // MA: each block has call sites of its own
+                  (57 + 58 + 99 + 152 + 82 + 87) +
+                  // MT: 91 call sites before 2019, whose 77 rows for every year count twice here (81 + 87)
+                  (91 + 77) + 95 + 105 + 126 +
+                  // SP; MG
+                  (152 + 150) + (61 + 63 + 70 + 98 + 105));
+    EXPECT_EQ(checks::listaCarga("SP", "CA", 2022).size(), 133u);
+    EXPECT_TRUE(checks::listaCarga("SP", "CA", 2020).empty());
+    EXPECT_EQ(checks::listaCarga("MG", "FONGRUPO", 2010).size(), 16u);
     EXPECT_EQ(checks::codigosCarga("RR", "FONRO", 2020), QStringList({"0000", "2019", "2018", "2017", "2016", "2015"}));
     EXPECT_TRUE(checks::listaCarga("RR", "FONGRUPO", 2024).empty());
 
@@ -144,12 +161,19 @@ TEST(BlocosCarga, OneBlockPerStateAndYearByBandAndElseChain) {
         {"PA", 2023, 0},    {"PE", 2020, 0},    {"PE", 2021, 2021}, {"PE", 2024, 2021},
         {"MS", 2018, 0},    {"MS", 2019, 2019}, {"MS", 2020, 2020}, {"MS", 2021, 2021}, {"MS", 2022, 2022},
         {"MS", 2023, 2023}, {"MS", 2029, 2023},
+        {"MA", 2017, 0},    {"MA", 2018, 2018}, {"MA", 2019, 2019}, {"MA", 2020, 2020}, {"MA", 2021, 2021},
+        {"MA", 2022, 2022}, {"MA", 2023, 2023}, {"MA", 2030, 2023}, {"MT", 2010, 2015}, {"MT", 2015, 2015},
+        {"MT", 2016, 2016}, {"MT", 2018, 2016}, {"MT", 2019, 2019}, {"MT", 2020, 2020}, {"MT", 2021, 0},
+        {"MT", 2022, 2022}, {"MT", 2025, 2022},
+        {"SP", 2020, 0},    {"SP", 2021, 2021}, {"SP", 2022, 2021}, {"SP", 2023, 2023}, {"SP", 2030, 2023},
+        {"MG", 2010, 2019}, {"MG", 2019, 2019}, {"MG", 2020, 2020}, {"MG", 2021, 2021}, {"MG", 2022, 2022},
+        {"MG", 2023, 2023}, {"MG", 2030, 2023},
     };
     for (const auto& c : casos) {
         const auto b = checks::blocosDaVez(c.uf, c.ano);
         EXPECT_EQ(b.empty() ? 0 : b.front()->anoArquivo, c.lista) << c.uf << " " << c.ano;
     }
-    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO", "AL", "PA", "PE", "MS"})
+    for (const char* uf : {"CE", "PB", "RN", "RR", "TO", "SE", "BA", "RS", "GO", "RO", "AL", "PA", "PE", "MS", "MA", "MT", "SP", "MG"})
         for (int ano = 2000; ano <= 2035; ++ano) EXPECT_LE(checks::blocosDaVez(uf, ano).size(), 1u) << uf << " " << ano;
 }
 
@@ -160,7 +184,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         {"VINCODIGO", {4, 4, 250}},   {"CA", {4, 250, 250, 4, 250}}, {"FONTE_STN", {20, 250, 1000}},
     };
     const QStringList listas = checks::listasCompiladas();
-    EXPECT_EQ(listas.size(), 120);
+    EXPECT_EQ(listas.size(), 164);
     int faltam = 0, faltamFuncao = 0;
     for (const QString& nome : listas) {
         const QString uf = nome.section('/', 0, 0);
@@ -180,7 +204,7 @@ TEST(ListasFontes, EveryFileParsesFitsItsColumnsAndEncodesToWin1252) {
         }
     }
     // The texts the published lists hold but this system was not given (see the README).
-    EXPECT_EQ(faltam, 4587);  // with 48 MS linked flags
+    EXPECT_EQ(faltam, 5351);  // with 48 MS linked flags
     EXPECT_EQ(faltamFuncao, 480);
 }
 

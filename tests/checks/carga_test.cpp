@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/carga.h"
 #include "checks/cargablocos.h"
@@ -11,44 +12,9 @@
 
 using checks::MotorCarga;
 
+using namespace apoio_carga;
+
 namespace {
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
-
-// Every loader table as text, to see that a second run changes nothing.
-std::string retrato(db::Connection& c) {
-    const char* sqls[] = {
-        "SELECT FONINDUSO, DESCRICAO, DB FROM FONINDUSO ORDER BY PK_FONINDUSO",
-        "SELECT FONGRUPO, FONTIPO, FONGRUPODESC, DB FROM FONGRUPO ORDER BY PK_FONGRUPO",
-        "SELECT FONCODIGO, TIPO, FONCODIGODESC, VINCULADO, DB FROM FONCODIGO ORDER BY PK_FONCODIGO",
-        "SELECT FONRO, DESCRICAO, DB FROM FONRO ORDER BY PK_FONRO",
-        "SELECT VINGRUPO, VINGRUPONOME, DB FROM VINGRUPO ORDER BY PK_VINGRUPO",
-        "SELECT VINGRUPO, VINCODIGO, VINCODIGONOME, DETALHAMENTO, PADRAO, DB FROM VINCODIGO ORDER BY PK_VINCODIGO",
-        "SELECT FONTE_STN, NOME, FUNCAO, DB FROM FONTE_STN ORDER BY PK_FONTE_STN",
-    };
-    std::string r;
-    for (const char* s : sqls) {
-        db::Query q(c, s);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            for (const db::Value& v : q.row()) r += (v.isNull() ? std::string("~") : v.toString()) + "|";
-            r += "\n";
-        }
-        r += "--\n";
-    }
-    return r;
-}
 
 struct Contagem {
     const char* uf;
@@ -118,6 +84,28 @@ TEST(AtualizaFontes, EveryBlockAndStnBranchOnAnEmptyDatabase) {
         {"MS", 2021, 0, 2, 58, 0, 65, 65, 142, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '18' AND FONCODIGODESC = 'Transferências do FUNDEB - Impostos 70%'"},
         {"MS", 2022, 0, 2, 61, 0, 65, 65, 237, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '59'"},
         {"MS", 2023, 1, 79, 17, 0, 0, 0, 252, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '7407'"},
+        {"MA", 2017, 0, 0, 0, 0, 0, 0, 0, "SELECT COUNT(*) FROM RDB$DATABASE"},
+        {"MA", 2018, 0, 5, 25, 27, 0, 0, 0, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '90'"},
+        {"MA", 2019, 0, 5, 29, 24, 0, 0, 0, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '35' AND VINCULADO = 'N'"},
+        {"MA", 2020, 0, 2, 30, 67, 0, 0, 130, "SELECT COUNT(*) FROM FONRO WHERE FONRO = 135000000"},
+        {"MA", 2021, 0, 2, 30, 120, 0, 0, 142, "SELECT COUNT(*) FROM FONRO WHERE FONRO = 1118"},
+        {"MA", 2022, 3, 79, 0, 0, 0, 0, 237, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '717' AND FONTIPO IS NULL"},
+        {"MA", 2030, 3, 84, 0, 0, 0, 0, 252, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '662'"},
+        {"MT", 2015, 6, 3, 29, 43, 0, 0, 0, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '94' AND TIPO = 'S'"},
+        {"MT", 2017, 8, 3, 33, 43, 0, 0, 0, "SELECT COUNT(*) FROM FONRO WHERE FONRO = 999999"},
+        {"MT", 2019, 8, 2, 42, 43, 0, 0, 0, "SELECT COUNT(*) FROM FONRO WHERE FONRO = 21000"},
+        {"MT", 2020, 8, 2, 46, 49, 0, 0, 130, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '36'"},
+        {"MT", 2021, 0, 0, 0, 0, 0, 0, 142, "SELECT COUNT(*) FROM RDB$DATABASE"},
+        {"MT", 2025, 9, 3, 84, 30, 0, 0, 252, "SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO = '719'"},
+        {"SP", 2020, 0, 0, 0, 0, 0, 0, 130, "SELECT COUNT(*) FROM RDB$DATABASE"},
+        {"SP", 2021, 0, 17, 0, 0, 117, 133, 142, "SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '800' AND VINCODIGONOME LIKE '%PARL.IND%'"},
+        {"SP", 2022, 0, 17, 0, 0, 117, 133, 237, "SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '260' AND VINCODIGO = '701'"},
+        {"SP", 2023, 0, 17, 0, 0, 111, 135, 252, "SELECT COUNT(*) FROM VINCODIGO WHERE VINGRUPO = '690'"},
+        {"MG", 2018, 5, 16, 2, 0, 38, 38, 0, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '23'"},
+        {"MG", 2020, 5, 16, 2, 0, 40, 40, 130, "SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '062'"},
+        {"MG", 2021, 5, 16, 2, 0, 47, 47, 142, "SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '030'"},
+        {"MG", 2022, 5, 16, 2, 0, 75, 75, 237, "SELECT COUNT(*) FROM VINGRUPO WHERE VINGRUPO = '034'"},
+        {"MG", 2023, 2, 77, 11, 14, 1, 1, 252, "SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO = '719'"},
         {"ES", 2022, 0, 0, 0, 0, 0, 0, 237, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '1.501'"},
         {"ES", 2020, 0, 0, 0, 0, 0, 0, 130, "SELECT COUNT(*) FROM FONTE_STN WHERE FONTE_STN = '2.961.0000'"},
     };

@@ -177,8 +177,13 @@ TEST_F(Descritores, CancelarDentroDeUmArquivoGrande) {
     const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
     const QString mil = QStringLiteral(
         "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 1000) SELECT I FROM S");
+    w.setIntervaloProgresso(std::chrono::milliseconds(0));  // every look at the clock shows
     prog.aoProcessar = [&] {
-        if (prog.eventos == 3) w.cancelar();
+        if (prog.eventos == 3) {
+            EXPECT_EQ(prog.registroAtual, "Registros Gravados: 512");
+            EXPECT_EQ(prog.posicaoParcial, 3 + 512 * 4);  // four lines a record after three
+            w.cancelar();
+        }
     };
     EXPECT_THROW(w.gravarArquivo({"Longo.xml", "Longo_Schema", {secao(numero, mil)}}, ctx), GeracaoCancelada);
     EXPECT_EQ(prog.eventos, 3);  // the file's start, then after 256 and 512 rows
@@ -267,6 +272,21 @@ TEST_F(Descritores, LinhaIlegivelNomeiaArquivoERegistro) {
         EXPECT_FALSE(w.arquivoAberto());
         EXPECT_EQ(ler(caminho("Ler.xml")), "antigo");
     }
+}
+
+// Between two intervals nothing is shown; the file's end always shows its full count.
+TEST_F(Descritores, ProgressoEntreIntervalosEContagemFinal) {
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    const QString mil = QStringLiteral(
+        "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 1000) SELECT I FROM S");
+    w.setIntervaloProgresso(std::chrono::hours(1));
+    w.gravarArquivo({"Longo.xml", "Longo_Schema", {secao(numero, mil)}}, ctx);
+    EXPECT_EQ(prog.eventos, 1);  // the file's start only
+    const int linhas = 5 + 1000 * 4;
+    EXPECT_EQ(prog.arquivos.back().linhas, QString::number(linhas));
+    EXPECT_EQ(prog.totalParcial, linhas);
+    EXPECT_EQ(prog.posicaoParcial, linhas);
+    EXPECT_EQ(prog.registroAtual, "Registros Gravados: 1000");
 }
 
 TEST(OrdemExecucao, MensaisNaOrdemEContratacaoAindaSemArquivos) {

@@ -82,15 +82,15 @@ TEST_F(Contratacao, EmpresaPublicaOuMistaNaoGravaOrcamento) {
     const struct {
         int tipo;
         int orcamentos;
-    } casos[] = {{2, 3}, {7, 0}, {9, 0}, {5, 3}};
+    } casos[] = {{2, 4}, {7, 0}, {9, 0}, {5, 4}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.tipo);
         c.execute("UPDATE TABEMPRESA SET TIPO = " + std::to_string(k.tipo) + " WHERE EMPRESA = 1");
         const auto todos = registros(gerar("EditalLicitacao.xml"));
         EXPECT_EQ(doTipo(todos, "OrcamentoContratacao").size(), static_cast<std::size_t>(k.orcamentos));
-        EXPECT_EQ(doTipo(todos, "LoteEdital").size(), 3u);
+        EXPECT_EQ(doTipo(todos, "LoteEdital").size(), 6u);
         const auto contratacoes = doTipo(todos, "Contratacao");
-        ASSERT_EQ(contratacoes.size(), 2u);
+        ASSERT_EQ(contratacoes.size(), 4u);
         const bool mista = k.tipo == 7 || k.tipo == 9;
         EXPECT_EQ(contratacoes[0].tem("ServicoNaturezaContinua"), mista);
     }
@@ -167,7 +167,7 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     const auto edital = registros(ler(caminho("EditalLicitacao.xml")));
     // Without an opening date the finalisation year is unknown.
     const auto contratacoes = doTipo(edital, "Contratacao");
-    ASSERT_EQ(contratacoes.size(), 4u);
+    ASSERT_EQ(contratacoes.size(), 6u);
     int semAbertura = 0;
     for (const auto& r : contratacoes) {
         if (!r.valor("DataAberturaLicitacao").isEmpty()) continue;
@@ -250,11 +250,11 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
         const char* arquivo;
         const char* registro;
         int quantos;
-    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 3},
-                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 15},
-                 {"Licitacao.xml", "<LicitanteImpedido>", 2},
+    } casos[] = {{"EditalLicitacao.xml", "<Contratacao>", 6},
+                 {"EditalLicitacao.xml", "<MatrizResponsaveisEdital>", 60},
+                 {"Licitacao.xml", "<LicitanteImpedido>", 3},
                  {"Licitacao.xml", "<AvaliacaoPropostaLote>", 5},
-                 {"Licitacao.xml", "<ComissaoLicitacao>", 2},
+                 {"Licitacao.xml", "<ComissaoLicitacao>", 5},
                  {"InstrumentoContratual.xml", "<InstrumentoContratacao>", 8},
                  {"InstrumentoContratual.xml", "<LoteContratado>", 4},
                  {"InstrumentoContratual.xml", "<ItemContratado>", 3},
@@ -279,14 +279,29 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>RSC<", 1},
                  {"SituacaoContratacao.xml", "<CodigoSituacaoInstrumentoContratacao>IES<", 1},
                  {"Ocorrencias.xml", "<TermoRescisao>", 1},
-                 {"BemVinculador.xml", "<BemVinculador>", 1},
-                 {"ContratacaoDireta.xml", "<ContratacaoDireta>", 2},
-                 {"AtaRegistroPrecos.xml", "<ItemAtaRegistroPrecos>", 2},
-                 {"ConcessaoAdesaoAtaRegistroPrecos.xml", "<ItemConcessaoAtaRegistroPrecos>", 1}};
+                 {"BemVinculador.xml", "<BemVinculador>", 3},
+                 {"ContratacaoDireta.xml", "<ContratacaoDireta>", 3},
+                 {"ContratacaoDireta.xml", "<OrcamentoContratacaoDireta>", 1},
+                 {"ContratacaoDireta.xml", "<MatrizResponsaveisContratacaoDireta>", 14},
+                 {"ContratacaoDireta.xml", "<BemVinculadorContratacaoDireta>", 1},
+                 {"AtaRegistroPrecos.xml", "<ItemAtaRegistroPrecos>", 3},
+                 {"AtaRegistroPrecos.xml", "<OrgaoGerenciadoAtaRegistroPrecos>", 1},
+                 {"AtaRegistroPrecos.xml", "<SubTipoContratacaoAtaRegistroPrecos>", 1},
+                 {"ConcessaoAdesaoAtaRegistroPrecos.xml", "<ItemConcessaoAtaRegistroPrecos>", 1},
+                 {"AdesaoAtaRegistroPrecos.xml", "<AdesaoAtaRegistroPrecos>", 1},
+                 {"AdesaoAtaRegistroPrecos.xml", "<MatrizResponsaveisAdesaoAtaRegistroPrecos>", 1},
+                 {"CredenciamentoChamamentoPublico.xml", "<CredenciamentoChamamentoPublico>", 1},
+                 {"CredenciamentoChamamentoPublico.xml", "<ProponenteCredenciado>", 3},
+                 {"CredenciamentoChamamentoPublico.xml", "<ImpedimentoCredenciamentoChamamentoPublico>", 1}};
     for (const auto& k : casos) {
         const QByteArray xml = ler(dir.path() + "/" + k.arquivo);
         EXPECT_EQ(erroXml(xml), QString()) << k.arquivo;
         EXPECT_EQ(xml.count(k.registro), k.quantos) << k.arquivo << " " << k.registro;
+    }
+    // Every file but the sanctions, which have no source, holds records.
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        const auto todos = registros(ler(dir.path() + "/" + d->arquivo));
+        EXPECT_EQ(todos.empty(), d->arquivo == QStringLiteral("Sancao.xml")) << d->arquivo.toStdString();
     }
     EXPECT_TRUE(QFile::exists(dir.path() + "/" + QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")));
 }

@@ -91,7 +91,7 @@ TEST_F(Chamamento, DuasLeiturasDoVeiculoDePublicacao) {
 }
 
 // The accreditation period runs from the first to the last day of proposals (1 when either
-// is missing); the term defaults to 1 day or 12 months; session and nature elements by flag.
+// is missing or they are reversed); the term defaults to 1 day or 12 months; session and nature elements by flag.
 TEST_F(Chamamento, PrazosSessaoENatureza) {
     const struct {
         const char* ini;
@@ -105,7 +105,8 @@ TEST_F(Chamamento, PrazosSessaoENatureza) {
     } casos[] = {{"'01.03.2022'", "'31.03.2022'", "NULL", "'D'", "'S'", "'17'", "30", "1"},
                  {"NULL", "'31.03.2022'", "NULL", "'M'", "NULL", "'18'", "1", "360"},
                  {"'01.03.2022'", "NULL", "5", "NULL", "'N'", "'01'", "1", "150"},
-                 {"'10.03.2022'", "'10.03.2022'", "20", "'D'", "'s'", "NULL", "0", "20"}};
+                 {"'10.03.2022'", "'10.03.2022'", "20", "'D'", "'s'", "NULL", "0", "20"},
+                 {"'21.03.2022'", "'07.03.2022'", "2", "'D'", "NULL", "'10'", "1", "2"}};
     int n = 0;
     for (const auto& k : casos) {
         ++n;

@@ -146,6 +146,12 @@ Secao Secao::se(std::function<bool(const ContextoExecucao&)> cond) const {
     return s;
 }
 
+Secao Secao::comChave(std::vector<ColunaChave> colunas) const {
+    Secao s = *this;
+    s.chave = std::move(colunas);
+    return s;
+}
+
 bool Secao::executada(const ContextoExecucao& contexto) const {
     if (tipo == Tipo::Reservada) return false;
     if (omitirEmpPubMista && contexto.empPubMista()) return false;

@@ -25,6 +25,8 @@
 //   quandoAto tests it. A code may be chosen by the row (CodigoAto with a function).
 // - `.foraEmpPubMista()`: the section is left out, query included, for public and
 //   mixed-capital companies (entity type "7" or "9"); `.se(...)` takes any test of the run.
+// - `.comChave({{"NUMLIC", "Licitação"}, {"ITEMLOTE", "Item"}})`: the columns that name a row
+//   when a value does not fit its element or the row cannot be read.
 // - secaoReservada(registro): a record type the court defines but the system does not feed
 //   yet; it runs no query and writes no record.
 // - campoCalculado gets the row (and through it the act code and the run context) and
@@ -123,6 +125,12 @@ private:
 // The query text of the record types the court defines and no data feeds yet.
 inline constexpr const char* kConsultaReservada = "SELECT * FROM CADCLI WHERE EMPRESA = 99";
 
+// A column that names a row to the user when it goes wrong ("NUMLIC" as "Licitação").
+struct ColunaChave {
+    std::string coluna;
+    QString rotulo;
+};
+
 struct Secao {
     enum class Tipo { Consulta, Reservada };
 
@@ -132,10 +140,12 @@ struct Secao {
     std::vector<CodigoAto> atos;      // empty: one record per row
     bool omitirEmpPubMista = false;   // left out, query included, for entity types "7" and "9"
     std::function<bool(const ContextoExecucao&)> condicao;  // left out, query included, when false
+    std::vector<ColunaChave> chave;   // columns that name a row in messages; empty: NUMLIC when queried
 
     Secao comAtos(std::vector<CodigoAto> codigos) const;
     Secao foraEmpPubMista() const;
     Secao se(std::function<bool(const ContextoExecucao&)> cond) const;
+    Secao comChave(std::vector<ColunaChave> colunas) const;
     // Whether the run writes this section at all.
     bool executada(const ContextoExecucao& contexto) const;
 };

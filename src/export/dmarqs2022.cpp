@@ -6,6 +6,7 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "export/arquivos.h"
+#include "export/formatacao.h"
 #include "export/relatorioerros.h"
 #include "db/inteiro.h"
 #include "export/zip.h"
@@ -40,6 +41,7 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
       escritor_(contexto.conexao, progresso_) {
     criarDataSets();
     escritor_.aoExcederLimite = [this](const QString& arquivo, int limite) { registrarLimiteExcedido(arquivo, limite); };
+    escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -121,6 +123,32 @@ void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite) {
             .arg(arquivo, n),
         QStringLiteral("O arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte."),
         escritor_.QtdLinha());
+}
+
+// A number cut to its size would be another number the court accepts: the element is left
+// empty and the file cannot be sent until the value is corrected.
+void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
+    const char* codigo = "T";
+    switch (f.tipo) {
+    case FormatoRet::T: codigo = "T"; break;
+    case FormatoRet::N: codigo = "N"; break;
+    case FormatoRet::V: codigo = "V"; break;
+    case FormatoRet::D: codigo = "D"; break;
+    case FormatoRet::DSBarra: codigo = "DSBARRA"; break;
+    case FormatoRet::S: codigo = "S"; break;
+    case FormatoRet::ND: codigo = "ND"; break;
+    case FormatoRet::CPFSemPontos: codigo = "CPFSemPontos"; break;
+    }
+    const QString formato = QString::fromLatin1(codigo) + QLatin1Char(' ') + QString::number(f.tamanho);
+    const QString registro = QStringLiteral("registro \"%1\" de IdNumRegistro %2")
+                                 .arg(f.registro, Ret(FormatoRet::N, QString::number(f.idNumRegistro), 5)) +
+                             (f.chave.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.chave));
+    Log(QStringLiteral("G.0002"), QStringLiteral("Valor maior que o campo ") + f.campo, QStringLiteral("E"), f.arquivo,
+        QStringLiteral("Arquivo \"%1\", %2, campo \"%3\" (%4): o valor \"%5\" %6. O campo foi gravado vazio.")
+            .arg(f.arquivo, registro, f.campo, formato, f.valor, f.motivo),
+        QStringLiteral("Corrija o valor no cadastro de origem e gere o arquivo novamente. O arquivo não pode ser "
+                       "enviado ao TCE-ES com este erro."),
+        f.linha);
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {

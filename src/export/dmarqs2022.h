@@ -49,6 +49,7 @@ private:
     void verificarUnidadesGestoras();
     void gerarArquivos(TipoExecucao tipo, const QString& Mes);
     void registrarLimiteExcedido(const QString& arquivo, int limite);
+    void registrarValorForaDoFormato(const ValorForaDoFormato& f);
 
     ContextoGeracao contexto_;
     ProgressoNulo nulo_;

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <algorithm>
+#include <array>
 
 #include "components/falhaarquivo.h"
 #include "db/error.h"
@@ -22,8 +25,9 @@ QString raiz(TipoExecucao tipo) {
                                              : QStringLiteral("PrestacaoContasMensal");
 }
 
-// Rows written between two looks at the window's events: often enough for the cancel
-// button to answer within a moment, rare enough to cost nothing next to the writing.
+// Rows written between two looks at the clock and the cancel flag: the events then run
+// if the interval has passed, so the cancel button answers within a moment and the
+// window costs nothing next to the writing.
 constexpr int kLinhasEntreEventos = 256;
 
 void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
@@ -32,48 +36,86 @@ void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
     if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
 }
 
+// Plain characters of a value: copied as they are, in runs. Markup characters, control
+// characters and 0xEF (the lead byte of U+FFFE and U+FFFF in UTF-8) take the slow path.
+constexpr std::array<bool, 256> tabelaSimples() {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x100; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['&'] = t['<'] = t['>'] = false;
+    t[0xEF] = false;
+    return t;
+}
+constexpr std::array<bool, 256> kSimples = tabelaSimples();
+
+// Room for n more bytes at the end of out, written through a raw pointer; fechar cuts off
+// what was not used. Values are written this way rather than one append per byte.
+class Reserva {
+public:
+    Reserva(QByteArray& out, qsizetype n) : out_(out) { out_.resize(out_.size() + n); }
+    char* inicio(qsizetype n) { return out_.data() + out_.size() - n; }
+    void fechar(const char* fim) { out_.resize(fim - out_.constData()); }
+
+private:
+    QByteArray& out_;
+};
+
 // Character data of an element, written as UTF-8: markup characters escaped, characters
 // that XML 1.0 does not allow (control characters other than tab, LF and CR, lone
 // surrogates, U+FFFE and U+FFFF) dropped. Line ends inside the value are counted, since
 // they make lines of the file too.
 void escaparUtf8(QStringView v, QByteArray& out, int& terminadores) {
     const qsizetype n = v.size();
+    if (n == 0) return;
     const char16_t* p = v.utf16();
+    // At most five bytes per unit ("&amp;"); a pair of units makes four.
+    Reserva r(out, 5 * n);
+    char* o = r.inicio(5 * n);
     char16_t anterior = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i];
+    qsizetype i = 0;
+    while (i < n) {
+        char16_t u = p[i];
+        if (u < 0x80 && kSimples[u]) {
+            // A run of plain ASCII, the bulk of every file.
+            do {
+                *o++ = static_cast<char>(u);
+                if (++i == n) break;
+                u = p[i];
+            } while (u < 0x80 && kSimples[u]);
+            anterior = p[i - 1];
+            continue;
+        }
+        ++i;
         if (u < 0x80) {
-            if (u >= 0x20) {
-                if (u == u'&') out.append("&amp;", 5);
-                else if (u == u'<') out.append("&lt;", 4);
-                else if (u == u'>') out.append("&gt;", 4);
-                else out.append(static_cast<char>(u));
-            } else if (u == 0x09 || u == 0x0A || u == 0x0D) {
+            if (u == u'&') o = std::copy_n("&amp;", 5, o);
+            else if (u == u'<') o = std::copy_n("&lt;", 4, o);
+            else if (u == u'>') o = std::copy_n("&gt;", 4, o);
+            else if (u == 0x09 || u == 0x0A || u == 0x0D) {
                 if (u == 0x0D || (u == 0x0A && anterior != 0x0D)) ++terminadores;
-                out.append(static_cast<char>(u));
+                *o++ = static_cast<char>(u);
             } else {
                 continue;  // dropped: the characters around it become neighbours
             }
         } else if (u < 0x800) {
-            out.append(static_cast<char>(0xC0 | (u >> 6)));
-            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+            *o++ = static_cast<char>(0xC0 | (u >> 6));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
         } else if (QChar::isHighSurrogate(u)) {
-            if (i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-                const char32_t cp = QChar::surrogateToUcs4(u, p[++i]);
-                out.append(static_cast<char>(0xF0 | (cp >> 18)));
-                out.append(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-                out.append(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                out.append(static_cast<char>(0x80 | (cp & 0x3F)));
+            if (i < n && QChar::isLowSurrogate(p[i])) {
+                const char32_t cp = QChar::surrogateToUcs4(u, p[i++]);
+                *o++ = static_cast<char>(0xF0 | (cp >> 18));
+                *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+                *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (cp & 0x3F));
             }
         } else if (QChar::isLowSurrogate(u) || u == 0xFFFE || u == 0xFFFF) {
             continue;
         } else {
-            out.append(static_cast<char>(0xE0 | (u >> 12)));
-            out.append(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (u & 0x3F)));
+            *o++ = static_cast<char>(0xE0 | (u >> 12));
+            *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
         }
         anterior = u;
     }
+    r.fechar(o);
 }
 
 // Lines are gathered and written in blocks of about this size.
@@ -103,11 +145,17 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
     // Qt's decoder drops a leading byte-order mark: let it handle that case.
     if (v.size() >= 3 && v.compare(0, 3, "\xEF\xBB\xBF") == 0) return false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(v.data());
-    std::size_t n = v.size(), fim = 0;
+    const std::size_t n = v.size();
+    std::size_t fim = 0;
     int unidades = 0;
     while (fim < n) {
+        // ASCII needs no check: one byte, one unit.
+        const std::size_t ascii = std::min(n, fim + static_cast<std::size_t>(std::max(tamanho - unidades, 0)));
+        while (fim < ascii && p[fim] < 0x80) ++fim, ++unidades;
+        if (fim == n || unidades >= tamanho) break;
         const unsigned char c = p[fim];
-        const std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (c < 0x80) continue;
+        const std::size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int u = len == 4 ? 2 : 1;
         if (unidades + u > tamanho) break;
         // Bytes that are not UTF-8 (a column of another character set) never reach the file
@@ -119,16 +167,26 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
     std::size_t ini = 0;
     while (ini < fim && p[ini] <= 0x20) ++ini;
     while (fim > ini && p[fim - 1] <= 0x20) --fim;
-    for (std::size_t i = ini; i < fim; ++i) {
-        const unsigned char c = p[i];
-        if (c >= 0x20) {
-            if (c == '&') out.append("&amp;", 5);
-            else if (c == '<') out.append("&lt;", 4);
-            else if (c == '>') out.append("&gt;", 4);
-            else if (c == 0xEF && i + 2 < fim && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF)) {
-                i += 2;  // U+FFFE, U+FFFF: not XML characters
+    std::size_t i = ini;
+    while (i < fim) {
+        std::size_t j = i;
+        while (j < fim && kSimples[p[j]]) ++j;
+        if (j > i) {
+            out.append(reinterpret_cast<const char*>(p + i), static_cast<qsizetype>(j - i));
+            i = j;
+            continue;
+        }
+        const unsigned char c = p[i++];
+        if (c == '&') out.append("&amp;", 5);
+        else if (c == '<') out.append("&lt;", 4);
+        else if (c == '>') out.append("&gt;", 4);
+        else if (c == 0xEF) {
+            // U+FFFE, U+FFFF: not XML characters; any other character of this lead byte stays.
+            if (i + 1 < fim && p[i] == 0xBF && (p[i + 1] == 0xBE || p[i + 1] == 0xBF)) {
+                i += 2;
                 continue;
-            } else out.append(static_cast<char>(c));
+            }
+            out.append(static_cast<char>(c));
         } else if (c == 0x09 || c == 0x0A) {
             if (c == 0x0A) ++terminadores;
             out.append(static_cast<char>(c));
@@ -147,7 +205,13 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
         return false;
     }
     if (tipo == FormatoRet::V && t == ValueType::Decimal) {
-        const std::string s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
+        std::string s;
+        try {
+            s = v.decimal().rescaled(4, db::Rounding::HalfEven).toString(2, db::Rounding::HalfAwayFromZero);
+        } catch (const std::overflow_error&) {
+            return false;  // the general path reports it
+        }
+        if (!valorCabe(s, tamanho)) return false;
         out.append(s.data(), static_cast<qsizetype>(s.size()));
         return true;
     }
@@ -196,6 +260,14 @@ void EscritorXml::verificarCancelamento() {
     if (cancela_) throw GeracaoCancelada();
 }
 
+// The bar, the record label and the window's events, at most once per interval.
+void EscritorXml::mostrarProgresso() {
+    progresso_->posicionarParcial(terminadores_);
+    progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
+    progresso_->processEvents();
+    proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
+}
+
 // A file that was not completed never stays under its name.
 void EscritorXml::descartarArquivo() {
     buffer_.resize(0);
@@ -224,7 +296,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     caminho_ = PathTXT + _File;
     if (zipar) ListaArq << caminho_;
 
-    progresso_->zerarParcial();
+    progresso_->definirTotalParcial(0);
     progresso_->avancarArquivos();
     iLst_ = progresso_->adicionarArquivo(_File, EstadoArquivo::SendoPreenchido);
     progresso_->setArquivoAtual(QStringLiteral("Gerando o Arquivo \"") + _File + QStringLiteral("\" "));
@@ -233,6 +305,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     // The only point of a run where the dialog reacts; a cancel stops before the old
     // file is touched.
     progresso_->processEvents();
+    proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
     verificarCancelamento();
 
     // Written under a temporary name and put in place when closed, so that a failed or
@@ -268,7 +341,6 @@ void EscritorXml::gravaLinhaUtf8(const QByteArray& abre, QStringView valor, cons
     ++terminadores_;
     if (buffer_.size() >= kBloco) descarregar();
     ++qtdLinha_;
-    progresso_->avancarParcial();
 }
 
 bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha) {
@@ -285,7 +357,6 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
     ++terminadores_;
     if (buffer_.size() >= kBloco) descarregar();
     ++qtdLinha_;
-    progresso_->avancarParcial();
     return true;
 }
 
@@ -304,7 +375,11 @@ void EscritorXml::Fechar_Arquivo() {
     verificarCancelamento();
 
     // Every line ends with a line break, so the breaks written are the file's lines.
-    const QString linhas = QString::number(std::max(terminadores_, 1));
+    const int total = std::max(terminadores_, 1);
+    progresso_->definirTotalParcial(total);
+    progresso_->posicionarParcial(total);
+    progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
+    const QString linhas = QString::number(total);
     const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString tamanho = textoTamanho(caminho_);
     QString status;
@@ -371,6 +446,65 @@ void EscritorXml::contarErro() {
 
 void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"); }
 
+// A value too large for its element is never cut into another number: the element stays
+// empty and the file is marked with an error.
+void EscritorXml::foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor,
+                                const QString& motivo) {
+    if (!aoValorForaDoFormato) {
+        contarErro();
+        return;
+    }
+    ValorForaDoFormato f;
+    f.arquivo = arq_;
+    f.registro = registro.elemento;
+    f.campo = campo.elemento;
+    f.tipo = campo.tipo;
+    f.tamanho = campo.tamanho;
+    f.idNumRegistro = Seq;
+    f.linha = terminadores_ + 1;
+    f.valor = valor;
+    f.motivo = motivo;
+    f.chave = chaveDaLinha();
+    aoValorForaDoFormato(f);
+}
+
+// "Licitação 12, Item 3" from the current row's key columns; NUMLIC by default.
+QString EscritorXml::chaveDaLinha() const {
+    if (!query_ || query_->eof()) return {};
+    static const std::vector<ColunaChave> padrao{{"NUMLIC", QStringLiteral("Licitação")}};
+    const std::vector<ColunaChave>& colunas = chave_.empty() ? padrao : chave_;
+    QStringList partes;
+    for (const ColunaChave& c : colunas) {
+        const int i = query_->fieldIndex(c.coluna);
+        if (i < 0) continue;
+        const QString v = query_->value(i).toQString().trimmed();
+        partes << c.rotulo + QLatin1Char(' ') + (v.isEmpty() ? QStringLiteral("(vazio)") : v);
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
+// A row the engine could not deliver (a value that overflows in the query): the message
+// names the file, the record and the last row read, the engine's text follows as detail.
+// The codes stay, so that a lost connection is still told as such; the unfinished file goes.
+void EscritorXml::falhaLeitura(const db::DbError& erro, bool primeira) {
+    if (!arquivo_) throw erro;
+    QString onde;
+    if (primeira) {
+        onde = QStringLiteral("na primeira linha da consulta");
+    } else {
+        const QString chave = chaveDaLinha();
+        const QString numero = Ret(FormatoRet::N, QString::number(Seq - 1), 5);
+        onde = chave.isEmpty() ? QStringLiteral("na linha seguinte à do IdNumRegistro %1").arg(numero)
+                               : QStringLiteral("na linha seguinte a %1 (IdNumRegistro %2)").arg(chave, numero);
+    }
+    const QString registro =
+        registroAtual_.isEmpty() ? QString() : QStringLiteral(", registro \"%1\"").arg(registroAtual_);
+    const QString texto = QStringLiteral("Erro ao ler os dados do arquivo \"%1\"%2, %3.\r\rDetalhe: %4")
+                              .arg(arq_, registro, onde, QString::fromUtf8(erro.what()));
+    descartarArquivo();
+    throw db::DbError(texto.toStdString(), erro.codes(), erro.sqlCode());
+}
+
 // ---- queries ------------------------------------------------------------------------------
 
 void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
@@ -381,24 +515,16 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     const std::string texto = S.toStdString();
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     vincularPeriodo(*query_, contexto);
-    query_->open();
+    try {
+        query_->open();
+    } catch (const db::DbError& e) {
+        // Prepared but not read: the first row's values broke it.
+        if (query_->fieldCount() > 0) falhaLeitura(e, true);
+        throw;
+    }
     linha_ = std::make_unique<LinhaQuery>(*query_);
     linha_->contexto_ = contexto;
     verificarCancelamento();
-
-    int total = 0;
-    if (progresso_->querTotalParcial()) {
-        // Rows are streamed, so the bar's total comes from a count of the same query.
-        try {
-            db::Query contagem(*conexao_, "SELECT COUNT(*) FROM (" + texto + "\n)");
-            vincularPeriodo(contagem, contexto);
-            contagem.open();
-            if (!contagem.eof()) total = static_cast<int>(contagem.value(0).toInt());
-        } catch (const db::DbError&) {
-            total = 0;
-        }
-    }
-    progresso_->definirTotalParcial(total);
 }
 
 bool EscritorXml::eof() const { return !query_ || query_->eof(); }
@@ -437,17 +563,32 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         case Campo::Origem::Coluna: {
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
-            valor = Ret(c.tipo, v, c.tamanho);
+            QString motivo;
+            if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
+            else foraDoFormato(registro, c, v.toQString(), motivo);
             break;
         }
         case Campo::Origem::Tabela: {
             const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
-            valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, v.toQString()), c.tamanho);
+            const QString codigo = v.toQString();
+            try {
+                valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, codigo), c.tamanho);
+            } catch (const db::ConversionError&) {
+                // An integer code beyond the range of codes is the row's error; any other text
+                // that is no code still stops the run.
+                static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+                if (!inteiro.match(codigo).hasMatch()) throw;
+                foraDoFormato(registro, c, codigo, QStringLiteral("não é um código da tabela %1 do TCE-ES").arg(c.tabela));
+            }
             break;
         }
-        case Campo::Origem::Calculado:
-            valor = Ret(c.tipo, c.calculo(linha), c.tamanho);
+        case Campo::Origem::Calculado: {
+            const QString calculado = c.calculo(linha);
+            QString motivo;
+            if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
+            else foraDoFormato(registro, c, calculado, motivo);
             break;
+        }
         case Campo::Origem::Vazio:
             valor = Ret(c.tipo, QString(), c.tamanho);
             break;
@@ -498,9 +639,13 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
             }
             linha_->ato_.clear();
         }
-        query_->next();
+        try {
+            query_->next();
+        } catch (const db::DbError& e) {
+            falhaLeitura(e, false);
+        }
         if (++linhas % kLinhasEntreEventos == 0) {
-            progresso_->processEvents();
+            if (std::chrono::steady_clock::now() >= proximoProgresso_) mostrarProgresso();
             if (cancela_) {
                 descartarArquivo();
                 throw GeracaoCancelada();
@@ -518,9 +663,19 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
     Seq = 1;
     Criar_Arquivo(descritor.arquivo);
     GravaLinha(QStringLiteral("  <") + descritor.schema + QLatin1Char('>'), QString(), QString());
+    // The section being read names the rows in messages, and only while it is read.
+    struct FimDaSecao {
+        EscritorXml& w;
+        ~FimDaSecao() {
+            w.registroAtual_.clear();
+            w.chave_.clear();
+        }
+    } fimDaSecao{*this};
     try {
         for (const Secao& s : descritor.secoes) {
             if (!s.executada(contexto)) continue;
+            registroAtual_ = s.registro.elemento;
+            chave_ = s.chave;
             SQL(s.consulta, &contexto);
             gravarRegistros(s.registro, s.atos);
         }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/error.h"
 #include "db/query.h"
 #include "db/value.h"
 #include "export/descritor.h"
@@ -43,6 +45,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A value too large for its element: the element is written empty, never cut.
+struct ValorForaDoFormato {
+    QString arquivo;     // "Licitacao.xml"
+    QString registro;    // record element
+    QString campo;       // element
+    FormatoRet tipo = FormatoRet::T;
+    int tamanho = 0;
+    int idNumRegistro = 0;
+    int linha = 0;       // line of the element in the file
+    QString valor;       // the value as read
+    QString motivo;      // "tem mais dígitos do que os 4 do campo"
+    QString chave;       // the row's key columns ("Licitação 12"), when known
+};
+
 QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
 
 class EscritorXml {
@@ -66,9 +82,12 @@ public:
     // Clears the list, the counters and the cancel flag for a new run.
     void iniciarExecucao();
     // Cancel flag: looked at before and after each query, at each line and file; pending
-    // window events run at each file and every few hundred rows.
+    // window events run at each file and, inside a file, at most once per interval
+    // (looked at every few hundred rows), together with the bar and the record label.
     void cancelar() { cancela_ = true; }
     bool Cancela() const { return cancela_; }
+    static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
+    void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 
     // Begins the file PathTXT + _File: its row in the list, the declaration and the root
     // of the run type.
@@ -106,6 +125,9 @@ public:
     // Called with the file name and the limit when a file is cut at the limit.
     std::function<void(const QString& arquivo, int limite)> aoExcederLimite;
 
+    // Called for every value too large for its element; without it the file only counts an error.
+    std::function<void(const ValorForaDoFormato&)> aoValorForaDoFormato;
+
     // Counters of the error log: an error or a warning logged while the file is open.
     void contarErro();
     void contarAdvertencia();
@@ -125,8 +147,12 @@ public:
 private:
     class LinhaQuery;
     void verificarCancelamento();
+    void mostrarProgresso();
     void descartarArquivo();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
+    void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
+    QString chaveDaLinha() const;
+    [[noreturn]] void falhaLeitura(const db::DbError& erro, bool primeira);
 
 
     db::Connection* conexao_ = nullptr;
@@ -146,6 +172,10 @@ private:
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;
+    std::chrono::milliseconds intervaloProgresso_ = kIntervaloProgresso;
+    std::chrono::steady_clock::time_point proximoProgresso_{};
+    QString registroAtual_;                              // record element of the section being read
+    std::vector<ColunaChave> chave_;                     // its key columns
 
     struct Marcas {
         QByteArray abreRegistro, fechaRegistro, fim;

@@ -1,6 +1,9 @@
 #include "export/formatacao.h"
 
 #include <QDate>
+#include <cmath>
+#include <functional>
+#include <string>
 
 #include "db/error.h"
 
@@ -222,6 +225,163 @@ QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho) {
     }
     if (t == ValueType::Text) return Ret(Tipo, QString::fromStdString(Valor.text()), Tamanho);
     return Ret(Tipo, Valor.toQString(), Tamanho);
+}
+
+namespace {
+
+QString motivoDigitos(int tamanho) {
+    return QStringLiteral("tem mais dígitos do que os %1 do campo").arg(tamanho);
+}
+
+// A plain integer: an optional sign and decimal digits, blanks around. Leading zeros do
+// not count as digits of the number.
+bool inteiroSimples(QStringView s, bool& negativo, int& significativos) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && branco(s[b])) ++b;
+    while (e > b && branco(s[e - 1])) --e;
+    negativo = false;
+    if (b < e && (s[b] == u'-' || s[b] == u'+')) negativo = s[b++] == u'-';
+    if (b == e) return false;
+    significativos = 0;
+    for (qsizetype i = b; i < e; ++i) {
+        const QChar c = s[i];
+        if (c < u'0' || c > u'9') return false;
+        if (significativos > 0 || c != u'0') ++significativos;
+    }
+    if (significativos == 0) negativo = false;  // "-0" is zero
+    return true;
+}
+
+// The year of a "day/month/year" text when its three parts are digits.
+std::optional<qsizetype> digitosDoAno(const QString& valor) {
+    const QStringList partes = aparar(valor).split(u'/');
+    if (partes.size() != 3) return std::nullopt;
+    for (const QString& p : partes) {
+        if (p.isEmpty()) return std::nullopt;
+        for (QChar c : p)
+            if (c < u'0' || c > u'9') return std::nullopt;
+    }
+    qsizetype i = 0;
+    while (i + 1 < partes[2].size() && partes[2][i] == u'0') ++i;
+    return partes[2].size() - i;
+}
+
+bool anoValido(const QDate& d) { return !d.isValid() || (d.year() >= 1 && d.year() <= 9999); }
+
+const QString kAnoForaDoIntervalo = QStringLiteral("tem o ano fora do intervalo de 1 a 9999");
+
+std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, int tamanho, QString& motivo) {
+    QString r;
+    try {
+        r = formatar();
+    } catch (const std::overflow_error&) {
+        motivo = QStringLiteral("está fora do intervalo dos valores");
+        return std::nullopt;
+    }
+    const QByteArray b = r.toLatin1();
+    if (!valorCabe(std::string_view(b.constData(), static_cast<std::size_t>(b.size())), tamanho)) {
+        motivo = QStringLiteral("tem mais caracteres do que os %1 do campo").arg(tamanho);
+        return std::nullopt;
+    }
+    return r;
+}
+
+}  // namespace
+
+bool valorCabe(std::string_view texto, int Tamanho) {
+    // An amount is never cut; only a field wide enough for its point and two decimals
+    // limits it.
+    if (Tamanho <= 3) return true;
+    if (!texto.empty() && texto.front() == '-') texto.remove_prefix(1);
+    return static_cast<int>(texto.size()) <= Tamanho;
+}
+
+std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int Tamanho, QString& motivo) {
+    using enum FormatoRet;
+    if (Tipo == N && Tamanho > 0) {
+        bool negativo = false;
+        int significativos = 0;
+        if (inteiroSimples(Valor, negativo, significativos)) {
+            if (negativo) {
+                motivo = QStringLiteral("é negativo");
+                return std::nullopt;
+            }
+            if (significativos > Tamanho) {
+                motivo = motivoDigitos(Tamanho);
+                return std::nullopt;
+            }
+            // Zeros before the number would push its last digits out of the field.
+            return Ret(Tipo, somenteDigitos(Valor).right(significativos), Tamanho);
+        }
+    } else if (Tipo == V) {
+        return valorNoTamanho([&] { return Ret(Tipo, Valor, Tamanho); }, Tamanho, motivo);
+    } else if (Tipo == D || Tipo == DSBarra) {
+        if (const auto n = digitosDoAno(Valor); n && *n > 4) {
+            motivo = kAnoForaDoIntervalo;
+            return std::nullopt;
+        }
+    }
+    return Ret(Tipo, Valor, Tamanho);
+}
+
+std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int Tamanho, QString& motivo) {
+    using enum FormatoRet;
+    using db::ValueType;
+    const ValueType t = Valor.type();
+    if (Tipo == N && Tamanho > 0) {
+        if (t == ValueType::Integer) {
+            const std::int64_t n = Valor.integer();
+            if (n < 0) {
+                motivo = QStringLiteral("é negativo");
+                return std::nullopt;
+            }
+            if (static_cast<int>(std::to_string(n).size()) > Tamanho) {
+                motivo = motivoDigitos(Tamanho);
+                return std::nullopt;
+            }
+        } else if (t == ValueType::Decimal || t == ValueType::Double) {
+            // The integer part is the number; the decimals follow as the dataset's text, as Ret takes it.
+            bool negativo = false;
+            int digitos = 0;
+            if (t == ValueType::Decimal) {
+                const std::string inteira = Valor.decimal().rescaled(0, db::Rounding::Truncate).toString();
+                negativo = !inteira.empty() && inteira[0] == '-';
+                digitos = static_cast<int>(inteira.size()) - (negativo ? 1 : 0);
+            } else {
+                const double v = Valor.floating();
+                negativo = v <= -1;
+                digitos = !std::isfinite(v) ? Tamanho + 1 : static_cast<int>(std::to_string(std::trunc(std::fabs(v))).find('.'));
+            }
+            if (negativo) {
+                motivo = QStringLiteral("é negativo");
+                return std::nullopt;
+            }
+            if (digitos > Tamanho) {
+                motivo = motivoDigitos(Tamanho);
+                return std::nullopt;
+            }
+        } else if (t == ValueType::Text) {
+            // Text columns hold document numbers and codes, whose digits are cut to the size;
+            // but a minus sign before a plain number would be lost.
+            bool negativo = false;
+            int significativos = 0;
+            if (inteiroSimples(QString::fromStdString(Valor.text()), negativo, significativos) && negativo) {
+                motivo = QStringLiteral("é negativo");
+                return std::nullopt;
+            }
+        }
+    } else if (Tipo == V) {
+        if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);
+        return valorNoTamanho([&] { return Ret(Tipo, Valor, Tamanho); }, Tamanho, motivo);
+    } else if (Tipo == D || Tipo == DSBarra) {
+        if ((t == ValueType::Date && !anoValido(Valor.date())) ||
+            (t == ValueType::Timestamp && !anoValido(Valor.timestamp().date))) {
+            motivo = kAnoForaDoIntervalo;
+            return std::nullopt;
+        }
+        if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);
+    }
+    return Ret(Tipo, Valor, Tamanho);
 }
 
 }  // namespace cidades

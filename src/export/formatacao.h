@@ -68,6 +68,18 @@ QString Ret(FormatoRet Tipo, const QString& Valor, int Tamanho);
 QString Ret(const QString& Tipo, const db::Value& Valor, int Tamanho);
 QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho);
 
+// Ret for the files: a number, year or amount too large for its field is neither cut nor
+// changed. Returns nothing, and the reason in `motivo`, when the value does not fit:
+// "N" a number (a numeric column, or a text that is a plain integer such as a calculated
+// year) with more significant digits than the size, or below zero; "V" an amount wider
+// than the size (sign apart) or beyond the range of amounts; "D"/"DSBARRA" a year outside
+// 1 to 9999. Text columns (document numbers, codes) keep Ret's cut to the size, but a plain
+// negative number there does not fit either; every other case is formatted as Ret does.
+std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int Tamanho, QString& motivo);
+std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int Tamanho, QString& motivo);
+// Whether an amount as written ("-1234.50") fits a field of the size.
+bool valorCabe(std::string_view texto, int Tamanho);
+
 // Amount with two decimals and a point: rounded first to four decimals (halves to even),
 // then to two (halves away from zero). "-1234.50", "0.00".
 QString formatarValor(const db::Decimal& valor);

@@ -6,7 +6,7 @@ namespace cidades {
 namespace {
 
 // Suppliers that took part in the month's movements, or that stand in any extra-budget
-// allocation, whatever its date.
+// allocation, whatever its date: one set, read by both supplier files.
 QString fornecedoresDoPeriodo(const char* consulta) {
     return QStringLiteral(
                "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES WHERE DATAE BETWEEN :INI AND :FIM "
@@ -18,7 +18,9 @@ QString fornecedoresDoPeriodo(const char* consulta) {
            QString::fromLatin1(consulta);
 }
 
-// Power and organ of the entity's first budget allocation, followed by "00".
+// Power and organ of the entity's first budget allocation, followed by "00". The index on
+// DESDIS (EMPRESA, PODER, ORGAO) makes it one index lookup per row; a derived table joined
+// to the rows would be read again for every row, since an outer join cannot be hashed here.
 QString comOrgao(const char* colunas) {
     return QStringLiteral(
                "SELECT (SELECT FIRST 1 D.PODER||D.ORGAO||'00' FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
@@ -29,7 +31,9 @@ QString comOrgao(const char* colunas) {
 }  // namespace
 
 const DescritorArquivo& credoresFornecedores() {
-    // The company row is read with FIRST 1 so that a second row cannot stop the run.
+    // The company row is read with FIRST 1 so that a second row cannot stop the run; it is
+    // read once, as a one-row table first in the join (NULLs when there is none), so the
+    // suppliers keep their order.
     static const DescritorArquivo d{
         "CredorFornecedorIdentificacaoEspecial.xml",
         "CredorFornecedorIdentificacaoEspecial_Schema",
@@ -42,15 +46,17 @@ const DescritorArquivo& credoresFornecedores() {
                  campo("Bairro", "T", 40, "BAIRRO"), campo("Municipio", "T", 40, "CIDADE"), campo("UF", "T", 2, "UF"),
                  campo("DDDTelefone", "T", 20, "TELEF")}},
                fornecedoresDoPeriodo(
+               ", CLI AS (SELECT FIRST 1 K.CEP, K.CID, K.EST FROM RDB$DATABASE LEFT JOIN CADCLI K ON 1 = 1) "
                "SELECT D.CODTIP, COALESCE (D.AUDESP_NUMERO, D.CODIF) CODIF, D.NOME, "
                "IIF(D.ENDER='','NESTA',COALESCE (D.ENDER,'NESTA')) ENDER, COALESCE (D.NUMERO,0) NUMERO, "
                "COALESCE (D.COMPL,'') COMPL, "
-               "IIF(D.CEP='',(SELECT FIRST 1 CADCLI.CEP FROM CADCLI),COALESCE(D.CEP,(SELECT FIRST 1 CADCLI.CEP FROM CADCLI))) CEP, "
+               "IIF(D.CEP='',CLI.CEP,COALESCE(D.CEP,CLI.CEP)) CEP, "
                "IIF(D.BAIRRO='','CENTRO',COALESCE (D.BAIRRO,'CENTRO')) BAIRRO, "
-               "IIF(D.CEPCI='',(SELECT FIRST 1 CADCLI.CID FROM CADCLI),COALESCE (D.CEPCI,(SELECT FIRST 1 CADCLI.CID FROM CADCLI))) CIDADE, "
-               "IIF(D.UF='',(SELECT FIRST 1 CADCLI.EST FROM CADCLI),COALESCE (D.UF,(SELECT FIRST 1 CADCLI.EST FROM CADCLI))) UF, "
+               "IIF(D.CEPCI='',CLI.CID,COALESCE (D.CEPCI,CLI.CID)) CIDADE, "
+               "IIF(D.UF='',CLI.EST,COALESCE (D.UF,CLI.EST)) UF, "
                "IIF(D.TELEF='','(00) 0000-0000', COALESCE (D.TELEF,'(00) 0000-0000')) TELEF "
-               "FROM F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')"))}};
+               "FROM CLI CROSS JOIN F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')"))
+                   .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
 
@@ -63,7 +69,8 @@ const DescritorArquivo& inscricoesGenericas() {
                  campo("CodigoIdentificacao", "T", 14, "CODIF"), campo("Nome", "T", 250, "NOME")}},
                fornecedoresDoPeriodo(
                "SELECT D.CODTIP, D.CODIF, D.NOME FROM F JOIN DESFOR D ON D.CODIF = F.CODIF "
-               "WHERE D.CODTIP NOT IN ('01','02','03')"))}};
+               "WHERE D.CODTIP NOT IN ('01','02','03')"))
+                   .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
 
@@ -89,9 +96,10 @@ const DescritorArquivo& licitacoes() {
                "THEN '02' WHEN UPPER(C.DISCR7) LIKE 'TECNICA E PRECO%' THEN '03' ELSE '04' END TIPOLIC, "
                "COALESCE(C.ESPECIETCE, CASE WHEN C.ALIENACAO_BENS = 'S' THEN '03' WHEN C.OBRA = 'S' THEN '04' "
                "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
-               "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR ((SELECT COUNT(LT.LOTELIC) "
-               "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC)>0), 2, 1) ITEMLOTE "
-               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM"))}};
+               "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR EXISTS (SELECT 1 "
+               "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC AND LT.LOTELIC IS NOT NULL), 2, 1) ITEMLOTE "
+               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM"))
+                   .comChave({{"NUMLIC", QStringLiteral("Licitação")}})}};
     return d;
 }
 
@@ -115,7 +123,8 @@ const DescritorArquivo& itensLotesLicitacoes() {
                "F.CODTIP, COALESCE(F.AUDESP_NUMERO, F.CODIF) CODIF, CAST(C.DTHOM AS DATE) DTHOM, "
                "CAST(COALESCE(C.DTPUB,C.DTHOM) AS DATE) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))}};
+               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))
+                   .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};
     return d;
 }
 

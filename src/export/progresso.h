@@ -33,13 +33,12 @@ public:
     // Bar of the run's files.
     virtual void definirTotalArquivos(int total) = 0;
     virtual void avancarArquivos() = 0;
-    // Bar of the current file: parts are query rows, one step per line written.
+    // Bar of the current file, in lines written. Rows stream from the database, so the
+    // total is not known until the file ends (counting would run every query twice): 0
+    // makes a busy bar, and the writer sets the total when it closes the file. The writer
+    // reports a few times a second, not at every line.
     virtual void definirTotalParcial(int total) = 0;
-    virtual void zerarParcial() = 0;
-    virtual void avancarParcial() = 0;
-    // Whether the current file's bar wants the row count of each query; counting costs
-    // a second pass of the query on the database.
-    virtual bool querTotalParcial() const { return true; }
+    virtual void posicionarParcial(int feitos) = 0;
 
     // Labels of the current file and record, and of the error counter.
     virtual void setArquivoAtual(const QString& texto) = 0;
@@ -60,9 +59,7 @@ public:
     void definirTotalArquivos(int) override {}
     void avancarArquivos() override {}
     void definirTotalParcial(int) override {}
-    void zerarParcial() override {}
-    void avancarParcial() override {}
-    bool querTotalParcial() const override { return false; }
+    void posicionarParcial(int) override {}
     void setArquivoAtual(const QString&) override {}
     void setRegistroAtual(const QString&) override {}
     void setContaErros(const QString&) override {}

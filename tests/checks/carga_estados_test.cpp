@@ -1,26 +1,12 @@
 // The state blocks beyond CE and PB: their own step kinds and telling rows.
 #include <gtest/gtest.h>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
 #include "db/query.h"
 
-namespace {
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
-
-}  // namespace
+using namespace apoio_carga;
 
 TEST(CargaEstados, RrWritesTheFiveYearsBeforeTheFiscalYear) {
     BaseVerificacoes base;

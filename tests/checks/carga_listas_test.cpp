@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
 #include "checks/cargadados.h"
@@ -12,20 +13,9 @@
 
 using checks::LinhaLista;
 
+using namespace apoio_carga;
+
 namespace {
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
 
 // The shared helper builds objects of the standard chart; these tests need both kinds.
 std::unique_ptr<checks::TVerificacoesCadastro> criaComPlano(BaseVerificacoes& base, bool padrao) {

@@ -1,24 +1,14 @@
 // MA and MT loads: their clean-ups, the rewriting of group codes, probes and handler texts.
 #include <gtest/gtest.h>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
 #include "db/query.h"
 
+using namespace apoio_carga;
+
 namespace {
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
 
 void executa(db::Connection& k, std::initializer_list<const char*> sqls) {
     for (const char* s : sqls) k.execute(s);

@@ -3,48 +3,16 @@
 
 #include <set>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/carga.h"
 #include "checks/cargablocos.h"
 #include "checks/cargadados.h"
 #include "db/query.h"
 
+using namespace apoio_carga;
+
 namespace {
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
-
-// The loader's tables as text, to see that a second run changes nothing.
-std::string retrato(db::Connection& c) {
-    const char* sqls[] = {
-        "SELECT FONINDUSO, DESCRICAO FROM FONINDUSO ORDER BY PK_FONINDUSO",
-        "SELECT FONGRUPO, FONTIPO, FONGRUPODESC FROM FONGRUPO ORDER BY PK_FONGRUPO",
-        "SELECT FONRO, DESCRICAO FROM FONRO ORDER BY PK_FONRO",
-        "SELECT VINGRUPO, VINGRUPONOME FROM VINGRUPO ORDER BY PK_VINGRUPO",
-        "SELECT VINGRUPO, VINCODIGO, VINCODIGONOME, DETALHAMENTO, PADRAO FROM VINCODIGO ORDER BY PK_VINCODIGO",
-    };
-    std::string r;
-    for (const char* s : sqls) {
-        db::Query q(c, s);
-        q.open();
-        for (; !q.eof(); q.next()) {
-            for (const db::Value& v : q.row()) r += (v.isNull() ? std::string("~") : v.toString()) + "|";
-            r += "\n";
-        }
-        r += "--\n";
-    }
-    return r;
-}
 
 const char* const mensagemAno[] = {
     "TABELA DE FONTE DE RECURSO E CODIGO DE APLICAÇÃO FORAM ATUALIZADOS PARA A TABELA DO SAGRES 2014!",

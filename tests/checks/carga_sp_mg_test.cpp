@@ -5,24 +5,14 @@
 #include <array>
 #include <vector>
 
+#include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
 #include "db/query.h"
 
+using namespace apoio_carga;
+
 namespace {
-
-std::string umTexto(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    if (q.eof()) return "(nenhuma)";
-    return q.value(0).isNull() ? "(null)" : q.value(0).toString();
-}
-
-std::int64_t conta(db::Connection& c, const std::string& sql) {
-    db::Query q(c, sql);
-    q.open();
-    return q.value(0).toInt();
-}
 
 void vincodigo(db::Connection& k, const char* grupo, const char* codigo, const char* nome, const char* padrao = "S") {
     k.execute(std::string("INSERT INTO VINCODIGO (PK_VINCODIGO, VINGRUPO, VINCODIGO, VINCODIGONOME, PADRAO) VALUES (-1, '") + grupo +

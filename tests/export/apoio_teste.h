@@ -19,9 +19,8 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
         QString linhas, data, tamanho, status;
     };
     std::vector<Arquivo> arquivos;
-    int totalParcial = -1, passosParcial = 0, passosArquivos = 0, eventos = 0;
+    int totalParcial = -1, posicaoParcial = -1, passosArquivos = 0, eventos = 0;
     QString arquivoAtual, registroAtual;
-    bool contar = true;
     std::function<void()> aoProcessar;
 
     void limparArquivos() override { arquivos.clear(); }
@@ -44,10 +43,11 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
     }
     void definirTotalArquivos(int) override {}
     void avancarArquivos() override { ++passosArquivos; }
-    void definirTotalParcial(int total) override { totalParcial = total; }
-    void zerarParcial() override { passosParcial = 0; }
-    void avancarParcial() override { ++passosParcial; }
-    bool querTotalParcial() const override { return contar; }
+    void definirTotalParcial(int total) override {
+        totalParcial = total;
+        posicaoParcial = 0;
+    }
+    void posicionarParcial(int feitos) override { posicaoParcial = feitos; }
     void setArquivoAtual(const QString& t) override { arquivoAtual = t; }
     void setRegistroAtual(const QString& t) override { registroAtual = t; }
     void setContaErros(const QString&) override {}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "apoio_teste.h"
+#include "db/error.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/dmarqs2022.h"
@@ -176,14 +177,116 @@ TEST_F(Descritores, CancelarDentroDeUmArquivoGrande) {
     const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
     const QString mil = QStringLiteral(
         "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 1000) SELECT I FROM S");
+    w.setIntervaloProgresso(std::chrono::milliseconds(0));  // every look at the clock shows
     prog.aoProcessar = [&] {
-        if (prog.eventos == 3) w.cancelar();
+        if (prog.eventos == 3) {
+            EXPECT_EQ(prog.registroAtual, "Registros Gravados: 512");
+            EXPECT_EQ(prog.posicaoParcial, 3 + 512 * 4);  // four lines a record after three
+            w.cancelar();
+        }
     };
     EXPECT_THROW(w.gravarArquivo({"Longo.xml", "Longo_Schema", {secao(numero, mil)}}, ctx), GeracaoCancelada);
     EXPECT_EQ(prog.eventos, 3);  // the file's start, then after 256 and 512 rows
     EXPECT_FALSE(w.arquivoAberto());
     EXPECT_FALSE(QFile::exists(caminho("Longo.xml")));
     EXPECT_FALSE(prog.arquivos.back().concluido);
+}
+
+// Every kind of source goes through the same check: a column, an amount written on the
+// fast path, a calculated year and a court-table code beyond the range of codes. The
+// element is written empty, the record keeps its number and the file counts the errors.
+TEST_F(Descritores, ValoresForaDoFormatoFicamVaziosEContamErro) {
+    std::vector<ValorForaDoFormato> erros;
+    w.aoValorForaDoFormato = [&](const ValorForaDoFormato& f) { erros.push_back(f); };
+    const Registro r{"R",
+                     {campoSeq(), campo("Ano", "N", 4, "ANO"), campo("Valor", "V", 17, "VALOR"),
+                      campoCalculado("Fim", "N", 4, [](const Linha& l) { return l.texto("FIM"); }),
+                      campoTabela("Veiculo", "T", 50, 1, "VEIC")}};
+    const QString consulta = QStringLiteral(
+        "SELECT 7 NUMLIC, 2022 ANO, CAST(1234.5 AS NUMERIC(18,2)) VALOR, CAST('2023' AS VARCHAR(12)) FIM, "
+        "CAST('1' AS VARCHAR(12)) VEIC FROM RDB$DATABASE "
+        "UNION ALL SELECT 8, 99999, CAST(100000000000000 AS NUMERIC(18,2)), '176002022', '99999999999' "
+        "FROM RDB$DATABASE");
+    w.gravarArquivo({"Fora.xml", "Fora_Schema", {secao(r, consulta)}}, ctx);
+
+    ASSERT_EQ(erros.size(), 4u);
+    const QStringList campos{"Ano", "Valor", "Fim", "Veiculo"};
+    for (std::size_t i = 0; i < erros.size(); ++i) {
+        EXPECT_EQ(erros[i].campo, campos[int(i)]);
+        EXPECT_EQ(erros[i].arquivo, "Fora.xml");
+        EXPECT_EQ(erros[i].registro, "R");
+        EXPECT_EQ(erros[i].idNumRegistro, 2);
+        EXPECT_EQ(erros[i].chave, "Licitação 8");
+    }
+    EXPECT_EQ(erros[0].valor, "99999");
+    EXPECT_EQ(erros[0].linha, 13);  // declaration, root, schema, the first record's 7 lines, "<R>", seq, then Ano
+    EXPECT_EQ(erros[1].valor, "100000000000000");
+    EXPECT_EQ(erros[3].motivo, "não é um código da tabela 1 do TCE-ES");
+
+    const QByteArray xml = ler(caminho("Fora.xml"));
+    EXPECT_TRUE(xml.contains("      <Ano>2022</Ano>\r\n      <Valor>1234.50</Valor>\r\n      <Fim>2023</Fim>\r\n"));
+    EXPECT_TRUE(xml.contains("      <IdNumRegistro>00002</IdNumRegistro>\r\n      <Ano></Ano>\r\n      <Valor></Valor>\r\n"
+                             "      <Fim></Fim>\r\n      <Veiculo></Veiculo>\r\n"));
+    // Without a listener the file still counts its errors.
+    w.aoValorForaDoFormato = nullptr;
+    w.gravarArquivo({"Fora.xml", "Fora_Schema", {secao(r, consulta)}}, ctx);
+    EXPECT_EQ(prog.arquivos.back().estado, EstadoArquivo::DadosIncorretos);
+    EXPECT_EQ(prog.arquivos.back().status, "4 ERROS!");
+}
+
+// A row the engine cannot deliver (a value that overflows in the query) ends the file with
+// a message that names the file, the record and the last row read; the engine's text
+// follows as the detail and its codes stay. The earlier file of that name is kept.
+TEST_F(Descritores, LinhaIlegivelNomeiaArquivoERegistro) {
+    struct Caso {
+        int falha;  // the row whose value overflows
+        const char* onde;
+    };
+    const Caso casos[] = {
+        {3, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na linha seguinte a Item 2, Lote L2 "
+            "(IdNumRegistro 00002).\r\rDetalhe: "},
+        {1, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na primeira linha da consulta.\r\rDetalhe: "},
+    };
+    {
+        QFile antigo(caminho("Ler.xml"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    for (const Caso& c : casos) {
+        const QString consulta =
+            QStringLiteral("WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 5) "
+                           "SELECT I, 'L' || I LOTE, 9223372036854775807 * IIF(I = %1, 2, 0) X FROM S ORDER BY I")
+                .arg(c.falha);
+        const DescritorArquivo d{"Ler.xml", "Ler_Schema",
+                                 {secao(numero, consulta).comChave({{"I", "Item"}, {"LOTE", "Lote"}})}};
+        try {
+            w.gravarArquivo(d, ctx);
+            ADD_FAILURE() << "a falha não foi informada";
+        } catch (const db::DbError& e) {
+            const std::string texto = e.what();
+            EXPECT_EQ(texto.rfind(c.onde, 0), 0u) << texto;
+            EXPECT_NE(texto.find("overflow"), std::string::npos) << texto;
+            EXPECT_FALSE(e.codes().empty());
+        }
+        EXPECT_FALSE(w.arquivoAberto());
+        EXPECT_EQ(ler(caminho("Ler.xml")), "antigo");
+    }
+}
+
+// Between two intervals nothing is shown; the file's end always shows its full count.
+TEST_F(Descritores, ProgressoEntreIntervalosEContagemFinal) {
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    const QString mil = QStringLiteral(
+        "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 1000) SELECT I FROM S");
+    w.setIntervaloProgresso(std::chrono::hours(1));
+    w.gravarArquivo({"Longo.xml", "Longo_Schema", {secao(numero, mil)}}, ctx);
+    EXPECT_EQ(prog.eventos, 1);  // the file's start only
+    const int linhas = 5 + 1000 * 4;
+    EXPECT_EQ(prog.arquivos.back().linhas, QString::number(linhas));
+    EXPECT_EQ(prog.totalParcial, linhas);
+    EXPECT_EQ(prog.posicaoParcial, linhas);
+    EXPECT_EQ(prog.registroAtual, "Registros Gravados: 1000");
 }
 
 TEST(OrdemExecucao, MensaisNaOrdemEContratacaoAindaSemArquivos) {

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 #include "db/error.h"
 #include "dbfixture.h"
@@ -80,7 +81,10 @@ TEST_F(Escritor, ArquivoSemRegistrosTemCincoLinhas) {
     EXPECT_EQ(a.status, "");
     EXPECT_EQ(a.estado, EstadoArquivo::ComSucesso);
     EXPECT_EQ(prog.eventos, 1);
-    EXPECT_EQ(prog.passosParcial, 5);
+    // The bar ends full at the file's lines.
+    EXPECT_EQ(prog.totalParcial, 5);
+    EXPECT_EQ(prog.posicaoParcial, 5);
+    EXPECT_EQ(prog.registroAtual, "Registros Gravados: 0");
     EXPECT_EQ(w.QtdLinha(), 0);
     EXPECT_EQ(w.ListaArq, QStringList{caminho("ContratacaoDireta.xml")});
 }
@@ -243,22 +247,21 @@ TEST(EscritorBanco, ConsultaGravaUmRegistroPorLinha) {
                              {campoSeq(), campo("TipoIdentificacao", "T", 2, "CODTIP"),
                               campo("CodigoIdentificacao", "T", 14, "CODIF"), campo("Nome", "T", 250, "NOME")}};
     w.gravarConsulta(inscricao, "SELECT D.CODTIP, D.CODIF, D.NOME FROM DESFOR D ORDER BY D.CODIF");
-    EXPECT_EQ(prog.totalParcial, 3);
+    // Rows are not counted ahead (that would run the query twice): the bar stays busy.
+    EXPECT_EQ(prog.totalParcial, 0);
 
-    // A query with a common table expression is counted as well.
     const Registro item{"Item",
                         {campoSeq(), campo("Quantidade", "V", 17, "QTDE"), campo("Valor", "V", 17, "VALOR")}};
     w.gravarConsulta(item, "WITH F AS (SELECT NUMLIC FROM CADPRO_FINAL) SELECT CAST((R.VATOF / R.VAUNF) AS DOUBLE "
                            "PRECISION) QTDE, R.VAUNF VALOR FROM F JOIN CADPRO_FINAL R ON R.NUMLIC = F.NUMLIC");
-    EXPECT_EQ(prog.totalParcial, 1);
 
     // No rows: the columns of the description are never looked at.
     const Registro vazio{"Sancao", {campoSeq(), campo("IdentificacaoContratacao", "T", 24, "CODTCE")}};
     w.gravarConsulta(vazio, "SELECT * FROM CADCLI WHERE EMPRESA = 99");
-    EXPECT_EQ(prog.totalParcial, 0);
 
     w.GravaLinha("  </InscricaoGenerica_Schema>", "", "");
     w.Fechar_Arquivo();
+    EXPECT_EQ(prog.registroAtual, "Registros Gravados: 4");
 
     const QByteArray esperado =
         "  <InscricaoGenerica_Schema>\r\n"
@@ -316,5 +319,76 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
     EXPECT_EQ(prog.arquivos.at(0).linhas.toInt(), esperado.count('\n'));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString lido = utf8.decode(ler(caminho("T.xml")));
+    EXPECT_FALSE(utf8.hasError());
+}
+
+namespace {
+
+// Character data as XML wants it, one code point at a time: the plain model the writer's
+// runs must match.
+QByteArray escaparReferencia(const QString& v) {
+    QByteArray r;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        char32_t cp = v[i].unicode();
+        if (v[i].isHighSurrogate()) {
+            if (i + 1 >= v.size() || !v[i + 1].isLowSurrogate()) continue;
+            cp = QChar::surrogateToUcs4(v[i], v[i + 1]);
+            ++i;
+        } else if (v[i].isLowSurrogate() || cp == 0xFFFE || cp == 0xFFFF) {
+            continue;
+        }
+        if (cp < 0x20 && cp != 0x09 && cp != 0x0A && cp != 0x0D) continue;
+        if (cp == '&') r += "&amp;";
+        else if (cp == '<') r += "&lt;";
+        else if (cp == '>') r += "&gt;";
+        else r += QString::fromUcs4(&cp, 1).toUtf8();
+    }
+    return r;
+}
+
+}  // namespace
+
+// Long values mixing plain runs with markup, control characters, multibyte characters
+// (those whose UTF-8 begins with 0xEF among them), pairs and lone halves, written through
+// both paths (a text given to the line, a text column): the bytes the plain model gives,
+// and as many lines as the file has.
+TEST_F(Escritor, ValoresLongosEscapadosComoOModelo) {
+    const std::vector<QString> pedacos = {
+        "a", "Z", " ", "0", "&", "<", ">", "\t", "\n", "\r", "\r\n", QString(QChar(0x01)), QString(QChar(0x7F)),
+        QStringLiteral("ç"), QStringLiteral("€"), QString(QChar(0xFF21)), QString(QChar(0xFFFD)),
+        QString(QChar(0xFFFE)), QString(QChar(0xFFFF)), QString::fromUcs4(U"\U0001F600", 1),
+        QString(QChar(0xD800)), QString(QChar(0xDC00)), QString(200, QChar(u'x')), "Rua das Flores, 123 "};
+    std::mt19937 gerador(20221);
+    w.Criar_Arquivo("Longo.xml");
+    QByteArray esperado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";
+    for (int caso = 0; caso < 300; ++caso) {
+        QString v;
+        const int partes = static_cast<int>(gerador() % 60);
+        for (int k = 0; k < partes; ++k) v += pedacos[gerador() % pedacos.size()];
+        w.GravaLinha("<L>", v, "/");
+        esperado += "<L>" + escaparReferencia(v) + "</L>\r\n";
+
+        // A text column holds no lone halves: its bytes are UTF-8 (or not UTF-8 at all).
+        QString semMetades;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (v[i].isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) semMetades += v[i++];
+            else if (v[i].isSurrogate()) continue;
+            semMetades += v[i];
+        }
+        std::string texto = semMetades.toStdString();
+        if (caso % 7 == 0) texto += "\xE9";  // not UTF-8
+        const int tamanho = 1 + static_cast<int>(gerador() % 400);
+        w.gravarRegistro({"R", {campo("V", "T", tamanho, "C")}}, MapaLinha({{"C", texto}}));
+        esperado += "    <R>\r\n      <V>" +
+                    escaparReferencia(Ret("T", QString::fromStdString(texto), tamanho)) + "</V>\r\n    </R>\r\n";
+    }
+    w.Fechar_Arquivo();
+    esperado += "</PrestacaoContasMensal>\r\n";
+    const QByteArray gravado = ler(caminho("Longo.xml"));
+    ASSERT_EQ(gravado.size(), esperado.size());
+    EXPECT_TRUE(gravado == esperado);
+    EXPECT_EQ(prog.arquivos.at(0).linhas.toInt(), EscritorXml::contarLinhas(caminho("Longo.xml")));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString lido = utf8.decode(gravado);
     EXPECT_FALSE(utf8.hasError());
 }

@@ -4,6 +4,9 @@
 #include "db/error.h"
 #include "export/formatacao.h"
 
+#include <QDate>
+#include <optional>
+
 using cidades::Ret;
 
 namespace {
@@ -103,6 +106,85 @@ TEST(Ret, ColunasTipadas) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Ret(c.tipo, c.valor, c.tamanho), c.esperado) << c.tipo << " " << c.valor.toString();
+}
+
+// The writer's formatter: a number too large for its field is an error, never a cut into
+// another number; what fits is written as Ret writes it.
+TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
+    using cidades::FormatoRet;
+    struct Caso {
+        FormatoRet tipo;
+        db::Value valor;
+        int tamanho;
+        const char* esperado;  // nullptr: does not fit
+    };
+    const Caso casos[] = {
+        // Years and other integer columns.
+        {FormatoRet::N, std::int64_t{2022}, 4, "2022"},
+        {FormatoRet::N, std::int64_t{9999}, 4, "9999"},
+        {FormatoRet::N, std::int64_t{7}, 4, "0007"},
+        {FormatoRet::N, std::int64_t{0}, 4, "0000"},
+        {FormatoRet::N, std::int64_t{99999}, 4, nullptr},
+        {FormatoRet::N, std::int64_t{2147483647}, 4, nullptr},  // never "2147"
+        {FormatoRet::N, std::int64_t{-2022}, 4, nullptr},
+        {FormatoRet::N, std::int64_t{-1}, 1, nullptr},
+        {FormatoRet::N, db::Value(), 4, "0000"},
+        // Numeric columns: the integer part is the number.
+        {FormatoRet::N, db::Decimal(12, 0), 2, "12"},
+        {FormatoRet::N, db::Decimal(12345, 2), 2, nullptr},
+        {FormatoRet::N, db::Decimal(-500, 2), 4, nullptr},
+        {FormatoRet::N, 1e20, 14, nullptr},
+        {FormatoRet::N, 2022.0, 4, "2022"},
+        // Text columns are document numbers and codes: cut as Ret cuts them, but never unsigned.
+        {FormatoRet::N, "27080605000196", 11, "27080605000"},
+        {FormatoRet::N, "02", 1, "0"},
+        {FormatoRet::N, "-2022", 4, nullptr},
+        // Amounts: the point and two decimals count, the sign does not.
+        {FormatoRet::V, db::Decimal(9999999999999999LL, 2), 17, "99999999999999.99"},
+        {FormatoRet::V, db::Decimal(-9999999999999999LL, 2), 17, "-99999999999999.99"},
+        {FormatoRet::V, db::Decimal(10000000000000000LL, 2), 17, nullptr},
+        {FormatoRet::V, db::Decimal(999999999999999999LL, 4), 17, nullptr},  // rounds up to 15 digits
+        {FormatoRet::V, db::Decimal(999999999999999999LL, 0), 21, nullptr},
+        {FormatoRet::V, 1e300, 17, nullptr},
+        {FormatoRet::V, std::int64_t{9223372036854775807LL}, 21, nullptr},
+        {FormatoRet::V, "123,5", 17, "123.50"},
+        {FormatoRet::V, "123456789012345,5", 17, nullptr},
+        {FormatoRet::V, db::Value(), 17, "00000000000000.00"},
+        // Dates: four-digit years only.
+        {FormatoRet::D, QDate(9999, 12, 31), 10, "9999-12-31"},
+        {FormatoRet::D, QDate(1, 1, 1), 10, "0001-01-01"},
+        {FormatoRet::D, QDate(99999, 1, 1), 10, nullptr},
+        {FormatoRet::D, QDate(-5, 1, 1), 10, nullptr},
+        {FormatoRet::DSBarra, db::Timestamp{QDate(10000, 1, 1), QTime(0, 0)}, 8, nullptr},
+        {FormatoRet::D, "31/01/2022", 10, "2022-01-31"},
+        {FormatoRet::D, "01/01/99999", 10, nullptr},
+        // Text is cut to its size, as ever.
+        {FormatoRet::T, "abcdef", 3, "abc"},
+    };
+    for (const Caso& c : casos) {
+        QString motivo;
+        const std::optional<QString> r = cidades::retNoTamanho(c.tipo, c.valor, c.tamanho, motivo);
+        if (c.esperado) {
+            EXPECT_EQ(r, std::optional<QString>(QString::fromUtf8(c.esperado))) << c.valor.toString() << " " << c.tamanho;
+        } else {
+            EXPECT_EQ(r, std::nullopt) << c.valor.toString() << " " << c.tamanho << " " << r.value_or("").toStdString();
+            EXPECT_FALSE(motivo.isEmpty());
+        }
+    }
+}
+
+// Calculated values are texts: a plain integer is a number, zeros before it do not push it out.
+TEST(RetNoTamanho, ValoresCalculados) {
+    using cidades::FormatoRet;
+    QString motivo;
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QStringLiteral("2023"), 4, motivo), QStringLiteral("2023"));
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QStringLiteral("002023"), 4, motivo), QStringLiteral("2023"));
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QString(), 4, motivo), QStringLiteral("0000"));
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QStringLiteral("1.2-3"), 5, motivo), QStringLiteral("00123"));
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QStringLiteral("176002022"), 4, motivo), std::nullopt);
+    EXPECT_EQ(motivo, QStringLiteral("tem mais dígitos do que os 4 do campo"));
+    EXPECT_EQ(cidades::retNoTamanho(FormatoRet::N, QStringLiteral("-5000"), 4, motivo), std::nullopt);
+    EXPECT_EQ(motivo, QStringLiteral("é negativo"));
 }
 
 }  // namespace

@@ -352,12 +352,17 @@ TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
     digitaPasta(inst.saida());
     roteiro = [&](DmTeste& dm) {
         dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
+        // The file's bar is busy while its rows stream.
+        dm.ctx.progresso->definirTotalParcial(0);
+        EXPECT_EQ(dlg->ProgParcial->maximum(), 0);
         QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
     };
     confirma();
     ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
     EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
     EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração cancelada"));
+    // An idle dialog shows no busy bar.
+    EXPECT_GT(dlg->ProgParcial->maximum(), 0);
 }
 
 TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "apoio_teste.h"
+#include "db/error.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 
@@ -169,6 +171,93 @@ TEST_F(Mensais, DemonstracaoDeMarcoTemRegistrosNosQuatroArquivos) {
     for (const auto& k : casos) EXPECT_GT(ler(caminho(k.arquivo)).count(k.registro), 0) << k.arquivo;
     EXPECT_EQ(ler(caminho(kArquivos[2])).count("<Licitacao>"), 5);
     EXPECT_EQ(ler(caminho(kArquivos[3])).count("<LicitacaoItemLote>"), 9);
+}
+
+// Years that do not fit their four digits: each value is an error entry naming the file,
+// the record and the procurement; the element stays empty (never "2147", never the year
+// without its sign), the files are marked, and the run neither claims success nor packs.
+TEST_F(Mensais, AnoForaDoFormatoEhErroENaoNumeroCortado) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    preencher(c);
+    c.execute("UPDATE CADLIC SET ANO = 2147483647 WHERE NUMLIC = 10");
+    c.execute("UPDATE CADLIC SET PROCESSO_ANO = -2021 WHERE NUMLIC = 11");
+
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
+    // Licitacao.xml: one year of each procurement; LicitacaoItemLote.xml: one per winning item.
+    EXPECT_EQ(g.GetQuantidadeErros(), 6);
+
+    db::DataSet& log = *g.GetDataSourceLog();
+    QStringList problemas;
+    for (log.first(); !log.eof(); log.next()) {
+        EXPECT_EQ(log.text("erro"), "G.0002");
+        EXPECT_EQ(log.text("tipo"), "E");
+        problemas << QString::fromStdString(log.text("problema"));
+    }
+    ASSERT_EQ(problemas.size(), 6);
+    EXPECT_TRUE(problemas.contains(
+        QStringLiteral("Arquivo \"Licitacao.xml\", registro \"Licitacao\" de IdNumRegistro 00001 (Licitação 10), campo "
+                       "\"AnoLicitacao\" (N 4): o valor \"2147483647\" tem mais dígitos do que os 4 do campo. O campo foi "
+                       "gravado vazio.")))
+        << problemas.join("\n").toStdString();
+    EXPECT_EQ(problemas.filter("\"-2021\" é negativo").size(), 2);
+    EXPECT_EQ(problemas.filter("\"LicitacaoItemLote.xml\", registro \"LicitacaoItemLote\"").size(), 4);
+
+    ASSERT_EQ(prog.arquivos.size(), 4u);
+    EXPECT_EQ(prog.arquivos[0].estado, EstadoArquivo::ComSucesso);
+    EXPECT_EQ(prog.arquivos[2].status, "2 ERROS!");
+    EXPECT_EQ(prog.arquivos[2].estado, EstadoArquivo::DadosIncorretos);
+    EXPECT_EQ(prog.arquivos[3].status, "4 ERROS!");
+    for (int i : {2, 3}) {
+        const QByteArray xml = ler(caminho(kArquivos[i]));
+        EXPECT_FALSE(xml.contains("<AnoLicitacao>2147</AnoLicitacao>"));
+        EXPECT_FALSE(xml.contains("<AnoProcesso>2021</AnoProcesso>"));
+        EXPECT_GE(xml.count("<AnoLicitacao></AnoLicitacao>"), 1);
+        EXPECT_GE(xml.count("<AnoProcesso></AnoProcesso>"), 1);
+        QXmlStreamReader leitor(xml);
+        while (!leitor.atEnd()) leitor.readNext();
+        EXPECT_FALSE(leitor.hasError()) << kArquivos[i] << ": " << leitor.errorString().toStdString();
+    }
+    // The numbers of the records stay in sequence: no record was dropped.
+    EXPECT_EQ(ler(caminho(kArquivos[3])).count("<IdNumRegistro>"), 4);
+}
+
+// A quantity that overflows in the query stops the run with a message that names the file
+// and the procurement read last; the engine's text is the detail. The earlier file of the
+// month stays as it was and no success is shown.
+TEST_F(Mensais, EstouroNaConsultaNomeiaArquivoELinha) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    preencher(c);
+    c.execute("UPDATE CADPRO_FINAL SET VATOF = 9999999999999999.99, VAUNF = 0.0001 WHERE NUMLIC = 10 AND ITEMP = 3");
+    {
+        QFile antigo(caminho(kArquivos[3]));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("fevereiro");
+    }
+
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "a falha não foi informada";
+    } catch (const db::DbError& e) {
+        const QString texto = QString::fromUtf8(e.what());
+        EXPECT_TRUE(texto.startsWith(
+            "Erro ao ler os dados do arquivo \"LicitacaoItemLote.xml\", registro \"LicitacaoItemLote\", "))
+            << e.what();
+        EXPECT_TRUE(texto.contains("na linha seguinte a Licitação ") || texto.contains("na primeira linha"))
+            << e.what();
+        EXPECT_TRUE(texto.contains(".\r\rDetalhe: ") && texto.contains("overflow", Qt::CaseInsensitive)) << e.what();
+    }
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
+    EXPECT_EQ(ler(caminho(kArquivos[3])), "fevereiro");
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
+    EXPECT_TRUE(ler(caminho(kArquivos[2])).endsWith("</PrestacaoContasMensal>\r\n"));
 }
 
 }  // namespace

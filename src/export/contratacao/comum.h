@@ -12,6 +12,12 @@
 
 #include "export/descritor.h"
 
+// The exercise year of the budget allocations, that of the first company row by EMPRESA
+// (NULL when there is none): put before a query, it is the one-row table ANO, read once when
+// the query names it first in its joins ("FROM ANO CROSS JOIN ...") rather than once per row.
+#define ANO_DOTACAO \
+    "WITH ANO AS (SELECT FIRST 1 K.MEXER FROM RDB$DATABASE LEFT JOIN CADCLI K ON 1 = 1 ORDER BY K.EMPRESA) "
+
 namespace cidades::contratacao {
 
 // The query text with its markers expanded: "{lote:X}" becomes the lote code of the alias

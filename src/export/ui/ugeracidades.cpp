@@ -652,6 +652,8 @@ void TFrmGeraCidades::estadoOcioso() {
     SpeedButton1->setEnabled(true);
     ComboMes->setEnabled(tipoComMes());
     BtnCancel->setEnabled(false);
+    // A file the run left unfinished leaves its bar busy: it stops with the run.
+    if (ProgParcial->maximum() == 0) ProgParcial->setRange(0, 1);
     if (log_ && log_->active()) log_->first();
 }
 
@@ -728,15 +730,14 @@ void TFrmGeraCidades::definirTotalArquivos(int total) {
 
 void TFrmGeraCidades::avancarArquivos() { ProgTotal->setValue(qMin(ProgTotal->maximum(), ProgTotal->value() + 1)); }
 
+// A range of 0 to 0 is the bar's busy state: it moves while the events run.
 void TFrmGeraCidades::definirTotalParcial(int total) {
-    ProgParcial->setRange(0, qMax(1, total));
+    ProgParcial->setRange(0, qMax(0, total));
     ProgParcial->setValue(0);
 }
 
-void TFrmGeraCidades::zerarParcial() { ProgParcial->setValue(0); }
-
-void TFrmGeraCidades::avancarParcial() {
-    ProgParcial->setValue(qMin(ProgParcial->maximum(), ProgParcial->value() + 1));
+void TFrmGeraCidades::posicionarParcial(int feitos) {
+    if (ProgParcial->maximum() > 0) ProgParcial->setValue(qBound(0, feitos, ProgParcial->maximum()));
 }
 
 void TFrmGeraCidades::setArquivoAtual(const QString& texto) { LabArqATU->setText(texto); }

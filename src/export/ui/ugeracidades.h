@@ -74,8 +74,7 @@ public:
     void definirTotalArquivos(int total) override;
     void avancarArquivos() override;
     void definirTotalParcial(int total) override;
-    void zerarParcial() override;
-    void avancarParcial() override;
+    void posicionarParcial(int feitos) override;
     void setArquivoAtual(const QString& texto) override;
     void setRegistroAtual(const QString& texto) override;
     void setContaErros(const QString& texto) override;

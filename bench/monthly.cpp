@@ -96,7 +96,8 @@ public:
     const QString& saida() const { return saida_; }
 
     // The OK button; the run must end with its success message and nothing else.
-    void executar() {
+    void executar(bool zipar = true) {
+        dlg_->CKZIP->setChecked(zipar);
         ui::MessageRecorder mensagens;
         dlg_->BtnOkClick();
         if (mensagens.count() != 1 || mensagens.last().text != u"Arquivos gerados com Sucesso!!!")
@@ -149,10 +150,19 @@ void comparar(const fs::path& pasta, int fator, int rodadas, bool planos) {
     r.lado("layer", [&] { bench::buscarCamada(g.conexao(), instrucoes, datas); });
     r.lado("pack", [&] { cidades::ZIP(g.arquivos(), g.saida() + "orvik.zip", false); });
     r.lado("zip9", [&] { zipar9(g.arquivos(), g.saida() + "infozip.zip"); });
+    r.lado("unpacked", [&] { g.executar(false); });
     r.executar(rodadas);
 
     std::printf("packed: %.1f MB, zip -9: %.1f MB\n", QFileInfo(g.saida() + "orvik.zip").size() / 1e6,
                 QFileInfo(g.saida() + "infozip.zip").size() / 1e6);
+    // Where the time goes: the same run without packing (no target of its own).
+    {
+        std::vector<double> v;
+        for (std::size_t i = 0; i < r.tempos("unpacked").size(); ++i)
+            v.push_back(r.tempos("unpacked")[i] / r.tempos("fetch")[i]);
+        std::printf("without packing, run/fetch: min %.3f median %.3f\n", *std::min_element(v.begin(), v.end()),
+                    bench::mediana(v));
+    }
     r.razao("run/fetch", "run", "fetch", "<=", 1.5);
     r.razao("layer/bare", "fetch", "layer", ">=", 0.9);  // speed: bare time over layer time
     r.razao("pack/zip9", "pack", "zip9", "<=", 1.1);

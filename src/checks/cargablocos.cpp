@@ -215,7 +215,7 @@ std::vector<BlocoCarga> montaBlocos() {
                  "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO de acordo com o SAGRES ! \r\rERRO:",
                  {PassoCarga{T::SondaContagem, "SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO ", "", "", -1},
                   carga("FONRO", "", "SELECT * FROM FONRO")}});
-    // MG up to 2022: one table of use identifiers, groups and specification codes for every year.
+    // MG up to 2022: one table of use identifiers, groups and FONCODIGO codes for every year.
     const char* manipuladorMg =
         "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SICOM! \r\rERRO:";
     const struct {

@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "../validadores_apoio.h"
-#include "checks/ui/areasoca.h"
+#include "../checks/validadores_apoio.h"
+#include "forms/areasoca.h"
 
 TEST(AreasOcaCombo, CarregaEscolheEMantemAEscolha) {
     Empresas e;
@@ -15,9 +15,9 @@ TEST(AreasOcaCombo, CarregaEscolheEMantemAEscolha) {
     QComboBox subArea;
     area.addItem(QStringLiteral("antiga"), QStringLiteral("9.9"));
     QObject::connect(&area, &QComboBox::currentIndexChanged,
-                     [&] { checks::ui::carregaSubAreasOca(&subArea, v, area.currentData().toString()); });
+                     [&] { forms::carregaSubAreasOca(&subArea, v, area.currentData().toString()); });
 
-    checks::ui::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("243"));
+    forms::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("243"));
     ASSERT_EQ(area.count(), 3);
     EXPECT_EQ(area.itemText(2), QStringLiteral("3.4 - Assistência Social"));
     EXPECT_EQ(area.itemData(2).toString(), QStringLiteral("3.4"));
@@ -31,11 +31,11 @@ TEST(AreasOcaCombo, CarregaEscolheEMantemAEscolha) {
     EXPECT_EQ(subArea.itemData(1).toString(), QStringLiteral("3.4.2"));
 
     // Another sub-function that still has the area keeps it; one without it clears the choice.
-    checks::ui::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("244"));
+    forms::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("244"));
     EXPECT_EQ(area.count(), 1);
     EXPECT_EQ(area.currentData().toString(), QStringLiteral("3.4"));
     EXPECT_EQ(subArea.count(), 3);
-    checks::ui::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("845"));
+    forms::carregaAreasOca(&area, v, QStringLiteral("08"), QStringLiteral("845"));
     EXPECT_EQ(area.count(), 1);
     EXPECT_EQ(area.currentIndex(), -1);
     EXPECT_EQ(subArea.count(), 0);

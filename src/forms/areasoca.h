@@ -10,16 +10,16 @@ namespace checks {
 class TVerificacoesCadastro;
 }
 
-namespace checks::ui {
+namespace forms {
 
 // Areas that fit the function and sub-function.
-void carregaAreasOca(QComboBox* combo, TVerificacoesCadastro& verificacoes, const QString& funcao, const QString& subFuncao);
+void carregaAreasOca(QComboBox* combo, checks::TVerificacoesCadastro& verificacoes, const QString& funcao, const QString& subFuncao);
 // Sub-areas of an area (its value form).
-void carregaSubAreasOca(QComboBox* combo, TVerificacoesCadastro& verificacoes, const QString& area);
+void carregaSubAreasOca(QComboBox* combo, checks::TVerificacoesCadastro& verificacoes, const QString& area);
 
 // Replaces the items by the descriptions, each with its value as item data. The value chosen
 // before stays chosen when the new list has it; otherwise nothing is chosen, so that no area is
 // picked for the user.
 void carregaComboOca(QComboBox* combo, const QStringList& descricoes, const QStringList& valores);
 
-}  // namespace checks::ui
+}  // namespace forms

@@ -9,7 +9,7 @@ class QComboBox;
 class QListWidget;
 class QTableView;
 
-namespace pcasp::ui {
+namespace forms {
 
 // A check list of standard filters: its items become the labels, unchecked.
 void carregaFiltros(QListWidget* lista, const QStringList& rotulos);
@@ -17,7 +17,7 @@ void carregaFiltros(QListWidget* lista, const QStringList& rotulos);
 QList<int> marcados(const QListWidget* lista);
 
 // A combo box of complement codes: the labels as items, each with its code as the item data.
-void carregaComplementos(QComboBox* combo, const ComplementosFonteSTN& complementos);
+void carregaComplementos(QComboBox* combo, const pcasp::ComplementosFonteSTN& complementos);
 
 // Grid fields that take the complement lists: expense and revenue entries, bank accounts.
 inline QStringList camposComplemento() { return {QStringLiteral("COMPFR_STN"), QStringLiteral("DESC_COMPFR_STN")}; }
@@ -29,4 +29,4 @@ bool carregaListaEscolha(QTableView* grade, const QStringList& nomesCampo, const
 // The pick list a grid column offers (empty when none).
 QStringList listaEscolha(const QTableView* grade, int coluna);
 
-}  // namespace pcasp::ui
+}  // namespace forms

@@ -1,10 +1,10 @@
-#include "checks/ui/areasoca.h"
+#include "forms/areasoca.h"
 
 #include <QComboBox>
 
 #include "checks/verificacoescadastro.h"
 
-namespace checks::ui {
+namespace forms {
 
 void carregaComboOca(QComboBox* combo, const QStringList& descricoes, const QStringList& valores) {
     const QVariant escolhido = combo->currentData();
@@ -13,14 +13,14 @@ void carregaComboOca(QComboBox* combo, const QStringList& descricoes, const QStr
     combo->setCurrentIndex(escolhido.isValid() ? combo->findData(escolhido) : -1);
 }
 
-void carregaAreasOca(QComboBox* combo, TVerificacoesCadastro& verificacoes, const QString& funcao, const QString& subFuncao) {
+void carregaAreasOca(QComboBox* combo, checks::TVerificacoesCadastro& verificacoes, const QString& funcao, const QString& subFuncao) {
     carregaComboOca(combo, verificacoes.CarregaComboarea_OCA(funcao, subFuncao, QStringLiteral("D"), true),
                     verificacoes.CarregaComboarea_OCA(funcao, subFuncao, QStringLiteral("V"), true));
 }
 
-void carregaSubAreasOca(QComboBox* combo, TVerificacoesCadastro& verificacoes, const QString& area) {
+void carregaSubAreasOca(QComboBox* combo, checks::TVerificacoesCadastro& verificacoes, const QString& area) {
     carregaComboOca(combo, verificacoes.CarregaComboSubArea_OCA(area, QStringLiteral("D"), true),
                     verificacoes.CarregaComboSubArea_OCA(area, QStringLiteral("V"), true));
 }
 
-}  // namespace checks::ui
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "pcasp/ui/pcaspcontroles.h"
+#include "forms/pcaspcontroles.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -7,7 +7,7 @@
 
 #include "db/datasetmodel.h"
 
-namespace pcasp::ui {
+namespace forms {
 
 namespace {
 
@@ -54,7 +54,7 @@ QList<int> marcados(const QListWidget* lista) {
     return r;
 }
 
-void carregaComplementos(QComboBox* combo, const ComplementosFonteSTN& complementos) {
+void carregaComplementos(QComboBox* combo, const pcasp::ComplementosFonteSTN& complementos) {
     if (!combo) return;
     combo->clear();
     for (int i = 0; i < complementos.rotulos.size(); ++i) combo->addItem(complementos.rotulos.at(i), complementos.codigos.value(i));
@@ -82,4 +82,4 @@ QStringList listaEscolha(const QTableView* grade, int coluna) {
     return d ? d->itens() : QStringList();
 }
 
-}  // namespace pcasp::ui
+}  // namespace forms

@@ -90,7 +90,6 @@ std::vector<Campo> chave() {
 const DescritorArquivo& AdesaoAtaRegistroPrecos() {
     const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
     const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
-    const CondicaoLinha criterioModo = em("CRITERIO", {QStringLiteral("01"), QStringLiteral("02")});
 
     static const DescritorArquivo d{
         QStringLiteral("AdesaoAtaRegistroPrecos.xml"),
@@ -141,17 +140,11 @@ const DescritorArquivo& AdesaoAtaRegistroPrecos() {
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteAdesaoAtaRegistroPrecos"),
                 mais(chave(),
-                     {T("CodigoLote", 5, "LOTE"),
-                      T("DescricaoLote", 500, "DESCR"),
-                      V("ValorTotalLoteAderido", 17, "VALOR"),
-                      N("TipoInstrumentoContratacao", 2, "TIPO"),
-                      N("TipoPagamento", 2, "TIPOFORPAG"),
-                      Tab("DescricaoTipoPagamento", 250, 20, "TIPOFORPAG").se(em("TIPOFORPAG", {QStringLiteral("08")})),
-                      N("CriterioAvaliacao", 2, "CRITERIO"),
-                      Tab("DescricaoCriterioAvaliacao", 250, 21, "CRITERIO").se(em("CRITERIO", {QStringLiteral("05")})),
-                      N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioModo),
-                      Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
-                          .se(todas({criterioModo, em("FORNECIMENTO", {QStringLiteral("05")})}))})},
+                     mais({T("CodigoLote", 5, "LOTE"),
+                           T("DescricaoLote", 500, "DESCR"),
+                           V("ValorTotalLoteAderido", 17, "VALOR"),
+                           N("TipoInstrumentoContratacao", 2, "TIPO")},
+                          camposPagamentoCriterio()))},
                consulta(kLote)),
          secao({QStringLiteral("ItemAdesaoAtaRegistroPrecos"),
                 mais(chave(),

@@ -75,7 +75,6 @@ std::vector<Campo> chaveAta() {
 const DescritorArquivo& AtaRegistroPrecos() {
     const CondicaoLinha garantia = em("GARANTIA", {QStringLiteral("S")});
     const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha criterioModo = em("CRITERIO", {QStringLiteral("01"), QStringLiteral("02")});
     const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
 
     static const DescritorArquivo d{
@@ -121,17 +120,11 @@ const DescritorArquivo& AtaRegistroPrecos() {
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteAtaRegistroPrecos"),
                 mais(chaveAta(),
-                     {T("CodigoLote", 5, "LOTE"),
-                      T("DescricaoLote", 500, "DESCR"),
-                      V("ValorTotalLote", 17, "VALOR"),
-                      N("TipoInstrumentoContratacao", 2, "TIPO"),
-                      N("TipoPagamento", 2, "TIPOFORPAG"),
-                      Tab("DescricaoTipoPagamento", 250, 20, "TIPOFORPAG").se(em("TIPOFORPAG", {QStringLiteral("08")})),
-                      N("CriterioAvaliacao", 2, "CRITERIO"),
-                      Tab("DescricaoCriterioAvaliacao", 250, 21, "CRITERIO").se(em("CRITERIO", {QStringLiteral("05")})),
-                      N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioModo),
-                      Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
-                          .se(todas({criterioModo, em("FORNECIMENTO", {QStringLiteral("05")})}))})},
+                     mais({T("CodigoLote", 5, "LOTE"),
+                           T("DescricaoLote", 500, "DESCR"),
+                           V("ValorTotalLote", 17, "VALOR"),
+                           N("TipoInstrumentoContratacao", 2, "TIPO")},
+                          camposPagamentoCriterio()))},
                consulta(kLote)),
          secao({QStringLiteral("ItemAtaRegistroPrecos"),
                 mais(chaveAta(),

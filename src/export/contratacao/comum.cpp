@@ -77,4 +77,15 @@ std::vector<Campo> camposOrcamento() {
             T("DescricaoConvenio", 250, "NOMECONV").se(em("CONVENIO", {QStringLiteral("S")}))};
 }
 
+std::vector<Campo> camposPagamentoCriterio() {
+    const CondicaoLinha criterioPreco = em("CRITERIO", {QStringLiteral("01"), QStringLiteral("02")});
+    return {N("TipoPagamento", 2, "TIPOFORPAG"),
+            Tab("DescricaoTipoPagamento", 250, 20, "TIPOFORPAG").se(em("TIPOFORPAG", {QStringLiteral("08")})),
+            N("CriterioAvaliacao", 2, "CRITERIO"),
+            Tab("DescricaoCriterioAvaliacao", 250, 21, "CRITERIO").se(em("CRITERIO", {QStringLiteral("05")})),
+            N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioPreco),
+            Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
+                .se(todas({criterioPreco, em("FORNECIMENTO", {QStringLiteral("05")})}))};
+}
+
 }  // namespace cidades::contratacao

@@ -48,6 +48,9 @@ std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b);
 // The budget allocation of an accession or a public call: organ, unit, function to element,
 // funding-source group (VINGRUPO), value and agreement.
 std::vector<Campo> camposOrcamento();
+// How a lote is paid and judged: payment kind, evaluation criterion and, under the price
+// criteria "01" and "02", the supply mode, each with its table text for "other" ("08", "05", "05").
+std::vector<Campo> camposPagamentoCriterio();
 
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();

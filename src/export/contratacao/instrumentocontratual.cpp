@@ -170,7 +170,6 @@ const DescritorArquivo& InstrumentoContratual() {
     const CondicaoLinha obra = em("TIPOOBJETOTCE", {S("04")});
     const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {S("02")})});
     const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {S("00")})});
-    const CondicaoLinha criterioPreco = em("CRITERIO", {S("01"), S("02")});
     const CondicaoLinha aditamento = em("TIPOTERMO", {S("1")});
     const CondicaoLinha alteradoNovo = em("TIPOALTERADO", {S("2")});
     const CondicaoLinha comCodBarra = fora("CODBARRA", {S("0")});
@@ -222,7 +221,7 @@ const DescritorArquivo& InstrumentoContratual() {
             T("InformacoesGarantiaContratual", 1000, "CLAUGARANTIA").se(quandoNaoVazio("CLAUGARANTIA"))}},
           consulta(kInstrumento)),
          secao({QStringLiteral("LoteContratado"),
-           {campoSeq(),
+           mais({campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("NumeroEdital", 16, "NUMERO").se(comEdital()),
@@ -231,20 +230,14 @@ const DescritorArquivo& InstrumentoContratual() {
             N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
             T("CodigoLote", 5, "LOTE"),
             T("DescricaoLote", 500, "OBJETO"),
-            V("ValorTotalLote", 17, "VALCON"),
-            N("TipoPagamento", 2, "TIPOFORPAG"),
-            Tab("DescricaoTipoPagamento", 250, 20, "TIPOFORPAG").se(em("TIPOFORPAG", {S("08")})),
-            N("CriterioAvaliacao", 2, "CRITERIO"),
-            Tab("DescricaoCriterioAvaliacao", 250, 21, "CRITERIO").se(em("CRITERIO", {S("05")})),
-            N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioPreco),
-            Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
-                .se(todas({criterioPreco, em("FORNECIMENTO", {S("05")})})),
+            V("ValorTotalLote", 17, "VALCON")},
+           mais(camposPagamentoCriterio(), {
             T("ServicoNaturezaContinua", 1, "CONTINUO"),
             T("IndiceReajuste", 250, "REAJUSTE").se(prazoAcimaDe180),
             D("DataBaseLote", 10, "DTBASE").se(prazoAcimaDe180),
             T("DescricaoLocalExecucaoFornecimento", 1000, "ENDERECO").se(obra),
             T("PrazoExecucaoLote", 5, "PRAZOEX"),
-            T("ClassificacaoLicitacao", 2, "CLASSIFICACAO").se(em("NATUREZATCE", {S("01"), S("08")}))}},
+            T("ClassificacaoLicitacao", 2, "CLASSIFICACAO").se(em("NATUREZATCE", {S("01"), S("08")}))}))},
           consulta(kLote)),
          // No source yet for the execution schedule of a contracted lote.
          secaoReservada({QStringLiteral("CronogramaExecucaoLoteContratado"),

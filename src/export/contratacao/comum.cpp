@@ -60,6 +60,16 @@ std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
     return a;
 }
 
+std::vector<Campo> chaveContrato() {
+    return {campoSeq(),
+            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+            T("IdentificacaoContratacao", 24, "CODTCE"),
+            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
+            N("AnoEdital", 4, "ANO").se(comEdital()),
+            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
+            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO")};
+}
+
 std::vector<Campo> camposOrcamento() {
     return {T("CodigoOrgao", 6, "ORGAO"),
             T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),

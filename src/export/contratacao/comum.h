@@ -43,6 +43,9 @@ CondicaoLinha fora(const char* coluna, QStringList valores);
 // "NumeroEdital" and "AnoEdital" are left out for the natures 09 to 12.
 CondicaoLinha comEdital();
 
+// The record number and the contract a record belongs to: managing unit, procurement, notice
+// (not for the natures 09 to 12) and contract number and year.
+std::vector<Campo> chaveContrato();
 // The two lists one after the other.
 std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b);
 // The budget allocation of an accession or a public call: organ, unit, function to element,

@@ -20,6 +20,9 @@ bool nomeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c 
 
 IMaster* mestre() { return fb_get_master_interface(); }
 
+// 23:59:59.999 in the engine's units of a ten-thousandth of a second.
+constexpr ISC_TIME kUltimoMilissegundo = ((23 * 60 + 59) * 60 + 59) * 10000u + 9990u;
+
 }  // namespace
 
 std::string posicional(std::string_view sql, std::vector<std::string>& nomes) {
@@ -139,7 +142,10 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
                 unsigned char* campo = ent.data() + entrada->getOffset(&st, i);
                 switch (entrada->getType(&st, i) & ~1u) {
                 case SQL_TYPE_DATE: *reinterpret_cast<ISC_DATE*>(campo) = dia; break;
-                case SQL_TIMESTAMP: *reinterpret_cast<ISC_TIMESTAMP*>(campo) = ISC_TIMESTAMP{dia, 0}; break;
+                case SQL_TIMESTAMP:
+                    *reinterpret_cast<ISC_TIMESTAMP*>(campo) =
+                        ISC_TIMESTAMP{dia, nomes[i] == "FIM" ? kUltimoMilissegundo : ISC_TIME{0}};
+                    break;
                 default: throw std::runtime_error("parameter " + nomes[i] + " is not a date");
                 }
                 *reinterpret_cast<short*>(ent.data() + entrada->getNullOffset(&st, i)) = 0;
@@ -172,7 +178,8 @@ long buscarCamada(db::Connection& c, const std::vector<std::string>& instrucoes,
     for (const std::string& sql : instrucoes) {
         db::Query q(c, sql);
         for (const auto& [nome, dia] : datas)
-            if (q.params().has(nome)) q.setParam(nome, dia);
+            if (q.params().has(nome))
+                q.setParam(nome, nome == "FIM" ? db::Value(db::Timestamp{dia, QTime(23, 59, 59, 999)}) : db::Value(dia));
         for (q.open(); !q.eof(); q.next()) {
             for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
             ++linhas;

@@ -29,7 +29,9 @@ public:
 
     // Prepares, binds and fetches every statement in turn, all in one read-committed
     // transaction (record versions, waiting), as the data layer reads; returns the rows.
-    // Parameters are DATE or TIMESTAMP, looked up by name in `datas`.
+    // Parameters are DATE or TIMESTAMP, looked up by name in `datas`; the period's end FIM
+    // covers its whole last day, so a TIMESTAMP parameter named FIM gets the day's last
+    // millisecond and rows of that day with a time of day are fetched.
     long buscar(const std::vector<std::string>& instrucoes, const std::map<std::string, QDate>& datas);
 
     // One statement on its own, with its plan as the engine chose it.
@@ -46,8 +48,9 @@ private:
     Firebird::IAttachment* att_ = nullptr;
 };
 
-// The same statements through the data layer on `c`, every column of every row read; returns
-// the rows.
+// The same statements through the data layer on `c`, with the same values bound (FIM as the
+// last millisecond of its day, which a DATE parameter takes as the day), every column of
+// every row read; returns the rows.
 long buscarCamada(db::Connection& c, const std::vector<std::string>& instrucoes,
                   const std::map<std::string, QDate>& datas);
 

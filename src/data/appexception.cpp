@@ -26,8 +26,9 @@ bool contem(const std::vector<std::intptr_t>& codigos, std::intptr_t c) {
     return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
 }
 
+// The engine's own text goes on a line of its own, as the detail of the other engine failures.
 RespostaErro conexaoPerdida(const QString& m) {
-    RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
+    RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: ") + m);
     r.reconectar = true;
     return r;
 }

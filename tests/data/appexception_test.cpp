@@ -55,7 +55,7 @@ TEST(ClassificaErro, TableOfCases) {
         {TipoErro::DataSet, "-1 is not a valid value for field 'Desconto'. The allowed range is 1 to 3", Icon::Information, kAtencao,
          "O Valor Informado de: <-1%> é Inválido!!  O Valor do Campo  <Desconto>  deve estar entre  <1>  e  <3%>"},
         {TipoErro::DataSet, "Unable to complete network request", Icon::Information, kAtencao,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request", false, true},
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Unable to complete network request", false, true},
         {TipoErro::DataSet, "Alguma outra coisa", Icon::Information, kAtencao, "Alguma outra coisa"},
         {TipoErro::Conversao, "'abc' is not a valid integer value", Icon::Information, kAtencao,
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
@@ -92,7 +92,11 @@ TEST(ClassificaErro, TableOfCases) {
          "O Campo \"A.NOME\" não foi encontrado na tabela !! \r" + estruturaFim +
              "através do módulo \"atualizador automático via internet\" ou pelo site."},
         {TipoErro::Banco, "Unable to complete network request to host \"srv\".", Icon::Information, kAtencao,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", false, true},
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Unable to complete network request to host \"srv\".",
+         false, true},
+        {TipoErro::Banco, "Error reading data from the connection.", Icon::Information, kAtencao,
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Error reading data from the connection.", false, true,
+         {335544726}},
         {TipoErro::Banco, "deadlock\n-update conflicts with concurrent update", Icon::Information, kAtencao,
          "O seguinte erro ocorreu...\rErro:deadlock\n-update conflicts with concurrent update"},
         {TipoErro::Outro, "Necessário informar o DB", Icon::Information, kAtencao,

@@ -108,8 +108,8 @@ TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
     testdb::TempDatabase empresa(testdb::Kind::CompanyDemo, "VORK2022.FDB");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(empresa.path()), amb.empresaFdb()));
     data::AppException(db::DbError("Unable to complete network request to host \"srv\".", {335544721}, -902));
-    EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"
-                                              "Unable to complete network request to host \"srv\"."));
+    EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\r"
+                                              "Detalhe: Unable to complete network request to host \"srv\"."));
     EXPECT_TRUE(dm.Conexao.connected());
 }
 

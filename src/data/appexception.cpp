@@ -174,6 +174,32 @@ bool temCodigo(const EntradaErro& e, std::intptr_t codigo) {
     return std::find(e.codigos.begin(), e.codigos.end(), codigo) != e.codigos.end();
 }
 
+// A refused login names the settings the user and the password were actually taken from.
+QString loginRecusado() {
+    const OrigemCredenciais o = origemCredenciais();
+    const QString ini = QDir::toNativeSeparators(o.arquivoIni);
+    QString t = QStringLiteral("Usuário ou senha do banco de dados não aceitos.\r");
+    if (o.usuarioPadrao)
+        t += QStringLiteral("Usuário: \"%1\", o padrão (o arquivo \"%2\" não tem a chave Usuario_BD).\r").arg(o.usuario, ini);
+    else
+        t += QStringLiteral("Usuário: \"%1\", da chave Usuario_BD do arquivo \"%2\".\r").arg(o.usuario, ini);
+    switch (o.senha) {
+    case OrigemCredenciais::Senha::Ambiente:
+        t += QStringLiteral("Senha: a da variável de ambiente ORVIK_DB_PASSWORD (enquanto ela estiver definida, a chave "
+                            "Senha_BD do VORK.INI não é usada).");
+        break;
+    case OrigemCredenciais::Senha::Ini:
+        t += QStringLiteral("Senha: a da chave Senha_BD do arquivo \"%1\".").arg(ini);
+        break;
+    case OrigemCredenciais::Senha::Nenhuma:
+        t += QStringLiteral("Senha: nenhuma foi informada; defina a variável de ambiente ORVIK_DB_PASSWORD ou a chave "
+                            "Senha_BD do arquivo \"%1\".")
+                 .arg(ini);
+        break;
+    }
+    return t;
+}
+
 // Engine errors a user meets at once, said in Portuguese with what to do; the engine's own
 // text follows as the detail. Nothing for the other codes.
 std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
@@ -203,10 +229,7 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
                        detalhe,
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }
-    if (temCodigo(e, kLogin))
-        return uma(*textoErroIB(kLogin, QStringLiteral(".\rUsuário ou senha do banco de dados não aceitos: verifique "
-                                                      "Usuario_BD e Senha_BD no arquivo VORK.INI.") +
-                                            detalhe));
+    if (temCodigo(e, kLogin)) return uma(*textoErroIB(kLogin, QStringLiteral(".\r") + loginRecusado() + detalhe));
     if (temCodigo(e, kTranslit))
         return uma(QStringLiteral("O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras "
                                   "de outros alfabetos).\rRetire ou troque esses caracteres e tente novamente.") +

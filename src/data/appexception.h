@@ -46,7 +46,8 @@ struct RespostaErro {
     bool registrar = false;          // also write the error to the standard error output
 };
 
-// What the handler does for an error; no side effects.
+// What the handler does for an error; no side effects (a refused login reads the settings to
+// name the source of the user and password).
 RespostaErro classificaErro(const EntradaErro& entrada);
 // The kind and message of an exception.
 EntradaErro entradaDe(const std::exception& e);

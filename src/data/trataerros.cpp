@@ -21,6 +21,10 @@ namespace {
 
 const QString kSecao = QStringLiteral("VORK");
 const QString kVorkIni = QStringLiteral("VORK.INI");
+const QString kUsuarioBd = QStringLiteral("Usuario_BD");
+const QString kSenhaBd = QStringLiteral("Senha_BD");
+const QString kUsuarioPadrao = QStringLiteral("FWKFSPT4");
+const QString kSenhaAmbiente = QStringLiteral("ORVIK_DB_PASSWORD");
 
 std::unique_ptr<Instalacao>& instalacaoAtual() {
     static std::unique_ptr<Instalacao> inst;
@@ -287,13 +291,27 @@ db::ConnectionParams parametrosConexao(const QString& database) {
     const IniFile ini(caminhoVorkIni());
     db::ConnectionParams p;
     p.database = database.toStdString();
-    p.user = ini.readString(kSecao, QStringLiteral("Usuario_BD"), QStringLiteral("FWKFSPT4")).toStdString();
-    const QString senhaAmbiente = GetEnvVarValue(QStringLiteral("ORVIK_DB_PASSWORD"));
-    p.password = (senhaAmbiente.isEmpty() ? ini.readString(kSecao, QStringLiteral("Senha_BD")) : senhaAmbiente).toStdString();
+    p.user = ini.readString(kSecao, kUsuarioBd, kUsuarioPadrao).toStdString();
+    const QString senhaAmbiente = GetEnvVarValue(kSenhaAmbiente);
+    p.password = (senhaAmbiente.isEmpty() ? ini.readString(kSecao, kSenhaBd) : senhaAmbiente).toStdString();
     p.role = "RoleName";
     p.dialect = 3;
     p.trimChar = false;
     return p;
+}
+
+OrigemCredenciais origemCredenciais() {
+    OrigemCredenciais o;
+    o.arquivoIni = caminhoVorkIni();
+    const IniFile ini(o.arquivoIni);
+    o.usuarioPadrao = !ini.valueExists(kSecao, kUsuarioBd);
+    o.usuario = ini.readString(kSecao, kUsuarioBd, kUsuarioPadrao);
+    using Senha = OrigemCredenciais::Senha;
+    if (!GetEnvVarValue(kSenhaAmbiente).isEmpty())
+        o.senha = Senha::Ambiente;
+    else
+        o.senha = ini.readString(kSecao, kSenhaBd).isEmpty() ? Senha::Nenhuma : Senha::Ini;
+    return o;
 }
 
 bool StatusConexao(const QString& fileName, const QString& codigo) {

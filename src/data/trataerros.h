@@ -51,6 +51,17 @@ QString CaminhoDB(const QString& codigo);
 // environment variable ORVIK_DB_PASSWORD), role "RoleName", dialect 3.
 db::ConnectionParams parametrosConexao(const QString& database);
 
+// Where the database user and password of the connections come from (never the password
+// itself), so that a refused login can name the setting to check.
+struct OrigemCredenciais {
+    enum class Senha { Ambiente, Ini, Nenhuma };
+    QString arquivoIni;          // the settings file read
+    QString usuario;             // the user sent to the engine
+    bool usuarioPadrao = false;  // no "Usuario_BD" in the file: the default user
+    Senha senha = Senha::Nenhuma;
+};
+OrigemCredenciais origemCredenciais();
+
 // True when a connection to `fileName` in the folder of the code (its first "D" read as "B") opens.
 bool StatusConexao(const QString& fileName, const QString& codigo);
 

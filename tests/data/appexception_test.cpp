@@ -64,11 +64,6 @@ TEST(ClassificaErro, TableOfCases) {
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
          "Ocorreu:'31/02/2022' não é uma data válida"},
         // Engine errors a user meets at once: Portuguese, what to do, the engine's text as detail.
-        {TipoErro::Banco, "Your user name and password are not defined. Ask your database administrator to set up a "
-                          "Firebird login.", Icon::Information, kAtencao,
-         "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador.\rUsuário ou senha do banco de "
-         "dados não aceitos: verifique Usuario_BD e Senha_BD no arquivo VORK.INI.\r\rDetalhe: Your user name", true, false,
-         {335544472}},
         {TipoErro::Banco, "I/O error during \"lock\" operation for file \"/d/ARQ2022/VORK2022.FDB\"\n-Database already opened "
                           "with engine instance, incompatible with current", Icon::Error, "Erro na Base de Dados",
          "O banco de dados \"/d/ARQ2022/VORK2022.FDB\" já está aberto por outra cópia do programa.\r", true, false,
@@ -116,6 +111,45 @@ TEST(ClassificaErro, TableOfCases) {
         EXPECT_EQ(r.registrar, c.tipo == TipoErro::Memoria);
     }
     EXPECT_TRUE(data::classificaErro(EntradaErro{TipoErro::DataSet, "", {}}).caixas.empty());
+}
+
+// A refused login names where the user and the password were taken from, never the password.
+TEST(ClassificaErro, RefusedLoginNamesTheSourceOfThePassword) {
+    InstalacaoTeste inst;
+    const QString ini = inst.programa() + "VORK.INI";
+    const EntradaErro login{TipoErro::Banco,
+                            "Your user name and password are not defined. Ask your database administrator to set up "
+                            "a Firebird login.",
+                            {335544472}};
+    struct Caso {
+        QByteArray conteudo;
+        QString ambiente;  // ORVIK_DB_PASSWORD
+        QString usuario, senha;
+    } casos[] = {
+        {"[VORK]\r\nUsuario_BD=CONTAB\r\nSenha_BD=segredo\r\n", "",
+         "Usuário: \"CONTAB\", da chave Usuario_BD do arquivo \"" + ini + "\".",
+         "Senha: a da chave Senha_BD do arquivo \"" + ini + "\"."},
+        {"[VORK]\r\nUsuario_BD=CONTAB\r\nSenha_BD=segredo\r\n", "outrasenha",
+         "Usuário: \"CONTAB\", da chave Usuario_BD do arquivo \"" + ini + "\".",
+         "Senha: a da variável de ambiente ORVIK_DB_PASSWORD (enquanto ela estiver definida, a chave Senha_BD do "
+         "VORK.INI não é usada)."},
+        {"[VORK]\r\nAno=2022\r\n", "",
+         "Usuário: \"FWKFSPT4\", o padrão (o arquivo \"" + ini + "\" não tem a chave Usuario_BD).",
+         "Senha: nenhuma foi informada; defina a variável de ambiente ORVIK_DB_PASSWORD ou a chave Senha_BD do "
+         "arquivo \"" + ini + "\"."},
+    };
+    for (const Caso& c : casos) {
+        inst.ini(c.conteudo);
+        inst.env["ORVIK_DB_PASSWORD"] = c.ambiente;
+        const data::RespostaErro r = data::classificaErro(login);
+        ASSERT_EQ(r.caixas.size(), 1u);
+        const QString& t = r.caixas.front().text;
+        EXPECT_EQ(t, "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador.\r"
+                     "Usuário ou senha do banco de dados não aceitos.\r" +
+                         c.usuario + "\r" + c.senha + "\r\rDetalhe: " + login.mensagem);
+        EXPECT_FALSE(t.contains("segredo") || t.contains("outrasenha")) << t.toStdString();
+        EXPECT_FALSE(r.reconectar);
+    }
 }
 
 TEST(ClassificaErro, EngineCodeTable) {

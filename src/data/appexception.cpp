@@ -365,6 +365,7 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         r.registrar = true;
         return r;
     }
+    case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
     case TipoErro::Banco:
         // The engine's codes name what the texts of a server may word differently.
         if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
@@ -388,6 +389,8 @@ EntradaErro entradaDe(const std::exception& e) {
         in.tipo = TipoErro::Conversao;
     } else if (dynamic_cast<const AccessViolation*>(&e)) {
         in.tipo = TipoErro::Memoria;
+    } else if (dynamic_cast<const ErroConfiguracao*>(&e)) {
+        in.tipo = TipoErro::Configuracao;
     }
     return in;
 }

@@ -24,6 +24,7 @@ enum class TipoErro {
     DataSet,        // db::DataSetError: the datasets' own errors
     Conversao,      // db::ConversionError: a date or number text that does not convert
     Memoria,        // AccessViolation
+    Configuracao,   // ErroConfiguracao: a setting of VORK.INI the program cannot work with
     Outro           // anything else
 };
 

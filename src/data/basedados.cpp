@@ -75,6 +75,14 @@ public:
     }
 };
 
+// A folder named "VORK.INI" (any case) where the settings file should be.
+bool pastaNoLugarDoVorkIni(const QString& pasta) {
+    const QStringList pastas = QDir(pasta).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& p : pastas)
+        if (p.compare(QLatin1String("VORK.INI"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool& encerramento() {
     static bool pedido = false;
     return pedido;
@@ -188,6 +196,13 @@ void TDM::DataModuleDestroy() {
 
 void TDM::ConexaoBeforeConnect(db::Connection& c) {
     const QString pasta = camIniUsuario(QStringLiteral("VORK.INI"), false);
+    if (pastaNoLugarDoVorkIni(pasta))
+        throw ErroConfiguracao(
+            QStringLiteral("Na pasta \"%1\" há uma pasta chamada \"VORK.INI\" no lugar do arquivo de configuração.\r"
+                           "Remova ou renomeie essa pasta, copie para lá o VORK.INI da instalação (com o ano e a pasta "
+                           "dos dados) e abra o programa novamente.")
+                .arg(QDir::toNativeSeparators(pasta))
+                .toStdString());
     // Without its settings the program would look for the database in a folder of defaults:
     // the user is told which file is missing and where it was looked for.
     if (!existeSemCaixa(pasta, QStringLiteral("VORK.INI")))
@@ -197,8 +212,7 @@ void TDM::ConexaoBeforeConnect(db::Connection& c) {
                             "programa novamente.")
                  .arg(QDir::toNativeSeparators(pasta)))
                 .toStdString());
-    const IniFile ini(arquivoSemCaixa(pasta, QStringLiteral("VORK.INI")));
-    const QString ano = ini.readString(QStringLiteral("VORK"), QStringLiteral("ANO")).left(4);
+    const QString ano = anoConfigurado().left(4);
     const QString banco = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VORK") + ano + QStringLiteral(".FDB");
     db::ConnectionParams p = parametrosConexao(banco);
     p.serverCharSet.clear();

@@ -25,6 +25,8 @@ const QString kUsuarioBd = QStringLiteral("Usuario_BD");
 const QString kSenhaBd = QStringLiteral("Senha_BD");
 const QString kUsuarioPadrao = QStringLiteral("FWKFSPT4");
 const QString kSenhaAmbiente = QStringLiteral("ORVIK_DB_PASSWORD");
+// Firebird 3 takes user names of up to 31 characters.
+constexpr int kMaxUsuario = 31;
 
 std::unique_ptr<Instalacao>& instalacaoAtual() {
     static std::unique_ptr<Instalacao> inst;
@@ -81,6 +83,24 @@ Config leConfig() {
     c.dirServidorTabdef = ini.readString(kSecao, QStringLiteral("Diretorio_Servidor_TABDEF"));
     c.dirServidorFotos = ini.readString(kSecao, QStringLiteral("Diretorio_Servidor_FOTOS"));
     return c;
+}
+
+// A setting's value as a message shows it: a very long one is cut.
+QString valorMostrado(const QString& v) {
+    constexpr int kMax = 80;
+    return v.size() > kMax ? v.left(kMax) + QStringLiteral("...") : v;
+}
+
+// The year setting as a number, for the folders of the years before and after.
+int anoNumerico(const QString& ano) {
+    try {
+        return db::lerInteiro(ano);
+    } catch (const db::ConversionError&) {
+        throw db::ConversionError(QStringLiteral("O ano (chave ANO) do arquivo de configuração \"%1\" não é um número: "
+                                                 "\"%2\"")
+                                      .arg(QDir::toNativeSeparators(caminhoVorkIni()), valorMostrado(ano))
+                                      .toStdString());
+    }
 }
 
 bool extensaoFdb(const QString& caminho) {
@@ -180,6 +200,30 @@ QString camIniUsuario(const QString& fileName, bool forcaCopia) {
 
 QString caminhoVorkIni() { return arquivoSemCaixa(camIniUsuario(kVorkIni, false), kVorkIni); }
 
+QString anoConfigurado() {
+    const QString arquivo = caminhoVorkIni();
+    const QString ano = IniFile(arquivo).readString(kSecao, QStringLiteral("Ano"));
+    bool valido = ano.size() >= 4;
+    for (QChar ch : ano) valido = valido && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (valido) {
+        try {
+            db::lerInteiro(ano);
+        } catch (const db::ConversionError&) {
+            valido = false;  // too large for the year arithmetic
+        }
+    }
+    if (valido) return ano;
+    const QString nomeArquivo = QDir::toNativeSeparators(arquivo);
+    const QString motivo =
+        ano.isEmpty()
+            ? QStringLiteral("O arquivo de configuração \"%1\" não informa o ano (chave ANO).").arg(nomeArquivo)
+            : QStringLiteral("O ano (chave ANO) do arquivo de configuração \"%1\" não é válido: \"%2\".")
+                  .arg(nomeArquivo, valorMostrado(ano));
+    throw ErroConfiguracao((motivo + QStringLiteral("\rInforme nessa chave o exercício com quatro dígitos (por exemplo "
+                                                   "ANO=2022) e abra o programa novamente."))
+                               .toStdString());
+}
+
 QString CaminhoDB(const QString& codigo) {
     const Config c = leConfig();
     const QString L(instalacao().separadorLocal);
@@ -198,7 +242,7 @@ QString CaminhoDB(const QString& codigo) {
     const QString pre2 = cod.left(2);
     const QString pre3 = cod.left(3);
     auto n = [&]() { return cod.size() > 2 ? db::lerInteiro(cod.mid(2)) : 1; };
-    auto ano = [&](int delta) { return QString::number(db::lerInteiro(c.ano) + delta); };
+    auto ano = [&](int delta) { return QString::number(anoNumerico(c.ano) + delta); };
     const QString arq = QStringLiteral("ARQ");
 
     if (!c.servidor.isEmpty()) {
@@ -291,7 +335,18 @@ db::ConnectionParams parametrosConexao(const QString& database) {
     const IniFile ini(caminhoVorkIni());
     db::ConnectionParams p;
     p.database = database.toStdString();
-    p.user = ini.readString(kSecao, kUsuarioBd, kUsuarioPadrao).toStdString();
+    const QString usuario = ini.readString(kSecao, kUsuarioBd, kUsuarioPadrao);
+    // The engine's own refusal is English and names neither the file nor the key.
+    if (usuario.size() > kMaxUsuario)
+        throw ErroConfiguracao(QStringLiteral("O usuário do banco de dados (chave Usuario_BD do arquivo de configuração "
+                                              "\"%1\") tem %2 caracteres; o Firebird aceita no máximo %3: \"%4\".\r"
+                                              "Corrija essa chave e abra o programa novamente.")
+                                   .arg(QDir::toNativeSeparators(ini.fileName()))
+                                   .arg(usuario.size())
+                                   .arg(kMaxUsuario)
+                                   .arg(valorMostrado(usuario))
+                                   .toStdString());
+    p.user = usuario.toStdString();
     const QString senhaAmbiente = GetEnvVarValue(kSenhaAmbiente);
     p.password = (senhaAmbiente.isEmpty() ? ini.readString(kSecao, kSenhaBd) : senhaAmbiente).toStdString();
     p.role = "RoleName";

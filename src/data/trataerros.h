@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 #include "db/connection.h"
 #include "db/dataset.h"
@@ -27,6 +28,13 @@ void setInstalacao(Instalacao inst);
 // The installation of the running executable.
 Instalacao instalacaoPadrao();
 
+// A setting of "VORK.INI" the program cannot work with; the text names the file, the key and
+// the value, in Portuguese.
+class ErroConfiguracao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Value of an environment variable; empty text when it is not set or empty.
 QString GetEnvVarValue(const QString& name);
 
@@ -41,14 +49,21 @@ QString camIniUsuario(const QString& fileName, bool forcaCopia = false);
 // Full path of the installation's "VORK.INI" (in the folder of camIniUsuario).
 QString caminhoVorkIni();
 
+// The year (ANO) of "VORK.INI" as written there, once it is known to be a year the program can
+// work with: digits only, at least four, within the range of the year arithmetic of CaminhoDB.
+// Throws ErroConfiguracao otherwise.
+QString anoConfigurado();
+
 // Database path ("host:path" on a server) or folder for a location code; some codes create
 // the folder. Throws std::runtime_error "Não é possível criar o diretório: ..." when that fails,
-// db::ConversionError when a year or a code's number is not an integer.
+// db::ConversionError when a year or a code's number is not an integer (for the year, naming
+// the file, the key and the value).
 QString CaminhoDB(const QString& codigo);
 
 // Connection parameters of the installation for a database path: the database user
 // (setting "Usuario_BD", default "FWKFSPT4") and password (setting "Senha_BD", or the
-// environment variable ORVIK_DB_PASSWORD), role "RoleName", dialect 3.
+// environment variable ORVIK_DB_PASSWORD), role "RoleName", dialect 3. Throws
+// ErroConfiguracao for a user name longer than the engine takes.
 db::ConnectionParams parametrosConexao(const QString& database);
 
 // Where the database user and password of the connections come from (never the password

@@ -52,6 +52,8 @@ void registraJanelas() {
     setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
         data::TDM* dm = data::DM;
         if (!dm) return nullptr;
+        // The dialog and the run read the company's year as a number.
+        if (dm->qrCliente.active() && !dm->qrCliente.isEmpty()) data::anoDaEmpresa(dm->exercicio());
         auto* janela = new cidades::TFrmGeraCidades(dm->Conexao, dm->exercicio(), parent);
         janela->setTipoEntidade([dm] { return dm->CadCli ? dm->CadCli->GetEmpresaTipo() : QString(); });
         return janela;

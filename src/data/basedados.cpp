@@ -183,6 +183,9 @@ void TDM::DataModuleCreate() {
     CadCli = std::make_unique<TCadCli>(Conexao, -1);
     setCadCliPrincipal(CadCli.get());
     abreCliente();
+    // Every rule of the state and year hangs on the company's year: a value that is not one is
+    // said here, naming where it is kept.
+    if (!qrCliente.isEmpty()) anoDaEmpresa(qrCliente.value("MEXER").toQString());
     criaPCASP();
 }
 

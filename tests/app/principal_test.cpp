@@ -290,6 +290,24 @@ TEST(Principal, ProgramWindowsAreRegistered) {
     EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
 }
 
+// With a company year that is not a number no generation can run: the dialog is not opened and
+// the user is told where the year is kept.
+TEST(Principal, CompanyYearThatIsNotANumberKeepsTheGenerationDialogClosed) {
+    AmbienteDM amb;
+    amb.conectaEmpresa()->execute("UPDATE CADCLI SET MEXER = 'ABCD'");
+    Fabricas fab;
+    app::registraJanelas();
+    ui::MessageRecorder rec;
+    auto w = abre();
+    rec.clear();
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(
+        "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\"."))
+        << rec.last().text.toStdString();
+}
+
 TEST(Principal, ServerNotListeningAtStartUpGivesOneMessage) {
     AmbienteDM::Opcoes op;
     op.servidor = QStringLiteral("localhost/3099");  // nothing listens there

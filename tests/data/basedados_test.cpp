@@ -111,6 +111,21 @@ TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
     }
 }
 
+TEST(TDM, CompanyYearThatIsNotANumberNamesTheTableTheColumnAndTheValue) {
+    AmbienteDM amb;
+    amb.conectaEmpresa()->execute("UPDATE CADCLI SET MEXER = 'ABCD'");
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(
+        "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\".\r"))
+        << rec.last().text.toStdString();
+    EXPECT_EQ(rec.last().icon, ui::Icon::Error);
+    EXPECT_FALSE(dm.PCASP_OBJ);
+    EXPECT_EQ(data::anoDaEmpresa(" 2022"), 2022);
+    for (const char* ruim : {"", "22", "20221", "2O22", "-202"}) EXPECT_THROW(data::anoDaEmpresa(ruim), data::ErroConfiguracao);
+}
+
 TEST(TDM, YearTakesTheFirstFourCharacters) {
     AmbienteDM::Opcoes op;
     op.ano = QStringLiteral("20221");

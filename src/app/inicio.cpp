@@ -13,7 +13,9 @@
 #include "app/fabricas.h"
 #include "data/basedados.h"
 #include "data/trataerros.h"
+#include "export/escritorxml.h"
 #include "export/ui/ugeracidades.h"
+#include "export/zip.h"
 #include "forms/cadastros.h"
 
 namespace app {
@@ -63,6 +65,10 @@ void registraJanelas() {
 std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
     // The handler is in place before anything can fail.
     data::instalaTratamentoErros();
+    // A file of the run that could not be written is an error, not a notice.
+    data::setReconheceErroArquivo([](const std::exception& e) {
+        return dynamic_cast<const cidades::ErroArquivo*>(&e) || dynamic_cast<const cidades::ErroCompactacao*>(&e);
+    });
     return std::make_unique<TfrmPrincipalES>();
 }
 

@@ -258,6 +258,11 @@ QString conversaoEmPortugues(const QString& m) {
     return m;
 }
 
+std::function<bool(const std::exception&)>& reconheceErroArquivo() {
+    static std::function<bool(const std::exception&)> f;
+    return f;
+}
+
 std::function<void()>& reconexao() {
     static std::function<void()> f;
     return f;
@@ -366,6 +371,7 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         return r;
     }
     case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
+    case TipoErro::Arquivo: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Arquivo"));
     case TipoErro::Banco:
         // The engine's codes name what the texts of a server may word differently.
         if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
@@ -391,6 +397,8 @@ EntradaErro entradaDe(const std::exception& e) {
         in.tipo = TipoErro::Memoria;
     } else if (dynamic_cast<const ErroConfiguracao*>(&e)) {
         in.tipo = TipoErro::Configuracao;
+    } else if (reconheceErroArquivo() && reconheceErroArquivo()(e)) {
+        in.tipo = TipoErro::Arquivo;
     }
     return in;
 }
@@ -440,6 +448,10 @@ bool executaProtegido(const std::function<void()>& fn) {
         trataExcecao(std::current_exception());
         return false;
     }
+}
+
+void setReconheceErroArquivo(std::function<bool(const std::exception&)> reconhece) {
+    reconheceErroArquivo() = std::move(reconhece);
 }
 
 void setReconexao(std::function<void()> reconecta) { reconexao() = std::move(reconecta); }

@@ -25,6 +25,7 @@ enum class TipoErro {
     Conversao,      // db::ConversionError: a date or number text that does not convert
     Memoria,        // AccessViolation
     Configuracao,   // ErroConfiguracao: a setting of VORK.INI the program cannot work with
+    Arquivo,        // a file that could not be created, written or read (see setReconheceErroArquivo)
     Outro           // anything else
 };
 
@@ -79,6 +80,11 @@ void setManipuladorExcecao(ManipuladorExcecao h);
 void trataExcecao(std::exception_ptr e);
 // Runs fn; an exception that leaves it goes to trataExcecao. False when one did.
 bool executaProtegido(const std::function<void()>& fn);
+
+// Tells the exceptions of the layers above that report a file that could not be created,
+// written or read (the XML writer's, the packing's); the program sets it at start-up. Those
+// are shown as errors. Empty = none.
+void setReconheceErroArquivo(std::function<bool(const std::exception&)> reconhece);
 
 // Reconnection of the company database after a lost connection (set by the main data module).
 void setReconexao(std::function<void()> reconecta);

@@ -14,6 +14,9 @@
 #include "app/inicio.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "data/appexception.h"
+#include "export/escritorxml.h"
+#include "export/zip.h"
 #include "filho.h"
 
 using app::TfrmPrincipalES;
@@ -306,6 +309,24 @@ TEST(Principal, CompanyYearThatIsNotANumberKeepsTheGenerationDialogClosed) {
     EXPECT_TRUE(rec.last().text.startsWith(
         "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\"."))
         << rec.last().text.toStdString();
+}
+
+// The run's file failures reach the handler as errors.
+TEST(Principal, FilesOfTheRunThatCouldNotBeWrittenAreErrors) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    rec.clear();
+    data::AppException(cidades::ErroArquivo("Não foi possível gravar o arquivo \"/saida/Licitacao.xml\": não há espaço "
+                                            "livre no disco"));
+    data::AppException(cidades::ErroCompactacao("Não foi possível gerar o arquivo compactado \"/saida/ORVIK.zip\""));
+    ASSERT_EQ(rec.count(), 2u);
+    for (const ui::MessageRequest& m : rec.requests()) {
+        EXPECT_EQ(m.icon, ui::Icon::Error);
+        EXPECT_EQ(m.caption, "Erro de Arquivo");
+    }
+    EXPECT_TRUE(rec.requests()[0].text.startsWith("Não foi possível gravar o arquivo"));
 }
 
 TEST(Principal, ServerNotListeningAtStartUpGivesOneMessage) {

@@ -170,6 +170,24 @@ TEST(ClassificaErro, EngineCodeTable) {
     EXPECT_FALSE(data::textoErroIB(335544000, "MSG").has_value());
 }
 
+namespace {
+struct FalhaGravacaoTeste : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+}  // namespace
+
+// A file that could not be written is an error box that says so, not a notice.
+TEST(ClassificaErro, FileFailuresOfTheLayersAboveAreErrors) {
+    const FalhaGravacaoTeste falha("Não foi possível gravar o arquivo \"/saida/Licitacao.xml\": não há espaço livre no disco");
+    EXPECT_EQ(data::entradaDe(falha).tipo, TipoErro::Outro);
+    data::setReconheceErroArquivo([](const std::exception& e) { return dynamic_cast<const FalhaGravacaoTeste*>(&e); });
+    const data::RespostaErro r = data::classificaErro(data::entradaDe(falha));
+    data::setReconheceErroArquivo({});
+    ASSERT_EQ(r.caixas.size(), 1u);
+    EXPECT_EQ(r.caixas[0], (CaixaErro{"Erro de Arquivo", Icon::Error, QString::fromUtf8(falha.what())}));
+    EXPECT_EQ(data::entradaDe(std::runtime_error("x")).tipo, TipoErro::Outro);
+}
+
 TEST(ClassificaErro, KindOfException) {
     EXPECT_EQ(data::entradaDe(db::DbError("x", {335544580}, -204)).tipo, TipoErro::Banco);
     EXPECT_EQ(data::entradaDe(db::DbError("x", {335544580}, -204)).codigos, (std::vector<std::intptr_t>{335544580}));

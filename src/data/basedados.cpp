@@ -61,16 +61,13 @@ public:
         case TipoMensagem::Aviso: Funcoes::uniShowMessage(texto, TMsgDlgType::mtWarning, ui::Ok); break;
         case TipoMensagem::Erro: Funcoes::uniShowMessage(texto, TMsgDlgType::mtError, ui::Ok); break;
         case TipoMensagem::Informacao:
+        case TipoMensagem::Simples:  // the plain box tells, as a notice does
             Funcoes::uniShowMessage(texto, TMsgDlgType::mtInformation, ui::Ok);
             break;
         case TipoMensagem::Confirmacao:
             Funcoes::uniShowMessage(texto, TMsgDlgType::mtConfirmation, ui::Ok);
             break;
         case TipoMensagem::Personalizada: Funcoes::uniShowMessage(texto, TMsgDlgType::mtCustom, ui::Ok); break;
-        case TipoMensagem::Simples:
-            ui::showMessage(ui::MessageRequest{texto, QCoreApplication::applicationName(), ui::Icon::None,
-                                               ui::Ok, nullptr});
-            break;
         }
     }
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 #include "checks/verificacoescadastro.h"
@@ -273,15 +274,17 @@ void TDM::criaPCASP() {
 }
 
 void TDM::IniciaTransacao() {
-    if (!Conexao.inTransaction()) Conexao.startTransaction();
+    if (!Conexao.inTransaction()) td_ = std::make_unique<db::Transacao>(Conexao);
 }
 
 void TDM::ConfirmaTransacao() {
-    if (Conexao.inTransaction()) Conexao.commit();
+    if (td_) td_->commit();
+    td_.reset();
 }
 
 void TDM::DesfazTransacao() {
-    if (Conexao.inTransaction()) Conexao.rollback();
+    if (td_) td_->rollback();
+    td_.reset();
 }
 
 bool TDM::TransacaoAtiva() const { return Conexao.inTransaction(); }
@@ -380,7 +383,7 @@ void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
         arquivo.close();
 
         // Any failure of the store leaves nothing behind and the file where it is, to be imported again.
-        bool aplicando = false;
+        std::optional<db::Transacao> transacao;
         try {
             cdsXML_DB.close();
             cdsXML_DB.setParam("NOME", db::Value(N));
@@ -393,17 +396,16 @@ void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
             }
             cdsXML_DB.setValue("ARQUIVO", db::Value(db::Bytes{conteudo.toStdString()}));
             cdsXML_DB.post();
-            IniciaTransacao();
-            aplicando = true;
+            transacao.emplace(Conexao);
             if (cdsXML_DB.applyUpdates(-1) > 0) throw std::runtime_error(cdsXML_DB.applyErrors().front().message);
         } catch (const std::exception& e) {
-            if (aplicando) DesfazTransacao();
+            if (transacao) transacao->rollback();
             cdsXML_DB.close();
             throw std::runtime_error((QStringLiteral("O arquivo \"%1\" não foi guardado no banco de dados: ").arg(N) +
                                       QString::fromUtf8(e.what()))
                                          .toStdString());
         }
-        ConfirmaTransacao();
+        transacao->commit();
         cdsXML_DB.close();
         const QString novo = info.absolutePath() + QLatin1Char('/') + QStringLiteral("_IMPORTADO_") + info.fileName();
         if (!QFile::rename(ARQUIVO, novo))

@@ -220,8 +220,6 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
 
 }  // namespace
 
-QString IifStr(bool Quest, const QString& Var1, const QString& Var2) { return Quest ? Var1 : Var2; }
-
 // ---- writer -----------------------------------------------------------------------------
 
 class EscritorXml::LinhaQuery : public Linha {

@@ -30,10 +30,12 @@ QString raiz(TipoExecucao tipo) {
 // window costs nothing next to the writing.
 constexpr int kLinhasEntreEventos = 256;
 
+// Whole days: a company database may keep a period column as TIMESTAMP, and the rows of the
+// last day that carry a time of day belong to the period as well.
 void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
     if (!contexto) return;
-    if (q.params().has("INI")) q.setParam("INI", contexto->inicio);
-    if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
+    if (q.params().has("INI")) q.definirDia("INI", contexto->inicio);
+    if (q.params().has("FIM")) q.definirDia("FIM", contexto->fim);
 }
 
 // Plain characters of a value: copied as they are, in runs. Markup characters, control

@@ -227,12 +227,12 @@ CREATE TABLE CADLIC (
     GARANTIA_COMP_FOLHAS_TCE VARCHAR(1000),
     DATAE DATE,
     DTENV DATE,
-    DTREAL DATE,
+    DTREAL TIMESTAMP,                            -- with a time of day
     DTRETIF DATE,
-    DTENC DATE,
-    DTHOM DATE,
-    DTADJ DATE,
-    DTPUB DATE,
+    DTENC TIMESTAMP,                             -- with a time of day
+    DTHOM TIMESTAMP,                             -- with a time of day
+    DTADJ TIMESTAMP,                             -- with a time of day
+    DTPUB TIMESTAMP,                             -- with a time of day
     DT_ATA_ORGAO_CARONA DATE,
     DTPROPOSTAINI DATE,
     DTPROPOSTAFIM DATE,
@@ -323,7 +323,7 @@ CREATE TABLE CADORC (
     ID_CADORC INTEGER,
     NUMLIC INTEGER,
     REGISTROPRECO VARCHAR(1),
-    DTORC DATE                                   -- queried as CAST(DTORC AS DATE)
+    DTORC TIMESTAMP                              -- with a time of day; queried as CAST(DTORC AS DATE)
 );
 
 CREATE TABLE CADPROLIC (
@@ -389,7 +389,7 @@ CREATE TABLE COMISSAO (
     PORTARIADECRETO VARCHAR(20),                 -- Portaria/Decreto
     PORTARIA VARCHAR(16),
     DATA DATE,                                   -- named without alias in a join with CADLIC and TABEMPRESA (reference: constraints)
-    DTPUBLIC_ATODESIG DATE,                      -- queried as CAST(... AS DATE)
+    DTPUBLIC_ATODESIG TIMESTAMP,                 -- with a time of day; queried as CAST(... AS DATE)
     DT_INI_PI DATE,
     DT_FIM_PI DATE
 );
@@ -1028,7 +1028,7 @@ CREATE TABLE PUBLICLIC (
     EDITAL VARCHAR(1),
     TIPOPUBL VARCHAR(60),                        -- UPPER(...) LIKE DIÁRIO%
     NOMPUBL VARCHAR(250),
-    DTPUB DATE
+    DTPUB TIMESTAMP                              -- with a time of day
 );
 
 CREATE TABLE RATEIO_PAGAMENTO (

@@ -143,12 +143,13 @@ std::vector<Token> tokens(std::string_view sql) {
             i = j;
         } else if (identChar(c)) {
             std::string w;
-            while (i < n && identChar(sql[i])) w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+            while (i < n && identChar(sql[i]))
+                w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
             t.push_back({Token::Tipo::Palavra, std::move(w)});
         } else if (c == '<' || c == '>' || c == '=' || c == '!' || c == '^' || c == '~') {
             std::string op(1, c);
             ++i;
-            if (i < n && (sql[i] == '=' || sql[i] == '<' || sql[i] == '>') && !(c == '=')) op += sql[i++];
+            if (c != '=' && i < n && (sql[i] == '=' || sql[i] == '<' || sql[i] == '>')) op += sql[i++];
             t.push_back({Token::Tipo::Operador, std::move(op)});
         } else {
             const Token::Tipo tipo = c == '?'   ? Token::Tipo::Marcador
@@ -184,9 +185,9 @@ bool fechaBetween(const std::vector<Token>& t, std::size_t k) {
             if (x.tipo == Token::Tipo::Virgula || x.tipo == Token::Tipo::Operador) return false;
             if (x.tipo == Token::Tipo::Palavra) {
                 if (x.texto == "BETWEEN") return true;
-                static constexpr std::string_view fim[] = {"AND",  "OR",   "NOT",    "WHERE", "ON",     "WHEN",
-                                                           "THEN", "ELSE", "SELECT", "HAVING", "IS",   "IN",
-                                                           "LIKE", "CASE", "FROM",   "BY",     "RETURNING"};
+                static constexpr std::string_view fim[] = {"AND",  "OR",   "NOT",  "WHERE", "ON",   "WHEN",
+                                                           "THEN", "ELSE", "CASE", "SELECT", "FROM", "HAVING",
+                                                           "BY",   "IS",   "IN",   "LIKE",   "RETURNING"};
                 for (auto w : fim)
                     if (x.texto == w) return false;
             }

@@ -4,7 +4,9 @@
    Every name is upper case and unquoted.
 
    Conventions kept here:
-   - VARCHAR, never CHAR, for codes and texts. DATE for dates (TIMESTAMP only for CADCLI.DTMOE).
+   - VARCHAR, never CHAR, for codes and texts. DATE for dates; TIMESTAMP for CADCLI.DTMOE and
+     for the dates that hold a time of day: CADLIC.DTREAL, DTENC, DTHOM, DTADJ and DTPUB,
+     PUBLICLIC.DTPUB, CADORC.DTORC and COMISSAO.DTPUBLIC_ATODESIG.
      NUMERIC(18,2) for money, NUMERIC(18,4) for quantities, unit prices and percentages.
    - DB (database number) is INTEGER DEFAULT -1 NOT NULL wherever it exists.
    - Primary keys are named PK_<table>. Tables with a surrogate integer key have a sequence

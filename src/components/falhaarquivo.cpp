@@ -2,9 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -48,18 +45,3 @@ QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
 }
 
 }  // namespace Funcoes
-
-bool Funcoes::concluirGravacao(QSaveFile& arquivo, QString& causa) {
-    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError) {
-        causa = arquivo.errorString();
-    } else if (::fsync(arquivo.handle()) != 0) {
-        causa = QString::fromLocal8Bit(std::strerror(errno));
-    } else if (!arquivo.commit()) {
-        causa = arquivo.errorString();
-        return false;
-    } else {
-        return true;
-    }
-    arquivo.cancelWriting();  // the temporary file goes with the object
-    return false;
-}

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -106,6 +107,25 @@ TEST_F(Compactacao, PastaInexistenteEErro) {
     gravar(p("A.xml"), "x");
     for (const QStringList& lista : {QStringList{}, QStringList{p("A.xml")}})
         EXPECT_THROW(ZIP(lista, p("nao/existe/ORVIK.zip")), cidades::ErroCompactacao);
+}
+
+// A link at the archive's name: the archive takes the link's place, its target is never written.
+TEST_F(Compactacao, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
+    namespace fs = std::filesystem;
+    QTemporaryDir fora;
+    gravar(fora.path() + "/anterior.zip", "arquivo de outro sistema");
+    gravar(p("A.xml"), "<a/>");
+    const QString zip = p("ORVIK_MENSAIS_1_03.zip");
+    for (const QStringList& lista : {QStringList{p("A.xml")}, QStringList{}}) {
+        fs::create_symlink((fora.path() + "/anterior.zip").toStdString(), zip.toStdString());
+        ZIP(lista, zip);
+        EXPECT_FALSE(fs::is_symlink(zip.toStdString()));
+        EXPECT_EQ(entradas(zip).size(), static_cast<std::size_t>(lista.size()));
+        QFile::remove(zip);
+    }
+    QFile alvo(fora.path() + "/anterior.zip");
+    ASSERT_TRUE(alvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alvo.readAll(), "arquivo de outro sistema");
 }
 
 TEST_F(Compactacao, SenhaCifraAsEntradas) {

@@ -1,16 +1,14 @@
 #include "export/zip.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <zip.h>
 
 #include "components/falhaarquivo.h"
+#include "components/gravacaosegura.h"
+#include "export/saidazip.h"
 
 namespace cidades {
 
@@ -26,14 +24,8 @@ constexpr char kZipVazio[22] = {'P', 'K', 5, 6};
                               .toStdString());
 }
 
-// Temporary archives left by a packing that was killed: ".ORVIK_<...>.zip.<suffix>" in the
-// folder, untouched for an hour (a packing under way rewrites its file all the time).
-void removerTemporariosAbandonados(const QString& pasta) {
-    const QDateTime limite = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    const QFileInfoList restos = QDir(pasta).entryInfoList({QStringLiteral(".ORVIK_*.zip.*")},
-                                                           QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& f : restos)
-        if (f.lastModified().toUTC() < limite) QFile::remove(f.absoluteFilePath());
+[[noreturn]] void falhaGravacao(const QString& arquivo, const Funcoes::GravacaoSegura& gravacao) {
+    falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, gravacao.erro()));
 }
 
 QString erroZip(zip_t* za) { return QString::fromLocal8Bit(zip_strerror(za)); }
@@ -46,35 +38,28 @@ struct FechaZip {
 
 void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha, const QString& senha) {
     const QFileInfo destino(FileNomeArq);
-    removerTemporariosAbandonados(destino.absolutePath());
+    // Temporaries of packings killed on this workstation go at once; one that another
+    // workstation is still writing stays.
+    Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral(".ORVIK_*.zip.*"));
 
-    // A unique temporary name in the archive's folder, so that the final rename stays on
-    // one file system.
-    QTemporaryFile reserva(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() +
-                           QStringLiteral(".XXXXXX"));
-    reserva.setAutoRemove(true);
-    if (!reserva.open()) falha(FileNomeArq, Funcoes::causaFalhaGravacao(FileNomeArq, reserva.errorString()));
-    // The temporary file is private; the archive is an ordinary file of the folder.
-    reserva.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther);
-    const QString temp = reserva.fileName();
+    // Built under a temporary name beside the archive; only a complete archive takes its
+    // name (replacing a link there, never writing through it).
+    Funcoes::GravacaoSegura gravacao(destino.absoluteFilePath());
+    if (!gravacao.abrir()) falhaGravacao(FileNomeArq, gravacao);
 
     if (ListaArq.isEmpty()) {
-        if (reserva.write(kZipVazio, sizeof kZipVazio) != qint64(sizeof kZipVazio) || !reserva.flush())
-            falha(FileNomeArq, Funcoes::causaFalhaGravacao(FileNomeArq, reserva.errorString()));
-        reserva.close();
+        if (!gravacao.gravar(kZipVazio, sizeof kZipVazio)) falhaGravacao(FileNomeArq, gravacao);
     } else {
-        reserva.close();
-        int erro = 0;
-        const QByteArray tempNativo = QFile::encodeName(temp);
-        std::unique_ptr<zip_t, FechaZip> za(zip_open(tempNativo.constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro));
+        SaidaZip saida(gravacao);
+        zip_error_t ze;
+        zip_error_init(&ze);
+        std::unique_ptr<zip_t, FechaZip> za(saida.abrir(&ze));
         if (!za) {
-            zip_error_t ze;
-            zip_error_init_with_code(&ze, erro);
             const QString causa = QString::fromLocal8Bit(zip_error_strerror(&ze));
             zip_error_fini(&ze);
             falha(FileNomeArq, causa);
         }
+        zip_error_fini(&ze);
         const QByteArray senhaUtf8 = senha.toUtf8();
         for (const QString& caminho : ListaArq) {
             const QFileInfo fi(caminho);
@@ -100,14 +85,7 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha,
         za.release();
     }
 
-    // Only a complete archive takes the place of an earlier one.
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(destino.absoluteFilePath()).toStdString()), ec);
-    if (ec) {
-        QFile::remove(temp);
-        falha(FileNomeArq, QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    if (!gravacao.concluir()) falhaGravacao(FileNomeArq, gravacao);
 }
 
 }  // namespace cidades

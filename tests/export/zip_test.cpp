@@ -4,9 +4,14 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "apoio_teste.h"
+#include "components/gravacaosegura.h"
 #include "export/zip.h"
 
 using cidades::ZIP;
@@ -159,4 +164,92 @@ TEST(Zip, RemoveTemporariosAbandonados) {
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     EXPECT_EQ(restantes, QStringList({".ORVIK_MENSAIS_PM_04.zip.k7L8m9", ".outro.zip.a1B2c3", "ORVIK_MENSAIS_PM_03.zip"}));
+}
+
+namespace {
+
+// Another process that keeps a temporary under a write lock, as a packing under way does,
+// until it is killed. Only system calls run in the child.
+class OutroEmpacotamento {
+public:
+    OutroEmpacotamento() {
+        if (::pipe(paraFilho_) != 0 || ::pipe(doFilho_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char caminho[4096];
+            const ssize_t n = ::read(paraFilho_[0], caminho, sizeof caminho - 1);
+            if (n <= 0) ::_exit(1);
+            caminho[n] = 0;
+            const int fd = ::open(caminho, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && ::write(fd, "PK", 2) == 2 ? 1 : 0;
+            if (::write(doFilho_[1], &ok, 1) != 1) ::_exit(1);
+            ::read(paraFilho_[0], &ok, 1);  // until killed
+            ::_exit(0);
+        }
+    }
+    ~OutroEmpacotamento() { matar(); }
+    pid_t pid() const { return pid_; }
+    bool criar(const QString& caminho) {
+        const QByteArray c = QFile::encodeName(caminho);
+        char ok = 0;
+        return ::write(paraFilho_[1], c.constData(), static_cast<size_t>(c.size())) == c.size() &&
+               ::read(doFilho_[0], &ok, 1) == 1 && ok == 1;
+    }
+    void matar() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int paraFilho_[2]{}, doFilho_[2]{};
+};
+
+}  // namespace
+
+// The temporary of a packing killed on this workstation goes at the next packing of the
+// folder, however fresh; one that a packing under way holds (in another process or in this
+// one) stays, and so does a fresh one of another workstation, which may still be writing it.
+TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/";
+    auto temporario = [&](const QString& arquivo, qint64 pid, const QString& sufixo) {
+        return Funcoes::GravacaoSegura::nomeTemporario(pasta + arquivo, pid, sufixo);
+    };
+    OutroEmpacotamento morto, vivo;
+    const QString doMorto = temporario("ORVIK_MENSAIS_1_02.zip", morto.pid(), "a1B2c3");
+    const QString doVivo = temporario("ORVIK_MENSAIS_1_03.zip", vivo.pid(), "d4E5f6");
+    ASSERT_TRUE(morto.criar(pasta + doMorto));
+    ASSERT_TRUE(vivo.criar(pasta + doVivo));
+    morto.matar();
+
+    Funcoes::GravacaoSegura destaExecucao(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip");
+    ASSERT_TRUE(destaExecucao.abrir());
+    const QString deOutraEstacao = ".ORVIK_MENSAIS_1_04.zip.ESTACAO-02.4242.g7H8i9";
+    const QString deOutraEstacaoAntigo = ".ORVIK_MENSAIS_1_01.zip.ESTACAO-02.4243.j1K2l3";
+    for (const QString& nome : {deOutraEstacao, deOutraEstacaoAntigo}) gravar(pasta + nome, "PK");
+    QFile antigo(pasta + deOutraEstacaoAntigo);
+    ASSERT_TRUE(antigo.open(QIODevice::ReadWrite));
+    antigo.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+    antigo.close();
+
+    gravar(pasta + "A.xml", "<a/>");
+    ZIP({pasta + "A.xml"}, pasta + "ORVIK_MENSAIS_1_03.zip");
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    QStringList esperados{doVivo, QFileInfo(destaExecucao.temporario()).fileName(), deOutraEstacao, "A.xml",
+                          "ORVIK_MENSAIS_1_03.zip"};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+    EXPECT_EQ(entradas(pasta + "ORVIK_MENSAIS_1_03.zip").size(), 1u);
+
+    // The packing under way in this process goes on undisturbed.
+    ASSERT_TRUE(destaExecucao.gravar("PK\5\6", 4));
+    EXPECT_TRUE(destaExecucao.concluir());
+    EXPECT_TRUE(QFileInfo::exists(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip"));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,7 +20,7 @@ bool discoCheio(const QString& pasta) {
 
 }  // namespace
 
-QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
+QString causaFalhaGravacao(const QString& caminho, const QString& detalhe, int codigo) {
     const QFileInfo arquivo(caminho);
     const QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
     const QFileInfo infoPasta(arquivo.absolutePath());
@@ -34,7 +35,7 @@ QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
         causa = QStringLiteral("sem permissão para gravar na pasta \"%1\"; escolha outra pasta").arg(pasta);
     else if (arquivo.exists() && !gravavel(caminho))
         causa = QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa");
-    else if (discoCheio(arquivo.absolutePath()))
+    else if (codigo == ENOSPC || discoCheio(arquivo.absolutePath()))
         causa = QStringLiteral("não há espaço livre no disco");
     else
         causa = QStringLiteral("falha de gravação no disco");

@@ -280,7 +280,8 @@ void EscritorXml::descartarArquivo() {
 
 void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
     const QString causa = Funcoes::causaFalhaGravacao(
-        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->erro() : QString());
+        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->erro() : QString(),
+        arquivo_ ? arquivo_->codigoErro() : 0);
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                           .arg(acao, QDir::toNativeSeparators(caminho_), causa)

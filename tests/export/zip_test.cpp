@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <random>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "apoio_teste.h"
 #include "components/gravacaosegura.h"
+#include "discocheio.h"
 #include "export/zip.h"
 
 using cidades::ZIP;
@@ -252,4 +254,53 @@ TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
     ASSERT_TRUE(destaExecucao.gravar("PK\5\6", 4));
     EXPECT_TRUE(destaExecucao.concluir());
     EXPECT_TRUE(QFileInfo::exists(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip"));
+}
+
+// A packing that fails says the cause in Portuguese, the system's or libzip's own text only as
+// the detail, and whether the earlier archive of the name was kept.
+TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
+    testdb::DiscoCheio disco(384);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta()) + "/";
+    // Accounting entries do not pack to nothing: bytes that deflate cannot shrink.
+    QByteArray lancamentos(160 * 1024, '\0');
+    std::mt19937 gerador(2022);
+    for (char& c : lancamentos) c = static_cast<char>(gerador());
+    gravar(pasta + "Lancamento.xml", lancamentos);
+    const QString anterior = pasta + "ORVIK_MENSAIS_1_03.zip";
+    ZIP({}, anterior);
+    ASSERT_TRUE(QDir().mkpath(pasta + "ORVIK_MENSAIS_1_04.zip"));
+
+    struct Caso {
+        const char* arquivo;
+        const char* causa;
+        const char* detalhe;
+        bool anteriorMantido;
+    } casos[] = {
+        {"ORVIK_MENSAIS_1_03.zip", "não há espaço livre no disco", "No space left on device", true},
+        {"ORVIK_MENSAIS_1_04.zip", "já existe uma pasta com esse nome", "Is a directory", false},
+    };
+    disco.encher(16 * 1024);
+    for (const Caso& c : casos) {
+        try {
+            ZIP({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            ADD_FAILURE() << c.arquivo << ": sem erro";
+        } catch (const cidades::ErroCompactacao& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            const QString texto = msg.section("\r\rDetalhe: ", 0, 0);
+            const QString detalhe = msg.section("\r\rDetalhe: ", 1);
+            EXPECT_TRUE(texto.startsWith(QString("Não foi possível gerar o arquivo compactado \"%1%2\": %3")
+                                             .arg(pasta, c.arquivo, c.causa)))
+                << e.what();
+            EXPECT_FALSE(texto.contains(c.detalhe)) << e.what();
+            EXPECT_TRUE(detalhe.contains(c.detalhe)) << e.what();
+            EXPECT_EQ(texto.contains("O arquivo compactado anterior, de mesmo nome, foi mantido."), c.anteriorMantido)
+                << e.what();
+        }
+    }
+    disco.esvaziar();
+    EXPECT_EQ(QFileInfo(anterior).size(), 22);
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, (QStringList{"Lancamento.xml", "ORVIK_MENSAIS_1_03.zip"}));
 }

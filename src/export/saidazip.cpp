@@ -25,8 +25,8 @@ zip_int64_t SaidaZip::chamada(void* estado, void* dados, zip_uint64_t tamanho, z
 }
 
 // A failure of the file system: its code goes to the save and to libzip's message.
-zip_int64_t SaidaZip::falhou(int codigoZip) {
-    erroSistema_ = errno;
+zip_int64_t SaidaZip::falhou(int codigoZip, int codigoSistema) {
+    erroSistema_ = codigoSistema;
     gravacao_.registrarErro(erroSistema_);
     zip_error_set(&erro_, codigoZip, erroSistema_);
     return -1;
@@ -44,26 +44,24 @@ zip_int64_t SaidaZip::executar(void* dados, zip_uint64_t tamanho, zip_source_cmd
     case ZIP_SOURCE_BEGIN_WRITE:
     case ZIP_SOURCE_ROLLBACK_WRITE:
     case ZIP_SOURCE_REMOVE:
-        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return falhou(ZIP_ER_WRITE);
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) return falhou(ZIP_ER_WRITE, errno);
         return 0;
     case ZIP_SOURCE_COMMIT_WRITE:
     case ZIP_SOURCE_FREE:
         return 0;
     case ZIP_SOURCE_WRITE:
-        if (!gravacao_.gravar(static_cast<const char*>(dados), static_cast<qint64>(tamanho))) {
-            errno = gravacao_.codigoErro();
-            return falhou(ZIP_ER_WRITE);
-        }
+        if (!gravacao_.gravar(static_cast<const char*>(dados), static_cast<qint64>(tamanho)))
+            return falhou(ZIP_ER_WRITE, gravacao_.codigoErro());
         return static_cast<zip_int64_t>(tamanho);
     case ZIP_SOURCE_SEEK_WRITE: {
         auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, dados, tamanho, &erro_);
         if (!args) return -1;
-        if (::lseek(fd, static_cast<off_t>(args->offset), args->whence) < 0) return falhou(ZIP_ER_SEEK);
+        if (::lseek(fd, static_cast<off_t>(args->offset), args->whence) < 0) return falhou(ZIP_ER_SEEK, errno);
         return 0;
     }
     case ZIP_SOURCE_TELL_WRITE: {
         const off_t pos = ::lseek(fd, 0, SEEK_CUR);
-        if (pos < 0) return falhou(ZIP_ER_TELL);
+        if (pos < 0) return falhou(ZIP_ER_TELL, errno);
         return static_cast<zip_int64_t>(pos);
     }
     case ZIP_SOURCE_ERROR:

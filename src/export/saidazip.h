@@ -26,7 +26,7 @@ public:
 private:
     static zip_int64_t chamada(void* estado, void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando);
     zip_int64_t executar(void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando);
-    zip_int64_t falhou(int codigoZip);
+    zip_int64_t falhou(int codigoZip, int codigoSistema);
 
     Funcoes::GravacaoSegura& gravacao_;
     zip_error_t erro_;

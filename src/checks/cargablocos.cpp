@@ -74,8 +74,9 @@ std::vector<BlocoCarga> montaBlocos() {
                  {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
     b.push_back({"RN", 2022, 2022, true, 2022, true, "",
                  {carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
+    // Group 712 is the first row only the 2023 list writes (898 is in the 2022 list too).
     b.push_back({"RN", 2023, anoMaximo, true, 2023, true, "",
-                 {sonda("select fongrupo from fongrupo where fongrupo = '898' ", "", -1),
+                 {sonda("select fongrupo from fongrupo where fongrupo = '712' ", "", -1),
                   carga("FONINDUSO", "", "select * from foninduso "), carga("FONGRUPO", "FONGRUPO"), carga("FONCODIGO", "FONCODIGO")}});
     // RR: no handler of its own; every statement takes the company filter. The 2019 table is not
     // loaded into 2024 and later databases: no RR block runs for them.
@@ -136,7 +137,8 @@ std::vector<BlocoCarga> montaBlocos() {
     b.push_back({"PI", 2020, 2020, true, 2020, false, manipuladorPi,
                  {sonda("select * from foninduso where foninduso = 2", "", 1), lista(carga("FONINDUSO", "", "select * from foninduso"), 2019),
                   sonda("select * from fongrupo where fongrupo = '550' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
-                  sonda("select * from vingrupo where vingrupo = '170' ", "", 1), lista(cargaCA(), 2019),
+                  // Group 116 is the first one the 2018 list lacks (170 is in it too).
+                  sonda("select * from vingrupo where vingrupo = '116' ", "", 1), lista(cargaCA(), 2019),
                   sonda("SELECT * FROM FONRO WHERE FONRO = '9130' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
     // 2021: the groups load when either VAAT group is missing.
     b.push_back({"PI", 2021, 2021, true, 2021, false, manipuladorPi,
@@ -150,7 +152,11 @@ std::vector<BlocoCarga> montaBlocos() {
                  {sonda("select * from foninduso where foninduso = 9", "", 1), carga("FONINDUSO", "", "select * from foninduso"),
                   sonda("select * from fongrupo where fongrupo = '604' ", "", 1), carga("FONGRUPO", "", "select * from fongrupo"),
                   sonda("select * from vingrupo where vingrupo = '999' ", "", 1), cargaCA(),
-                  sonda("SELECT * FROM FONRO WHERE FONRO = '1111' ", "FONRO", 1), carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
+                  // The 2021 list writes every code of this one: 1111 with its 2022 text tells them apart.
+                  sonda("SELECT * FROM FONRO WHERE FONRO = '1111' AND DESCRICAO = 'Benefícios Previdenciários - Poder Executivo - Fundo em "
+                        "Capitalização (Plano Previdenciário).' ",
+                        "FONRO", 1),
+                  carga("FONRO", "FONRO", "SELECT * FROM FONRO")}});
     // Group 662 is the first row only the 2023 list writes (719 is in the 2022 list too).
     b.push_back({"PI", 2023, anoMaximo, true, 2023, false, manipuladorPi,
                  {sonda("select * from foninduso where foninduso = 9", "", 1), lista(carga("FONINDUSO", "", "select * from foninduso"), 2022),
@@ -269,12 +275,16 @@ std::vector<BlocoCarga> montaBlocos() {
                    carga("FONCODIGO", "", "select * from FONCODIGO"), carga("FONRO", "", "select * from FONRO "), cargaCA()})
         mg23.passos.push_back(p);
     b.push_back(mg23);
-    // RO: the block loads when the source code (FONCODIGO) 604 is missing.
+    // RO: the block loads when its specification code (FONCODIGO) is missing: 604 for 2022, 662 from
+    // 2023 on (the first code only the 2023 list writes; 604 is in the 2022 list too).
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};
         b.push_back({"RO", ano, ano == 2023 ? anoMaximo : 2022, false, ano, false,
                      "Ocorreram problemas na atualização da tabela de FONTE DE RECURSO e CODIGO DE APLICAÇÃO de acordo com o SIGAP! \r\rERRO:",
-                     {PassoCarga{T::SondaContagem, "SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '604';", "Ocorrencias", "", -1},
+                     {PassoCarga{T::SondaContagem,
+                                 ano == 2023 ? "SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '662';"
+                                             : "SELECT COUNT(0) Ocorrencias FROM foncodigo WHERE foncodigo = '604';",
+                                 "Ocorrencias", "", -1},
                       limpa("FONINDUSO", oito), limpa("FONGRUPO", oito), limpa("FONCODIGO", oito),
                       limpa("FONRO", {"DESCON_DETALHE", "RECORC", "DESORC"}), carga("FONINDUSO", "", "select * from foninduso"),
                       carga("FONGRUPO", "", "select * from fongrupo"), carga("FONCODIGO", "", "select * from foncodigo"),
@@ -385,13 +395,24 @@ std::vector<BlocoCarga> montaBlocos() {
     const char* manipuladorMt = "Ocorreram problemas na atualização das tabelas de FONTE E DESTINAÇÃO DE RECURSOS conforme a tabela do APLIC.\rErro: ";
     for (int ano : {2015, 2016}) {
         const std::initializer_list<const char*> usos = {"PPA_ACOES", "DESCON", "RECORC", "DESORC"};
-        b.push_back({"MT", ano == 2015 ? anoMinimo : 2016, ano == 2015 ? 2015 : 2018, ano == 2016, ano, false, manipuladorMt,
-                     {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  "), limpa("FONINDUSO", usos), limpa("FONGRUPO", usos),
-                      limpa("FONCODIGO", usos), carga("FONINDUSO", "", "select * from foninduso"),
-                      // The existing groups become "001", "003", ... and the one-digit groups are then
-                      // added beside them, as the court's table has them.
-                      renumera("select * from fongrupo", 3), lista(carga("FONGRUPO", "", "select * from fongrupo"), 2015),
-                      carga("FONCODIGO", "", "select * from foncodigo"), lista(carga("FONRO", "", "select * from FONRO"), 2015)}});
+        BlocoCarga bloco{"MT", ano == 2015 ? anoMinimo : 2016, ano == 2015 ? 2015 : 2018, ano == 2016, ano, false, manipuladorMt,
+                         {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO  "), limpa("FONINDUSO", usos),
+                          limpa("FONGRUPO", usos), limpa("FONCODIGO", usos), carga("FONINDUSO", "", "select * from foninduso"),
+                          // The existing groups become "001", "003", ... and the one-digit groups are then
+                          // added beside them, as the court's table has them.
+                          renumera("select * from fongrupo", 3), lista(carga("FONGRUPO", "", "select * from fongrupo"), 2015),
+                          carga("FONCODIGO", "", "select * from foncodigo"), lista(carga("FONRO", "", "select * from FONRO"), 2015)}};
+        if (ano == 2016) {
+            // A database loaded up to 2015 already holds detailed sources: the full load is skipped,
+            // and only the 2016 lists are written, behind code 25, the first row only they write.
+            // No clean-up and no second rewriting of the groups.
+            auto& p = bloco.passos;
+            p.front().saltar = static_cast<int>(p.size()) - 1;
+            p.push_back(PassoCarga{T::SondaQrx, "SELECT * FROM FONCODIGO WHERE FONCODIGO = '25'", "", "", -1});
+            p.push_back(carga("FONINDUSO", "", "select * from foninduso"));
+            p.push_back(carga("FONCODIGO", "", "select * from foncodigo"));
+        }
+        b.push_back(bloco);
     }
     b.push_back({"MT", 2019, 2019, true, 2019, false, manipuladorMt,
                  {PassoCarga{T::SondaQrx, "SELECT * FROM FONRO WHERE FONRO = '021000' AND UPPER(DESCRICAO) = 'ATENÇÃO ESPECIALIZADA'", "", "", -1},

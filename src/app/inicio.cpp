@@ -12,7 +12,7 @@
 #include "data/appexception.h"
 #include "app/fabricas.h"
 #include "data/basedados.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "export/escritorxml.h"
 #include "export/ui/ugeracidades.h"
 #include "export/zip.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 
 namespace data {

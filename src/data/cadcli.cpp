@@ -3,7 +3,7 @@
 #include <QDate>
 #include <stdexcept>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
 #include "db/inteiro.h"

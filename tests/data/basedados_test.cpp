@@ -5,6 +5,8 @@
 
 #include "ambiente_dm.h"
 #include "data/appexception.h"
+#include "data/caminhos.h"
+#include "data/empresaprincipal.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "db/query.h"

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "data/appexception.h"
+#include "data/caminhos.h"
+#include "data/configuracao.h"
 #include "data/inifile.h"
-#include "data/trataerros.h"
+#include "data/statusconexao.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "instalacao_teste.h"

@@ -119,10 +119,10 @@ const DescritorArquivo& AdesaoAtaRegistroPrecos() {
                  N("NaturezaCargoSignatarioConcessaoAdesao", 2, "NATUREZAGESTOR"),
                  Tab("DescricaoNaturezaCargoSignatarioConcessaoAdesao", 250, 19, "NATUREZAGESTOR")
                      .se(em("NATUREZAGESTOR", {QStringLiteral("06")})),
-                 N("TipoIdentificacaoContratadoArp", 1, "CODTIP"),
+                 TipoIdentificacao("TipoIdentificacaoContratadoArp", "CODTIP"),
                  N("NumeroIdentificacaoContratadoArp", 14, "INSMF"),
                  T("NomeContratadoArp", 200, "NOME"),
-                 N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+                 TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO"),
                  N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
                  T("NomeSignatarioContratadoArp", 200, "NOMESOCIO"),
                  T("DescricaoLocalExecucaoFornecimento", 1000, "ENDERECO"),

@@ -93,10 +93,10 @@ const DescritorArquivo& AtaRegistroPrecos() {
                       N("NaturezaCargoSignatarioContratante", 2, "NATUREZAGESTOR"),
                       Tab("DescricaoNaturezaCargoSignatarioContratante", 250, 19, "NATUREZAGESTOR")
                           .se(em("NATUREZAGESTOR", {QStringLiteral("06")})),
-                      N("TipoIdentificacaoContratado", 1, "CODTIP"),
+                      TipoIdentificacao("TipoIdentificacaoContratado", "CODTIP"),
                       N("NumeroIdentificacaoContratado", 14, "INSMF"),
                       T("NomeContratado", 200, "NOME"),
-                      N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+                      TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO"),
                       N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
                       D("DataAssinaturaArp", 10, "DTREAL"),
                       D("DataPublicacaoResumoArp", 10, "DTPUB"),

@@ -47,9 +47,13 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna) {
 }
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho) { return campoVazio(nome(elemento), tipo, tamanho); }
 Campo Ato(const char* elemento) { return campoAto(nome(elemento), FormatoRet::N, 2); }
+Campo TipoIdentificacao(const char* elemento, const char* coluna) {
+    return campoCodigo(nome(elemento), FormatoRet::N, 1, coluna);
+}
 
 CondicaoLinha em(const char* coluna, QStringList valores) { return quandoEm(coluna, std::move(valores)); }
 CondicaoLinha fora(const char* coluna, QStringList valores) { return quandoFora(coluna, std::move(valores)); }
+CondicaoLinha pessoaJuridica() { return quandoCodigo("CODTIP", {QStringLiteral("2")}); }
 CondicaoLinha comEdital() {
     return fora("NATUREZATCE", {QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
                                 QStringLiteral("12")});

@@ -36,10 +36,15 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna);
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho);
 // The act code of the pass, N 2.
 Campo Ato(const char* elemento);
+// The identification type of a person, N 1: the number its code stands for (CODTIP '02'
+// gives 2), so that the two-digit codes of the company database are not cut to "0".
+Campo TipoIdentificacao(const char* elemento, const char* coluna);
 
 // Conditions on a column's text, compared exactly.
 CondicaoLinha em(const char* coluna, QStringList valores);
 CondicaoLinha fora(const char* coluna, QStringList valores);
+// The supplier is a company: its CODTIP stands for 2 ("02" or "2").
+CondicaoLinha pessoaJuridica();
 // "NumeroEdital" and "AnoEdital" are left out for the natures 09 to 12.
 CondicaoLinha comEdital();
 

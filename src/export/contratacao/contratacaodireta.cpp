@@ -216,7 +216,7 @@ const DescritorArquivo& ContratacaoDireta() {
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("CodigoLote", 5, "LOTE"),
-            N("TipoIdentificacaoProponenteVencedor", 1, "CODTIP"),
+            TipoIdentificacao("TipoIdentificacaoProponenteVencedor", "CODTIP"),
             N("NumeroIdentificacaoProponenteVencedor", 14, "INSMF"),
             T("NomeProponenteVencedor", 200, "NOME"),
             D("DataDeclaracaoPropostaVencedora", 10, "DATA"),

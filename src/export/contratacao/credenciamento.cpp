@@ -116,7 +116,6 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
     const auto S = QStringLiteral("S");
     const CondicaoLinha sessao = em("SESSAOPUB", {S});
     const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
 
     static const DescritorArquivo d{
         QStringLiteral("CredenciamentoChamamentoPublico.xml"),
@@ -195,12 +194,12 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
          secao({QStringLiteral("ProponenteCredenciado"),
                 mais(chave(),
                      {T("CodigoLote", 5, "LOTE"),
-                      N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                      TipoIdentificacao("TipoIdentificacaoProponente", "CODTIP"),
                       N("NumeroIdentificacaoProponente", 14, "INSMF"),
                       T("NomeProponente", 200, "NOME"),
-                      N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica),
+                      N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica()),
                       Tab("DescricaoTipoEmpresa", 250, 14, "TIPOEMPRESA")
-                          .se(todas({pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")})})),
+                          .se(todas({pessoaJuridica(), em("TIPOEMPRESA", {QStringLiteral("99")})})),
                       T("TelefoneProponente", 20, "FONE"),
                       T("EmailProponente", 50, "EMAIL"),
                       D("DataHomologacaoCredenciamento", 10, "DTCREDE"),
@@ -211,7 +210,7 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
                consulta(kCredenciado)),
          secao({QStringLiteral("ImpedimentoCredenciamentoChamamentoPublico"),
                 mais(chave(),
-                     {N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                     {TipoIdentificacao("TipoIdentificacaoProponente", "CODTIP"),
                       N("NumeroIdentificacaoProponente", 14, "INSMF"),
                       T("NomeProponente", 200, "NOME"),
                       T("ReferenciaEditalImpedimento", 250, "REFEDITAL")})},

@@ -149,7 +149,7 @@ const DescritorArquivo& Execucao() {
         {secao({QStringLiteral("FiscalGestorContratacao"),
            mais(chaveContrato(), {
             T("UnidadeAdministrativa", 250, "UNIDADE"),
-            N("TipoIdentificacaoFiscalGestor", 1, "CODTIP"),
+            TipoIdentificacao("TipoIdentificacaoFiscalGestor", "CODTIP"),
             N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
             T("NomeFiscalGestor", 200, "NOME"),
             N("NaturezaCargoFiscalGestor", 2, "NATUREZA"),
@@ -191,7 +191,7 @@ const DescritorArquivo& Execucao() {
             V("QuantidadeExecutadaItem", 21, "PERCMED"),
             V("ValorTotalMedidoItem", 17, "VALOR"),
             T("ItemSubcontratado", 1, "SUBCONTRATO"),
-            N("TipoIdentificacaoSubcontratado", 1, "TIPOSUB").se(subcontratado),
+            TipoIdentificacao("TipoIdentificacaoSubcontratado", "TIPOSUB").se(subcontratado),
             N("NumeroIdentificacaoSubcontratado", 14, "NUMSUB").se(subcontratado),
             T("NomeSubcontratado", 200, "NOMESUB").se(subcontratado)})},
           consulta(kItemMedido)),

@@ -118,7 +118,6 @@ const char* const kMatriz = R"(SELECT DISTINCT C.CODTCE, C.NUMERO, C.ANO, C.DATA
 }  // namespace
 
 const DescritorArquivo& Licitacao() {
-    const CondicaoLinha pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
     const CondicaoLinha convite = em("ESPECIETCE", {QStringLiteral("03")});
     const CondicaoLinha naoEletronico = fora("ESPECIETCE", {QStringLiteral("07")});
     const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
@@ -132,12 +131,12 @@ const DescritorArquivo& Licitacao() {
         {secao({QStringLiteral("LicitanteParticipante"),
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
-            N("TipoIdentificacaoLicitante", 1, "CODTIP"),
+            TipoIdentificacao("TipoIdentificacaoLicitante", "CODTIP"),
             N("NumeroIdentificacaoLicitante", 14, "INSMF"),
             T("NomeLicitante", 200, "NOME"),
-            N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica),
+            N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica()),
             Tab("DescricaoTipoEmpresa", 250, 14, "TIPOEMPRESA")
-                .se(todas({pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")})})),
+                .se(todas({pessoaJuridica(), em("TIPOEMPRESA", {QStringLiteral("99")})})),
             T("LicitanteConvidadoModalidadeConvite", 1, "CONVIDADO").se(convite),
             T("LicitanteParticipanteModalidadeConvite", 1, "PARTICIPANTE").se(convite),
             N("ConsorcioEmpresas", 1, "CONSORCIO"),
@@ -151,7 +150,7 @@ const DescritorArquivo& Licitacao() {
            {campoSeq(),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             N("NumeroIdentificacaoLicitante", 14, "INSMF"),
-            N("TipoIdentificacaoRepresentanteProcurador", 1, "TIPOREPRESENTANTE"),
+            TipoIdentificacao("TipoIdentificacaoRepresentanteProcurador", "TIPOREPRESENTANTE"),
             N("NumeroIdentificacaoRepresentanteProcurador", 14, "CPF"),
             T("NomeRepresentanteProcurador", 200, "REPRESENTANTE"),
             N("AtribuicaoRepresentanteProcurador", 2, "TIPOATRIBUICAO"),
@@ -255,7 +254,7 @@ const DescritorArquivo& Licitacao() {
          // No source yet for contracted auctioneers.
          secaoReservada({QStringLiteral("LeiloeiroContratado"),
            {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
-            N("AnoEdital", 4, "ANO"), N("TipoIdentificacaoLeiloeiro", 1, "CODTIP"),
+            N("AnoEdital", 4, "ANO"), TipoIdentificacao("TipoIdentificacaoLeiloeiro", "CODTIP"),
             N("NumeroIdentificacaoLeiloeiro", 14, "INSMF"), T("NomeLeiloeiro", 200, "NOME"),
             T("NumeroProcessoAdministrativoContratacao", 16, "PROCESSO"), N("AnoProcessoAdministrativo", 4, "ANOPROCESSO"),
             D("DataAutuacaoProcessoAdministrativo", 10, "DTPROCESSO"),

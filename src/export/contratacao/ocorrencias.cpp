@@ -80,7 +80,7 @@ const DescritorArquivo& Ocorrencias() {
             N("TipoOcorrencia", 2, "TIPO"),
             Tab("DescricaoOcorrencia", 1000, 30, "TIPO"),
             V("ValorOcorrencia", 17, "VALOR").se(quandoNaoZero("VALOR")),
-            N("TipoIdentificacaoInteressado", 1, "CODTIP").se(em("TIPO", interessado)),
+            TipoIdentificacao("TipoIdentificacaoInteressado", "CODTIP").se(em("TIPO", interessado)),
             N("NumeroIdentificacaoInteressado", 14, "INSMF").se(em("TIPO", interessado)),
             T("NomeInteressado", 200, "NOME").se(em("TIPO", interessado)),
             D("DataOcorrencia", 10, "DATAOC"),

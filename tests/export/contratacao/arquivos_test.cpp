@@ -190,6 +190,50 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     EXPECT_TRUE(situacao.contains("<JustificativaSituacao>Motivo &lt; &gt; &amp; \"aspas\"</JustificativaSituacao>"));
 }
 
+// The company database keeps CODTIP as two digits: the files write the number the code
+// stands for, "TipoEmpresa" follows a company ("02" as "2"), and a code that is not a
+// one-digit number is an error of the row, its element left empty, the run going on.
+TEST_F(Contratacao, TipoDeIdentificacaoPeloNumeroDoCodigo) {
+    const struct {
+        const char* codigo;
+        const char* tipo;
+        bool empresa;
+        const char* motivo;
+    } casos[] = {{"02", "2", true, nullptr},  {"2", "2", true, nullptr},   {" 2", "2", true, nullptr},
+                 {"01", "1", false, nullptr}, {"03", "3", false, nullptr}, {"X", "", false, "não é um código numérico"},
+                 {"12", "", false, "tem mais dígitos do que os 1 do campo"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        // Supplier 1 bids and signs the contracts; supplier 4 is its administrator, who signs for it.
+        c.execute(std::string("UPDATE DESFOR SET CODTIP = '") + k.codigo + "' WHERE CODIF IN (1, 4)");
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+        EXPECT_EQ(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false), k.motivo == nullptr);
+        const auto participantes = doTipo(registros(ler(caminho("Licitacao.xml"))), "LicitanteParticipante");
+        ASSERT_FALSE(participantes.empty());
+        EXPECT_EQ(participantes[0].valor("NumeroIdentificacaoLicitante"), "18473652000109");
+        EXPECT_EQ(participantes[0].valor("TipoIdentificacaoLicitante"), k.tipo);
+        EXPECT_EQ(participantes[0].tem("TipoEmpresa"), k.empresa);
+        const auto instrumentos = doTipo(registros(ler(caminho("InstrumentoContratual.xml"))), "InstrumentoContratacao");
+        ASSERT_FALSE(instrumentos.empty());
+        EXPECT_EQ(instrumentos[0].valor("TipoIdentificacaoContratado"), k.tipo);
+        EXPECT_EQ(instrumentos[0].valor("TipoIdentificacaoSignatarioContratado"), k.tipo);
+        QStringList problemas;
+        db::DataSet& log = *g.GetDataSourceLog();
+        for (log.first(); !log.eof(); log.next()) {
+            EXPECT_EQ(log.text("erro"), "G.0002");
+            problemas << QString::fromStdString(log.text("problema"));
+        }
+        if (!k.motivo) {
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+            continue;
+        }
+        const QString esperado = QStringLiteral("campo \"TipoIdentificacaoLicitante\" (N 1): o valor \"%1\" %2.")
+                                     .arg(QString::fromLatin1(k.codigo), QString::fromUtf8(k.motivo));
+        EXPECT_EQ(problemas.filter(esperado).size(), 4) << problemas.join("\n").toStdString();
+        EXPECT_EQ(problemas.filter("TipoIdentificacaoSignatarioContratado").size(), 3);
+    }
+}
+
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");

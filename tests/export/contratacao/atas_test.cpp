@@ -27,10 +27,10 @@ struct Atas : ::testing::Test {
         c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
         c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, ENDERECO) "
                   "VALUES (1, 'P', '057E0200001', 2, 'Rua & <Centro>')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '2', '18473652000109', 'Fornecedor')");
+        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '02', '18473652000109', 'Fornecedor')");
         c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CARGO) "
-                  "VALUES (2, '1', '36914725891', 'Sócio', 'Diretor')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (3, '2', '27080605000196', 'Gerenciador')");
+                  "VALUES (2, '01', '36914725891', 'Sócio', 'Diretor')");
+        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (3, '02', '27080605000196', 'Gerenciador')");
     }
     // A price record in March; `carona` marks an accession to another body's record.
     void ata(int n, const std::string& colunas, const std::string& valores, bool carona = false) {

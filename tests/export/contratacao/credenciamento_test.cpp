@@ -25,8 +25,8 @@ struct Chamamento : ::testing::Test {
         c.connect();
         c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
         c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, ENDERECO) VALUES (1, 'P', '057E0200001', 2, 'Rua')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, FAX) VALUES (1, '2', '18473652000109', 'A', '3333')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (2, '1', '36914725891', 'B')");
+        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, FAX) VALUES (1, '02', '18473652000109', 'A', '3333')");
+        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (2, '01', '36914725891', 'B')");
     }
     void chamada(int n, const std::string& colunas, const std::string& valores) {
         const std::string s = std::to_string(n);

@@ -132,7 +132,7 @@ TEST_F(Direta, PublicacaoDaPropostaRatificada) {
     } casos[] = {{"'Diário Oficial'", "'01'", "01"}, {"'jornal'", "NULL", "02"}, {"'Quadro de avisos'", "'15'", "05"},
                  {"'Outros'", "'18'", "01"},        {"'Site'", "'88'", "06"},     {nullptr, "'60'", "06"},
                  {"'Diário'", "'16'", ""},          {"'Diário'", "'75'", ""},     {"'Diário'", "'87'", ""}};
-    c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '2', '18473652000109', 'F')");
+    c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '02', '18473652000109', 'F')");
     int n = 0;
     for (const auto& k : casos) {
         ++n;

@@ -1,4 +1,3 @@
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +6,6 @@
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
 #include "db/query.h"
-#include "db/script.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -24,7 +22,7 @@ const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 const QString kMarco = QStringLiteral("03 - MARÇO");
 
 // The court type of the company row's managing unit, as the main window reads it.
-std::function<QString()> tipoEntidade(db::Connection& c) {
+std::function<QString()> tipoEntidadeDaBase(db::Connection& c) {
     return [&c] {
         db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
         q.open();
@@ -32,20 +30,15 @@ std::function<QString()> tipoEntidade(db::Connection& c) {
     };
 }
 
-struct Contratacao : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
+// The whole contracting run of the fixture, as the generation dialog starts it.
+struct Contratacao : ContratacaoTeste {
+    Contratacao() : ContratacaoTeste(Base::Fixture) {}
     ProgressoTeste prog;
     AvisosTeste avisos;
 
-    void SetUp() override {
-        c.connect();
-        carregarFixture(c);
-    }
     QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
     QByteArray gerar(const QString& nome, const QString& mes = kMarco) {
-        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", mes, false);
         return ler(caminho(nome));
     }
@@ -53,7 +46,7 @@ struct Contratacao : ::testing::Test {
 
 // One golden file per generator, from the fixture; every file is well-formed XML.
 TEST_F(Contratacao, ArquivosIguaisAosModelos) {
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     const bool regravar = qEnvironmentVariableIsSet("ORVIK_REGRAVAR_MODELOS");
     int escritos = 0;
@@ -160,7 +153,7 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     };
     for (const char* s : linhas) c.execute(s);
 
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     for (const DescritorArquivo* d : arquivosContratacao())
         EXPECT_EQ(erroXml(ler(caminho(d->arquivo))), QString()) << d->arquivo.toStdString();
@@ -206,7 +199,7 @@ TEST_F(Contratacao, TipoDeIdentificacaoPeloNumeroDoCodigo) {
         SCOPED_TRACE(k.codigo);
         // Supplier 1 bids and signs the contracts; supplier 4 is its administrator, who signs for it.
         c.execute(std::string("UPDATE DESFOR SET CODTIP = '") + k.codigo + "' WHERE CODIF IN (1, 4)");
-        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
         EXPECT_EQ(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false), k.motivo == nullptr);
         const auto participantes = doTipo(registros(ler(caminho("Licitacao.xml"))), "LicitanteParticipante");
         ASSERT_FALSE(participantes.empty());
@@ -237,7 +230,7 @@ TEST_F(Contratacao, TipoDeIdentificacaoPeloNumeroDoCodigo) {
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     try {
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false);
         ADD_FAILURE() << "a falha não foi informada";
@@ -254,12 +247,7 @@ TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
     EscritorXml w(&c, &prog);
     w.PathTXT = dir.path() + "/";
     w.tipo = TipoExecucao::Contratacao;
-    ContextoExecucao ctx;
-    ctx.tipo = TipoExecucao::Contratacao;
-    ctx.inicio = QDate(2022, 3, 1);
-    ctx.fim = QDate(2022, 3, 31);
-    ctx.tipoEntidade = QStringLiteral("2");
-    ctx.conexao = &c;
+    const ContextoExecucao ctx = contexto();
     QStringList avisosLimite;
     w.aoExcederLimite = [&](const QString& a, int) { avisosLimite << a; };
     for (const int limite : {5, 25}) {
@@ -288,7 +276,7 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
     QTemporaryDir dir;
     ProgressoTeste prog;
     AvisosTeste avisos;
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, true));
     const struct {
         const char* arquivo;

@@ -22,7 +22,9 @@
 #include "export/execucao.h"
 #include "export/progresso.h"
 
-class QSaveFile;
+namespace Funcoes {
+class GravacaoSegura;
+}
 
 namespace cidades {
 
@@ -58,8 +60,6 @@ struct ValorForaDoFormato {
     QString motivo;      // "tem mais dígitos do que os 4 do campo"
     QString chave;       // the row's key columns ("Licitação 12"), when known
 };
-
-QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
 
 class EscritorXml {
 public:
@@ -159,7 +159,7 @@ private:
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
     std::atomic<bool> cancela_{false};
-    std::unique_ptr<QSaveFile> arquivo_;
+    std::unique_ptr<Funcoes::GravacaoSegura> arquivo_;
     QString caminho_;
     QString arq_;
     int qtdLinha_ = 0;

@@ -50,7 +50,8 @@ double umaVez(int n) {
     }
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - inicio).count();
     if (achadas != n || ds.recordCount() != n || grade.rowCount() != n) {
-        std::fprintf(stderr, "wrong result: %d found, %d rows, %d in the grid\n", achadas, ds.recordCount(), grade.rowCount());
+        std::fprintf(stderr, "wrong result: %d found, %d rows, %d in the grid\n", achadas, ds.recordCount(),
+                     grade.rowCount());
         std::exit(1);
     }
     return us / n;

@@ -33,16 +33,14 @@ namespace fs = std::filesystem;
 namespace {
 
 const Registro& registro() {
-    static const Registro r{"LicitacaoItemLote",
-                            {campoSeq(), campo("NumSequencialItemLote", "N", 4, "ITEM"),
-                             campo("CodigoOrgao", "T", 6, "ORGAO"), campo("NumProcesso", "T", 16, "PROCESSO"),
-                             campo("NumeroLicitacao", "T", 16, "NUMLIC"), campo("Descricao", "T", 1000, "DISCR"),
-                             campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
-                             campo("UnidadeMedidaItemLote", "T", 15, "UNID"),
-                             campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
-                             campo("TipoIdentificacao", "N", 2, "CODTIP"),
-                             campo("CodigoCredorFornecedor", "T", 14, "CODIF"),
-                             campo("NomeCredorFornecedor", "T", 70, "NOME"), campo("DataHomologacao", "D", 10, "DTHOM")}};
+    static const Registro r{
+        "LicitacaoItemLote",
+        {campoSeq(), campo("NumSequencialItemLote", "N", 4, "ITEM"), campo("CodigoOrgao", "T", 6, "ORGAO"),
+         campo("NumProcesso", "T", 16, "PROCESSO"), campo("NumeroLicitacao", "T", 16, "NUMLIC"),
+         campo("Descricao", "T", 1000, "DISCR"), campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
+         campo("UnidadeMedidaItemLote", "T", 15, "UNID"), campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
+         campo("TipoIdentificacao", "N", 2, "CODTIP"), campo("CodigoCredorFornecedor", "T", 14, "CODIF"),
+         campo("NomeCredorFornecedor", "T", 70, "NOME"), campo("DataHomologacao", "D", 10, "DTHOM")}};
     return r;
 }
 
@@ -103,12 +101,13 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200000;
     const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const bool manter = argc > 3;
-    const fs::path pasta = manter ? fs::path(argv[3]) : fs::temp_directory_path() / ("orvik-bench-escritor-" + std::to_string(::getpid()));
+    const fs::path pasta =
+        manter ? fs::path(argv[3]) : fs::temp_directory_path() / ("orvik-bench-escritor-" + std::to_string(::getpid()));
     fs::create_directories(pasta);
     int rc = 0;
     try {
         const std::vector<std::string> colunas{"ITEM", "ORGAO", "PROCESSO", "NUMLIC", "DISCR", "QTDE",
-                                               "UNID", "VALOR", "CODTIP", "CODIF", "NOME", "DTHOM"};
+                                               "UNID", "VALOR", "CODTIP",   "CODIF",  "NOME",  "DTHOM"};
         const std::vector<std::vector<db::Value>> dados = linhas(n);
         LinhaMemoria linha(colunas);
         const QString saida = QString::fromStdString(pasta.string()) + '/';

@@ -35,17 +35,18 @@ const QDate kFimDoAno(kAno, 12, 31);
 constexpr int kPrimeiroAno = kAno - 1;
 
 // A month of the municipality at factor 1, each month alike.
-constexpr int kLicitacoesMes = 64;   // notices published: pregões, concorrências, tomadas de preços, convites
-constexpr int kObrasMes = 6;         // of them, works
-constexpr int kChamamentosMes = 3;   // public calls for accreditation
-constexpr int kAdesoesMes = 3;       // accessions to other bodies' price records
-constexpr int kDiretasMes = 130;     // direct contractings (waiver and unenforceability)
+constexpr int kLicitacoesMes = 64;  // notices published: pregões, concorrências, tomadas de preços, convites
+constexpr int kObrasMes = 6;        // of them, works
+constexpr int kChamamentosMes = 3;  // public calls for accreditation
+constexpr int kAdesoesMes = 3;      // accessions to other bodies' price records
+constexpr int kDiretasMes = 130;    // direct contractings (waiver and unenforceability)
 
 // Runs `corpo` for I = 1 .. n inside the engine; the body sees the factor as :F and has a
 // date variable :D of its own.
 void bloco(db::Connection& c, long n, int fator, const std::string& corpo) {
     c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE F INTEGER = " + std::to_string(fator) +
-              "; DECLARE D DATE; BEGIN WHILE (I <= " + std::to_string(n) + ") DO BEGIN " + corpo + " I = I + 1; END END");
+              "; DECLARE D DATE; BEGIN WHILE (I <= " + std::to_string(n) + ") DO BEGIN " + corpo +
+              " I = I + 1; END END");
 }
 
 // The first bytes of the scripts' digest: part of the database's file name.
@@ -260,7 +261,7 @@ private:
 
     int numlic_ = 0, cadorc_ = 0, obra_ = 0, aditamento_ = 0, pkemp_ = 0, nota_ = 0;
     std::map<int, int> contratosDoAno_;
-    int ataRp_ = 0, editais_ = 0, portarias_ = 0;
+    int ataRp_ = 0, portarias_ = 0;
     std::vector<int> editaisPorModalidade_ = std::vector<int>(13, 0);
     std::vector<int> obrasMedidas_;
 
@@ -286,8 +287,9 @@ void Povoamento::fixos() {
     const long F = F_;
     const std::string P = std::to_string(20000 * F);
     const std::string fichas = std::to_string(1500 * F);
-    c_.execute("INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP, EMPRESA) VALUES ('27.165.745/0001-67', '2022', 'ES', "
-               "'Serra', '29160-000', 1)");
+    c_.execute(
+        "INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP, EMPRESA) VALUES ('27.165.745/0001-67', '2022', 'ES', "
+        "'Serra', '29160-000', 1)");
     const char* const unidades[] = {"PREFEITURA MUNICIPAL DA SERRA", "CÂMARA MUNICIPAL DA SERRA",
                                     "FUNDO MUNICIPAL DE SAÚDE DA SERRA",
                                     "COMPANHIA DE DESENVOLVIMENTO URBANO DA SERRA"};
@@ -298,18 +300,27 @@ void Povoamento::fixos() {
                                   "Diretor-Presidente"};
     Sorteio s(kSemente);
     for (int i = 0; i < 4; ++i) {
-        db::Query q(c_, "INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, NOME_AUTORID, CPF_AUTORID, "
-                        "CARGO_AUTORID, ENDERECO, FONE, EMAIL_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        db::Query q(c_,
+                    "INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, NOME_AUTORID, CPF_AUTORID, "
+                    "CARGO_AUTORID, ENDERECO, FONE, EMAIL_EMPRESA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         q.params().resize(10);
-        const std::string endereco = logradouro(s) + ", " + std::to_string(s.entre(10, 2500)) + " - " + bairro(s) +
-                                     " - Serra/ES";
-        const db::Value v[] = {i + 1, unidades[i], codigos[i], i == 3 ? 7 : 2, autoridades[i], cpf(s), cargos[i],
-                               endereco, telefone(s, false), i == 1 ? "compras@camaraserra.es.gov.br"
-                                                                    : "licitacao@serra.es.gov.br"};
+        const std::string endereco =
+            logradouro(s) + ", " + std::to_string(s.entre(10, 2500)) + " - " + bairro(s) + " - Serra/ES";
+        const db::Value v[] = {i + 1,
+                               unidades[i],
+                               codigos[i],
+                               i == 3 ? 7 : 2,
+                               autoridades[i],
+                               cpf(s),
+                               cargos[i],
+                               endereco,
+                               telefone(s, false),
+                               i == 1 ? "compras@camaraserra.es.gov.br" : "licitacao@serra.es.gov.br"};
         for (std::size_t k = 0; k < 10; ++k) q.params().at(k) = v[k];
         q.execute();
         c_.execute("INSERT INTO TABORGAO (PODER, ORGAO) VALUES ('02', '0" + std::to_string(i + 1) + "')");
-        c_.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE) VALUES ('02', '0" + std::to_string(i + 1) + "', '01')");
+        c_.execute("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE) VALUES ('02', '0" + std::to_string(i + 1) +
+                   "', '01')");
     }
     // Budget allocations of the four units, one in ten extra-budget.
     bloco(c_, 1500 * F, F_,
@@ -325,10 +336,12 @@ void Povoamento::fixos() {
     // naming a taxpayer; agreements with their grantors.
     bloco(c_, 400000 * F, F_,
           "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, CODIF, VADEM, FICHA) VALUES (:I, :I, DATEADD(MOD(:I, 365) DAY TO "
-          "DATE '2022-01-01'), MOD(:I * 7, " + P + ") + 1, 100 + MOD(:I, 5000), MOD(:I, " + fichas + ") + 1);");
+          "DATE '2022-01-01'), MOD(:I * 7, " +
+              P + ") + 1, 100 + MOD(:I, 5000), MOD(:I, " + fichas + ") + 1);");
     bloco(c_, 100000 * F, F_,
           "INSERT INTO RECEIT (NLANC, FICHA, DTLAN, CODIF) VALUES (:I, MOD(:I, 300) + 1, DATEADD(MOD(:I * 3, 365) DAY "
-          "TO DATE '2022-01-01'), IIF(MOD(:I, 3) = 0, MOD(:I * 11, " + P + ") + 1, NULL));");
+          "TO DATE '2022-01-01'), IIF(MOD(:I, 3) = 0, MOD(:I * 11, " +
+              P + ") + 1, NULL));");
     bloco(c_, 2000 * F, F_,
           "INSERT INTO CADCONV (CODIF, CODIF_CONC, DATA) VALUES (MOD(:I * 13, " + P + ") + 1, MOD(:I * 17, " + P +
               ") + 1, DATEADD(MOD(:I * 5, 365) DAY TO DATE '2022-01-01'));");
@@ -372,17 +385,21 @@ void Povoamento::fornecedores() {
             doc = cnpj(s_);
         } else if (tipo == "03") {
             static const char* const estrangeiras[] = {"GmbH", "Inc.", "S.r.l.", "Ltd.", "S.A.S.", "LLC"};
-            nome = std::string(s_.um(std::vector<const char*>{"Siemens", "Mindray", "Philips", "Dräger", "Fresenius",
-                                                               "Hikvision", "Lenovo", "Baxter", "Bosch"})) +
-                   " " + s_.um(std::vector<const char*>{"Healthcare", "Medical", "Technology", "Global Trading",
-                                                        "Solutions"}) +
-                   " " + s_.um(estrangeiras);
+            nome =
+                std::string(s_.um(std::vector<const char*>{"Siemens", "Mindray", "Philips", "Dräger", "Fresenius",
+                                                           "Hikvision", "Lenovo", "Baxter", "Bosch"})) +
+                " " +
+                s_.um(std::vector<const char*>{"Healthcare", "Medical", "Technology", "Global Trading", "Solutions"}) +
+                " " + s_.um(estrangeiras);
             doc = std::to_string(s_.entre(100000000, 999999999));
         } else {
-            static const char* const genericos[] = {"Credores diversos - folha de pagamento", "Contribuintes diversos",
+            static const char* const genericos[] = {"Credores diversos - folha de pagamento",
+                                                    "Contribuintes diversos",
                                                     "Instituto Nacional do Seguro Social - INSS",
-                                                    "Banco do Brasil S/A - consignações", "Pensão alimentícia - ",
-                                                    "Restituição de tributos - ", "Diárias de viagem - "};
+                                                    "Banco do Brasil S/A - consignações",
+                                                    "Pensão alimentícia - ",
+                                                    "Restituição de tributos - ",
+                                                    "Diárias de viagem - "};
             nome = s_.um(genericos);
             if (nome.back() == ' ') nome += nomePessoa(s_);
         }
@@ -393,7 +410,9 @@ void Povoamento::fornecedores() {
         const std::string mail = email(s_, nome);
         desfor({i, tipo, doc.empty() ? db::Value() : texto(doc),
                 doc.empty() || s_.chance(1.0 / 7) ? db::Value() : texto(soDigitos(doc)), ate(nome, 250), ender,
-                s_.chance(0.3) ? db::Value() : s_.chance(0.1) ? texto("S/N") : texto(std::to_string(s_.entre(1, 4999))),
+                s_.chance(0.3)   ? db::Value()
+                : s_.chance(0.1) ? texto("S/N")
+                                 : texto(std::to_string(s_.entre(1, 4999))),
                 s_.chance(0.55) ? db::Value() : texto(complemento(s_)), s_.chance(0.2) ? texto("") : texto(cep(s_)),
                 s_.chance(0.12) ? texto("") : texto(bairro(s_)), s_.chance(0.08) ? db::Value() : texto(cid.nome),
                 s_.chance(0.03) ? texto("") : texto(cid.uf), telefone(s_, pessoa && s_.chance(0.6)),
@@ -452,10 +471,10 @@ void Povoamento::catalogo() {
 
 // Standing commissions: procurement, auctioneers, works, accreditation.
 void Povoamento::comissoes() {
-    Tabela comissao(c_, "COMISSAO",
-                    {"CODCOMISS", "TIPO", "PORTARIADECRETO", "PORTARIA", "DATA", "DTPUBLIC_ATODESIG", "DT_INI_PI",
-                     "DT_FIM_PI"},
-                    pendentes_);
+    Tabela comissao(
+        c_, "COMISSAO",
+        {"CODCOMISS", "TIPO", "PORTARIADECRETO", "PORTARIA", "DATA", "DTPUBLIC_ATODESIG", "DT_INI_PI", "DT_FIM_PI"},
+        pendentes_);
     Tabela membros(c_, "MEMBROS", {"CODCOMISS", "CPF", "NOME", "CARGO", "CARGOTP", "CARGO_ENTIDADE", "TELEFONE"},
                    pendentes_);
     static const char* const tipos[] = {"P", "G", "G", "E", "S", "C"};
@@ -466,14 +485,15 @@ void Povoamento::comissoes() {
         for (const char* tipo : tipos) {
             Comissao c{++codigo, {}, {}, {}};
             const QDate ato(kPrimeiroAno, 1, static_cast<int>(s_.entre(3, 14)));
-            comissao({c.codigo, tipo, s_.chance(0.3) ? "Decreto" : "Portaria", numeroAno(++portarias_, 3, kPrimeiroAno), ato,
-                      s_.chance(0.2) ? db::Value() : db::Value(noExpediente(s_, diaUtil(ato.addDays(1)))),
-                      s_.chance(0.1) ? db::Value() : db::Value(ato), s_.chance(0.3) ? db::Value() : db::Value(kFimDoAno)});
+            comissao({c.codigo, tipo, s_.chance(0.3) ? "Decreto" : "Portaria", numeroAno(++portarias_, 3, kPrimeiroAno),
+                      ato, s_.chance(0.2) ? db::Value() : db::Value(noExpediente(s_, diaUtil(ato.addDays(1)))),
+                      s_.chance(0.1) ? db::Value() : db::Value(ato),
+                      s_.chance(0.3) ? db::Value() : db::Value(kFimDoAno)});
             const long n = s_.entre(3, 5);
             for (long m = 0; m < n; ++m) {
                 const std::string nome = nomePessoa(s_), doc = cpf(s_);
                 const char* cargo = m == 0 ? (std::string(tipo) == "G" ? "Pregoeiro" : "Presidente")
-                                           : (std::string(tipo) == "G" ? "Equipe de Apoio"
+                                           : (std::string(tipo) == "G"             ? "Equipe de Apoio"
                                               : std::string(tipo) == "E" && m == 1 ? "Técnico"
                                                                                    : "Membro");
                 membros({c.codigo, doc, nome, cargo, s_.um(naturezas), cargoServidor(s_),
@@ -502,89 +522,137 @@ int Povoamento::fichaDa(int empresa) {
 int Povoamento::empresaDoRamo(int ramo) { return s_.um(empresasPorRamo_[static_cast<std::size_t>(ramo)]); }
 
 void Povoamento::processos() {
-    cadlic_ = std::make_unique<Tabela>(
-        c_, "CADLIC",
-        std::initializer_list<const char*>{
-            "NUMLIC", "EMPRESA", "CODTCE", "NUMERO", "ANO", "PROCESSO", "PROCESSO_ANO", "PROCESSO_DATA", "NATUREZATCE",
-            "TIPOOBJETOTCE", "TIPOOBJETO_TCE", "FORMAPARTICIPACAO", "OBJETOLICTCE", "ESPECIETCE", "ESPECIETCE_NRO",
-            "AUTORIZACAO_TCE", "EXECUCAO_OBRA", "TRIBUTOS_TCE", "PARECER", "JUSTIF_CONTRATACAO_TCEMG", "REGISTROPRECO",
-            "OBRA", "CARONA", "CHAMADAPUB", "FLG_TABELA_REF", "EXISTEPREVISAOADESAO", "QTDEMAXADESOES",
-            "LEI_INVERTFASESTCE", "DECLARA_DOC_TCE", "MICROEMPRESA", "COMP", "CODMOD", "PRAZOEX", "PRAZOEXTP", "VALOR",
-            "GARANTIA_TCE", "GARANTIA_PERC_VALOR_TCE", "GARANTIA_VALOR_TCE", "GARANTIA_COMP_FOLHAS_TCE", "DATAE",
-            "DTENV", "DTREAL", "DTRETIF", "DTENC", "DTHOM", "DTADJ", "DTPUB", "DT_ATA_ORGAO_CARONA", "DTPROPOSTAINI",
-            "DTPROPOSTAFIM", "HORREAL", "\"LOCAL\"", "DISCR", "DISCR7", "DISCR8", "JUSTIFCONTRATACAOTCE", "MOTIVO",
-            "ARQEDITAL", "CONTROLE_ATA_ORGAO_CARONA", "CONTROLE_ATA_RP", "ANO_ORGAO_CARONA", "CODIF_ORGAO_CARONA",
-            "CODTCE_CARONA_RP", "NOME_ORGAO_CARONA_RP"},
-        pendentes_);
-    cadlicitacao_ = std::make_unique<Tabela>(c_, "CADLICITACAO", std::initializer_list<const char*>{"NUMLIC", "NLICITACAO", "PROCLIC"}, pendentes_);
-    lote_ = std::make_unique<Tabela>(c_, "CADLOTELIC", std::initializer_list<const char*>{"NUMLIC", "LOTELIC", "DESCR"}, pendentes_);
-    obraTab_ = std::make_unique<Tabela>(
-        c_, "CADOBRA",
-        std::initializer_list<const char*>{"SEQUENCIAL", "PROCLIC", "CODBEM", "QUANT", "BEMPUBLICO_TCE", "LOCALIZACAO",
-                                           "PUB_LINK", "TIPO_TCE", "ART_RRT_NUM", "ART_RRT_REG_CONSELHO_NUM", "CEI_NUM",
-                                           "PERC_BDI"},
-        pendentes_);
-    fichaPrev_ = std::make_unique<Tabela>(c_, "CADPRO_FICHA_PREVISTA", std::initializer_list<const char*>{"NUMLIC", "FICHA", "VALOR"}, pendentes_);
-    cadorcTab_ = std::make_unique<Tabela>(c_, "CADORC", std::initializer_list<const char*>{"ID_CADORC", "NUMLIC", "REGISTROPRECO", "DTORC"}, pendentes_);
-    icadorc_ = std::make_unique<Tabela>(c_, "ICADORC", std::initializer_list<const char*>{"ID_CADORC", "ITEM"}, pendentes_);
-    icadorcFic_ = std::make_unique<Tabela>(c_, "ICADORC_FIC", std::initializer_list<const char*>{"ID_CADORC", "ITEM", "FICHA", "VALOR"}, pendentes_);
-    fcadorc_ = std::make_unique<Tabela>(c_, "FCADORC", std::initializer_list<const char*>{"ID_CADORC", "CODIF", "NOME"}, pendentes_);
-    publiclic_ = std::make_unique<Tabela>(c_, "PUBLICLIC", std::initializer_list<const char*>{"NUMLIC", "EDITAL", "TIPOPUBL", "NOMPUBL", "DTPUB"}, pendentes_);
-    licitcomiss_ = std::make_unique<Tabela>(c_, "LICITCOMISS", std::initializer_list<const char*>{"NUMLIC", "CODCOMISS", "NOME", "CPF", "CARGO"}, pendentes_);
-    sessao_ = std::make_unique<Tabela>(c_, "CADLIC_SESSAO", std::initializer_list<const char*>{"NUMLIC", "SESSAO"}, pendentes_);
-    status_ = std::make_unique<Tabela>(c_, "CADPRO_STATUS", std::initializer_list<const char*>{"NUMLIC", "SESSAO", "ITEMP", "LOTELIC", "ADJUDICADO"}, pendentes_);
-    final_ = std::make_unique<Tabela>(c_, "CADPRO_FINAL", std::initializer_list<const char*>{"NUMLIC", "ITEMP", "CODIF", "VATOF", "VAUNF", "SUBEM"}, pendentes_);
-    cadprolic_ = std::make_unique<Tabela>(
-        c_, "CADPROLIC",
-        std::initializer_list<const char*>{"NUMLIC", "ITEM", "CADPRO", "LOTELIC", "QUAN1", "VAMED1", "VATOMED1", "VATOMAX", "PERC_BDI"},
-        pendentes_);
-    proposta_ = std::make_unique<Tabela>(
-        c_, "CADPRO_PROPOSTA",
-        std::initializer_list<const char*>{"NUMLIC", "SESSAO", "CODIF", "ITEM", "ITEMP", "LOTELIC", "SUBEM", "QUAN1", "VAUN1",
-                                           "VATO1", "PERC_BDI", "LC123", "VL_NOTA_TECNICA"},
-        pendentes_);
-    prolics_ = std::make_unique<Tabela>(
-        c_, "PROLICS",
-        std::initializer_list<const char*>{"NUMLIC", "SESSAO", "CODIF", "TIPO_EMPRESA", "IDENTIFIC", "STATUS", "CPF",
-                                           "REPRESENTANTE", "USA_PREFERENCIA", "DTCREDE"},
-        pendentes_);
-    contratosTab_ = std::make_unique<Tabela>(
-        c_, "CONTRATOS",
-        std::initializer_list<const char*>{"CODIGO", "ANO", "NUMLIC", "EMPRESA", "CODIF", "NUMOBRA", "DTASSI", "VIGENI",
-                                           "VIGENF", "VIGENI_GARANT", "VALCON", "SUBCON", "EXIGARANTIA", "GARANT",
-                                           "PERCGARANTIA", "VALGARANTIA", "CLAUGARANTIA", "JUSTIFICATIVA", "OBJETO",
-                                           "TIPOPRAZO_TCE", "INSTRUMENTO", "ASSUNTO", "CARATER_CONTINUADO"},
-        pendentes_);
-    itemContrato_ = std::make_unique<Tabela>(
-        c_, "CONTRATOSITEMLICIT",
-        std::initializer_list<const char*>{"CONTRATO", "ITEM", "LOTELIC", "CADPRO", "QTD", "VLUNIT", "VLTOTAL", "PERC_BDI", "TABELA_OBRA"},
-        pendentes_);
-    publicacao_ = std::make_unique<Tabela>(c_, "CONTRATOS_PUBLICACOES", std::initializer_list<const char*>{"CONTRATO", "TIPO", "VEICPUB", "DTPUB"}, pendentes_);
-    responsavel_ = std::make_unique<Tabela>(
-        c_, "CONTRATOS_RESPONSAVEL",
-        std::initializer_list<const char*>{"NUMERO", "CODIF", "TIPO", "PORT", "DATA_PORT", "DATAINI", "DATAFIM"}, pendentes_);
-    aditamentoTab_ = std::make_unique<Tabela>(
-        c_, "CONTRATOSADITAMENTO",
-        std::initializer_list<const char*>{"CODIGO", "CONTRATO", "TERMO", "TIPOHIST", "DATAINSC", "DTLAN", "DTPUBLICACAO",
-                                           "DATAENCERRAMENTO", "DESCRICAO", "VALOR", "JUSTIF", "TIPO_TCE"},
-        pendentes_);
-    itensAdit_ = std::make_unique<Tabela>(c_, "CONTRATOS_ITENSADIT", std::initializer_list<const char*>{"CODADIT", "QTD_ADITADA", "VL_UNITARIO", "VL_UNITARIO_ANT"}, pendentes_);
-    apostila_ = std::make_unique<Tabela>(c_, "CONTRATOSAPOSTILAMENTO", std::initializer_list<const char*>{"CONTRATO", "TERMO", "DTLAN", "DATAENCERRAMENTO"}, pendentes_);
-    suspensao_ = std::make_unique<Tabela>(c_, "CONTRATOS_SUSPENSAO", std::initializer_list<const char*>{"CONTRATO", "DTINI", "DTFIM", "MOTIVO"}, pendentes_);
-    despes_ = std::make_unique<Tabela>(c_, "DESPES", std::initializer_list<const char*>{"PKEMP", "NEMPG", "DATAE", "CODIF", "VADEM", "FICHA", "CONTRATO"}, pendentes_);
-    viewliq_ = std::make_unique<Tabela>(c_, "VIEWLIQ", std::initializer_list<const char*>{"PKEMP", "NUMSUB", "DATAE", "VALOR", "VADEM", "DOC"}, pendentes_);
-    notaTab_ = std::make_unique<Tabela>(
-        c_, "NOTA", std::initializer_list<const char*>{"PKEMP", "NUMSUB", "NOTA", "DTLAN", "VALOR", "NFE_CHAVE_ACESSO", "UF_ORIGEM"}, pendentes_);
-    rateio_ = std::make_unique<Tabela>(
-        c_, "RATEIO_PAGAMENTO",
-        std::initializer_list<const char*>{"PKEMP", "NUMSUB", "DTLAN", "VALOR", "TIPODOCFINAN", "DESCR_TIPODOCFINAN"}, pendentes_);
-    medicao_ = std::make_unique<Tabela>(
-        c_, "CADOBRAMEDICAO",
-        std::initializer_list<const char*>{"NUMOBRA", "MEDICAO", "SEQMEDOBRA", "DTMED", "DTINI", "DTFIM", "TIPOMED", "PERCMED", "VALOR", "NOTA"},
-        pendentes_);
-    contratoObra_ = std::make_unique<Tabela>(c_, "CONTRATOS_OBRA", std::initializer_list<const char*>{"CONTRATO", "CODOBRA"}, pendentes_);
-    caronaEntidade_ = std::make_unique<Tabela>(c_, "CADLIC_CARONA_ENTIDADE", std::initializer_list<const char*>{"NUMLIC", "CODIF"}, pendentes_);
-    caronaItem_ = std::make_unique<Tabela>(c_, "CADLIC_CARONA_ITEM", std::initializer_list<const char*>{"NUMLIC", "ITEM", "CADPRO", "QTD", "VALOR"}, pendentes_);
+    auto tabela = [this](const char* nome, std::initializer_list<const char*> colunas) {
+        return std::make_unique<Tabela>(c_, nome, colunas, pendentes_);
+    };
+    cadlic_ = tabela("CADLIC", {"NUMLIC",
+                                "EMPRESA",
+                                "CODTCE",
+                                "NUMERO",
+                                "ANO",
+                                "PROCESSO",
+                                "PROCESSO_ANO",
+                                "PROCESSO_DATA",
+                                "NATUREZATCE",
+                                "TIPOOBJETOTCE",
+                                "TIPOOBJETO_TCE",
+                                "FORMAPARTICIPACAO",
+                                "OBJETOLICTCE",
+                                "ESPECIETCE",
+                                "ESPECIETCE_NRO",
+                                "AUTORIZACAO_TCE",
+                                "EXECUCAO_OBRA",
+                                "TRIBUTOS_TCE",
+                                "PARECER",
+                                "JUSTIF_CONTRATACAO_TCEMG",
+                                "REGISTROPRECO",
+                                "OBRA",
+                                "CARONA",
+                                "CHAMADAPUB",
+                                "FLG_TABELA_REF",
+                                "EXISTEPREVISAOADESAO",
+                                "QTDEMAXADESOES",
+                                "LEI_INVERTFASESTCE",
+                                "DECLARA_DOC_TCE",
+                                "MICROEMPRESA",
+                                "COMP",
+                                "CODMOD",
+                                "PRAZOEX",
+                                "PRAZOEXTP",
+                                "VALOR",
+                                "GARANTIA_TCE",
+                                "GARANTIA_PERC_VALOR_TCE",
+                                "GARANTIA_VALOR_TCE",
+                                "GARANTIA_COMP_FOLHAS_TCE",
+                                "DATAE",
+                                "DTENV",
+                                "DTREAL",
+                                "DTRETIF",
+                                "DTENC",
+                                "DTHOM",
+                                "DTADJ",
+                                "DTPUB",
+                                "DT_ATA_ORGAO_CARONA",
+                                "DTPROPOSTAINI",
+                                "DTPROPOSTAFIM",
+                                "HORREAL",
+                                "\"LOCAL\"",
+                                "DISCR",
+                                "DISCR7",
+                                "DISCR8",
+                                "JUSTIFCONTRATACAOTCE",
+                                "MOTIVO",
+                                "ARQEDITAL",
+                                "CONTROLE_ATA_ORGAO_CARONA",
+                                "CONTROLE_ATA_RP",
+                                "ANO_ORGAO_CARONA",
+                                "CODIF_ORGAO_CARONA",
+                                "CODTCE_CARONA_RP",
+                                "NOME_ORGAO_CARONA_RP"});
+    cadlicitacao_ = tabela("CADLICITACAO", {"NUMLIC", "NLICITACAO", "PROCLIC"});
+    lote_ = tabela("CADLOTELIC", {"NUMLIC", "LOTELIC", "DESCR"});
+    obraTab_ =
+        tabela("CADOBRA", {"SEQUENCIAL", "PROCLIC", "CODBEM", "QUANT", "BEMPUBLICO_TCE", "LOCALIZACAO", "PUB_LINK",
+                           "TIPO_TCE", "ART_RRT_NUM", "ART_RRT_REG_CONSELHO_NUM", "CEI_NUM", "PERC_BDI"});
+    fichaPrev_ = tabela("CADPRO_FICHA_PREVISTA", {"NUMLIC", "FICHA", "VALOR"});
+    cadorcTab_ = tabela("CADORC", {"ID_CADORC", "NUMLIC", "REGISTROPRECO", "DTORC"});
+    icadorc_ = tabela("ICADORC", {"ID_CADORC", "ITEM"});
+    icadorcFic_ = tabela("ICADORC_FIC", {"ID_CADORC", "ITEM", "FICHA", "VALOR"});
+    fcadorc_ = tabela("FCADORC", {"ID_CADORC", "CODIF", "NOME"});
+    publiclic_ = tabela("PUBLICLIC", {"NUMLIC", "EDITAL", "TIPOPUBL", "NOMPUBL", "DTPUB"});
+    licitcomiss_ = tabela("LICITCOMISS", {"NUMLIC", "CODCOMISS", "NOME", "CPF", "CARGO"});
+    sessao_ = tabela("CADLIC_SESSAO", {"NUMLIC", "SESSAO"});
+    status_ = tabela("CADPRO_STATUS", {"NUMLIC", "SESSAO", "ITEMP", "LOTELIC", "ADJUDICADO"});
+    final_ = tabela("CADPRO_FINAL", {"NUMLIC", "ITEMP", "CODIF", "VATOF", "VAUNF", "SUBEM"});
+    cadprolic_ = tabela("CADPROLIC",
+                        {"NUMLIC", "ITEM", "CADPRO", "LOTELIC", "QUAN1", "VAMED1", "VATOMED1", "VATOMAX", "PERC_BDI"});
+    proposta_ = tabela("CADPRO_PROPOSTA", {"NUMLIC", "SESSAO", "CODIF", "ITEM", "ITEMP", "LOTELIC", "SUBEM", "QUAN1",
+                                           "VAUN1", "VATO1", "PERC_BDI", "LC123", "VL_NOTA_TECNICA"});
+    prolics_ = tabela("PROLICS", {"NUMLIC", "SESSAO", "CODIF", "TIPO_EMPRESA", "IDENTIFIC", "STATUS", "CPF",
+                                  "REPRESENTANTE", "USA_PREFERENCIA", "DTCREDE"});
+    contratosTab_ = tabela("CONTRATOS", {"CODIGO",
+                                         "ANO",
+                                         "NUMLIC",
+                                         "EMPRESA",
+                                         "CODIF",
+                                         "NUMOBRA",
+                                         "DTASSI",
+                                         "VIGENI",
+                                         "VIGENF",
+                                         "VIGENI_GARANT",
+                                         "VALCON",
+                                         "SUBCON",
+                                         "EXIGARANTIA",
+                                         "GARANT",
+                                         "PERCGARANTIA",
+                                         "VALGARANTIA",
+                                         "CLAUGARANTIA",
+                                         "JUSTIFICATIVA",
+                                         "OBJETO",
+                                         "TIPOPRAZO_TCE",
+                                         "INSTRUMENTO",
+                                         "ASSUNTO",
+                                         "CARATER_CONTINUADO"});
+    itemContrato_ = tabela("CONTRATOSITEMLICIT", {"CONTRATO", "ITEM", "LOTELIC", "CADPRO", "QTD", "VLUNIT", "VLTOTAL",
+                                                  "PERC_BDI", "TABELA_OBRA"});
+    publicacao_ = tabela("CONTRATOS_PUBLICACOES", {"CONTRATO", "TIPO", "VEICPUB", "DTPUB"});
+    responsavel_ =
+        tabela("CONTRATOS_RESPONSAVEL", {"NUMERO", "CODIF", "TIPO", "PORT", "DATA_PORT", "DATAINI", "DATAFIM"});
+    aditamentoTab_ =
+        tabela("CONTRATOSADITAMENTO", {"CODIGO", "CONTRATO", "TERMO", "TIPOHIST", "DATAINSC", "DTLAN", "DTPUBLICACAO",
+                                       "DATAENCERRAMENTO", "DESCRICAO", "VALOR", "JUSTIF", "TIPO_TCE"});
+    itensAdit_ = tabela("CONTRATOS_ITENSADIT", {"CODADIT", "QTD_ADITADA", "VL_UNITARIO", "VL_UNITARIO_ANT"});
+    apostila_ = tabela("CONTRATOSAPOSTILAMENTO", {"CONTRATO", "TERMO", "DTLAN", "DATAENCERRAMENTO"});
+    suspensao_ = tabela("CONTRATOS_SUSPENSAO", {"CONTRATO", "DTINI", "DTFIM", "MOTIVO"});
+    despes_ = tabela("DESPES", {"PKEMP", "NEMPG", "DATAE", "CODIF", "VADEM", "FICHA", "CONTRATO"});
+    viewliq_ = tabela("VIEWLIQ", {"PKEMP", "NUMSUB", "DATAE", "VALOR", "VADEM", "DOC"});
+    notaTab_ = tabela("NOTA", {"PKEMP", "NUMSUB", "NOTA", "DTLAN", "VALOR", "NFE_CHAVE_ACESSO", "UF_ORIGEM"});
+    rateio_ = tabela("RATEIO_PAGAMENTO", {"PKEMP", "NUMSUB", "DTLAN", "VALOR", "TIPODOCFINAN", "DESCR_TIPODOCFINAN"});
+    medicao_ = tabela("CADOBRAMEDICAO", {"NUMOBRA", "MEDICAO", "SEQMEDOBRA", "DTMED", "DTINI", "DTFIM", "TIPOMED",
+                                         "PERCMED", "VALOR", "NOTA"});
+    contratoObra_ = tabela("CONTRATOS_OBRA", {"CONTRATO", "CODOBRA"});
+    caronaEntidade_ = tabela("CADLIC_CARONA_ENTIDADE", {"NUMLIC", "CODIF"});
+    caronaItem_ = tabela("CADLIC_CARONA_ITEM", {"NUMLIC", "ITEM", "CADPRO", "QTD", "VALOR"});
 
     pkemp_ = 400000 * F_;
     for (int ano = kPrimeiroAno; ano <= kAno; ++ano) {
@@ -618,15 +686,18 @@ void Povoamento::itensDoProcesso(Processo& p, int quantos, int lotes) {
         const double preco = static_cast<double>(it.produto->centavos) / 100;
         double q = 1;
         switch (natureza) {
-        case Natureza::Compra: q = std::max(1.0, std::round(s_.escala(300, 400000) / preco)); break;
-        case Natureza::Servico:
-            q = it.produto->unidade == 73 || it.produto->unidade == 97 ? static_cast<double>(s_.entre(6, 24))
-                : it.produto->unidade == 103 || it.produto->unidade == 99 ? std::round(s_.escala(2000, 300000))
-                                                                          : std::round(s_.escala(10, 4000));
-            break;
-        case Natureza::Obra:
-            q = it.produto->unidade == 139 ? 1 : std::max(1.0, std::round(s_.escala(2000, 600000) / preco * 100) / 100);
-            break;
+            case Natureza::Compra:
+                q = std::max(1.0, std::round(s_.escala(300, 400000) / preco));
+                break;
+            case Natureza::Servico:
+                q = it.produto->unidade == 73 || it.produto->unidade == 97    ? static_cast<double>(s_.entre(6, 24))
+                    : it.produto->unidade == 103 || it.produto->unidade == 99 ? std::round(s_.escala(2000, 300000))
+                                                                              : std::round(s_.escala(10, 4000));
+                break;
+            case Natureza::Obra:
+                q = it.produto->unidade == 139 ? 1
+                                               : std::max(1.0, std::round(s_.escala(2000, 600000) / preco * 100) / 100);
+                break;
         }
         it.qtd4 = std::llround(q * 10000);
         // The survey price wanders around the register's reference.
@@ -656,8 +727,8 @@ void Povoamento::licitantes(Processo& p, long quantos, bool credenciamento, QDat
         const bool convite = p.especie == "03";
         (*prolics_)({p.numlic, 1, f, tipo ? db::Value(tipo) : db::Value(),
                      convite ? "Convidado e Participante" : "Participante", status,
-                     representante ? texto(cpf(s_)) : db::Value(),
-                     representante ? texto(nomePessoa(s_)) : db::Value(), tipo && s_.chance(0.3) ? "S" : "N",
+                     representante ? texto(cpf(s_)) : db::Value(), representante ? texto(nomePessoa(s_)) : db::Value(),
+                     tipo && s_.chance(0.3) ? "S" : "N",
                      credenciamento && status == "A" ? db::Value(sessao) : db::Value()});
         if (status == "A") ativos.push_back(f);
     }
@@ -730,40 +801,40 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     int codmod = 9;
     int prazoAbertura = 10;
     switch (tipo) {
-    case TipoProc::Licitacao:
-        if (p.obra) {
-            const bool concorrencia = s_.chance(0.4);
-            especie = concorrencia ? "01" : "02";
-            codmod = concorrencia ? 4 : 3;
-            prazoAbertura = concorrencia ? static_cast<int>(s_.entre(31, 45)) : static_cast<int>(s_.entre(16, 30));
-            discr7 = "MENOR PRECO GLOBAL";
-        } else {
+        case TipoProc::Licitacao:
+            if (p.obra) {
+                const bool concorrencia = s_.chance(0.4);
+                especie = concorrencia ? "01" : "02";
+                codmod = concorrencia ? 4 : 3;
+                prazoAbertura = concorrencia ? static_cast<int>(s_.entre(31, 45)) : static_cast<int>(s_.entre(16, 30));
+                discr7 = "MENOR PRECO GLOBAL";
+            } else {
+                const double m = s_.fracao();
+                especie = m < 0.76 ? "07" : m < 0.91 ? "06" : m < 0.96 ? "03" : "01";
+                codmod = especie == "07" ? 9 : especie == "06" ? 8 : especie == "03" ? 2 : 4;
+                prazoAbertura = especie == "03" ? static_cast<int>(s_.entre(6, 10)) : static_cast<int>(s_.entre(9, 21));
+                if (s_.chance(0.2)) discr7 = "MENOR PRECO POR LOTE";
+            }
+            natTce = p.rp ? "02" : "01";
+            break;
+        case TipoProc::Chamamento:
+            natTce = "17";
+            codmod = 6;
+            prazoAbertura = static_cast<int>(s_.entre(15, 30));
+            break;
+        case TipoProc::Adesao:
+            especie = "07";
+            natTce = "02";
+            codmod = 2;
+            prazoAbertura = static_cast<int>(s_.entre(2, 10));
+            break;
+        case TipoProc::Direta: {
             const double m = s_.fracao();
-            especie = m < 0.76 ? "07" : m < 0.91 ? "06" : m < 0.96 ? "03" : "01";
-            codmod = especie == "07" ? 9 : especie == "06" ? 8 : especie == "03" ? 2 : 4;
-            prazoAbertura = especie == "03" ? static_cast<int>(s_.entre(6, 10)) : static_cast<int>(s_.entre(9, 21));
-            if (s_.chance(0.2)) discr7 = "MENOR PRECO POR LOTE";
+            codmod = m < 0.6 ? 1 : m < 0.75 ? 5 : m < 0.85 ? 11 : 12;
+            natTce = codmod == 1 ? "09" : codmod == 5 ? "10" : codmod == 11 ? "11" : "12";
+            prazoAbertura = static_cast<int>(s_.entre(1, 5));
+            break;
         }
-        natTce = p.rp ? "02" : "01";
-        break;
-    case TipoProc::Chamamento:
-        natTce = "17";
-        codmod = 6;
-        prazoAbertura = static_cast<int>(s_.entre(15, 30));
-        break;
-    case TipoProc::Adesao:
-        especie = "07";
-        natTce = "02";
-        codmod = 2;
-        prazoAbertura = static_cast<int>(s_.entre(2, 10));
-        break;
-    case TipoProc::Direta: {
-        const double m = s_.fracao();
-        codmod = m < 0.6 ? 1 : m < 0.75 ? 5 : m < 0.85 ? 11 : 12;
-        natTce = codmod == 1 ? "09" : codmod == 5 ? "10" : codmod == 11 ? "11" : "12";
-        prazoAbertura = static_cast<int>(s_.entre(1, 5));
-        break;
-    }
     }
     p.especie = especie;
     const bool tecnica = p.obra && s_.chance(0.15);
@@ -772,9 +843,12 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     // How it ended: most are concluded; some are homologated and still open, deserted,
     // failed, revoked, annulled or suspended.
     const double e = s_.fracao();
-    if (tipo == TipoProc::Direta) p.comp = e < 0.96 ? 3 : 7;
-    else if (tipo == TipoProc::Adesao || tipo == TipoProc::Chamamento) p.comp = 2;
-    else p.comp = e < 0.72 ? 3 : e < 0.85 ? 2 : e < 0.89 ? 5 : e < 0.93 ? 6 : e < 0.96 ? 7 : e < 0.98 ? 4 : 8;
+    if (tipo == TipoProc::Direta)
+        p.comp = e < 0.96 ? 3 : 7;
+    else if (tipo == TipoProc::Adesao || tipo == TipoProc::Chamamento)
+        p.comp = 2;
+    else
+        p.comp = e < 0.72 ? 3 : e < 0.85 ? 2 : e < 0.89 ? 5 : e < 0.93 ? 6 : e < 0.96 ? 7 : e < 0.98 ? 4 : 8;
     const bool concluido = p.comp == 2 || p.comp == 3;
 
     const db::Timestamp dtreal = noExpediente(s_, diaUtil(p.datae.addDays(prazoAbertura)));
@@ -782,7 +856,8 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     const db::Timestamp abertura{dtreal.date, tipo == TipoProc::Direta ? dtreal.time : sessao};
     std::optional<db::Timestamp> dtenc, dtadj, dtpub;
     if (p.comp != 4 && p.comp != 7 && p.comp != 8)
-        dtenc = noExpediente(s_, diaUtil(abertura.date.addDays(tipo == TipoProc::Direta ? s_.entre(0, 2) : s_.entre(0, 12))));
+        dtenc = noExpediente(
+            s_, diaUtil(abertura.date.addDays(tipo == TipoProc::Direta ? s_.entre(0, 2) : s_.entre(0, 12))));
     if (concluido && dtenc) {
         p.dthom = noExpediente(s_, diaUtil(dtenc->date.addDays(s_.entre(1, 9))));
         dtadj = noExpediente(s_, diaUtil(dtenc->date.addDays(s_.entre(0, 3))));
@@ -809,7 +884,10 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
         if (s_.chance(0.3)) nLotes = static_cast<int>(std::min<long>(nItens, s_.entre(2, 5)));
     } else {
         const double t = s_.fracao();
-        nItens = t < 0.35 ? s_.entre(1, 6) : t < 0.75 ? s_.entre(7, 40) : t < 0.95 ? s_.entre(41, 110) : s_.entre(111, 220);
+        nItens = t < 0.35   ? s_.entre(1, 6)
+                 : t < 0.75 ? s_.entre(7, 40)
+                 : t < 0.95 ? s_.entre(41, 110)
+                            : s_.entre(111, 220);
         if (nItens >= 6 && s_.chance(0.22)) nLotes = static_cast<int>(std::min<long>(nItens / 3, s_.entre(2, 12)));
     }
     itensDoProcesso(p, static_cast<int>(nItens), nLotes);
@@ -837,14 +915,23 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     const bool prazoEmDias = !p.obra && natureza == Natureza::Compra && s_.chance(0.4);
     const int numeroEdital = ++editaisPorModalidade_[static_cast<std::size_t>(codmod)];
     // The commission of the kind of process: works, accreditation, auctioneers or the standing one.
-    const long tipoComissao = p.obra ? 3 : tipo == TipoProc::Chamamento ? 4 : especie == "07" || especie == "06" ? 1 + s_.entre(0, 1) : 0;
+    const long tipoComissao = p.obra                               ? 3
+                              : tipo == TipoProc::Chamamento       ? 4
+                              : especie == "07" || especie == "06" ? 1 + s_.entre(0, 1)
+                                                                   : 0;
     p.comissao = static_cast<std::size_t>(s_.entre(0, F_ - 1) * 6 + tipoComissao);
     std::string codtce = std::to_string(ano) + ".";
-    codtce += p.empresa == 1 ? "057E0200001" : p.empresa == 2 ? "057L0200001" : p.empresa == 3 ? "057E0200002" : "057E0700001";
+    codtce += p.empresa == 1   ? "057E0200001"
+              : p.empresa == 2 ? "057L0200001"
+              : p.empresa == 3 ? "057E0200002"
+                               : "057E0700001";
     char seq[16];
     std::snprintf(seq, sizeof seq, ".%06d", p.numlic);
     codtce += seq;
-    const std::string numero = (tipo == TipoProc::Direta ? "DL " : especie == "07" ? "PE " : especie == "06" ? "PP " : "") +
+    const std::string numero = (tipo == TipoProc::Direta ? "DL "
+                                : especie == "07"        ? "PE "
+                                : especie == "06"        ? "PP "
+                                                         : "") +
                                numeroAno(numeroEdital, 3, ano);
     const long processoNum = s_.chance(0.5) ? s_.entre(100, 9999) : s_.entre(10000, 999999);
     const int processoAno = s_.chance(0.85) ? ano : ano - 1;
@@ -854,8 +941,8 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     if (especie == "07" || tipo == TipoProc::Adesao)
         local = s_.chance(0.7) ? "www.portaldecompras.serra.es.gov.br" : "https://www.licitacoes-e.com.br";
     else
-        local = "Sala da Comissão Permanente de Licitação - " + logradouro(s_) + ", " + std::to_string(s_.entre(1, 999)) +
-                " - " + bairro(s_) + " - Serra/ES";
+        local = "Sala da Comissão Permanente de Licitação - " + logradouro(s_) + ", " +
+                std::to_string(s_.entre(1, 999)) + " - " + bairro(s_) + " - Serra/ES";
     const bool motivo = p.comp == 4 || p.comp == 7 || tipo == TipoProc::Chamamento;
     const bool carona = tipo == TipoProc::Adesao;
     const int orgao = carona ? s_.um(orgaos_) : 0;
@@ -864,46 +951,85 @@ void Povoamento::gerarProcesso(TipoProc tipo, int ano, int mes, bool obra) {
     char codtceCarona[32];
     std::snprintf(codtceCarona, sizeof codtceCarona, "%d.%03ldE02%05ld.%06ld", ano, s_.entre(1, 78), s_.entre(1, 99),
                   s_.entre(1, 2000));
-    const std::string parecer = tipo == TipoProc::Direta
-                                    ? s_.um(std::vector<const char*>{"15", "15", "16", "17", "61", "62", "65", "70", "75"})
-                                    : "";
+    const std::string parecer =
+        tipo == TipoProc::Direta ? s_.um(std::vector<const char*>{"15", "15", "16", "17", "61", "62", "65", "70", "75"})
+                                 : "";
 
-    (*cadlic_)({p.numlic, p.empresa, codtce, numero, ano, processo, processoAno, autuacao, natTce,
-                p.obra ? "04" : natureza == Natureza::Servico ? "01" : "02",
+    (*cadlic_)({p.numlic,
+                p.empresa,
+                codtce,
+                numero,
+                ano,
+                processo,
+                processoAno,
+                autuacao,
+                natTce,
+                p.obra                          ? "04"
+                : natureza == Natureza::Servico ? "01"
+                                                : "02",
                 p.obra ? texto(s_.um(std::vector<const char*>{"001", "002", "003"})) : db::Value(),
                 p.obra ? texto(s_.chance(0.8) ? "001" : "002") : db::Value(),
                 p.obra && s_.chance(0.7) ? texto("0" + doisDigitos(s_.entre(1, 30))) : db::Value(),
                 especie.empty() ? db::Value() : texto(especie),
-                static_cast<int>(s_.entre(1, 4)), tecnica ? "03" : s_.chance(0.02) ? "02" : "01",
+                static_cast<int>(s_.entre(1, 4)),
+                tecnica           ? "03"
+                : s_.chance(0.02) ? "02"
+                                  : "01",
                 p.obra || natureza == Natureza::Servico ? texto(doisDigitos(s_.entre(1, 5))) : db::Value(),
                 s_.chance(0.3) ? db::Value() : texto(doisDigitos(s_.entre(1, 5))),
-                parecer.empty() ? db::Value() : texto(parecer), parecer.empty() ? db::Value() : texto(parecer),
-                p.rp ? "S" : "N", p.obra ? "S" : "N", carona ? "S" : "N", tipo == TipoProc::Chamamento ? "S" : "N", "N",
+                parecer.empty() ? db::Value() : texto(parecer),
+                parecer.empty() ? db::Value() : texto(parecer),
+                p.rp ? "S" : "N",
+                p.obra ? "S" : "N",
+                carona ? "S" : "N",
+                tipo == TipoProc::Chamamento ? "S" : "N",
+                "N",
                 p.rp ? texto(s_.chance(0.6) ? "S" : "N") : db::Value(),
-                p.rp ? quatroCasas(s_.entre(1, 5) * 10000) : db::Value(), s_.chance(0.05) ? "S" : "N",
+                p.rp ? quatroCasas(s_.entre(1, 5) * 10000) : db::Value(),
+                s_.chance(0.05) ? "S" : "N",
                 tipo == TipoProc::Chamamento ? db::Value("S") : db::Value(),
-                static_cast<int>(s_.entre(0, 2)), p.comp, codmod, static_cast<int>(prazoEmDias ? prazo * 30 : prazo),
-                prazoEmDias ? "D" : "M", dinheiro(valor), garantia ? "S" : "N",
-                garantia ? quatroCasas(50000) : db::Value(), garantia ? dinheiro(valor / 20) : db::Value(),
-                garantia ? texto("Garantia de 5% do valor contratado, prestada até a assinatura do contrato (cláusula " +
-                                 std::to_string(s_.entre(8, 22)) + "ª do edital).")
-                         : db::Value(),
-                p.datae, tipo == TipoProc::Direta ? db::Value() : db::Value(diaUtil(abertura.date.addDays(-1))),
-                db::Value(abertura), s_.chance(0.05) ? db::Value(diaUtil(p.datae.addDays(3))) : db::Value(),
-                momento(dtenc), momento(p.dthom), momento(dtadj), momento(dtpub), carona ? db::Value(dtAtaOrgao) : db::Value(),
+                static_cast<int>(s_.entre(0, 2)),
+                p.comp,
+                codmod,
+                static_cast<int>(prazoEmDias ? prazo * 30 : prazo),
+                prazoEmDias ? "D" : "M",
+                dinheiro(valor),
+                garantia ? "S" : "N",
+                garantia ? quatroCasas(50000) : db::Value(),
+                garantia ? dinheiro(valor / 20) : db::Value(),
+                garantia
+                    ? texto("Garantia de 5% do valor contratado, prestada até a assinatura do contrato (cláusula " +
+                            std::to_string(s_.entre(8, 22)) + "ª do edital).")
+                    : db::Value(),
+                p.datae,
+                tipo == TipoProc::Direta ? db::Value() : db::Value(diaUtil(abertura.date.addDays(-1))),
+                db::Value(abertura),
+                s_.chance(0.05) ? db::Value(diaUtil(p.datae.addDays(3))) : db::Value(),
+                momento(dtenc),
+                momento(p.dthom),
+                momento(dtadj),
+                momento(dtpub),
+                carona ? db::Value(dtAtaOrgao) : db::Value(),
                 tipo == TipoProc::Chamamento ? db::Value(diaUtil(p.datae.addDays(1))) : db::Value(),
                 tipo == TipoProc::Chamamento ? db::Value(diaUtil(abertura.date.addDays(-1))) : db::Value(),
                 tipo == TipoProc::Direta ? db::Value() : db::Value(abertura.time.toString("HH:mm").toStdString()),
-                ate(local, 250), p.objeto, discr7, p.obra ? texto("INCC-DI") : s_.chance(0.2) ? texto("IPCA-E") : db::Value(),
+                ate(local, 250),
+                p.objeto,
+                discr7,
+                p.obra           ? texto("INCC-DI")
+                : s_.chance(0.2) ? texto("IPCA-E")
+                                 : db::Value(),
                 justificativa(s_, 4),
                 motivo ? texto(tipo == TipoProc::Chamamento ? "Art. 79, inciso I, da Lei nº 14.133/2021"
-                                                           : motivoAnulacao(s_) + " " + justificativa(s_, 2))
+                                                            : motivoAnulacao(s_) + " " + justificativa(s_, 2))
                        : db::Value(),
                 tipo == TipoProc::Direta ? db::Value()
                                          : texto("edital_" + std::to_string(numeroEdital) + "_" + std::to_string(ano) +
                                                  (s_.chance(0.5) ? ".pdf" : "_retificado.pdf")),
-                carona ? texto(ataOrgao) : db::Value(), p.rp && !carona ? texto(numeroAno(++ataRp_, 3, ano)) : db::Value(),
-                carona ? db::Value(processoAno) : db::Value(), carona ? db::Value(orgao) : db::Value(),
+                carona ? texto(ataOrgao) : db::Value(),
+                p.rp && !carona ? texto(numeroAno(++ataRp_, 3, ano)) : db::Value(),
+                carona ? db::Value(processoAno) : db::Value(),
+                carona ? db::Value(orgao) : db::Value(),
                 carona ? texto(codtceCarona) : db::Value(),
                 carona ? texto(nomesOrgaos_[static_cast<std::size_t>(orgao - orgaos_.front())]) : db::Value()});
     (*cadlicitacao_)({p.numlic, p.numlic, p.obra ? db::Value(p.obraId) : db::Value()});
@@ -987,9 +1113,12 @@ void Povoamento::comuns(const Processo& p) {
         (*fcadorc_)({orc, f, nomes_[static_cast<std::size_t>(f)]});
     }
     static const std::vector<std::pair<const char*, const char*>> veiculos{
-        {"Diário Oficial dos Municípios", "DOM/ES - AMUNES"}, {"Diário Oficial dos Municípios", "DOM/ES - AMUNES"},
-        {"Diário Oficial do Estado", "DIO/ES"},             {"Jornal A Gazeta", "A Gazeta"},
-        {"Jornal A Tribuna", "A Tribuna"},                  {"Quadro de avisos", "Mural da Prefeitura"},
+        {"Diário Oficial dos Municípios", "DOM/ES - AMUNES"},
+        {"Diário Oficial dos Municípios", "DOM/ES - AMUNES"},
+        {"Diário Oficial do Estado", "DIO/ES"},
+        {"Jornal A Gazeta", "A Gazeta"},
+        {"Jornal A Tribuna", "A Tribuna"},
+        {"Quadro de avisos", "Mural da Prefeitura"},
         {"Outros", "Portal da Transparência"}};
     const auto& v = s_.um(veiculos);
     (*publiclic_)({p.numlic, "S", v.first, v.second, noExpediente(s_, p.datae)});
@@ -1029,7 +1158,9 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
     const int ano = assinatura.year();
     const std::string codigo = numeroAno(++contratosDoAno_[ano], 3, ano);
     const QDate vigeni = assinatura.addDays(s_.chance(0.7) ? 0 : s_.entre(1, 5));
-    const int meses = p.obra ? static_cast<int>(s_.entre(4, 18)) : natureza == Natureza::Servico ? 12 : static_cast<int>(s_.entre(3, 12));
+    const int meses = p.obra                          ? static_cast<int>(s_.entre(4, 18))
+                      : natureza == Natureza::Servico ? 12
+                                                      : static_cast<int>(s_.entre(3, 12));
     const QDate vigenf = vigeni.addMonths(meses).addDays(-1);
     std::int64_t valor = 0;
     struct Linha {
@@ -1039,7 +1170,10 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
     std::vector<Linha> linhas;
     for (const ItemProc& it : p.itens) {
         if (it.vencedor != fornecedor) continue;
-        const std::int64_t q = parcela >= 1 ? it.qtd4 : std::max<std::int64_t>(10000, std::llround(static_cast<double>(it.qtd4) * parcela) / 10000 * 10000);
+        const std::int64_t q =
+            parcela >= 1
+                ? it.qtd4
+                : std::max<std::int64_t>(10000, std::llround(static_cast<double>(it.qtd4) * parcela) / 10000 * 10000);
         linhas.push_back({&it, q});
         valor += totalCentavos(q, it.precoVenc4);
     }
@@ -1047,19 +1181,37 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
     const bool garantia = p.obra ? s_.chance(0.8) : s_.chance(0.08);
     static const char* const garantias[] = {"CA", "TI", "FI", "SE"};
     const bool continuado = natureza == Natureza::Servico;
-    (*contratosTab_)({codigo, ano, p.numlic, p.empresa, fornecedor, p.obra ? db::Value(p.obraId) : db::Value(),
-                      assinatura, vigeni, vigenf, garantia ? db::Value(diaUtil(assinatura.addDays(s_.entre(1, 10)))) : db::Value(),
-                      dinheiro(valor), s_.chance(0.05) ? "S" : "N", garantia ? "S" : "N",
-                      garantia ? texto(s_.um(garantias)) : db::Value(), garantia ? quatroCasas(50000) : db::Value(),
-                      garantia ? dinheiro(valor / 20) : db::Value(),
-                      garantia ? texto("Garantia de 5% do valor do contrato, cláusula " + std::to_string(s_.entre(8, 20)) + "ª")
-                               : db::Value(),
-                      s_.chance(0.1) ? texto(justificativa(s_, 2)) : db::Value(), ate(p.objeto, 500),
-                      texto(doisDigitos(continuado ? 2 : p.obra ? 3 : s_.entre(1, 8))), texto(doisDigitos(s_.entre(1, 5))),
-                      texto(doisDigitos(s_.entre(1, 5))), continuado ? "S" : "N"});
+    (*contratosTab_)(
+        {codigo,
+         ano,
+         p.numlic,
+         p.empresa,
+         fornecedor,
+         p.obra ? db::Value(p.obraId) : db::Value(),
+         assinatura,
+         vigeni,
+         vigenf,
+         garantia ? db::Value(diaUtil(assinatura.addDays(s_.entre(1, 10)))) : db::Value(),
+         dinheiro(valor),
+         s_.chance(0.05) ? "S" : "N",
+         garantia ? "S" : "N",
+         garantia ? texto(s_.um(garantias)) : db::Value(),
+         garantia ? quatroCasas(50000) : db::Value(),
+         garantia ? dinheiro(valor / 20) : db::Value(),
+         garantia ? texto("Garantia de 5% do valor do contrato, cláusula " + std::to_string(s_.entre(8, 20)) + "ª")
+                  : db::Value(),
+         s_.chance(0.1) ? texto(justificativa(s_, 2)) : db::Value(),
+         ate(p.objeto, 500),
+         texto(doisDigitos(continuado ? 2
+                           : p.obra   ? 3
+                                      : s_.entre(1, 8))),
+         texto(doisDigitos(s_.entre(1, 5))),
+         texto(doisDigitos(s_.entre(1, 5))),
+         continuado ? "S" : "N"});
     for (const Linha& l : linhas)
-        (*itemContrato_)({codigo, l.it->numero, l.it->lote.empty() ? db::Value() : texto(l.it->lote), l.it->produto->codigo,
-                          quatroCasas(l.qtd4), quatroCasas(l.it->precoVenc4), dinheiro(totalCentavos(l.qtd4, l.it->precoVenc4)),
+        (*itemContrato_)({codigo, l.it->numero, l.it->lote.empty() ? db::Value() : texto(l.it->lote),
+                          l.it->produto->codigo, quatroCasas(l.qtd4), quatroCasas(l.it->precoVenc4),
+                          dinheiro(totalCentavos(l.qtd4, l.it->precoVenc4)),
                           l.it->bdi4 ? quatroCasas(l.it->bdi4) : db::Value(),
                           p.obra ? texto(doisDigitos(s_.entre(0, 4))) : db::Value()});
     (*publicacao_)({codigo, "A", static_cast<int>(s_.entre(1, 9)), diaUtil(assinatura.addDays(s_.entre(1, 10)))});
@@ -1068,7 +1220,8 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
     const QDate portaria = diaUtil(assinatura.addDays(s_.entre(0, 5)));
     for (const char* tipo : {"F", "G", "S"}) {
         if (tipo[0] == 'S' && !s_.chance(0.15)) continue;
-        (*responsavel_)({codigo, servidor(), tipo, numeroAno(++portarias_, 3, portaria.year()), portaria, portaria, vigenf});
+        (*responsavel_)(
+            {codigo, servidor(), tipo, numeroAno(++portarias_, 3, portaria.year()), portaria, portaria, vigenf});
     }
     // Amendments: services extended before they end, purchases added to, works re-timed or
     // re-priced; a few terminations and suspensions.
@@ -1079,18 +1232,22 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
         const double a = s_.fracao();
         const bool aditivo = continuado ? a < 0.35 : p.obra ? a < 0.45 : a < 0.15;
         if (aditivo) {
-            const QDate quando = diaUtil(continuado ? vigenf.addDays(-s_.entre(10, 40)) : vigeni.addDays(s_.entre(20, dias)));
+            const QDate quando =
+                diaUtil(continuado ? vigenf.addDays(-s_.entre(10, 40)) : vigeni.addDays(s_.entre(20, dias)));
             if (quando <= kFimDoAno && quando >= vigeni) {
                 const int cod = ++aditamento_;
-                const std::string tipo = continuado ? "7" : p.obra ? s_.um(std::vector<const char*>{"7", "2", "1", "6"})
-                                                                   : s_.um(std::vector<const char*>{"2", "8", "10"});
-                const QDate fim = tipo == "7" ? vigenf.addMonths(continuado ? 12 : static_cast<int>(s_.entre(2, 6))) : vigenf;
+                const std::string tipo = continuado ? "7"
+                                         : p.obra   ? s_.um(std::vector<const char*>{"7", "2", "1", "6"})
+                                                    : s_.um(std::vector<const char*>{"2", "8", "10"});
+                const QDate fim =
+                    tipo == "7" ? vigenf.addMonths(continuado ? 12 : static_cast<int>(s_.entre(2, 6))) : vigenf;
                 const std::int64_t acrescimo = tipo == "7" && continuado ? valor : valor * s_.entre(2, 25) / 100;
-                (*aditamentoTab_)({cod, codigo, numeroAno(++termos, 3, quando.year() % 100), "Aditamento", quando, quando,
-                                   diaUtil(quando.addDays(s_.entre(1, 8))), fim, motivoAditamento(s_), dinheiro(acrescimo),
-                                   justificativa(s_, 3), tipo});
+                (*aditamentoTab_)({cod, codigo, numeroAno(++termos, 3, quando.year() % 100), "Aditamento", quando,
+                                   quando, diaUtil(quando.addDays(s_.entre(1, 8))), fim, motivoAditamento(s_),
+                                   dinheiro(acrescimo), justificativa(s_, 3), tipo});
                 if (tipo == "2" || tipo == "8") {
-                    const Linha& l = linhas[static_cast<std::size_t>(s_.entre(0, static_cast<long>(linhas.size()) - 1))];
+                    const Linha& l =
+                        linhas[static_cast<std::size_t>(s_.entre(0, static_cast<long>(linhas.size()) - 1))];
                     (*itensAdit_)({cod, quatroCasas(l.qtd4 / 4 / 10000 * 10000 + 10000),
                                    quatroCasas(l.it->precoVenc4 + l.it->precoVenc4 * s_.entre(2, 15) / 100 / 100 * 100),
                                    quatroCasas(s_.chance(1.0 / 30) ? 0 : l.it->precoVenc4)});
@@ -1100,8 +1257,9 @@ void Povoamento::contrato(const Processo& p, int fornecedor, QDate assinatura, d
         if (s_.chance(0.03)) {
             const QDate quando = diaUtil(vigeni.addDays(s_.entre(30, dias)));
             if (quando <= kFimDoAno)
-                (*aditamentoTab_)({++aditamento_, codigo, numeroAno(++termos, 3, quando.year() % 100), "Rescisão", quando, quando,
-                                   diaUtil(quando.addDays(s_.entre(1, 8))), diaUtil(quando.addDays(s_.entre(0, 5))),
+                (*aditamentoTab_)({++aditamento_, codigo, numeroAno(++termos, 3, quando.year() % 100), "Rescisão",
+                                   quando, quando, diaUtil(quando.addDays(s_.entre(1, 8))),
+                                   diaUtil(quando.addDays(s_.entre(0, 5))),
                                    s_.chance(0.5) ? "Rescisão amigável a pedido da contratada"
                                                   : "Rescisão unilateral por inexecução parcial do objeto",
                                    dinheiro(0), justificativa(s_, 2), "10"});
@@ -1142,7 +1300,8 @@ void Povoamento::execucao(const std::string& codigo, const Processo& p, int forn
         if (d > kFimDoAno) break;
         if (d < kInicioDoAno) continue;
         // What is delivered or measured varies from month to month.
-        const std::int64_t vadem = std::max<std::int64_t>(100, std::llround(static_cast<double>(valor) / meses * (0.7 + 0.6 * s_.fracao())));
+        const std::int64_t vadem =
+            std::max<std::int64_t>(100, std::llround(static_cast<double>(valor) / meses * (0.7 + 0.6 * s_.fracao())));
         const int pk = ++pkemp_;
         (*despes_)({pk, pk, d, fornecedor, dinheiro(vadem), s_.um(p.fichas), codigo});
         const QDate liq = diaUtil(d.addDays(s_.entre(5, 30)));
@@ -1156,10 +1315,11 @@ void Povoamento::execucao(const std::string& codigo, const Processo& p, int forn
             if (s_.chance(0.8)) {
                 char b[48];
                 const long cnpjEmitente = s_.entre(10000000000000L, 99999999999999L);
-                const long serie = s_.entre(1, 3), numeroNfe = s_.entre(1, 999999999), codigoNfe = s_.entre(0, 99999999);
+                const long serie = s_.entre(1, 3), numeroNfe = s_.entre(1, 999999999),
+                           codigoNfe = s_.entre(0, 99999999);
                 const long dv = s_.entre(0, 9);
-                std::snprintf(b, sizeof b, "32%02d%02d%014ld55%03ld%09ld1%08ld%ld", liq.year() % 100, liq.month(), cnpjEmitente,
-                              serie, numeroNfe, codigoNfe, dv);
+                std::snprintf(b, sizeof b, "32%02d%02d%014ld55%03ld%09ld1%08ld%ld", liq.year() % 100, liq.month(),
+                              cnpjEmitente, serie, numeroNfe, codigoNfe, dv);
                 chave = b;
             }
             (*notaTab_)({pk, 1, numero, diaUtil(liq.addDays(-s_.entre(0, 4))), dinheiro(vadem),
@@ -1170,9 +1330,12 @@ void Povoamento::execucao(const std::string& codigo, const Processo& p, int forn
         const double t = s_.fracao();
         const int forma = t < 0.72 ? 2 : t < 0.77 ? 3 : 1;
         char descr[64];
-        if (forma == 2) std::snprintf(descr, sizeof descr, "Ordem bancária 2022OB%06d", ++nota_);
-        else if (forma == 3) std::snprintf(descr, sizeof descr, "Cheque nº %06ld", s_.entre(100000, 999999));
-        else std::snprintf(descr, sizeof descr, "Transferência eletrônica - TED %ld", s_.entre(1000, 99999));
+        if (forma == 2)
+            std::snprintf(descr, sizeof descr, "Ordem bancária 2022OB%06d", ++nota_);
+        else if (forma == 3)
+            std::snprintf(descr, sizeof descr, "Cheque nº %06ld", s_.entre(100000, 999999));
+        else
+            std::snprintf(descr, sizeof descr, "Transferência eletrônica - TED %ld", s_.entre(1000, 99999));
         (*rateio_)({pk, 1, pag, dinheiro(vadem), forma, descr});
     }
 }
@@ -1188,50 +1351,63 @@ void Povoamento::medicoes(const Processo& p, QDate vigeni, QDate vigenf, std::in
         if (atesto > kFimDoAno) break;
         const std::int64_t perc = 1000000 / total + s_.entre(-20000, 20000);
         (*medicao_)({p.obraId, std::to_string(n), n, atesto, inicio, fim, "M", quatroCasas(perc),
-                     dinheiro(valor * perc / 1000000), s_.chance(0.5) ? texto(std::to_string(s_.entre(100, 99999))) : db::Value()});
+                     dinheiro(valor * perc / 1000000),
+                     s_.chance(0.5) ? texto(std::to_string(s_.entre(100, 99999))) : db::Value()});
     }
     if (vigenf <= kFimDoAno) {
         const QDate recebimento = std::min(diaUtil(vigenf.addDays(s_.entre(1, 10))), kFimDoAno);
-        (*medicao_)({p.obraId, db::Value(), n + 1, recebimento, vigeni, vigenf, "C", quatroCasas(0), dinheiro(0), db::Value()});
+        (*medicao_)(
+            {p.obraId, db::Value(), n + 1, recebimento, vigeni, vigenf, "C", quatroCasas(0), dinheiro(0), db::Value()});
     }
 }
 
 }  // namespace
 
 std::string descreverBase(int f) {
-    return std::to_string(100000 * f) + " suppliers, " + std::to_string(400000 * f) +
-           " commitments over 2022, " + std::to_string(1500 * f) + " allocations in 4 units, " +
+    return std::to_string(100000 * f) + " suppliers, " + std::to_string(400000 * f) + " commitments over 2022, " +
+           std::to_string(1500 * f) + " allocations in 4 units, " +
            std::to_string(24 * (kLicitacoesMes + kChamamentosMes + kAdesoesMes + kDiretasMes) * f) +
            " procurement processes over 2021 and 2022 (" +
-           std::to_string((kLicitacoesMes + kChamamentosMes + kAdesoesMes + kDiretasMes) * f) + " a month), " + std::to_string(100000 * f) + " receipts, " + std::to_string(2000 * f) + " agreements";
+           std::to_string((kLicitacoesMes + kChamamentosMes + kAdesoesMes + kDiretasMes) * f) + " a month), " +
+           std::to_string(100000 * f) + " receipts, " + std::to_string(2000 * f) + " agreements";
 }
 
 std::string descreverMes(db::Connection& c) {
     static const std::pair<const char*, const char*> contagens[] = {
-        {"procurements with notice", "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND '2022-03-31' "
-                                     "AND CODMOD NOT IN (1,5,11,12)"},
-        {"direct contractings", "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND '2022-03-31' AND "
-                                "CODMOD IN (1,5,11,12)"},
-        {"of them price registrations", "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND "
-                                        "'2022-03-31' AND REGISTROPRECO = 'S'"},
+        {"procurements with notice",
+         "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND '2022-03-31' "
+         "AND CODMOD NOT IN (1,5,11,12)"},
+        {"direct contractings",
+         "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND '2022-03-31' AND "
+         "CODMOD IN (1,5,11,12)"},
+        {"of them price registrations",
+         "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND "
+         "'2022-03-31' AND REGISTROPRECO = 'S'"},
         {"works", "SELECT COUNT(*) FROM CADLIC WHERE DATAE BETWEEN '2022-03-01' AND '2022-03-31' AND OBRA = 'S'"},
-        {"items", "SELECT COUNT(*) FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC WHERE C.DATAE BETWEEN "
-                  "'2022-03-01' AND '2022-03-31'"},
-        {"lotes", "SELECT COUNT(*) FROM CADLIC C JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC WHERE C.DATAE BETWEEN "
-                  "'2022-03-01' AND '2022-03-31'"},
-        {"sessions opened", "SELECT COUNT(*) FROM CADLIC C WHERE CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND "
-                            "'2022-03-31' AND EXISTS (SELECT 1 FROM CADLIC_SESSAO S WHERE S.NUMLIC = C.NUMLIC)"},
-        {"bidders in them", "SELECT COUNT(*) FROM CADLIC C JOIN PROLICS P ON P.NUMLIC = C.NUMLIC WHERE "
-                            "CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND '2022-03-31'"},
-        {"proposals", "SELECT COUNT(*) FROM CADLIC C JOIN CADPRO_PROPOSTA P ON P.NUMLIC = C.NUMLIC WHERE "
-                      "CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND '2022-03-31'"},
+        {"items",
+         "SELECT COUNT(*) FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC WHERE C.DATAE BETWEEN "
+         "'2022-03-01' AND '2022-03-31'"},
+        {"lotes",
+         "SELECT COUNT(*) FROM CADLIC C JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC WHERE C.DATAE BETWEEN "
+         "'2022-03-01' AND '2022-03-31'"},
+        {"sessions opened",
+         "SELECT COUNT(*) FROM CADLIC C WHERE CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND "
+         "'2022-03-31' AND EXISTS (SELECT 1 FROM CADLIC_SESSAO S WHERE S.NUMLIC = C.NUMLIC)"},
+        {"bidders in them",
+         "SELECT COUNT(*) FROM CADLIC C JOIN PROLICS P ON P.NUMLIC = C.NUMLIC WHERE "
+         "CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND '2022-03-31'"},
+        {"proposals",
+         "SELECT COUNT(*) FROM CADLIC C JOIN CADPRO_PROPOSTA P ON P.NUMLIC = C.NUMLIC WHERE "
+         "CAST(C.DTREAL AS DATE) BETWEEN '2022-03-01' AND '2022-03-31'"},
         {"homologated", "SELECT COUNT(*) FROM CADLIC WHERE CAST(DTHOM AS DATE) BETWEEN '2022-03-01' AND '2022-03-31'"},
         {"contracts signed", "SELECT COUNT(*) FROM CONTRATOS WHERE DTASSI BETWEEN '2022-03-01' AND '2022-03-31'"},
-        {"contracts in force", "SELECT COUNT(*) FROM CONTRATOS WHERE VIGENI <= '2022-03-31' AND VIGENF >= '2022-03-31'"},
+        {"contracts in force",
+         "SELECT COUNT(*) FROM CONTRATOS WHERE VIGENI <= '2022-03-31' AND VIGENF >= '2022-03-31'"},
         {"amendments", "SELECT COUNT(*) FROM CONTRATOSADITAMENTO WHERE DTLAN BETWEEN '2022-03-01' AND '2022-03-31'"},
         {"measurements", "SELECT COUNT(*) FROM CADOBRAMEDICAO WHERE DTMED BETWEEN '2022-03-01' AND '2022-03-31'"},
-        {"commitments on contracts", "SELECT COUNT(*) FROM DESPES WHERE CONTRATO IS NOT NULL AND DATAE BETWEEN "
-                                     "'2022-03-01' AND '2022-03-31'"},
+        {"commitments on contracts",
+         "SELECT COUNT(*) FROM DESPES WHERE CONTRATO IS NOT NULL AND DATAE BETWEEN "
+         "'2022-03-01' AND '2022-03-31'"},
         {"payments", "SELECT COUNT(*) FROM RATEIO_PAGAMENTO WHERE DTLAN BETWEEN '2022-03-01' AND '2022-03-31'"}};
     std::string r;
     for (const auto& [nome, sql] : contagens) {

@@ -92,17 +92,20 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
             for (unsigned i = 0; i < entrada->getCount(&st); ++i) {
                 const auto d = i < nomes.size() ? datas.find(nomes[i]) : datas.end();
                 if (d == datas.end()) throw std::runtime_error("no value for parameter " + std::to_string(i + 1));
-                const ISC_DATE dia = util->encodeDate(static_cast<unsigned>(d->second.year()),
-                                                      static_cast<unsigned>(d->second.month()),
-                                                      static_cast<unsigned>(d->second.day()));
+                const ISC_DATE dia =
+                    util->encodeDate(static_cast<unsigned>(d->second.year()), static_cast<unsigned>(d->second.month()),
+                                     static_cast<unsigned>(d->second.day()));
                 unsigned char* campo = ent.data() + entrada->getOffset(&st, i);
                 switch (entrada->getType(&st, i) & ~1u) {
-                case SQL_TYPE_DATE: *reinterpret_cast<ISC_DATE*>(campo) = dia; break;
-                case SQL_TIMESTAMP:
-                    *reinterpret_cast<ISC_TIMESTAMP*>(campo) =
-                        ISC_TIMESTAMP{dia, i < fimDoDia.size() && fimDoDia[i] ? kUltimoInstante : ISC_TIME{0}};
-                    break;
-                default: throw std::runtime_error("parameter " + nomes[i] + " is not a date");
+                    case SQL_TYPE_DATE:
+                        *reinterpret_cast<ISC_DATE*>(campo) = dia;
+                        break;
+                    case SQL_TIMESTAMP:
+                        *reinterpret_cast<ISC_TIMESTAMP*>(campo) =
+                            ISC_TIMESTAMP{dia, i < fimDoDia.size() && fimDoDia[i] ? kUltimoInstante : ISC_TIME{0}};
+                        break;
+                    default:
+                        throw std::runtime_error("parameter " + nomes[i] + " is not a date");
                 }
                 *reinterpret_cast<short*>(ent.data() + entrada->getNullOffset(&st, i)) = 0;
             }

@@ -20,8 +20,8 @@ double residente(int fd, off_t tamanho) {
     void* m = ::mmap(nullptr, static_cast<std::size_t>(tamanho), PROT_READ, MAP_SHARED, fd, 0);
     if (m == MAP_FAILED) return 0;
     const long pagina = ::sysconf(_SC_PAGESIZE);
-    const std::size_t n = (static_cast<std::size_t>(tamanho) + static_cast<std::size_t>(pagina) - 1) /
-                          static_cast<std::size_t>(pagina);
+    const std::size_t n =
+        (static_cast<std::size_t>(tamanho) + static_cast<std::size_t>(pagina) - 1) / static_cast<std::size_t>(pagina);
     std::vector<unsigned char> v(n);
     std::size_t dentro = 0;
     if (::mincore(m, static_cast<std::size_t>(tamanho), v.data()) == 0)

@@ -19,9 +19,7 @@ public:
         return z ^ (z >> 31);
     }
     // A whole number from a to b, both included.
-    long entre(long a, long b) {
-        return a + static_cast<long>(proximo() % static_cast<std::uint64_t>(b - a + 1));
-    }
+    long entre(long a, long b) { return a + static_cast<long>(proximo() % static_cast<std::uint64_t>(b - a + 1)); }
     // From 0 (included) to 1 (excluded).
     double fracao() { return static_cast<double>(proximo() >> 11) * 0x1.0p-53; }
     bool chance(double p) { return fracao() < p; }

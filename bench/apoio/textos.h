@@ -36,8 +36,8 @@ const std::vector<Cidade>& cidades();
 // Lines of business: each groups suppliers, products and procurement objects.
 enum class Natureza { Compra, Servico, Obra };
 struct Ramo {
-    const char* empresa;   // in company names: "Distribuidora de Medicamentos"
-    const char* objeto;    // in procurement objects: "medicamentos da farmácia básica"
+    const char* empresa;  // in company names: "Distribuidora de Medicamentos"
+    const char* objeto;   // in procurement objects: "medicamentos da farmácia básica"
     Natureza natureza;
 };
 const std::vector<Ramo>& ramos();
@@ -49,8 +49,8 @@ std::string nomeEmpresa(Sorteio& s, int ramo);
 std::string orgaoPublico(Sorteio& s);
 
 struct Produto {
-    std::string descricao;   // "Luva de procedimento em látex, tamanho M, caixa com 100 unidades"
-    int unidade = 131;       // court unit code (table 22)
+    std::string descricao;      // "Luva de procedimento em látex, tamanho M, caixa com 100 unidades"
+    int unidade = 131;          // court unit code (table 22)
     std::int64_t centavos = 0;  // reference unit price
 };
 Produto produto(Sorteio& s, int ramo);

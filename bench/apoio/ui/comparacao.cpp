@@ -144,10 +144,11 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
             qual = QFileInfo(a).fileName();
         }
     }
-    std::printf("factor %d: %zu statements, %ld rows; %lld files, %.1f MB of XML; largest %s, %ld records "
-                "(a file holds at most 99,999)\n",
-                fator, sqls.size(), linhas, static_cast<long long>(g.arquivos().size()), g.bytesXml() / 1e6,
-                qual.toUtf8().constData(), maior);
+    std::printf(
+        "factor %d: %zu statements, %ld rows; %lld files, %.1f MB of XML; largest %s, %ld records "
+        "(a file holds at most 99,999)\n",
+        fator, sqls.size(), linhas, static_cast<long long>(g.arquivos().size()), g.bytesXml() / 1e6,
+        qual.toUtf8().constData(), maior);
     std::fflush(stdout);
     if (planos) {
         detalharInstrucoes(g.conexao(), crua, sqls, kDatas);
@@ -246,12 +247,18 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
         std::vector<std::string> posicionais;
         for (int i = 1; i < argc; ++i) {
             const std::string a = argv[i];
-            if (a == "--scale" && b.escala) escala = true;
-            else if (a == "--plans") planos = true;
-            else if (a == "--rounds" && i + 1 < argc) rodadas = std::max(1, std::atoi(argv[++i]));
-            else if (a == "--cold-side" && i + 1 < argc) ladoFrio = argv[++i];
-            else if (a.rfind("--", 0) == 0) throw std::invalid_argument("unknown option " + a);
-            else posicionais.push_back(a);
+            if (a == "--scale" && b.escala)
+                escala = true;
+            else if (a == "--plans")
+                planos = true;
+            else if (a == "--rounds" && i + 1 < argc)
+                rodadas = std::max(1, std::atoi(argv[++i]));
+            else if (a == "--cold-side" && i + 1 < argc)
+                ladoFrio = argv[++i];
+            else if (a.rfind("--", 0) == 0)
+                throw std::invalid_argument("unknown option " + a);
+            else
+                posicionais.push_back(a);
         }
         std::size_t k = 0;
         if (!escala && k < posicionais.size() && !posicionais[k].empty() && std::isdigit(posicionais[k][0]))
@@ -263,7 +270,8 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
         return 2;
     }
     const bool manter = !pasta.empty();
-    if (!manter) pasta = fs::temp_directory_path() / ("orvik-bench-" + std::string(b.nome) + "-" + std::to_string(::getpid()));
+    if (!manter)
+        pasta = fs::temp_directory_path() / ("orvik-bench-" + std::string(b.nome) + "-" + std::to_string(::getpid()));
 
     int rc = 0;
     try {

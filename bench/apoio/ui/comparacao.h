@@ -9,10 +9,10 @@
 namespace bench {
 
 struct BenchmarkExecucao {
-    const char* nome;              // program name, in the output lines
+    const char* nome;  // program name, in the output lines
     cidades::TipoExecucao tipo;
-    const char* uso;               // usage line
-    bool escala = false;           // --scale: the run at factors 1, 2 and 4 in paired rounds
+    const char* uso;      // usage line
+    bool escala = false;  // --scale: the run at factors 1, 2 and 4 in paired rounds
 };
 
 // The program's main: parses the arguments and runs the benchmark; returns the exit code.

@@ -77,10 +77,11 @@ double Geracao::executar(bool zipar) {
     while (dlg_->emExecucao()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     const double parada = vigia_.encerrar();
     if (mensagens.count() != 1 || mensagens.last().text != u"Arquivos gerados com Sucesso!!!")
-        throw std::runtime_error("the run at F=" + std::to_string(fator_) + " did not succeed: " +
-                                 mensagens.texts().join(" | ").toStdString());
+        throw std::runtime_error("the run at F=" + std::to_string(fator_) +
+                                 " did not succeed: " + mensagens.texts().join(" | ").toStdString());
     if (zipar && arquivoZip().isEmpty())
-        throw std::runtime_error("the run at F=" + std::to_string(fator_) + " left no archive in " + saida_.toStdString());
+        throw std::runtime_error("the run at F=" + std::to_string(fator_) + " left no archive in " +
+                                 saida_.toStdString());
     return parada;
 }
 

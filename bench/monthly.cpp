@@ -100,6 +100,7 @@ public:
         dlg_->CKZIP->setChecked(zipar);
         ui::MessageRecorder mensagens;
         dlg_->BtnOkClick();
+        while (dlg_->emExecucao()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (mensagens.count() != 1 || mensagens.last().text != u"Arquivos gerados com Sucesso!!!")
             throw std::runtime_error("the run at F=" + std::to_string(fator_) + " did not succeed: " +
                                      mensagens.texts().join(" | ").toStdString());

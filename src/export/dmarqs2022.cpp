@@ -180,6 +180,12 @@ void TDmArqs_2022::verificarUnidadesGestoras() {
 
 bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
                                  bool _zipar) {
+    // A cancel belongs to its run: whatever way it ends, the next one starts without it.
+    struct FimDaExecucao {
+        EscritorXml& w;
+        ~FimDaExecucao() { w.encerrarExecucao(); }
+    } fim{escritor_};
+
     zipar = _zipar;
     criarDataSets();
     ErrosGeral = 0;
@@ -196,11 +202,6 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
                         QStringLiteral(" não está disponível nesta versão!!!"));
         return false;
     }
-    {
-        db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
-        cliente.open();
-        Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
-    }
 
     TipoArq = Tipo;
     Entidade = UG;
@@ -211,12 +212,15 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     escritor_.zipar = zipar;
 
     try {
+        {
+            db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
+            cliente.open();
+            Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
+        }
         verificarUnidadesGestoras();
 
         // The check's entries stay in the log and in the label but are not errors of the run.
-        const bool cancelado = escritor_.Cancela();
         escritor_.iniciarExecucao();
-        if (cancelado) escritor_.cancelar();
         ErrosGeral = 0;
         progresso_->limparArquivos();
 
@@ -224,8 +228,13 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     } catch (const GeracaoCancelada&) {
         // The dialog has told the user already; files closed before stay on disk.
         return false;
-    } catch (...) {
+    } catch (const db::DbError&) {
         // An unfinished file is dropped rather than left half written.
+        escritor_.iniciarExecucao();
+        // A statement stopped by the user's cancel.
+        if (escritor_.Cancela()) return false;
+        throw;
+    } catch (...) {
         escritor_.iniciarExecucao();
         throw;
     }
@@ -252,8 +261,10 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     return true;
 }
 
+const OrdemExecucao& TDmArqs_2022::arquivosDaExecucao(TipoExecucao tipo) const { return ordemExecucao(tipo); }
+
 void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
-    const OrdemExecucao& ordem = ordemExecucao(tipo);
+    const OrdemExecucao& ordem = arquivosDaExecucao(tipo);
     // Budget and balance runs write no file, and their month keeps the list's full text.
     if (ordem.empty()) return;
 

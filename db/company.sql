@@ -4,7 +4,9 @@
    Every name is upper case and unquoted.
 
    Conventions kept here:
-   - VARCHAR, never CHAR, for codes and texts. DATE for dates (TIMESTAMP only for CADCLI.DTMOE).
+   - VARCHAR, never CHAR, for codes and texts. DATE for dates; TIMESTAMP for CADCLI.DTMOE and
+     for the dates that hold a time of day: CADLIC.DTREAL, DTENC, DTHOM, DTADJ and DTPUB,
+     PUBLICLIC.DTPUB, CADORC.DTORC and COMISSAO.DTPUBLIC_ATODESIG.
      NUMERIC(18,2) for money, NUMERIC(18,4) for quantities, unit prices and percentages.
    - DB (database number) is INTEGER DEFAULT -1 NOT NULL wherever it exists.
    - Primary keys are named PK_<table>. Tables with a surrogate integer key have a sequence
@@ -227,12 +229,12 @@ CREATE TABLE CADLIC (
     GARANTIA_COMP_FOLHAS_TCE VARCHAR(1000),
     DATAE DATE,
     DTENV DATE,
-    DTREAL DATE,
+    DTREAL TIMESTAMP,                            -- with a time of day
     DTRETIF DATE,
-    DTENC DATE,
-    DTHOM DATE,
-    DTADJ DATE,
-    DTPUB DATE,
+    DTENC TIMESTAMP,                             -- with a time of day
+    DTHOM TIMESTAMP,                             -- with a time of day
+    DTADJ TIMESTAMP,                             -- with a time of day
+    DTPUB TIMESTAMP,                             -- with a time of day
     DT_ATA_ORGAO_CARONA DATE,
     DTPROPOSTAINI DATE,
     DTPROPOSTAFIM DATE,
@@ -323,7 +325,7 @@ CREATE TABLE CADORC (
     ID_CADORC INTEGER,
     NUMLIC INTEGER,
     REGISTROPRECO VARCHAR(1),
-    DTORC DATE                                   -- queried as CAST(DTORC AS DATE)
+    DTORC TIMESTAMP                              -- with a time of day; queried as CAST(DTORC AS DATE)
 );
 
 CREATE TABLE CADPROLIC (
@@ -389,7 +391,7 @@ CREATE TABLE COMISSAO (
     PORTARIADECRETO VARCHAR(20),                 -- Portaria/Decreto
     PORTARIA VARCHAR(16),
     DATA DATE,                                   -- named without alias in a join with CADLIC and TABEMPRESA (reference: constraints)
-    DTPUBLIC_ATODESIG DATE,                      -- queried as CAST(... AS DATE)
+    DTPUBLIC_ATODESIG TIMESTAMP,                 -- with a time of day; queried as CAST(... AS DATE)
     DT_INI_PI DATE,
     DT_FIM_PI DATE
 );
@@ -1028,7 +1030,7 @@ CREATE TABLE PUBLICLIC (
     EDITAL VARCHAR(1),
     TIPOPUBL VARCHAR(60),                        -- UPPER(...) LIKE DIÁRIO%
     NOMPUBL VARCHAR(250),
-    DTPUB DATE
+    DTPUB TIMESTAMP                              -- with a time of day
 );
 
 CREATE TABLE RATEIO_PAGAMENTO (

@@ -358,7 +358,7 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
             break;
         }
         case TipoPasso::RenumeraGrupos:
-            reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.linhas, true);
+            reformata(QString::fromUtf8(p.sql), "FONGRUPO", p.digitos, true);
             break;
         }
         if (achou) {

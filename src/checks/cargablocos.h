@@ -6,6 +6,8 @@
 // blocks above it, the year of its list files, whether its statements take the company filter,
 // the text its state's handler puts before an error (empty: the loader's outer handler), and
 // its steps. Adding a state = adding blocks here and their list files under checks/dados/.
+// The table names every field (blocks by designated initializers, steps by a small builder in
+// cargablocos.cpp), so that a row reads against its published block.
 //
 // Steps (PassoCarga), by kind:
 //   Sonda        probe in CDSAUX: close, `sql` (+ filter " AND ..."), open, index `indice`; when
@@ -29,7 +31,7 @@
 //   Reformata    open `sql` in CDSAUX (+ filter " where ..."), rewrite the column `tabela` of every
 //                row as a whole number of at least `digitos` digits ("1" -> "001"), apply them all
 //                in one call; refused rows go to VErros and the block goes on.
-//   RenumeraGrupos a Reformata of FONGRUPO on `sql` (no filter) with at least `linhas` digits
+//   RenumeraGrupos a Reformata of FONGRUPO on `sql` (no filter) with at least `digitos` digits
 //                ("01" -> "1" with one), that also sets FONTIPO "1" where it is empty. A code that
 //                is not a whole number raises, and nothing of the step is applied.
 //   CargaFaltantes  open CDSVERIFICA on "SELECT * FROM <tabela>" (+ filter " where ...") with the
@@ -50,8 +52,8 @@ struct PassoCarga {
     const char* indice = "";
     int saltar = 0;
     int anoLista = 0;  // Carga, CargaCA: year of the list file when not the block's
-    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit; RenumeraGrupos: digits
-    int digitos = 3;   // Reformata: least digits of the rewritten codes
+    int linhas = 1;    // SondaQrx: rows the probe must yield to count as a hit
+    int digitos = 3;   // Reformata, RenumeraGrupos: least digits of the rewritten codes
 };
 
 constexpr int anoMinimo = 0;
@@ -64,7 +66,7 @@ struct BlocoCarga {
     bool senao;       // tested only when no block above it in the state's chain ran
     int anoArquivo;   // year in the names of its list files
     bool filtro;      // its statements take the company filter
-    const char* manipulador;  // text before the error of a failing step ("{ano}", "\r"); "" = outer handler
+    const char* manipulador = "";  // text before the error of a failing step ("{ano}", "\r"); "" = outer handler
     std::vector<PassoCarga> passos;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -109,15 +110,20 @@ std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int
         if (!r || tabela != QLatin1String("FONTE_STN")) return {};
         return lerLista(uf, tabela, r->anoArquivo);
     }
-    // Every list the block writes into the table, in write order.
+    // Every list the block writes into the table, in write order; a list that a block writes on
+    // two paths (a full load and a top-up) counts once.
     std::vector<LinhaLista> r;
+    std::vector<int> anosLidos;
     for (const BlocoCarga* b : blocosDaVez(uf, ano))
         for (const PassoCarga& p : b->passos) {
             if (tabela != QLatin1String(p.tabela)) continue;
             if (p.tipo != TipoPasso::Carga && p.tipo != TipoPasso::CargaNaSonda && p.tipo != TipoPasso::CargaCA && p.tipo != TipoPasso::CargaAnos &&
                 p.tipo != TipoPasso::CargaFaltantes)
                 continue;
-            const auto& l = lerLista(uf, tabela, p.anoLista ? p.anoLista : b->anoArquivo);
+            const int anoLista = p.anoLista ? p.anoLista : b->anoArquivo;
+            if (std::find(anosLidos.begin(), anosLidos.end(), anoLista) != anosLidos.end()) continue;
+            anosLidos.push_back(anoLista);
+            const auto& l = lerLista(uf, tabela, anoLista);
             r.insert(r.end(), l.begin(), l.end());
             if (p.tipo == TipoPasso::CargaAnos)
                 for (int i = 1; i <= 5; ++i) {

@@ -50,8 +50,8 @@ QStringList listasCompiladas();
 
 // The list that the loader writes into `tabela` ("FONRO", "FONGRUPO", ..., "CA", "FONTE_STN")
 // for a company of `uf` in `ano`: the rows of every list that the block running then writes
-// into it, in write order ("STN" for the national table). Empty when no block of that state and
-// year writes that table.
+// into it, each list once, in write order ("STN" for the national table). Empty when no block
+// of that state and year writes that table.
 std::vector<LinhaLista> listaCarga(const QString& uf, const QString& tabela, int ano);
 // Only the codes (first cell; CA rows give their group) of the same list.
 QStringList codigosCarga(const QString& uf, const QString& tabela, int ano);

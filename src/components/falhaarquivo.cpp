@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -22,7 +20,7 @@ bool discoCheio(const QString& pasta) {
 
 }  // namespace
 
-QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
+QString causaFalhaGravacao(const QString& caminho, const QString& detalhe, int codigo) {
     const QFileInfo arquivo(caminho);
     const QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
     const QFileInfo infoPasta(arquivo.absolutePath());
@@ -37,7 +35,7 @@ QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
         causa = QStringLiteral("sem permissão para gravar na pasta \"%1\"; escolha outra pasta").arg(pasta);
     else if (arquivo.exists() && !gravavel(caminho))
         causa = QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa");
-    else if (discoCheio(arquivo.absolutePath()))
+    else if (codigo == ENOSPC || discoCheio(arquivo.absolutePath()))
         causa = QStringLiteral("não há espaço livre no disco");
     else
         causa = QStringLiteral("falha de gravação no disco");
@@ -48,18 +46,3 @@ QString causaFalhaGravacao(const QString& caminho, const QString& detalhe) {
 }
 
 }  // namespace Funcoes
-
-bool Funcoes::concluirGravacao(QSaveFile& arquivo, QString& causa) {
-    if (!arquivo.flush() || arquivo.error() != QFileDevice::NoError) {
-        causa = arquivo.errorString();
-    } else if (::fsync(arquivo.handle()) != 0) {
-        causa = QString::fromLocal8Bit(std::strerror(errno));
-    } else if (!arquivo.commit()) {
-        causa = arquivo.errorString();
-        return false;
-    } else {
-        return true;
-    }
-    arquivo.cancelWriting();  // the temporary file goes with the object
-    return false;
-}

@@ -3,11 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <stdexcept>
 
-#include "components/falhaarquivo.h"
+#include "components/gravacaosegura.h"
 #include "db/win1252.h"
 
 namespace data {
@@ -217,14 +216,11 @@ void IniFile::save() const {
     QByteArray bytes = ansi_ ? toWindows1252(text) : text.toUtf8();
     if (bom_) bytes.prepend("\xEF\xBB\xBF");
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
-    QSaveFile f(fileName_);
-    QString causa;
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(bytes) == bytes.size();
-    if (!ok) causa = f.errorString();
-    else ok = Funcoes::concluirGravacao(f, causa);
-    if (!ok)
+    // A link at its name is replaced too, never written through.
+    Funcoes::GravacaoSegura f(fileName_);
+    if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
         throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName_, causa).toStdString());
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName_, f.erro()).toStdString());
 }
 
 }  // namespace data

@@ -13,27 +13,50 @@ public:
     Params() = default;
     Params(std::initializer_list<Value> values) : values_(values) {}
 
-    // Named parameters as parsed from the statement text, in order of appearance.
-    void setNames(std::vector<std::string> names);
+    // Named parameters as parsed from the statement text, in order of appearance, and for each
+    // one whether the text compares it as a day's end (see marcadoresFimDoDia).
+    void setNames(std::vector<std::string> names, std::vector<bool> fimDoDia = {});
     const std::vector<std::string>& names() const { return names_; }
 
     std::size_t size() const { return values_.size(); }
     bool empty() const { return values_.empty(); }
-    void resize(std::size_t n) { values_.resize(n); }
+    void resize(std::size_t n) {
+        values_.resize(n);
+        dias_.resize(n);
+    }
     const Value& at(std::size_t i) const { return values_.at(i); }
     Value& at(std::size_t i);
     // Sets every occurrence of the name (case-insensitive); throws DataSetError when unknown.
     void set(std::string_view name, const Value& v);
+    // Sets every occurrence of the name to a whole day: compared with a TIMESTAMP it covers the
+    // day as a DATE would, so where the text takes it as a day's end the engine gets the
+    // day's last instant (see marcadoresFimDoDia); elsewhere it is the day's start.
+    void definirDia(std::string_view name, QDate dia);
+    // Whether parameter i holds a whole day at a place where the text takes it as a day's end.
+    bool fimDoDia(std::size_t i) const;
     bool has(std::string_view name) const;
     const Value& byName(std::string_view name) const;
-    void clear() { values_.clear(); names_.clear(); }
+    void clear() {
+        values_.clear();
+        names_.clear();
+        dias_.clear();
+        fimDoDia_.clear();
+    }
 
 private:
     std::vector<Value> values_;
     std::vector<std::string> names_;  // one per position when the text named them
+    std::vector<bool> dias_;          // the value is a whole day (definirDia)
+    std::vector<bool> fimDoDia_;      // the text compares the position as a day's end
 };
 
 // Replaces ":NAME" markers outside quotes and comments by "?" and lists the names.
 std::string parseNamedParams(std::string_view sql, std::vector<std::string>& names);
+
+// For each "?" of a text (as parseNamedParams gives it), whether a day put there stands for its
+// end when the other side is a TIMESTAMP: the upper end of BETWEEN, "x <= ?", "x > ?" (and
+// the same turned round, "? >= x", "? < x"). There a DATE keeps the whole day in (or out), so
+// a TIMESTAMP with a time of day on that day must be compared with the day's last instant.
+std::vector<bool> marcadoresFimDoDia(std::string_view sql);
 
 }  // namespace db

@@ -191,7 +191,7 @@ void Query::setSql(std::string_view sql) {
     sql_ = std::string(sql);
     std::vector<std::string> names;
     std::string parsed = parseNamedParams(sql_, names);
-    params_.setNames(std::move(names));
+    params_.setNames(std::move(names), marcadoresFimDoDia(parsed));
     if (parsed != d_->parsedSql) {
         d_->releaseStatement();
         d_->parsedSql = std::move(parsed);
@@ -258,7 +258,8 @@ void Query::prepare() {
 namespace {
 
 // Builds the input message: each value travels in its own type and the engine converts it,
-// so a text that is not a date fails with the engine's own conversion error.
+// so a text that is not a date fails with the engine's own conversion error. A whole day
+// at a day's end that the engine compares with a TIMESTAMP travels as the day's last instant.
 struct InputMessage {
     IMessageMetadata* meta = nullptr;
     std::vector<unsigned char> buf;
@@ -284,6 +285,7 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
     if (params.size() < n)
         throw DataSetError("No value for parameter " + std::to_string(params.size() + 1));
     std::vector<ISC_QUAD> blobs(n);
+    std::vector<bool> ultimoInstante(n, false);
     fb::call([&](ThrowStatusWrapper& st) {
         IMetadataBuilder* b = declared->getBuilder(&st);
         try {
@@ -329,8 +331,14 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
                     b->setScale(&st, i, 0);
                     break;
                 case ValueType::Date:
-                    b->setType(&st, i, SQL_TYPE_DATE | 1u);
-                    b->setLength(&st, i, 4);
+                    if (declType == SQL_TIMESTAMP && original.fimDoDia(i)) {
+                        ultimoInstante[i] = true;
+                        b->setType(&st, i, SQL_TIMESTAMP | 1u);
+                        b->setLength(&st, i, 8);
+                    } else {
+                        b->setType(&st, i, SQL_TYPE_DATE | 1u);
+                        b->setLength(&st, i, 4);
+                    }
                     break;
                 case ValueType::Time:
                     b->setType(&st, i, SQL_TYPE_TIME | 1u);
@@ -394,6 +402,14 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
                 break;
             }
             case SQL_TIMESTAMP: {
+                if (ultimoInstante[i]) {
+                    // 23:59:59.9999, the engine's last step of the day (in ten-thousandths of a second).
+                    ISC_TIMESTAMP x;
+                    x.timestamp_date = static_cast<ISC_DATE>(v.date().toJulianDay() - fb::JulianOffset);
+                    x.timestamp_time = static_cast<ISC_TIME>(24 * 60 * 60 * 10000 - 1);
+                    std::memcpy(p, &x, 8);
+                    break;
+                }
                 const Timestamp& ts = v.timestamp();
                 ISC_TIMESTAMP x;
                 x.timestamp_date = static_cast<ISC_DATE>(ts.date.toJulianDay() - fb::JulianOffset);

@@ -26,6 +26,10 @@ public:
     const std::string& sql() const { return sql_; }
     Params& params() { return params_; }
     void setParam(std::string_view name, const Value& v) { params_.set(name, v); }
+    // The day for every occurrence of the name, compared as a whole day whatever the
+    // other side's type (Params::definirDia): a period's "BETWEEN :INI AND :FIM" keeps the
+    // rows of its last day that carry a time of day.
+    void definirDia(std::string_view name, QDate dia) { params_.definirDia(name, dia); }
 
     // Opens the cursor (a SELECT) and moves to the first row; eof() when there is none.
     void open();

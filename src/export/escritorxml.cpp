@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
 #include "components/falhaarquivo.h"
+#include "components/gravacaosegura.h"
 #include "db/error.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
@@ -30,10 +30,12 @@ QString raiz(TipoExecucao tipo) {
 // next to the writing.
 constexpr int kLinhasEntreEventos = 256;
 
+// Whole days: a company database may keep a period column as TIMESTAMP, and the rows of the
+// last day that carry a time of day belong to the period as well.
 void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
     if (!contexto) return;
-    if (q.params().has("INI")) q.setParam("INI", contexto->inicio);
-    if (q.params().has("FIM")) q.setParam("FIM", contexto->fim);
+    if (q.params().has("INI")) q.definirDia("INI", contexto->inicio);
+    if (q.params().has("FIM")) q.definirDia("FIM", contexto->fim);
 }
 
 // Plain characters of a value: copied as they are, in runs. Markup characters, control
@@ -300,14 +302,15 @@ void EscritorXml::descartarArquivo() {
     buffer_.resize(0);
     terminadores_ = 0;
     if (arquivo_) {
-        arquivo_->cancelWriting();
+        arquivo_->descartar();
         arquivo_.reset();
     }
 }
 
 void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
     const QString causa = Funcoes::causaFalhaGravacao(
-        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->errorString() : QString());
+        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->erro() : QString(),
+        arquivo_ ? arquivo_->codigoErro() : 0);
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
                           .arg(acao, QDir::toNativeSeparators(caminho_), causa)
@@ -335,9 +338,9 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
 
     // Written under a temporary name and put in place when closed, so that a failed or
     // cancelled file never stands as if complete and the earlier file stays until then.
-    arquivo_ = std::make_unique<QSaveFile>(caminho_);
-    // Unbuffered: the writer gathers its own blocks, and a failing write is seen at once.
-    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) falhaArquivo(QStringLiteral("criar"));
+    // Its writes go straight to the file: the writer gathers its own blocks, and a failing write is seen at once.
+    arquivo_ = std::make_unique<Funcoes::GravacaoSegura>(caminho_);
+    if (!arquivo_->abrir()) falhaArquivo(QStringLiteral("criar"));
 
     raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
@@ -387,15 +390,14 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
 
 void EscritorXml::descarregar() {
     if (buffer_.isEmpty()) return;
-    if (arquivo_->write(buffer_) != buffer_.size()) falhaArquivo(QStringLiteral("gravar"));
+    if (!arquivo_->gravar(buffer_)) falhaArquivo(QStringLiteral("gravar"));
     buffer_.resize(0);
 }
 
 void EscritorXml::Fechar_Arquivo() {
     GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
-    QString causa;
-    if (!Funcoes::concluirGravacao(*arquivo_, causa)) falhaArquivo(QStringLiteral("concluir"), causa);
+    if (!arquivo_->concluir()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
     verificarCancelamento();
 

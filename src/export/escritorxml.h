@@ -22,7 +22,9 @@
 #include "export/execucao.h"
 #include "export/progresso.h"
 
-class QSaveFile;
+namespace Funcoes {
+class GravacaoSegura;
+}
 
 namespace cidades {
 
@@ -164,7 +166,7 @@ private:
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
     std::atomic<bool> cancela_{false};
-    std::unique_ptr<QSaveFile> arquivo_;
+    std::unique_ptr<Funcoes::GravacaoSegura> arquivo_;
     QString caminho_;
     QString arq_;
     int qtdLinha_ = 0;

@@ -13,8 +13,9 @@ public:
 
 // Writes the archive FileNomeArq with one entry per file of ListaArq, in list order, named
 // by the file's bare name, deflated at level 9. The archive is built under a temporary name
-// beside it and replaces an earlier archive of that name only when complete; an empty list
-// gives a valid archive without entries. With UsaSenha the entries are encrypted (AES-256)
+// beside it and replaces an earlier archive of that name (or a link at its name) only when
+// complete; temporaries of packings of this folder that no longer run are removed first. An
+// empty list gives a valid archive without entries. With UsaSenha the entries are encrypted (AES-256)
 // with `senha`. Throws ErroCompactacao naming the archive and the cause.
 void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha = false,
          const QString& senha = QString());

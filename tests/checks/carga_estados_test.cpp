@@ -1,6 +1,9 @@
 // The state blocks beyond CE and PB: their own step kinds and telling rows.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
@@ -61,7 +64,7 @@ TEST(CargaEstados, RrAndRnSentinelsStopTheLoad) {
         BaseVerificacoes base;
         base.empresa("2023", uf);
         db::Connection& k = base.conexao;
-        k.execute(std::string("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (900, '") + (uf[1] == 'R' ? "717" : "898") + "')");
+        k.execute(std::string("INSERT INTO FONGRUPO (PK_FONGRUPO, FONGRUPO) VALUES (900, '") + (uf[1] == 'R' ? "717" : "712") + "')");
         auto v = base.cria();
         v->ATUALIZA_FONTES();
         EXPECT_EQ(v->Erros().toStdString(), "");
@@ -252,4 +255,68 @@ TEST(CargaEstados, MsLoadsOnlyTheMissingListsAndItsProbeFailsOnATextGroup) {
         << t.toStdString();
     EXPECT_EQ(v->Erros(), t);
     EXPECT_EQ(conta(base.conexao, "SELECT COUNT(*) FROM FONCODIGO"), 0);
+}
+
+// A database loaded for an earlier year, then opened for a later one: the later lists must load
+// although the earlier ones wrote rows of their own too. Then the probes find the load done: a
+// second call writes nothing, not even over a text the user changed since.
+TEST(CargaEstados, ANewYearLoadsOverTheListsOfAnEarlierYear) {
+    const struct {
+        const char* uf;
+        const char* antes;
+        const char* depois;
+        std::vector<std::pair<const char*, const char*>> esperados;  // query, its text afterwards
+        const char* mudaTexto;                                       // a row of the new lists, changed by hand
+    } casos[] = {
+        {"RO", "2022", "2023",
+         {{"SELECT COUNT(*) FROM FONCODIGO WHERE FONCODIGO IN ('662', '712', '713', '714', '719')", "5"},
+          {"SELECT LIST(FONRO, ',') FROM (SELECT FONRO FROM FONRO WHERE FONRO >= 3210 ORDER BY FONRO)", "3210,3220"},
+          {"SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '704'",
+           "Transferências da União Referentes a Compensações Financeiras pela Exploração de Recursos Naturais"},
+          {"SELECT COUNT(*) FROM FONCODIGO", "84"}},
+         "UPDATE FONRO SET DESCRICAO = 'Emendas estaduais de bancada' WHERE FONRO = 3220"},
+        {"RN", "2022", "2023",
+         {{"SELECT COUNT(*) FROM FONGRUPO WHERE FONGRUPO IN ('712', '713', '714', '719')", "4"},
+          {"SELECT FONGRUPODESC FROM FONGRUPO WHERE FONGRUPO = '757'", "Recursos de Depósitos Judiciais – Lides das quais o Ente faz parte"},
+          {"SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '1132'",
+           "Benefícios previdenciários - Tribunal de Justiça Militar – Fundo em Capitalização (Plano Previdenciário)"},
+          {"SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '0000'", "Não se aplica"}},
+         "UPDATE FONCODIGO SET FONCODIGODESC = 'TJM - capitalização' WHERE FONCODIGO = '1132'"},
+        {"PI", "2021", "2022",
+         {{"SELECT DESCRICAO FROM FONRO WHERE FONRO = 1111",
+           "Benefícios Previdenciários - Poder Executivo - Fundo em Capitalização (Plano Previdenciário)."},
+          {"SELECT DESCRICAO FROM FONRO WHERE FONRO = 9120",
+           "Recursos oriundos da Cessão Onerosa do Bônus de Assinatura do Pré-Sal destinados aos Municípios, nos termos da Lei "
+           "13.885/2019 e alterações posteriores"},
+          {"SELECT COUNT(*) FROM FONRO", "13"}},
+         "UPDATE FONRO SET DESCRICAO = 'Cessão onerosa (pré-sal)' WHERE FONRO = 9120"},
+        // A database of 2018 opened for 2020: the application codes of 2019 and 2020 come in.
+        {"PI", "2018", "2020",
+         {{"SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '116'", "Emendas Individuais"},
+          {"SELECT VINGRUPONOME FROM VINGRUPO WHERE VINGRUPO = '170'", "RPPS - Déficit Financeiro (Plano Previdenciário)"}},
+         "UPDATE VINGRUPO SET VINGRUPONOME = 'Emendas individuais (saúde)' WHERE VINGRUPO = '116'"},
+        // Only the rows the 2016 lists add come in: no clean-up, the groups are not rewritten again.
+        {"MT", "2015", "2016",
+         {{"SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '25'", "Demais Recursos Vinculados Destinados à Educação"},
+          {"SELECT DESCRICAO FROM FONINDUSO WHERE FONINDUSO = '9'", "Outras Contrapartidas"},
+          {"SELECT COUNT(*) FROM FONCODIGO", "37"},
+          {"SELECT LIST(FONGRUPO, ',') FROM (SELECT FONGRUPO FROM FONGRUPO ORDER BY FONGRUPO)", "1,3,9"}},
+         "UPDATE FONCODIGO SET FONCODIGODESC = 'Outros recursos da educação' WHERE FONCODIGO = '25'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.uf) + " " + c.antes + " -> " + c.depois);
+        BaseVerificacoes base;
+        base.empresa(c.antes, c.uf);
+        db::Connection& k = base.conexao;
+        base.cria()->ATUALIZA_FONTES();
+        k.execute(std::string("UPDATE CADCLI SET MEXER = '") + c.depois + "'");
+        auto v = base.cria();
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(v->Erros().toStdString(), "");
+        for (const auto& [sql, esperado] : c.esperados) EXPECT_EQ(umTexto(k, sql), esperado) << sql;
+        k.execute(c.mudaTexto);
+        const std::string depois = retrato(k);
+        v->ATUALIZA_FONTES();
+        EXPECT_EQ(retrato(k), depois);
+    }
 }

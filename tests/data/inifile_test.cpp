@@ -147,3 +147,26 @@ TEST(IniFile, DiscoCheioMantemArquivoEDizACausa) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[ORVIK]\r\nMES=03\r\n"));
 }
+
+// A link at the settings file's name: the file is written in the folder in the link's place,
+// with what was read through it; the link's target is never written.
+TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/dados";
+    const QString fora = dir.path() + "/fora.ini";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    InstalacaoTeste::grava(fora, "[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n");
+    fs::permissions(fora.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
+    const QString path = pasta + "/ORVIKPARAMS.ini";
+    fs::create_symlink(fora.toStdString(), path.toStdString());
+
+    IniFile ini(path);
+    ini.writeInteger("ORVIK", "UltimoMesGerado", 2);
+    EXPECT_FALSE(fs::is_symlink(path.toStdString()));
+    EXPECT_EQ(InstalacaoTeste::le(path), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\nUltimoMesGerado=2\r\n"));
+    // What was read through a file readable by its owner only stays so.
+    EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(InstalacaoTeste::le(fora), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n"));
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
+}

@@ -122,6 +122,56 @@ TEST_F(Db, NamedParametersAndBadDates) {
     EXPECT_THROW(q.setParam("NOPE", 1), db::DataSetError);
 }
 
+// A period's days against a TIMESTAMP column compare as against a DATE one: the last day
+// whole where it closes the period, its start where the row must reach past it.
+TEST_F(Db, DiaInteiroContraTimestamp) {
+    const char* momentos[] = {"2022-03-01 00:00", "2022-03-31 00:00", "2022-03-31 15:00",
+                              "2022-03-31 23:59:59.9999", "2022-04-01 00:00"};
+    int id = 0;
+    for (const char* m : momentos)
+        conn.execute("insert into tipos (id, dia, momento) values (?, cast(? as timestamp), ?)", {++id, m, m});
+    const struct {
+        const char* condicao;
+        std::vector<std::int64_t> ids;
+    } casos[] = {
+        {"momento between :INI and :FIM", {1, 2, 3, 4}},
+        {"momento not between :INI and :FIM", {5}},
+        {"momento <= :FIM", {1, 2, 3, 4}},
+        {"momento > :FIM", {5}},
+        {":FIM >= momento", {1, 2, 3, 4}},
+        {":FIM < momento", {5}},
+        // Still in force at the end of the month; before the last day.
+        {"momento >= :FIM", {2, 3, 4, 5}},
+        {"momento < :FIM", {1}},
+        {":FIM <= momento", {2, 3, 4, 5}},
+        {"(momento between :INI and :FIM) or (momento <= :FIM and id >= :FIM_ID)", {1, 2, 3, 4}},
+        {"momento between cast(:INI as date) and :FIM and nome is null", {1, 2, 3, 4}},
+        {"momento between :INI and :FIM and id in (select t.id from tipos t where t.momento >= :FIM)", {2, 3, 4}},
+        {"momento between :INI and :FIM /* and :FIM <= momento */ and '<= :FIM' <> ''", {1, 2, 3, 4}},
+        {"momento = :FIM", {2}},
+        {"dia between :INI and :FIM", {1, 2, 3, 4}},
+        {"dia >= :FIM", {2, 3, 4, 5}},
+        {"cast(momento as date) between :INI and :FIM", {1, 2, 3, 4}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.condicao);
+        db::Query q(conn, std::string("select id from tipos where ") + k.condicao + " order by id");
+        if (q.params().has("INI")) q.definirDia("INI", QDate(2022, 3, 1));
+        q.definirDia("FIM", QDate(2022, 3, 31));
+        if (q.params().has("FIM_ID")) q.setParam("FIM_ID", 0);
+        std::vector<std::int64_t> ids;
+        for (q.open(); !q.eof(); q.next()) ids.push_back(q.value(0).integer());
+        EXPECT_EQ(ids, k.ids);
+    }
+    // A value set as it is keeps its meaning: a date against a TIMESTAMP is its midnight.
+    db::Query q(conn, "select count(*) from tipos where momento between :INI and :FIM");
+    q.definirDia("INI", QDate(2022, 3, 1));
+    q.definirDia("FIM", QDate(2022, 3, 31));
+    q.setParam("FIM", QDate(2022, 3, 31));
+    q.open();
+    EXPECT_EQ(q.value(0).integer(), 2);
+}
+
 TEST_F(Db, EngineErrorsKeepCodesAndText) {
     try {
         db::Query q(conn, "select * from nope");

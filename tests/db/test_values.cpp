@@ -84,6 +84,26 @@ TEST(Params, NamedMarkersOutsideQuotesAndComments) {
     EXPECT_EQ(db::parseNamedParams(trigger, names), trigger);
 }
 
+TEST(Params, MarcadoresQueFechamUmDia) {
+    const struct {
+        const char* sql;
+        std::vector<bool> fim;
+    } casos[] = {
+        {"select 1 from t where d between ? and ?", {false, true}},
+        {"select 1 from t where d not between ? and ?", {false, true}},
+        {"select 1 from t where (d between ? and ?) or (d <= ? and e >= ?)", {false, true, true, false}},
+        {"select 1 from t where d > ? and e < ? and ? >= f and ? < g and ? <= h and i = ?",
+         {true, false, true, true, false, false}},
+        {"select 1 from t where d between cast(? as date) and ? and e = ?", {false, true, false}},
+        {"select 1 from t where d >= ? and ?", {false, false}},
+        {"select 1 from t where d between (select max(x) from u where y >= ?) and ?", {false, true}},
+        {"select 1 from t where d between ? and ? -- <= ?\n and '>' = ?", {false, true, false}},
+        {"select 1 from t where d !> ? and e ~< ?", {true, false}},
+        {"select 1 from t where d !> ? and ? ^< e", {true, true}},
+    };
+    for (const auto& k : casos) EXPECT_EQ(db::marcadoresFimDoDia(k.sql), k.fim) << k.sql;
+}
+
 TEST(Script, SplitsOnTerminatorsAndSetTerm) {
     auto stmts = db::splitScript(
         "-- header\ncreate table t (a varchar(10) default ';');\n"

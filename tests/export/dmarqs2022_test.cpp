@@ -318,6 +318,7 @@ TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
         ADD_FAILURE() << "a geração num disco cheio não falhou";
     } catch (const ErroArquivo& e) {
         EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("não há espaço livre no disco"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(avisos.informacoes.isEmpty());
     disco.esvaziar();

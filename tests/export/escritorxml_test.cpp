@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -202,6 +203,28 @@ TEST_F(Escritor, PastaInexistenteEErroQueNomeiaOArquivo) {
     } catch (const ErroArquivo& e) {
         EXPECT_TRUE(QString::fromStdString(e.what()).contains("já existe uma pasta com esse nome")) << e.what();
     }
+}
+
+// A link at the name of an output file: the new file takes the link's place in the folder and
+// the link's target, existing or not, is never written.
+TEST_F(Escritor, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
+    namespace fs = std::filesystem;
+    QTemporaryDir fora;
+    gravar(fora.path() + "/Licitacao.xml", "conteúdo de outro sistema");
+    const struct {
+        const char* nome;
+        QString alvo;
+    } casos[] = {{"Licitacao.xml", fora.path() + "/Licitacao.xml"}, {"Contrato.xml", fora.path() + "/novo.xml"}};
+    for (const auto& c : casos) {
+        fs::create_symlink(c.alvo.toStdString(), caminho(c.nome).toStdString());
+        w.Criar_Arquivo(c.nome);
+        w.Fechar_Arquivo();
+        EXPECT_FALSE(fs::is_symlink(caminho(c.nome).toStdString())) << c.nome;
+        EXPECT_TRUE(ler(caminho(c.nome)).endsWith("</PrestacaoContasMensal>\r\n")) << c.nome;
+    }
+    EXPECT_EQ(ler(fora.path() + "/Licitacao.xml"), "conteúdo de outro sistema");
+    EXPECT_EQ(QDir(fora.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Contrato.xml", "Licitacao.xml"}));
 }
 
 TEST(EscritorUtil, LinhasETamanho) {

@@ -59,25 +59,25 @@ void preencher(db::Connection& c) {
         "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
         "OBRA, ALIENACAO_BENS, DATAE, DTENV, DTREAL, DTHOM) VALUES (10, 1, 2022, '0123/2022', 2022, 11, 'N', 'N', "
         "'Aquisição de gêneros alimentícios', 'MENOR PRECO POR ITEM', 'N', 'N', '01.02.2022', '15.02.2022', "
-        "'16.02.2022', '10.03.2022')",
+        "'16.02.2022 09:00', '10.03.2022 16:40')",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 1, 7, 100, 8, 1)",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 2, 2, 250, 12.5, 1)",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 3, 7, 1234.56, 1.2345, 1)",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (10, 1, 1, 120, 9.6, 0)",
-        // Public call homologated on the month's last day, with a lot and a zero unit price.
+        // Public call homologated on the month's last day in the afternoon, with a lot and a zero unit price.
         "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
         "OBRA, REGISTROPRECO, DATAE, DTHOM, DTPUB) VALUES (11, 1, 2022, '0200/2022', 2021, 11, 'S', 'N', "
-        "'Credenciamento de\r\nprestadores', 'TECNICA E PRECO', 'S', 'S', '05.01.2022', '31.03.2022', "
-        "'05.04.2022')",
+        "'Credenciamento de\r\nprestadores', 'TECNICA E PRECO', 'S', 'S', '05.01.2022', '31.03.2022 15:00', "
+        "'05.04.2022 08:30')",
         "INSERT INTO CADLOTELIC (NUMLIC, LOTELIC) VALUES (11, 'LOTE00001')",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (11, 1, 1, 0, 0, 1)",
         // Adhesion of a unit without budget allocations, global criterion with an accent.
         "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, CHAMADAPUB, CARONA, DISCR, DISCR7, "
         "FLG_TABELA_REF, ESPECIETCE, DTHOM) VALUES (13, 2, 2022, '0007/2022', 2022, 3, NULL, 'S', 'Adesão à ata', "
-        "'Menor preço GLOBAL', 'N', '02', '01.03.2022')",
-        // Homologated in April, published in March: in no March file.
+        "'Menor preço GLOBAL', 'N', '02', '01.03.2022 10:00')",
+        // Homologated at the first instant of April, published in March: in no March file.
         "INSERT INTO CADLIC (NUMLIC, EMPRESA, ANO, PROCESSO, PROCESSO_ANO, CODMOD, DISCR, DTHOM, DTPUB) VALUES "
-        "(12, 1, 2022, '0300/2022', 2022, 2, 'Abril', '01.04.2022', '15.03.2022')",
+        "(12, 1, 2022, '0300/2022', 2022, 2, 'Abril', '01.04.2022 00:00', '15.03.2022 11:00')",
         "INSERT INTO CADPRO_FINAL (NUMLIC, ITEMP, CODIF, VATOF, VAUNF, SUBEM) VALUES (12, 1, 7, 50, 5, 1)",
     };
     for (const char* s : linhas) c.execute(s);

@@ -2,10 +2,18 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <random>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "apoio_teste.h"
+#include "components/gravacaosegura.h"
+#include "discocheio.h"
 #include "export/zip.h"
 
 using cidades::ZIP;
@@ -108,6 +116,25 @@ TEST_F(Compactacao, PastaInexistenteEErro) {
         EXPECT_THROW(ZIP(lista, p("nao/existe/ORVIK.zip")), cidades::ErroCompactacao);
 }
 
+// A link at the archive's name: the archive takes the link's place, its target is never written.
+TEST_F(Compactacao, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
+    namespace fs = std::filesystem;
+    QTemporaryDir fora;
+    gravar(fora.path() + "/anterior.zip", "arquivo de outro sistema");
+    gravar(p("A.xml"), "<a/>");
+    const QString zip = p("ORVIK_MENSAIS_1_03.zip");
+    for (const QStringList& lista : {QStringList{p("A.xml")}, QStringList{}}) {
+        fs::create_symlink((fora.path() + "/anterior.zip").toStdString(), zip.toStdString());
+        ZIP(lista, zip);
+        EXPECT_FALSE(fs::is_symlink(zip.toStdString()));
+        EXPECT_EQ(entradas(zip).size(), static_cast<std::size_t>(lista.size()));
+        QFile::remove(zip);
+    }
+    QFile alvo(fora.path() + "/anterior.zip");
+    ASSERT_TRUE(alvo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alvo.readAll(), "arquivo de outro sistema");
+}
+
 TEST_F(Compactacao, SenhaCifraAsEntradas) {
     gravar(p("A.xml"), "segredo");
     ZIP({p("A.xml")}, p("c.zip"), true, "s3nha");
@@ -139,4 +166,141 @@ TEST(Zip, RemoveTemporariosAbandonados) {
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     EXPECT_EQ(restantes, QStringList({".ORVIK_MENSAIS_PM_04.zip.k7L8m9", ".outro.zip.a1B2c3", "ORVIK_MENSAIS_PM_03.zip"}));
+}
+
+namespace {
+
+// Another process that keeps a temporary under a write lock, as a packing under way does,
+// until it is killed. Only system calls run in the child.
+class OutroEmpacotamento {
+public:
+    OutroEmpacotamento() {
+        if (::pipe(paraFilho_) != 0 || ::pipe(doFilho_) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            char caminho[4096];
+            const ssize_t n = ::read(paraFilho_[0], caminho, sizeof caminho - 1);
+            if (n <= 0) ::_exit(1);
+            caminho[n] = 0;
+            const int fd = ::open(caminho, O_WRONLY | O_CREAT | O_EXCL, 0644);
+            struct flock fl {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            char ok = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &fl) == 0 && ::write(fd, "PK", 2) == 2 ? 1 : 0;
+            if (::write(doFilho_[1], &ok, 1) != 1) ::_exit(1);
+            ::read(paraFilho_[0], &ok, 1);  // until killed
+            ::_exit(0);
+        }
+    }
+    ~OutroEmpacotamento() { matar(); }
+    pid_t pid() const { return pid_; }
+    bool criar(const QString& caminho) {
+        const QByteArray c = QFile::encodeName(caminho);
+        char ok = 0;
+        return ::write(paraFilho_[1], c.constData(), static_cast<size_t>(c.size())) == c.size() &&
+               ::read(doFilho_[0], &ok, 1) == 1 && ok == 1;
+    }
+    void matar() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int paraFilho_[2]{}, doFilho_[2]{};
+};
+
+}  // namespace
+
+// The temporary of a packing killed on this workstation goes at the next packing of the
+// folder, however fresh; one that a packing under way holds (in another process or in this
+// one) stays, and so does a fresh one of another workstation, which may still be writing it.
+TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/";
+    auto temporario = [&](const QString& arquivo, qint64 pid, const QString& sufixo) {
+        return Funcoes::GravacaoSegura::nomeTemporario(pasta + arquivo, pid, sufixo);
+    };
+    OutroEmpacotamento morto, vivo;
+    const QString doMorto = temporario("ORVIK_MENSAIS_1_02.zip", morto.pid(), "a1B2c3");
+    const QString doVivo = temporario("ORVIK_MENSAIS_1_03.zip", vivo.pid(), "d4E5f6");
+    ASSERT_TRUE(morto.criar(pasta + doMorto));
+    ASSERT_TRUE(vivo.criar(pasta + doVivo));
+    morto.matar();
+
+    Funcoes::GravacaoSegura destaExecucao(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip");
+    ASSERT_TRUE(destaExecucao.abrir());
+    const QString deOutraEstacao = ".ORVIK_MENSAIS_1_04.zip.ESTACAO-02.4242.g7H8i9";
+    const QString deOutraEstacaoAntigo = ".ORVIK_MENSAIS_1_01.zip.ESTACAO-02.4243.j1K2l3";
+    for (const QString& nome : {deOutraEstacao, deOutraEstacaoAntigo}) gravar(pasta + nome, "PK");
+    QFile antigo(pasta + deOutraEstacaoAntigo);
+    ASSERT_TRUE(antigo.open(QIODevice::ReadWrite));
+    antigo.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
+    antigo.close();
+
+    gravar(pasta + "A.xml", "<a/>");
+    ZIP({pasta + "A.xml"}, pasta + "ORVIK_MENSAIS_1_03.zip");
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    QStringList esperados{doVivo, QFileInfo(destaExecucao.temporario()).fileName(), deOutraEstacao, "A.xml",
+                          "ORVIK_MENSAIS_1_03.zip"};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+    EXPECT_EQ(entradas(pasta + "ORVIK_MENSAIS_1_03.zip").size(), 1u);
+
+    // The packing under way in this process goes on undisturbed.
+    ASSERT_TRUE(destaExecucao.gravar("PK\5\6", 4));
+    EXPECT_TRUE(destaExecucao.concluir());
+    EXPECT_TRUE(QFileInfo::exists(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip"));
+}
+
+// A packing that fails says the cause in Portuguese, the system's or libzip's own text only as
+// the detail, and whether the earlier archive of the name was kept.
+TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
+    testdb::DiscoCheio disco(384);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta()) + "/";
+    // Accounting entries do not pack to nothing: bytes that deflate cannot shrink.
+    QByteArray lancamentos(160 * 1024, '\0');
+    std::mt19937 gerador(2022);
+    for (char& c : lancamentos) c = static_cast<char>(gerador());
+    gravar(pasta + "Lancamento.xml", lancamentos);
+    const QString anterior = pasta + "ORVIK_MENSAIS_1_03.zip";
+    ZIP({}, anterior);
+    ASSERT_TRUE(QDir().mkpath(pasta + "ORVIK_MENSAIS_1_04.zip"));
+
+    struct Caso {
+        const char* arquivo;
+        const char* causa;
+        const char* detalhe;
+        bool anteriorMantido;
+    } casos[] = {
+        {"ORVIK_MENSAIS_1_03.zip", "não há espaço livre no disco", "No space left on device", true},
+        {"ORVIK_MENSAIS_1_04.zip", "já existe uma pasta com esse nome", "Is a directory", false},
+    };
+    disco.encher(16 * 1024);
+    for (const Caso& c : casos) {
+        try {
+            ZIP({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            ADD_FAILURE() << c.arquivo << ": sem erro";
+        } catch (const cidades::ErroCompactacao& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            const QString texto = msg.section("\r\rDetalhe: ", 0, 0);
+            const QString detalhe = msg.section("\r\rDetalhe: ", 1);
+            EXPECT_TRUE(texto.startsWith(QString("Não foi possível gerar o arquivo compactado \"%1%2\": %3")
+                                             .arg(pasta, c.arquivo, c.causa)))
+                << e.what();
+            EXPECT_FALSE(texto.contains(c.detalhe)) << e.what();
+            EXPECT_TRUE(detalhe.contains(c.detalhe)) << e.what();
+            EXPECT_EQ(texto.contains("O arquivo compactado anterior, de mesmo nome, foi mantido."), c.anteriorMantido)
+                << e.what();
+        }
+    }
+    disco.esvaziar();
+    EXPECT_EQ(QFileInfo(anterior).size(), 22);
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, (QStringList{"Lancamento.xml", "ORVIK_MENSAIS_1_03.zip"}));
 }

@@ -211,6 +211,20 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
 
+    // Packing goes along with the run, each file deflated as it is written; the archive takes
+    // its name only when the run reaches packing, and a run that stops before leaves none.
+    std::unique_ptr<Compactador> compactador;
+    struct FimDoCompactador {
+        EscritorXml& w;
+        ~FimDoCompactador() { w.setCompactador(nullptr); }
+    } fimDoCompactador{escritor_};
+    QString nomeZip;
+    if (zipar) {
+        QString mesZip = Mes;
+        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
+        nomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+    }
+
     try {
         {
             db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
@@ -224,6 +238,10 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         ErrosGeral = 0;
         progresso_->limparArquivos();
 
+        if (zipar) {
+            compactador = std::make_unique<Compactador>(PathTXT + nomeZip);
+            escritor_.setCompactador(compactador.get());
+        }
         gerarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
         // The dialog has told the user already; files closed before stay on disk.
@@ -242,13 +260,13 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     if (ErrosGeral > 0) return false;
 
     if (zipar) {
-        QString mesZip = Mes;
-        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
-        NomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+        NomeZip = nomeZip;
+        escritor_.setCompactador(nullptr);
         AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
-        // A failure reaches the caller with the archive's name and the cause, and no
-        // success message has been shown before it.
-        ZIP(escritor_.ListaArq, PathTXT + NomeZip, false);
+        // What is left to deflate, then the archive in place. A failure reaches the caller
+        // with the archive's name and the cause, and no success message has been shown
+        // before it.
+        compactador->concluir();
     }
     const QStringList pendentes = arquivosPendentes(*tipo);
     if (pendentes.isEmpty()) {

@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
 #include "db/error.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
+#include "export/zip.h"
 
 namespace cidades {
 
@@ -341,6 +343,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     // Its writes go straight to the file: the writer gathers its own blocks, and a failing write is seen at once.
     arquivo_ = std::make_unique<Funcoes::GravacaoSegura>(caminho_);
     if (!arquivo_->abrir()) falhaArquivo(QStringLiteral("criar"));
+    if (compactador_) compactador_->iniciarEntrada(_File);
 
     raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
@@ -391,7 +394,14 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
 void EscritorXml::descarregar() {
     if (buffer_.isEmpty()) return;
     if (!arquivo_->gravar(buffer_)) falhaArquivo(QStringLiteral("gravar"));
-    buffer_.resize(0);
+    if (!compactador_) {
+        buffer_.resize(0);
+        return;
+    }
+    // The block goes on to be deflated; writing goes on in one it has done with.
+    QByteArray escrito = std::exchange(buffer_, compactador_->blocoLivre());
+    compactador_->acrescentar(std::move(escrito));
+    if (buffer_.capacity() < kBloco) buffer_.reserve(kBloco + kBloco / 4);
 }
 
 void EscritorXml::Fechar_Arquivo() {
@@ -399,6 +409,7 @@ void EscritorXml::Fechar_Arquivo() {
     descarregar();
     if (!arquivo_->concluir()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
+    if (compactador_) compactador_->concluirEntrada(caminho_);
     verificarCancelamento();
 
     // Every line ends with a line break, so the breaks written are the file's lines.

@@ -28,6 +28,8 @@ class GravacaoSegura;
 
 namespace cidades {
 
+class Compactador;
+
 // The run was cancelled by the user: ends the run without a message.
 class GeracaoCancelada : public std::exception {
 public:
@@ -79,6 +81,9 @@ public:
     TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order
+    // The packing along with the run, when it packs: each file's bytes go to it as they are
+    // written, and the file's end once it is complete.
+    void setCompactador(Compactador* compactador) { compactador_ = compactador; }
     int Seq = 1;           // running record number of the current file
 
     // Clears the list and the counters for a new run; a cancel already asked for stays.
@@ -176,6 +181,7 @@ private:
     std::unique_ptr<db::Query> query_;
     std::unique_ptr<LinhaQuery> linha_;
     QByteArray buffer_;
+    Compactador* compactador_ = nullptr;
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;

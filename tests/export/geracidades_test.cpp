@@ -25,6 +25,7 @@
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
+#include "export/zip.h"
 
 using namespace cidades;
 
@@ -575,6 +576,21 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 13);
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
+
+    // Packed while it wrote: the archive is, byte for byte, the one the files packed one after
+    // the other make, entries in the order of the list.
+    QStringList arquivos;
+    for (int i = 0; i < dlg.lstArqs->topLevelItemCount(); ++i) arquivos << pasta + "/" + dlg.lstArqs->topLevelItem(i)->text(0);
+    const QString sequencial = inst.raiz() + "/sequencial.zip";
+    ZIP(arquivos, sequencial);
+    auto ler = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray daExecucao = ler(pasta + QStringLiteral("/ORVIK_CONTRATAÇÃO_2_03.zip"));
+    EXPECT_GT(daExecucao.size(), 22);
+    EXPECT_TRUE(daExecucao == ler(sequencial));
+    EXPECT_EQ(conteudoDaPasta(pasta).filter(".zip"), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_2_03.zip")});
 }
 
 // The run goes on its own thread: while a statement opens, the window keeps answering, and

@@ -12,8 +12,10 @@
 #include "data/appexception.h"
 #include "app/fabricas.h"
 #include "data/basedados.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
+#include "export/escritorxml.h"
 #include "export/ui/ugeracidades.h"
+#include "export/zip.h"
 #include "forms/cadastros.h"
 
 namespace app {
@@ -52,6 +54,8 @@ void registraJanelas() {
     setGeraCidadesFactory([](QWidget* parent) -> QWidget* {
         data::TDM* dm = data::DM;
         if (!dm) return nullptr;
+        // The dialog and the run read the company's year as a number.
+        if (dm->qrCliente.active() && !dm->qrCliente.isEmpty()) data::anoDaEmpresa(dm->exercicio());
         auto* janela = new cidades::TFrmGeraCidades(dm->Conexao, dm->exercicio(), parent);
         janela->setTipoEntidade([dm] { return dm->CadCli ? dm->CadCli->GetEmpresaTipo() : QString(); });
         return janela;
@@ -61,6 +65,10 @@ void registraJanelas() {
 std::unique_ptr<TfrmPrincipalES> criaPrincipal() {
     // The handler is in place before anything can fail.
     data::instalaTratamentoErros();
+    // A file of the run that could not be written is an error, not a notice.
+    data::setReconheceErroArquivo([](const std::exception& e) {
+        return dynamic_cast<const cidades::ErroArquivo*>(&e) || dynamic_cast<const cidades::ErroCompactacao*>(&e);
+    });
     return std::make_unique<TfrmPrincipalES>();
 }
 

@@ -17,7 +17,7 @@
 #include "components/ui/formmodes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 
 namespace app {
 

@@ -3,9 +3,11 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "db/error.h"
+#include "db/transacao.h"
 
 namespace checks {
 
@@ -354,12 +356,11 @@ bool RelatoriosCadastro::Conectou(const QString& caminho) {
 // work starts, "C" with the changes, NULL when nothing changed or the repair failed.
 void RelatoriosCadastro::corrigeEmpenhosExtras() {
     db::Connection& con = v_.Conexao;
-    bool transacaoPropria = false;
+    // The repair's changes; the lock itself is written outside it.
+    std::optional<db::Transacao> transacao;
     const QString filtroCadcli = v_.FiltraDB(QString(), QStringLiteral("WHERE"));
-    const auto desfaz = [&] {
-        if (transacaoPropria && con.inTransaction()) con.rollback();
-        transacaoPropria = false;
-    };
+    // Ending it uncommitted undoes the repair (a caller's transaction is left to the caller).
+    const auto desfaz = [&] { transacao.reset(); };
     const auto liberaTrava = [&] {
         con.execute(("update cadcli set corr_extra = NULL " + filtroCadcli).toStdString());
         v_.CORR_EXTRA.clear();
@@ -379,10 +380,7 @@ void RelatoriosCadastro::corrigeEmpenhosExtras() {
             v_.Qrx.close();
             v_.Qrx.setSql(("update cadcli set corr_extra = 'V' " + filtroCadcli).toStdString());
             v_.Qrx.execute();
-            if (!con.inTransaction()) {
-                con.startTransaction();
-                transacaoPropria = true;
-            }
+            transacao.emplace(con);
             db::DataSet& atuais = v_.CDSVERIFICA;
             atuais.close();
             atuais.setCommandText(("SELECT PKEMP, PKEMPE, FICHA, NEMPG FROM DESPES WHERE PKEMPE IS NOT NULL " +
@@ -438,8 +436,8 @@ void RelatoriosCadastro::corrigeEmpenhosExtras() {
             v_.Qrx.close();
             v_.Qrx.setSql(("update cadcli set corr_extra = 'C' " + filtroCadcli).toStdString());
             v_.Qrx.execute();
-            if (transacaoPropria && con.inTransaction()) con.commit();
-            transacaoPropria = false;
+            transacao->commit();
+            transacao.reset();
             v_.CORR_EXTRA = QStringLiteral("C");
             fechaTudo();
         } else {

@@ -1,9 +1,6 @@
 #pragma once
-// Questions about the running application.
+// Questions about the running application (those about its windows: ui/apputils.h).
 #include <QString>
-
-class QApplication;
-class QWidget;
 
 enum class TVersion { All, Major, Minor, Release, Build };
 
@@ -11,10 +8,6 @@ class TAppUtils {
 public:
     TAppUtils() = delete;
 
-    // These two need the window library (components/ui).
-    static QApplication* GetOwner();
-    // The first window (top-level or MDI child) whose object name equals Name ignoring case.
-    static QWidget* FindFormByName(const QString& Name);
     // The current folder with a final separator (not necessarily the program folder).
     static QString GetAppPath();
     // The build's version, whole ("1.0.0.1") or one of its numbers.

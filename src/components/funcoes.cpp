@@ -2,7 +2,6 @@
 
 #include "components/messagebox.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 namespace Funcoes {
@@ -28,7 +27,8 @@ QString captionFor(TMsgDlgType tipo) {
     case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirmação");
     case TMsgDlgType::mtCustom: break;
     }
-    return QCoreApplication::applicationName();
+    // A box without a kind still says what it is, never the executable's name.
+    return QStringLiteral("Mensagem");
 }
 
 void uniMENSAGEM(const QString& texto, TMsgDlgType tipo, ui::Buttons botoes) {

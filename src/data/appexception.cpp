@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 
 namespace data {
@@ -26,8 +26,9 @@ bool contem(const std::vector<std::intptr_t>& codigos, std::intptr_t c) {
     return std::find(codigos.begin(), codigos.end(), c) != codigos.end();
 }
 
+// The engine's own text goes on a line of its own, as the detail of the other engine failures.
 RespostaErro conexaoPerdida(const QString& m) {
-    RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!") + m);
+    RespostaErro r = uma(QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: ") + m);
     r.reconectar = true;
     return r;
 }
@@ -173,6 +174,32 @@ bool temCodigo(const EntradaErro& e, std::intptr_t codigo) {
     return std::find(e.codigos.begin(), e.codigos.end(), codigo) != e.codigos.end();
 }
 
+// A refused login names the settings the user and the password were actually taken from.
+QString loginRecusado() {
+    const OrigemCredenciais o = origemCredenciais();
+    const QString ini = QDir::toNativeSeparators(o.arquivoIni);
+    QString t = QStringLiteral("Usuário ou senha do banco de dados não aceitos.\r");
+    if (o.usuarioPadrao)
+        t += QStringLiteral("Usuário: \"%1\", o padrão (o arquivo \"%2\" não tem a chave Usuario_BD).\r").arg(o.usuario, ini);
+    else
+        t += QStringLiteral("Usuário: \"%1\", da chave Usuario_BD do arquivo \"%2\".\r").arg(o.usuario, ini);
+    switch (o.senha) {
+    case OrigemCredenciais::Senha::Ambiente:
+        t += QStringLiteral("Senha: a da variável de ambiente ORVIK_DB_PASSWORD (enquanto ela estiver definida, a chave "
+                            "Senha_BD do VORK.INI não é usada).");
+        break;
+    case OrigemCredenciais::Senha::Ini:
+        t += QStringLiteral("Senha: a da chave Senha_BD do arquivo \"%1\".").arg(ini);
+        break;
+    case OrigemCredenciais::Senha::Nenhuma:
+        t += QStringLiteral("Senha: nenhuma foi informada; defina a variável de ambiente ORVIK_DB_PASSWORD ou a chave "
+                            "Senha_BD do arquivo \"%1\".")
+                 .arg(ini);
+        break;
+    }
+    return t;
+}
+
 // Engine errors a user meets at once, said in Portuguese with what to do; the engine's own
 // text follows as the detail. Nothing for the other codes.
 std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
@@ -202,10 +229,7 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
                        detalhe,
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }
-    if (temCodigo(e, kLogin))
-        return uma(*textoErroIB(kLogin, QStringLiteral(".\rUsuário ou senha do banco de dados não aceitos: verifique "
-                                                      "Usuario_BD e Senha_BD no arquivo VORK.INI.") +
-                                            detalhe));
+    if (temCodigo(e, kLogin)) return uma(*textoErroIB(kLogin, QStringLiteral(".\r") + loginRecusado() + detalhe));
     if (temCodigo(e, kTranslit))
         return uma(QStringLiteral("O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras "
                                   "de outros alfabetos).\rRetire ou troque esses caracteres e tente novamente.") +
@@ -232,6 +256,11 @@ QString conversaoEmPortugues(const QString& m) {
         return r;
     }
     return m;
+}
+
+std::function<bool(const std::exception&)>& reconheceErroArquivo() {
+    static std::function<bool(const std::exception&)> f;
+    return f;
 }
 
 std::function<void()>& reconexao() {
@@ -341,6 +370,8 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         r.registrar = true;
         return r;
     }
+    case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
+    case TipoErro::Arquivo: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Arquivo"));
     case TipoErro::Banco:
         // The engine's codes name what the texts of a server may word differently.
         if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
@@ -364,6 +395,10 @@ EntradaErro entradaDe(const std::exception& e) {
         in.tipo = TipoErro::Conversao;
     } else if (dynamic_cast<const AccessViolation*>(&e)) {
         in.tipo = TipoErro::Memoria;
+    } else if (dynamic_cast<const ErroConfiguracao*>(&e)) {
+        in.tipo = TipoErro::Configuracao;
+    } else if (reconheceErroArquivo() && reconheceErroArquivo()(e)) {
+        in.tipo = TipoErro::Arquivo;
     }
     return in;
 }
@@ -413,6 +448,10 @@ bool executaProtegido(const std::function<void()>& fn) {
         trataExcecao(std::current_exception());
         return false;
     }
+}
+
+void setReconheceErroArquivo(std::function<bool(const std::exception&)> reconhece) {
+    reconheceErroArquivo() = std::move(reconhece);
 }
 
 void setReconexao(std::function<void()> reconecta) { reconexao() = std::move(reconecta); }

@@ -24,6 +24,8 @@ enum class TipoErro {
     DataSet,        // db::DataSetError: the datasets' own errors
     Conversao,      // db::ConversionError: a date or number text that does not convert
     Memoria,        // AccessViolation
+    Configuracao,   // ErroConfiguracao: a setting of VORK.INI the program cannot work with
+    Arquivo,        // a file that could not be created, written or read (see setReconheceErroArquivo)
     Outro           // anything else
 };
 
@@ -46,7 +48,8 @@ struct RespostaErro {
     bool registrar = false;          // also write the error to the standard error output
 };
 
-// What the handler does for an error; no side effects.
+// What the handler does for an error; no side effects (a refused login reads the settings to
+// name the source of the user and password).
 RespostaErro classificaErro(const EntradaErro& entrada);
 // The kind and message of an exception.
 EntradaErro entradaDe(const std::exception& e);
@@ -77,6 +80,11 @@ void setManipuladorExcecao(ManipuladorExcecao h);
 void trataExcecao(std::exception_ptr e);
 // Runs fn; an exception that leaves it goes to trataExcecao. False when one did.
 bool executaProtegido(const std::function<void()>& fn);
+
+// Tells the exceptions of the layers above that report a file that could not be created,
+// written or read (the XML writer's, the packing's); the program sets it at start-up. Those
+// are shown as errors. Empty = none.
+void setReconheceErroArquivo(std::function<bool(const std::exception&)> reconhece);
 
 // Reconnection of the company database after a lost connection (set by the main data module).
 void setReconexao(std::function<void()> reconecta);

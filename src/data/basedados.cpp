@@ -5,13 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <optional>
 #include <stdexcept>
 
 #include "checks/verificacoescadastro.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "data/appexception.h"
+#include "data/caminhos.h"
+#include "data/configuracao.h"
+#include "data/empresaprincipal.h"
 #include "data/inifile.h"
+#include "data/statusconexao.h"
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "db/pacote.h"
@@ -61,19 +66,24 @@ public:
         case TipoMensagem::Aviso: Funcoes::uniShowMessage(texto, TMsgDlgType::mtWarning, ui::Ok); break;
         case TipoMensagem::Erro: Funcoes::uniShowMessage(texto, TMsgDlgType::mtError, ui::Ok); break;
         case TipoMensagem::Informacao:
+        case TipoMensagem::Simples:  // the plain box tells, as a notice does
             Funcoes::uniShowMessage(texto, TMsgDlgType::mtInformation, ui::Ok);
             break;
         case TipoMensagem::Confirmacao:
             Funcoes::uniShowMessage(texto, TMsgDlgType::mtConfirmation, ui::Ok);
             break;
         case TipoMensagem::Personalizada: Funcoes::uniShowMessage(texto, TMsgDlgType::mtCustom, ui::Ok); break;
-        case TipoMensagem::Simples:
-            ui::showMessage(ui::MessageRequest{texto, QCoreApplication::applicationName(), ui::Icon::None,
-                                               ui::Ok, nullptr});
-            break;
         }
     }
 };
+
+// A folder named "VORK.INI" (any case) where the settings file should be.
+bool pastaNoLugarDoVorkIni(const QString& pasta) {
+    const QStringList pastas = QDir(pasta).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& p : pastas)
+        if (p.compare(QLatin1String("VORK.INI"), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
 
 bool& encerramento() {
     static bool pedido = false;
@@ -175,6 +185,9 @@ void TDM::DataModuleCreate() {
     CadCli = std::make_unique<TCadCli>(Conexao, -1);
     setCadCliPrincipal(CadCli.get());
     abreCliente();
+    // Every rule of the state and year hangs on the company's year: a value that is not one is
+    // said here, naming where it is kept.
+    if (!qrCliente.isEmpty()) anoDaEmpresa(qrCliente.value("MEXER").toQString());
     criaPCASP();
 }
 
@@ -188,6 +201,13 @@ void TDM::DataModuleDestroy() {
 
 void TDM::ConexaoBeforeConnect(db::Connection& c) {
     const QString pasta = camIniUsuario(QStringLiteral("VORK.INI"), false);
+    if (pastaNoLugarDoVorkIni(pasta))
+        throw ErroConfiguracao(
+            QStringLiteral("Na pasta \"%1\" há uma pasta chamada \"VORK.INI\" no lugar do arquivo de configuração.\r"
+                           "Remova ou renomeie essa pasta, copie para lá o VORK.INI da instalação (com o ano e a pasta "
+                           "dos dados) e abra o programa novamente.")
+                .arg(QDir::toNativeSeparators(pasta))
+                .toStdString());
     // Without its settings the program would look for the database in a folder of defaults:
     // the user is told which file is missing and where it was looked for.
     if (!existeSemCaixa(pasta, QStringLiteral("VORK.INI")))
@@ -197,8 +217,7 @@ void TDM::ConexaoBeforeConnect(db::Connection& c) {
                             "programa novamente.")
                  .arg(QDir::toNativeSeparators(pasta)))
                 .toStdString());
-    const IniFile ini(arquivoSemCaixa(pasta, QStringLiteral("VORK.INI")));
-    const QString ano = ini.readString(QStringLiteral("VORK"), QStringLiteral("ANO")).left(4);
+    const QString ano = anoConfigurado().left(4);
     const QString banco = CaminhoDB(QStringLiteral("B")) + QStringLiteral("VORK") + ano + QStringLiteral(".FDB");
     db::ConnectionParams p = parametrosConexao(banco);
     p.serverCharSet.clear();
@@ -259,15 +278,17 @@ void TDM::criaPCASP() {
 }
 
 void TDM::IniciaTransacao() {
-    if (!Conexao.inTransaction()) Conexao.startTransaction();
+    if (!Conexao.inTransaction()) td_ = std::make_unique<db::Transacao>(Conexao);
 }
 
 void TDM::ConfirmaTransacao() {
-    if (Conexao.inTransaction()) Conexao.commit();
+    if (td_) td_->commit();
+    td_.reset();
 }
 
 void TDM::DesfazTransacao() {
-    if (Conexao.inTransaction()) Conexao.rollback();
+    if (td_) td_->rollback();
+    td_.reset();
 }
 
 bool TDM::TransacaoAtiva() const { return Conexao.inTransaction(); }
@@ -366,7 +387,7 @@ void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
         arquivo.close();
 
         // Any failure of the store leaves nothing behind and the file where it is, to be imported again.
-        bool aplicando = false;
+        std::optional<db::Transacao> transacao;
         try {
             cdsXML_DB.close();
             cdsXML_DB.setParam("NOME", db::Value(N));
@@ -379,17 +400,16 @@ void TDM::LOAD_XML_DB(db::DataSet& CDS, const QString& ARQUIVO) {
             }
             cdsXML_DB.setValue("ARQUIVO", db::Value(db::Bytes{conteudo.toStdString()}));
             cdsXML_DB.post();
-            IniciaTransacao();
-            aplicando = true;
+            transacao.emplace(Conexao);
             if (cdsXML_DB.applyUpdates(-1) > 0) throw std::runtime_error(cdsXML_DB.applyErrors().front().message);
         } catch (const std::exception& e) {
-            if (aplicando) DesfazTransacao();
+            if (transacao) transacao->rollback();
             cdsXML_DB.close();
             throw std::runtime_error((QStringLiteral("O arquivo \"%1\" não foi guardado no banco de dados: ").arg(N) +
                                       QString::fromUtf8(e.what()))
                                          .toStdString());
         }
-        ConfirmaTransacao();
+        transacao->commit();
         cdsXML_DB.close();
         const QString novo = info.absolutePath() + QLatin1Char('/') + QStringLiteral("_IMPORTADO_") + info.fileName();
         if (!QFile::rename(ARQUIVO, novo))

@@ -8,6 +8,7 @@
 #include "data/cadcli.h"
 #include "db/connection.h"
 #include "db/dataset.h"
+#include "db/transacao.h"
 
 class QObject;
 
@@ -126,6 +127,7 @@ private:
     void DataModuleCreate();
     void DataModuleDestroy();
     std::unique_ptr<checks::TVerificacoesCadastro> cVCad;
+    std::unique_ptr<db::Transacao> td_;  // the explicit transaction of IniciaTransacao
     bool iniciando_ = true;
     bool encerrar_ = false;
     bool semServidor_ = false;

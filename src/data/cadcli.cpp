@@ -3,7 +3,7 @@
 #include <QDate>
 #include <stdexcept>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
 #include "db/inteiro.h"
@@ -34,6 +34,19 @@ QString campoNaoEncontrado(const QString& campo) {
 }
 
 }  // namespace
+
+int anoDaEmpresa(const QString& mexer) {
+    const QString ano = mexer.trimmed();
+    bool valido = ano.size() == 4;
+    for (QChar ch : ano) valido = valido && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (!valido)
+        throw ErroConfiguracao(QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um "
+                                              "ano: \"%1\".\rCorrija o exercício no cadastro da empresa (quatro dígitos, "
+                                              "por exemplo 2022) e abra o programa novamente.")
+                                   .arg(mexer)
+                                   .toStdString());
+    return ano.toInt();
+}
 
 TCadCli::TCadCli(db::Connection& conexao, int db)
     : FQuery(std::make_unique<db::Query>(conexao)), FConexao(conexao), FEstruturaDB(false), FDB(db) {

@@ -10,6 +10,10 @@
 
 namespace data {
 
+// The fiscal year kept in the company row (CADCLI.MEXER, four characters) as a number. Any
+// other value raises ErroConfiguracao naming the table, the column and the value.
+int anoDaEmpresa(const QString& mexer);
+
 class TCadCli {
 public:
     // `db` is the database number; negative = none (the filter is then always empty).

@@ -1,64 +1,13 @@
 #pragma once
-// Installation settings ("VORK.INI", section "VORK"), path resolution of the databases
-// and working folders, the database probe and the database error texts.
-#include <QChar>
+// The database error texts of the changes the database refused while applying.
 #include <QString>
-#include <functional>
 
-#include "db/connection.h"
 #include "db/dataset.h"
+// Callers that read the settings and paths through this header.
+#include "data/caminhos.h"
+#include "data/configuracao.h"
 
 namespace data {
-
-class TCadCli;
-
-// Where and how the program runs. Filled from the running executable by default;
-// tests (and tools) put their own in place with setInstalacao.
-struct Instalacao {
-    QString pastaPrograma;                      // folder of the executable, ending with separadorLocal
-    QString nomeExecutavel;                     // file name without extension
-    QChar separadorLocal = QLatin1Char('/');    // separator of paths on this machine
-    QString dominioInterno;                     // in-house USERDOMAIN that adds a folder level; empty = never
-    std::function<QString(const QString&)> ambiente;  // environment lookup; empty = the process environment
-};
-
-const Instalacao& instalacao();
-void setInstalacao(Instalacao inst);
-// The installation of the running executable.
-Instalacao instalacaoPadrao();
-
-// Value of an environment variable; empty text when it is not set or empty.
-QString GetEnvVarValue(const QString& name);
-
-// Installs the application exception handler, unless the executable is "brelun_servidor".
-void instalaTratamentoErros();
-
-// Folder (ending with a separator) from which the settings file `fileName` is read: the program
-// folder, or the per-user copy when TERMINAL_SERVICES is "S". Also installs the application
-// exception handler, unless the executable is "brelun_servidor".
-QString camIniUsuario(const QString& fileName, bool forcaCopia = false);
-
-// Full path of the installation's "VORK.INI" (in the folder of camIniUsuario).
-QString caminhoVorkIni();
-
-// Database path ("host:path" on a server) or folder for a location code; some codes create
-// the folder. Throws std::runtime_error "Não é possível criar o diretório: ..." when that fails,
-// db::ConversionError when a year or a code's number is not an integer.
-QString CaminhoDB(const QString& codigo);
-
-// Connection parameters of the installation for a database path: the database user
-// (setting "Usuario_BD", default "FWKFSPT4") and password (setting "Senha_BD", or the
-// environment variable ORVIK_DB_PASSWORD), role "RoleName", dialect 3.
-db::ConnectionParams parametrosConexao(const QString& database);
-
-// True when a connection to `fileName` in the folder of the code (its first "D" read as "B") opens.
-bool StatusConexao(const QString& fileName, const QString& codigo);
-
-// The company context that FiltraDB below consults (set by the main data module).
-void setCadCliPrincipal(TCadCli* cadCli);
-TCadCli* cadCliPrincipal();
-// The database-number condition of the main company context; empty when there is none.
-QString FiltraDB(const QString& alias, const QString& tpFiltro);
 
 // Shows the messages for the text of a database error met while applying changes.
 // True when a message was shown.
@@ -68,8 +17,5 @@ bool Tratar_Erro(const QString& texto);
 // deleted by another user, a row another user still holds (the wait gave up), or else the
 // texts of Tratar_Erro. True when a message was shown.
 bool trataFalhaGravacao(const db::ApplyError& falha);
-
-// Upper case of the letters a..z only; accented letters stay as they are.
-QString maiusculasAscii(const QString& s);
 
 }  // namespace data

@@ -4,6 +4,7 @@
 
 #include "db/query.h"
 #include "db/sqltext.h"
+#include "db/transacao.h"
 
 namespace db {
 using sqltext::sameName;
@@ -706,8 +707,8 @@ int DataSet::applyUpdates(int maxErrors) {
     if (state_ != DataSetState::Browse) post();
     applyErrors_.clear();
     if (!conn_ || updateTable().empty()) throw DataSetError(name_ + ": Unable to find table name");
-    const bool own = !conn_->inTransaction();
-    if (own) conn_->startTransaction();
+    // Joins the caller's transaction; one of its own is rolled back by any error on the way.
+    Transacao transacao(*conn_);
     int errors = 0;
     std::vector<Refusal> where;
     auto refused = [&](const std::vector<Value>& row, ApplyError err, ApplyError::Kind kind = ApplyError::Kind::Modify,
@@ -720,58 +721,46 @@ int DataSet::applyUpdates(int maxErrors) {
         return maxErrors >= 0 && errors > maxErrors;
     };
     bool stop = false;
-    try {
-        for (auto& d : deleted_) {
-            if (d.pending) continue;
-            ApplyError err;
-            if (applyDelete(d, err)) d.pending = true;
-            else if ((stop = refused(d.orig, err, ApplyError::Kind::Delete,
-                                     {true, static_cast<std::size_t>(&d - deleted_.data())})))
-                break;
-        }
-        for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
-            Row& r = rows_[ri];
-            if (stop) break;
-            if (r.status == Row::Status::Clean) continue;
-            ApplyError err;
-            if (r.pending) {
-                // Edited after its write: write the edit over what that write left.
-                if (!r.editedAfterApply) continue;
-                Row again(r.cur, r.applied, Row::Status::Modified);
-                if (applyRow(again, err)) {
-                    r.applied = r.cur;
-                    r.editedAfterApply = false;
-                } else {
-                    stop = refused(r.cur, err);
-                }
-                continue;
-            }
-            r.beforeApply = r.cur;
-            if (applyRow(r, err)) {
-                r.pending = true;
-                r.applied = r.cur;
-            } else {
-                stop = refused(r.cur, err,
-                               r.status == Row::Status::Inserted ? ApplyError::Kind::Insert : ApplyError::Kind::Modify,
-                               {false, ri});
-            }
-        }
-        if (onApplyError && !applyErrors_.empty()) reconcile(where);
-    } catch (...) {
-        // Never leave our own transaction open behind an error; a rollback that fails on a
-        // dead link must not hide the error that says so.
-        if (own) {
-            try {
-                conn_->rollback();
-            } catch (...) {
-            }
-        }
-        throw;
+    for (auto& d : deleted_) {
+        if (d.pending) continue;
+        ApplyError err;
+        if (applyDelete(d, err)) d.pending = true;
+        else if ((stop = refused(d.orig, err, ApplyError::Kind::Delete,
+                                 {true, static_cast<std::size_t>(&d - deleted_.data())})))
+            break;
     }
-    if (own) {
+    for (std::size_t ri = 0; ri < rows_.size(); ++ri) {
+        Row& r = rows_[ri];
+        if (stop) break;
+        if (r.status == Row::Status::Clean) continue;
+        ApplyError err;
+        if (r.pending) {
+            // Edited after its write: write the edit over what that write left.
+            if (!r.editedAfterApply) continue;
+            Row again(r.cur, r.applied, Row::Status::Modified);
+            if (applyRow(again, err)) {
+                r.applied = r.cur;
+                r.editedAfterApply = false;
+            } else {
+                stop = refused(r.cur, err);
+            }
+            continue;
+        }
+        r.beforeApply = r.cur;
+        if (applyRow(r, err)) {
+            r.pending = true;
+            r.applied = r.cur;
+        } else {
+            stop = refused(r.cur, err,
+                           r.status == Row::Status::Inserted ? ApplyError::Kind::Insert : ApplyError::Kind::Modify,
+                           {false, ri});
+        }
+    }
+    if (onApplyError && !applyErrors_.empty()) reconcile(where);
+    if (transacao.propria()) {
         // Own transaction: keep what was written unless refusals passed the limit.
-        if (maxErrors >= 0 && errors > maxErrors) conn_->rollback();
-        else conn_->commit();
+        if (maxErrors >= 0 && errors > maxErrors) transacao.rollback();
+        else transacao.commit();
     }
     notify(Change::Reset);
     return errors;

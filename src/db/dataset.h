@@ -189,7 +189,6 @@ private:
     EntradaVista viewEntry(int rowIdx) const;
     bool sortsBefore(const EntradaVista& a, const EntradaVista& b) const;
     bool rowVisible(std::size_t r) const;  // runs the filter on that row
-    int compareRows(std::size_t a, std::size_t b) const;
     void setCursor(int pos);
     void notify(Change c);
     void checkRequired() const;

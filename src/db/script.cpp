@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "db/error.h"
 #include "db/sqltext.h"
+#include "db/transacao.h"
 
 namespace db {
 namespace {
@@ -80,27 +82,33 @@ std::vector<std::string> splitScript(std::string_view script) {
 }
 
 void runScript(Connection& conn, std::string_view script) {
+    // The statements up to each COMMIT form one transaction; an error undoes the open one.
+    std::optional<Transacao> transacao;
+    const auto confirma = [&] {
+        if (transacao) transacao->commit();
+        transacao.reset();
+    };
     for (const std::string& stmt : splitScript(script)) {
         std::string u = upper(trim(sqltext::skipLeadingComments(stmt)));
         bool isCommit = u == "COMMIT" || u == "COMMIT WORK";
         if (isCommit) {
-            if (conn.inTransaction()) conn.commit();
+            confirma();
             continue;
         }
-        if (!conn.inTransaction()) conn.startTransaction();
+        if (!transacao) transacao.emplace(conn);
         try {
             conn.execute(stmt);
         } catch (const DbError& e) {
-            conn.rollback();
+            transacao->rollback();
             throw DbError(std::string(e.what()) + "\nStatement: " + stmt.substr(0, 300), e.codes(), e.sqlCode());
         }
         // DDL is committed at once so the next statement sees it.
         if (u.rfind("CREATE", 0) == 0 || u.rfind("ALTER", 0) == 0 || u.rfind("DROP", 0) == 0 ||
             u.rfind("RECREATE", 0) == 0 || u.rfind("DECLARE", 0) == 0 || u.rfind("GRANT", 0) == 0 ||
             u.rfind("COMMENT", 0) == 0)
-            conn.commit();
+            confirma();
     }
-    if (conn.inTransaction()) conn.commit();
+    confirma();
 }
 
 void runScriptFile(Connection& conn, const std::string& path) {

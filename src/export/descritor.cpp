@@ -94,6 +94,26 @@ Campo campoAto(const QString& elemento, Formato tipo, int tamanho) {
     return c;
 }
 
+Campo campoCodigo(const QString& elemento, Formato tipo, int tamanho, std::string coluna) {
+    Campo c = campo(elemento, tipo, tamanho, std::move(coluna));
+    c.origem = Campo::Origem::Codigo;
+    return c;
+}
+
+std::optional<QString> numeroDoCodigo(const db::Value& codigo) {
+    switch (codigo.type()) {
+    case db::ValueType::Null: return QString();
+    case db::ValueType::Integer: return QString::number(codigo.integer());
+    default: break;
+    }
+    const QString texto = codigo.toQString().trimmed();
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    qsizetype zeros = 0;
+    while (zeros + 1 < texto.size() && texto[zeros] == u'0') ++zeros;
+    return texto.mid(zeros);
+}
+
 CondicaoLinha quandoEm(std::string coluna, QStringList valores) {
     return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
         return valores.contains(l.texto(coluna));
@@ -112,6 +132,13 @@ CondicaoLinha quandoNaoVazio(std::string coluna) {
 
 CondicaoLinha quandoNaoZero(std::string coluna) {
     return [coluna = std::move(coluna)](const Linha& l) { return !numeroZero(l.valor(coluna)); };
+}
+
+CondicaoLinha quandoCodigo(std::string coluna, QStringList numeros) {
+    return [coluna = std::move(coluna), numeros = std::move(numeros)](const Linha& l) {
+        const std::optional<QString> n = numeroDoCodigo(l.valor(coluna));
+        return n && numeros.contains(*n);
+    };
 }
 
 CondicaoLinha quandoAto(QStringList codigos) {

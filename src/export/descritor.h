@@ -35,6 +35,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,19 +69,22 @@ using CondicaoLinha = std::function<bool(const Linha&)>;
 
 // One element of a record: its name, the format passed to Ret and where its value comes from.
 struct Campo {
-    enum class Origem { Seq, Coluna, Tabela, Calculado, Vazio, Ato };
+    // Codigo: the number the column's code stands for ("02" and "2" give "2").
+    enum class Origem { Seq, Coluna, Tabela, Calculado, Vazio, Ato, Codigo };
 
     QString elemento;
     FormatoRet tipo = FormatoRet::T;
     int tamanho = 0;
     Origem origem = Origem::Vazio;
-    std::string coluna;    // source column (Coluna, Tabela)
+    std::string coluna;    // source column (Coluna, Tabela, Codigo)
     int tabela = 0;        // court table whose description is written (Tabela)
     std::function<QString(const Linha&)> calculo;   // value text (Calculado)
     CondicaoLinha condicao;                         // element left out when false
 
     // Same element, written only when the condition holds.
     Campo se(CondicaoLinha cond) const;
+    // Whether the value is read from `coluna`.
+    bool leColuna() const { return origem == Origem::Coluna || origem == Origem::Tabela || origem == Origem::Codigo; }
 };
 
 // "IdNumRegistro": the running record number, N 5.
@@ -93,6 +97,14 @@ Campo campoCalculado(const QString& elemento, Formato tipo, int tamanho, std::fu
 Campo campoVazio(const QString& elemento, Formato tipo, int tamanho);
 // The act code of the pass.
 Campo campoAto(const QString& elemento, Formato tipo, int tamanho);
+// The number the column's code stands for, whatever its zeros on the left: company databases
+// keep codes such as CODTIP as two digits ("02") where the element holds one. A code that is
+// not a number is the row's error, the element written empty.
+Campo campoCodigo(const QString& elemento, Formato tipo, int tamanho, std::string coluna);
+
+// The digits of the number a code stands for ("02", " 2" and "2" give "2", "00" gives "0"),
+// "" for NULL or blanks; nothing when the code is not a number.
+std::optional<QString> numeroDoCodigo(const db::Value& codigo);
 
 // Conditions on the column's text, compared exactly.
 CondicaoLinha quandoEm(std::string coluna, QStringList valores);
@@ -100,6 +112,8 @@ CondicaoLinha quandoFora(std::string coluna, QStringList valores);
 CondicaoLinha quandoNaoVazio(std::string coluna);
 // The column's numeric value is not zero (NULL counts as zero).
 CondicaoLinha quandoNaoZero(std::string coluna);
+// The number the column's code stands for is one of the numbers ("2" holds for "02" too).
+CondicaoLinha quandoCodigo(std::string coluna, QStringList numeros);
 // The pass's act code is one of the codes.
 CondicaoLinha quandoAto(QStringList codigos);
 // Every condition holds.

@@ -224,8 +224,6 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
 
 }  // namespace
 
-QString IifStr(bool Quest, const QString& Var1, const QString& Var2) { return Quest ? Var1 : Var2; }
-
 // ---- writer -----------------------------------------------------------------------------
 
 class EscritorXml::LinhaQuery : public Linha {
@@ -630,6 +628,15 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             }
             break;
         }
+        case Campo::Origem::Codigo: {
+            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            const std::optional<QString> numero = numeroDoCodigo(v);
+            QString motivo;
+            if (!numero) foraDoFormato(registro, c, v.toQString(), QStringLiteral("não é um código numérico"));
+            else if (auto r = retNoTamanho(c.tipo, *numero, c.tamanho, motivo)) valor = std::move(*r);
+            else foraDoFormato(registro, c, v.toQString(), motivo);
+            break;
+        }
         case Campo::Origem::Calculado: {
             const QString calculado = c.calculo(linha);
             QString motivo;
@@ -671,7 +678,7 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
     std::vector<int> indices(registro.campos.size(), -1);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
-        if (c.origem != Campo::Origem::Coluna && c.origem != Campo::Origem::Tabela) continue;
+        if (!c.leColuna()) continue;
         indices[i] = query_->fieldIndex(c.coluna);
         if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
     }

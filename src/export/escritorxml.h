@@ -63,8 +63,6 @@ struct ValorForaDoFormato {
     QString chave;       // the row's key columns ("Licitação 12"), when known
 };
 
-QString IifStr(bool Quest, const QString& Var1, const QString& Var2);
-
 class EscritorXml {
 public:
     explicit EscritorXml(db::Connection* conexao = nullptr, IProgressoGeracao* progresso = nullptr);

@@ -76,7 +76,8 @@ public:
 
 void aviso(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Warning); }
 void erro(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Error); }
-void informa(const QString& texto) { caixa(texto, QStringLiteral("OK"), ui::Icon::Information); }
+// Validations and failures keep the windows' caption "OK"; a notice says what it is.
+void informa(const QString& texto) { caixa(texto, QStringLiteral("Informação"), ui::Icon::Information); }
 void atencao(const QString& texto) { caixa(texto, QStringLiteral("Atenção"), ui::Icon::Warning); }
 
 bool confirma(const QString& texto) {

@@ -22,7 +22,7 @@ namespace forms {
 // Message boxes of the windows (no owner window).
 void aviso(const QString& texto);                 // warning, caption "OK"
 void erro(const QString& texto);                  // error, caption "OK"
-void informa(const QString& texto);               // information, caption "OK"
+void informa(const QString& texto);               // information, caption "Informação"
 void atencao(const QString& texto);               // warning, caption "Atenção"
 bool confirma(const QString& texto);              // Yes / No question
 

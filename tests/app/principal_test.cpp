@@ -14,6 +14,9 @@
 #include "app/inicio.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "data/appexception.h"
+#include "export/escritorxml.h"
+#include "export/zip.h"
 #include "filho.h"
 
 using app::TfrmPrincipalES;
@@ -288,6 +291,42 @@ TEST(Principal, ProgramWindowsAreRegistered) {
     EXPECT_FALSE(dialogo->property(app::kPropriedadeOcupado).toBool());
     QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
+}
+
+// With a company year that is not a number no generation can run: the dialog is not opened and
+// the user is told where the year is kept.
+TEST(Principal, CompanyYearThatIsNotANumberKeepsTheGenerationDialogClosed) {
+    AmbienteDM amb;
+    amb.conectaEmpresa()->execute("UPDATE CADCLI SET MEXER = 'ABCD'");
+    Fabricas fab;
+    app::registraJanelas();
+    ui::MessageRecorder rec;
+    auto w = abre();
+    rec.clear();
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(
+        "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\"."))
+        << rec.last().text.toStdString();
+}
+
+// The run's file failures reach the handler as errors.
+TEST(Principal, FilesOfTheRunThatCouldNotBeWrittenAreErrors) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = abre();
+    rec.clear();
+    data::AppException(cidades::ErroArquivo("Não foi possível gravar o arquivo \"/saida/Licitacao.xml\": não há espaço "
+                                            "livre no disco"));
+    data::AppException(cidades::ErroCompactacao("Não foi possível gerar o arquivo compactado \"/saida/ORVIK.zip\""));
+    ASSERT_EQ(rec.count(), 2u);
+    for (const ui::MessageRequest& m : rec.requests()) {
+        EXPECT_EQ(m.icon, ui::Icon::Error);
+        EXPECT_EQ(m.caption, "Erro de Arquivo");
+    }
+    EXPECT_TRUE(rec.requests()[0].text.startsWith("Não foi possível gravar o arquivo"));
 }
 
 TEST(Principal, ServerNotListeningAtStartUpGivesOneMessage) {

@@ -1,4 +1,5 @@
 #include "components/apputils.h"
+#include "components/ui/apputils.h"
 #include "components/ui/blockui.h"
 
 #include <QApplication>
@@ -34,7 +35,7 @@ TEST(AppUtils, AppPathAndOwner) {
     const QString path = TAppUtils::GetAppPath();
     EXPECT_TRUE(path.endsWith(QDir::separator()));
     EXPECT_EQ(QDir(path).canonicalPath(), QDir::current().canonicalPath());
-    EXPECT_EQ(TAppUtils::GetOwner(), qApp);
+    EXPECT_EQ(ui::TAppUtils::GetOwner(), qApp);
 }
 
 TEST(AppUtils, FindFormByName) {
@@ -44,9 +45,9 @@ TEST(AppUtils, FindFormByName) {
     auto* child = new QWidget;
     child->setObjectName("FrmGeraCidades");
     mdi->addSubWindow(child);
-    EXPECT_EQ(TAppUtils::FindFormByName("FRMPRINCIPALES"), &main);
-    EXPECT_EQ(TAppUtils::FindFormByName("frmgeracidades"), child);
-    EXPECT_EQ(TAppUtils::FindFormByName("nenhum"), nullptr);
+    EXPECT_EQ(ui::TAppUtils::FindFormByName("FRMPRINCIPALES"), &main);
+    EXPECT_EQ(ui::TAppUtils::FindFormByName("frmgeracidades"), child);
+    EXPECT_EQ(ui::TAppUtils::FindFormByName("nenhum"), nullptr);
 }
 
 TEST(BlockUI, CoversAControlAndCallsBack) {

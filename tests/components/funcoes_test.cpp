@@ -136,6 +136,8 @@ TEST(Funcoes, UniMensagemShowsTheStandardDialog) {
         {TMsgDlgType::mtError, ui::Icon::Error, "Erro"},
         {TMsgDlgType::mtInformation, ui::Icon::Information, QString::fromUtf8("Informação")},
         {TMsgDlgType::mtConfirmation, ui::Icon::Question, QString::fromUtf8("Confirmação")},
+        // A box of no kind says it is a message, never the executable's name.
+        {TMsgDlgType::mtCustom, ui::Icon::None, "Mensagem"},
     };
     for (const auto& c : cases) {
         rec.clear();

@@ -6,7 +6,18 @@
 #include <QDir>
 #include <QTimer>
 #include <QApplication>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QAbstractProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 TEST(MessageBox, DisplayTextTurnsCarriageReturnsIntoLineBreaks) {
     EXPECT_EQ(ui::displayText("a\rb"), "a\nb");
@@ -85,4 +96,40 @@ TEST(MessageBox, ButtonsAndFileDialogsSpeakPortuguese) {
         EXPECT_EQ(d->labelText(QFileDialog::Reject), "Cancelar");
         EXPECT_EQ(d->directory().absolutePath(), QDir(QDir::tempPath()).absolutePath());
     }
+}
+
+// The file list of the pickers speaks Portuguese whatever the machine's locale (the tests run
+// under C): folder type, sizes and dates.
+TEST(MessageBox, FileListOfThePickersInPortuguese) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Remessa março"));
+    const QString arquivo = dir.filePath("Balancete.pdf");
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(123456, 'x'));
+    }
+    const QDateTime quando(QDate(2022, 3, 15), QTime(14, 30));
+    for (const QString& p : {dir.filePath("Remessa março"), arquivo}) {
+        const timespec t[2] = {{quando.toSecsSinceEpoch(), 0}, {quando.toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), t, 0), 0);
+    }
+    const auto d = ui::criaDialogoArquivo({ui::TipoDialogoArquivo::Abrir, "Abrir", dir.path(), "Todos (*)"});
+    d->show();
+    // What the dialog's detail view shows.
+    auto* vista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* fs = d->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(vista && fs);
+    auto texto = [&](const QString& caminho, int coluna) {
+        QModelIndex i = fs->index(caminho, coluna);
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(vista->model())) i = proxy->mapFromSource(i);
+        return vista->model()->data(i).toString();
+    };
+    const QString pasta = dir.filePath("Remessa março");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !texto(pasta, 2).isEmpty() && !texto(arquivo, 1).isEmpty(); }, 5000));
+    EXPECT_EQ(texto(pasta, 2), "Pasta");
+    EXPECT_EQ(texto(pasta, 3), "15/03/2022 14:30");
+    EXPECT_EQ(texto(arquivo, 1), "120,6 kB");
+    EXPECT_EQ(texto(arquivo, 3), "15/03/2022 14:30");
+    d->close();
 }

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/connection.h"
 #include "dbfixture.h"
 #include "servidorteste.h"

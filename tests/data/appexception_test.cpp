@@ -55,7 +55,7 @@ TEST(ClassificaErro, TableOfCases) {
         {TipoErro::DataSet, "-1 is not a valid value for field 'Desconto'. The allowed range is 1 to 3", Icon::Information, kAtencao,
          "O Valor Informado de: <-1%> é Inválido!!  O Valor do Campo  <Desconto>  deve estar entre  <1>  e  <3%>"},
         {TipoErro::DataSet, "Unable to complete network request", Icon::Information, kAtencao,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request", false, true},
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Unable to complete network request", false, true},
         {TipoErro::DataSet, "Alguma outra coisa", Icon::Information, kAtencao, "Alguma outra coisa"},
         {TipoErro::Conversao, "'abc' is not a valid integer value", Icon::Information, kAtencao,
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
@@ -64,11 +64,6 @@ TEST(ClassificaErro, TableOfCases) {
          "Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro "
          "Ocorreu:'31/02/2022' não é uma data válida"},
         // Engine errors a user meets at once: Portuguese, what to do, the engine's text as detail.
-        {TipoErro::Banco, "Your user name and password are not defined. Ask your database administrator to set up a "
-                          "Firebird login.", Icon::Information, kAtencao,
-         "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador.\rUsuário ou senha do banco de "
-         "dados não aceitos: verifique Usuario_BD e Senha_BD no arquivo VORK.INI.\r\rDetalhe: Your user name", true, false,
-         {335544472}},
         {TipoErro::Banco, "I/O error during \"lock\" operation for file \"/d/ARQ2022/VORK2022.FDB\"\n-Database already opened "
                           "with engine instance, incompatible with current", Icon::Error, "Erro na Base de Dados",
          "O banco de dados \"/d/ARQ2022/VORK2022.FDB\" já está aberto por outra cópia do programa.\r", true, false,
@@ -92,7 +87,11 @@ TEST(ClassificaErro, TableOfCases) {
          "O Campo \"A.NOME\" não foi encontrado na tabela !! \r" + estruturaFim +
              "através do módulo \"atualizador automático via internet\" ou pelo site."},
         {TipoErro::Banco, "Unable to complete network request to host \"srv\".", Icon::Information, kAtencao,
-         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".", false, true},
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Unable to complete network request to host \"srv\".",
+         false, true},
+        {TipoErro::Banco, "Error reading data from the connection.", Icon::Information, kAtencao,
+         "FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\rDetalhe: Error reading data from the connection.", false, true,
+         {335544726}},
         {TipoErro::Banco, "deadlock\n-update conflicts with concurrent update", Icon::Information, kAtencao,
          "O seguinte erro ocorreu...\rErro:deadlock\n-update conflicts with concurrent update"},
         {TipoErro::Outro, "Necessário informar o DB", Icon::Information, kAtencao,
@@ -114,6 +113,45 @@ TEST(ClassificaErro, TableOfCases) {
     EXPECT_TRUE(data::classificaErro(EntradaErro{TipoErro::DataSet, "", {}}).caixas.empty());
 }
 
+// A refused login names where the user and the password were taken from, never the password.
+TEST(ClassificaErro, RefusedLoginNamesTheSourceOfThePassword) {
+    InstalacaoTeste inst;
+    const QString ini = inst.programa() + "VORK.INI";
+    const EntradaErro login{TipoErro::Banco,
+                            "Your user name and password are not defined. Ask your database administrator to set up "
+                            "a Firebird login.",
+                            {335544472}};
+    struct Caso {
+        QByteArray conteudo;
+        QString ambiente;  // ORVIK_DB_PASSWORD
+        QString usuario, senha;
+    } casos[] = {
+        {"[VORK]\r\nUsuario_BD=CONTAB\r\nSenha_BD=segredo\r\n", "",
+         "Usuário: \"CONTAB\", da chave Usuario_BD do arquivo \"" + ini + "\".",
+         "Senha: a da chave Senha_BD do arquivo \"" + ini + "\"."},
+        {"[VORK]\r\nUsuario_BD=CONTAB\r\nSenha_BD=segredo\r\n", "outrasenha",
+         "Usuário: \"CONTAB\", da chave Usuario_BD do arquivo \"" + ini + "\".",
+         "Senha: a da variável de ambiente ORVIK_DB_PASSWORD (enquanto ela estiver definida, a chave Senha_BD do "
+         "VORK.INI não é usada)."},
+        {"[VORK]\r\nAno=2022\r\n", "",
+         "Usuário: \"FWKFSPT4\", o padrão (o arquivo \"" + ini + "\" não tem a chave Usuario_BD).",
+         "Senha: nenhuma foi informada; defina a variável de ambiente ORVIK_DB_PASSWORD ou a chave Senha_BD do "
+         "arquivo \"" + ini + "\"."},
+    };
+    for (const Caso& c : casos) {
+        inst.ini(c.conteudo);
+        inst.env["ORVIK_DB_PASSWORD"] = c.ambiente;
+        const data::RespostaErro r = data::classificaErro(login);
+        ASSERT_EQ(r.caixas.size(), 1u);
+        const QString& t = r.caixas.front().text;
+        EXPECT_EQ(t, "Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador.\r"
+                     "Usuário ou senha do banco de dados não aceitos.\r" +
+                         c.usuario + "\r" + c.senha + "\r\rDetalhe: " + login.mensagem);
+        EXPECT_FALSE(t.contains("segredo") || t.contains("outrasenha")) << t.toStdString();
+        EXPECT_FALSE(r.reconectar);
+    }
+}
+
 TEST(ClassificaErro, EngineCodeTable) {
     struct CasoIB {
         std::intptr_t codigo;
@@ -130,6 +168,24 @@ TEST(ClassificaErro, EngineCodeTable) {
     for (const CasoIB& c : casos)
         EXPECT_EQ(data::textoErroIB(c.codigo, "MSG", "Suporte 0800").value_or("-"), QString::fromUtf8(c.texto)) << c.codigo;
     EXPECT_FALSE(data::textoErroIB(335544000, "MSG").has_value());
+}
+
+namespace {
+struct FalhaGravacaoTeste : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+}  // namespace
+
+// A file that could not be written is an error box that says so, not a notice.
+TEST(ClassificaErro, FileFailuresOfTheLayersAboveAreErrors) {
+    const FalhaGravacaoTeste falha("Não foi possível gravar o arquivo \"/saida/Licitacao.xml\": não há espaço livre no disco");
+    EXPECT_EQ(data::entradaDe(falha).tipo, TipoErro::Outro);
+    data::setReconheceErroArquivo([](const std::exception& e) { return dynamic_cast<const FalhaGravacaoTeste*>(&e); });
+    const data::RespostaErro r = data::classificaErro(data::entradaDe(falha));
+    data::setReconheceErroArquivo({});
+    ASSERT_EQ(r.caixas.size(), 1u);
+    EXPECT_EQ(r.caixas[0], (CaixaErro{"Erro de Arquivo", Icon::Error, QString::fromUtf8(falha.what())}));
+    EXPECT_EQ(data::entradaDe(std::runtime_error("x")).tipo, TipoErro::Outro);
 }
 
 TEST(ClassificaErro, KindOfException) {

@@ -5,6 +5,8 @@
 
 #include "ambiente_dm.h"
 #include "data/appexception.h"
+#include "data/caminhos.h"
+#include "data/empresaprincipal.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "db/query.h"
@@ -70,6 +72,62 @@ TEST(TDM, MissingSettingsFileIsNamedWithTheFolderItWasLookedFor) {
     EXPECT_FALSE(dm.Conexao.connected());
 }
 
+// A setting the program cannot work with is said in Portuguese, naming the file, the key and the
+// value; nothing is looked for in a folder built from it.
+TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
+    const QString usuarioLongo = QStringLiteral("CONTABILIDADE_PREFEITURA_MUNICIPAL_DE_VILA_VELHA");
+    struct Caso {
+        QString ano, usuario;
+        bool pasta;       // a folder named VORK.INI instead of the file
+        QString espera;   // in the message, after the file's path
+    } casos[] = {
+        {"99999999999999999999", "", false, "\" não é válido: \"99999999999999999999\"."},
+        {"", "", false, "\" não informa o ano (chave ANO)."},
+        {"2022", usuarioLongo, false,
+         "\") tem 48 caracteres; o Firebird aceita no máximo 31: \"" + usuarioLongo + "\"."},
+        {"2022", "", true, "\" há uma pasta chamada \"VORK.INI\" no lugar do arquivo de configuração."},
+    };
+    for (const Caso& c : casos) {
+        AmbienteDM amb;
+        const QString ini = amb.programa() + "VORK.INI";
+        QFile::remove(ini);
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(ini));
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(("[VORK]\r\nANO=" + c.ano + "\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + amb.base() +
+                     "\r\n" + (c.usuario.isEmpty() ? QString() : "Usuario_BD=" + c.usuario + "\r\n"))
+                        .toUtf8());
+        }
+        ui::MessageRecorder rec;
+        TDM dm;
+        ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+        const ui::MessageRequest& m = rec.last();
+        EXPECT_TRUE(m.text.contains((c.pasta ? amb.programa() : ini) + c.espera)) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains("não encontrado")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains("ARQ9999")) << m.text.toStdString();
+        EXPECT_EQ(m.caption, "Erro de Configuração");
+        EXPECT_EQ(m.icon, ui::Icon::Error);
+        EXPECT_FALSE(dm.Conexao.connected());
+    }
+}
+
+TEST(TDM, CompanyYearThatIsNotANumberNamesTheTableTheColumnAndTheValue) {
+    AmbienteDM amb;
+    amb.conectaEmpresa()->execute("UPDATE CADCLI SET MEXER = 'ABCD'");
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+    EXPECT_TRUE(rec.last().text.startsWith(
+        "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\".\r"))
+        << rec.last().text.toStdString();
+    EXPECT_EQ(rec.last().icon, ui::Icon::Error);
+    EXPECT_FALSE(dm.PCASP_OBJ);
+    EXPECT_EQ(data::anoDaEmpresa(" 2022"), 2022);
+    for (const char* ruim : {"", "22", "20221", "2O22", "-202"}) EXPECT_THROW(data::anoDaEmpresa(ruim), data::ErroConfiguracao);
+}
+
 TEST(TDM, YearTakesTheFirstFourCharacters) {
     AmbienteDM::Opcoes op;
     op.ano = QStringLiteral("20221");
@@ -108,8 +166,8 @@ TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
     testdb::TempDatabase empresa(testdb::Kind::CompanyDemo, "VORK2022.FDB");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(empresa.path()), amb.empresaFdb()));
     data::AppException(db::DbError("Unable to complete network request to host \"srv\".", {335544721}, -902));
-    EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!"
-                                              "Unable to complete network request to host \"srv\"."));
+    EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\r"
+                                              "Detalhe: Unable to complete network request to host \"srv\"."));
     EXPECT_TRUE(dm.Conexao.connected());
 }
 

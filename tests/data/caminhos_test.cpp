@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "data/appexception.h"
+#include "data/caminhos.h"
+#include "data/configuracao.h"
 #include "data/inifile.h"
-#include "data/trataerros.h"
+#include "data/statusconexao.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "instalacao_teste.h"
@@ -101,6 +103,13 @@ TEST(CaminhoDB, YearArithmeticNeedsIntegers) {
     inst.ini("[VORK]\nAno=20x2\nCaminho_Base_Dados=/d/\n");
     EXPECT_EQ(CaminhoDB("B"), "/d/ARQ20x2/");  // only appends the text
     EXPECT_THROW(CaminhoDB("BA"), db::ConversionError);
+    try {
+        CaminhoDB("DA");
+        ADD_FAILURE() << "um ano que não é número deveria ser recusado";
+    } catch (const db::ConversionError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "O ano (chave ANO) do arquivo de configuração \"" + inst.programa() +
+                                                   "VORK.INI\" não é um número: \"20x2\"");
+    }
     inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=/d/\n");
     EXPECT_THROW(CaminhoDB("BAX"), db::ConversionError);
 }

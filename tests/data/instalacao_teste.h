@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -138,4 +138,6 @@ TEST(ErroServidor, SenhaErradaDaUmaMensagemEmPortuguesSemMostrarASenha) {
     EXPECT_TRUE(rec.last().text.startsWith(
         QStringLiteral("Você não tem Acesso ao Banco de Dados. Erro de Acesso, contate o Administrador")));
     EXPECT_FALSE(rec.last().text.contains(QStringLiteral("senha-errada-321")));
+    EXPECT_TRUE(rec.last().text.contains(QStringLiteral("Senha: a da variável de ambiente ORVIK_DB_PASSWORD")))
+        << rec.last().text.toStdString();
 }

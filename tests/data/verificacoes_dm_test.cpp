@@ -79,6 +79,26 @@ TEST(TDMVerificacoes, CreatedOnceOverTheModulesDatabases) {
     v.cdsAux().append();
     EXPECT_EQ(v.cdsAux().value("DB"), Value(dm.CadCli->GetDB()));
     v.cdsAux().cancel();
+
+    // The checks' messages as boxes whose caption and icon say what they are.
+    const struct {
+        checks::TipoMensagem tipo;
+        ui::Icon icone;
+        QString caption;
+    } caixas[] = {
+        {checks::TipoMensagem::Aviso, ui::Icon::Warning, "Aviso"},
+        {checks::TipoMensagem::Erro, ui::Icon::Error, "Erro"},
+        {checks::TipoMensagem::Informacao, ui::Icon::Information, "Informação"},
+        {checks::TipoMensagem::Simples, ui::Icon::Information, "Informação"},
+        {checks::TipoMensagem::Personalizada, ui::Icon::None, "Mensagem"},
+    };
+    for (const auto& c : caixas) {
+        rec.clear();
+        v.mensagens().mostra("Fonte 1500 sem descrição", c.tipo);
+        ASSERT_EQ(rec.count(), 1u);
+        EXPECT_EQ(rec.last().icon, c.icone);
+        EXPECT_EQ(rec.last().caption, c.caption);
+    }
 }
 
 TEST(TDMVerificacoes, WithoutTheRulesServiceAClearErrorAndALaterRetry) {

@@ -73,6 +73,16 @@ const Registro kEmpenho{"Empenho", {campoSeq(), campo("Numero", "N", 4, "NEMPG")
 const QString kDoPeriodo =
     QStringLiteral("SELECT NEMPG FROM DESPES WHERE DATAE BETWEEN :INI AND :FIM OR DATAE = :FIM ORDER BY NEMPG");
 
+// A code stands for its number whatever its zeros and blanks; anything else is no number.
+TEST(NumeroDoCodigo, ZerosEBrancosNaoContam) {
+    const struct {
+        db::Value codigo;
+        std::optional<QString> numero;
+    } casos[] = {{"02", "2"}, {"2", "2"}, {" 2 ", "2"}, {"00", "0"}, {"10", "10"}, {2, "2"}, {{}, ""}, {"  ", ""},
+                 {"X", std::nullopt}, {"-2", std::nullopt}, {"2a", std::nullopt}};
+    for (const auto& k : casos) EXPECT_EQ(numeroDoCodigo(k.codigo), k.numero) << k.codigo.toQString().toStdString();
+}
+
 TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
     const DescritorArquivo d{
         "Teste.xml",

@@ -12,7 +12,7 @@
 
 #include "components/messagebox.h"
 #include "data/basedados.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/query.h"
 #include "dbfixture.h"
 

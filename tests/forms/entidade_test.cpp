@@ -62,7 +62,8 @@ TEST(TfrmEntidade, CourtCodeIsSavedAndTheUnitCheckNoLongerFindsIt) {
     filho<QPushButton>(w, "btnOK")->click();
 
     EXPECT_EQ(amb.msgs.texts(), QStringList{"Salvo com sucesso!"});
-    EXPECT_EQ(amb.msgs.last().caption, "OK");
+    EXPECT_EQ(amb.msgs.last().caption, "Informação");
+    EXPECT_EQ(amb.msgs.last().icon, ui::Icon::Information);
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(amb.valor(kSemCodigo), "0");
     EXPECT_EQ(amb.valor("select cod_tce from tabempresa where empresa = 3"), "057E0300001");

@@ -1,10 +1,11 @@
-// The questions about the running application that need its windows.
-#include "components/apputils.h"
+#include "components/ui/apputils.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+
+namespace ui {
 
 QApplication* TAppUtils::GetOwner() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 
@@ -23,3 +24,5 @@ QWidget* TAppUtils::FindFormByName(const QString& Name) {
     }
     return nullptr;
 }
+
+}  // namespace ui

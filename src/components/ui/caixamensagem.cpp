@@ -2,6 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <utility>
 
 namespace ui {
@@ -27,6 +31,48 @@ Buttons mostraCaixa(const MessageRequest& r) {
     // Closing the box with Esc or the title bar reports the escape button.
     return box->exec();
 }
+
+const QLocale& ptBR() {
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+
+// The toolkit names a folder "Folder" (its translations lack the text) and the type of a file
+// after the file's MIME comment, which follows the program's locale.
+class TiposEmPortugues : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Unidade");
+        if (info.isDir()) return QStringLiteral("Pasta");
+        if (info.isFile()) return QFileIconProvider::type(info);
+        if (info.isSymLink()) return QStringLiteral("Atalho");
+        return QStringLiteral("Desconhecido");
+    }
+};
+
+// Sizes and dates of the file list in Brazilian form: the toolkit writes them in the machine's
+// locale, whatever the program's.
+class ColunasEmPortugues : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* fs = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!fs || role != Qt::DisplayRole || !index.isValid()) return QIdentityProxyModel::data(index, role);
+        const QModelIndex origem = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (fs->isDir(origem)) break;
+            return ptBR().formattedDataSize(fs->size(origem), 1, QLocale::DataSizeTraditionalFormat);
+        case 3: {
+            const QDateTime quando = fs->lastModified(origem);
+            if (quando.isValid()) return ptBR().toString(quando, QStringLiteral("dd/MM/yyyy HH:mm"));
+            break;
+        }
+        default: break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 FileDialogHandler& fileHandlerSlot() {
     static FileDialogHandler handler;
@@ -57,6 +103,12 @@ std::unique_ptr<QFileDialog> criaDialogoArquivo(const PedidoArquivo& p) {
     auto d = std::make_unique<QFileDialog>(p.owner, p.titulo, p.caminho, p.filtro);
     // The toolkit's own dialog: its labels can be set, the desktop's cannot.
     d->setOption(QFileDialog::DontUseNativeDialog, true);
+    d->setLocale(ptBR());
+    // The dialog does not own its icon provider, and the file list may still ask it after
+    // the dialog is gone: one for the whole program.
+    static TiposEmPortugues* const tipos = new TiposEmPortugues;
+    d->setIconProvider(tipos);
+    d->setProxyModel(new ColunasEmPortugues(d.get()));
     switch (p.tipo) {
     case TipoDialogoArquivo::Abrir:
         d->setFileMode(QFileDialog::ExistingFile);

@@ -45,10 +45,7 @@ const char* const kOrcamento = ANO_DOTACAO R"(SELECT C.CODTCE, C.NUMERO, C.ANO,
     U.PODER||U.ORGAO||U.UNIDADE UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO,
     D.MODALIDADE, D.ELEMENTO, D.VINGRUPO, ANO.MEXER ANODOTACAO,
     IIF(D.FONGRUPO='02','S','N') CONVENIO, '' NOMECONV, SUM(F.VALOR) VALOR
-  FROM ANO CROSS JOIN CADLIC C JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
-  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
-  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  FROM ANO CROSS JOIN CADLIC C {fichasPesquisa}
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.REGISTROPRECO,'N') = 'S' AND COALESCE(C.CARONA,'N')='S'
   GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19)";
 
@@ -88,9 +85,6 @@ std::vector<Campo> chave() {
 }  // namespace
 
 const DescritorArquivo& AdesaoAtaRegistroPrecos() {
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
-
     static const DescritorArquivo d{
         QStringLiteral("AdesaoAtaRegistroPrecos.xml"),
         QStringLiteral("AdesaoAtaRegistroPrecos_Schema"),
@@ -119,55 +113,39 @@ const DescritorArquivo& AdesaoAtaRegistroPrecos() {
                  N("NaturezaCargoSignatarioConcessaoAdesao", 2, "NATUREZAGESTOR"),
                  Tab("DescricaoNaturezaCargoSignatarioConcessaoAdesao", 250, 19, "NATUREZAGESTOR")
                      .se(em("NATUREZAGESTOR", {QStringLiteral("06")})),
-                 N("TipoIdentificacaoContratadoArp", 1, "CODTIP"),
+                 TipoIdentificacao("TipoIdentificacaoContratadoArp", "CODTIP"),
                  N("NumeroIdentificacaoContratadoArp", 14, "INSMF"),
                  T("NomeContratadoArp", 200, "NOME"),
-                 N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+                 TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO"),
                  N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
                  T("NomeSignatarioContratadoArp", 200, "NOMESOCIO"),
                  T("DescricaoLocalExecucaoFornecimento", 1000, "ENDERECO"),
-                 T("NomeArquivoDadosGeograficosLocalExecucaoFornecimento", 30, "ARQUIVO").se(obra),
+                 T("NomeArquivoDadosGeograficosLocalExecucaoFornecimento", 30, "ARQUIVO").se(obra()),
                  D("DataAssinaturaArp", 10, "DTREAL"),
                  D("DataPublicacaoResumoArp", 10, "DTPUB"),
                  T("PrazoVigenciaArp", 4, "PRAZOEXEC"),
                  D("InicioVigenciaArp", 10, "INICIO"),
                  D("FimVigenciaArp", 10, "FIM")}},
                consulta(kAdesao)),
-         secao({QStringLiteral("OrcamentoAdesaoAtaRegistroPrecos"),
-                mais(chave(),
-                     camposOrcamento())},
+         secao({QStringLiteral("OrcamentoAdesaoAtaRegistroPrecos"), mais(chave(), camposOrcamento())},
                consulta(kOrcamento))
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteAdesaoAtaRegistroPrecos"),
                 mais(chave(),
-                     mais({T("CodigoLote", 5, "LOTE"),
-                           T("DescricaoLote", 500, "DESCR"),
-                           V("ValorTotalLoteAderido", 17, "VALOR"),
-                           N("TipoInstrumentoContratacao", 2, "TIPO")},
-                          camposPagamentoCriterio()))},
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("DescricaoLote", 500, "DESCR"),
+                      V("ValorTotalLoteAderido", 17, "VALOR"),
+                      N("TipoInstrumentoContratacao", 2, "TIPO")},
+                     camposPagamentoCriterio())},
                consulta(kLote)),
          secao({QStringLiteral("ItemAdesaoAtaRegistroPrecos"),
                 mais(chave(),
-                     {T("CodigoLote", 5, "LOTE"),
-                      T("CodigoItem", 6, "ITEM"),
-                      N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
-                      T("DescricaoItem", 1000, "DISC1"),
-                      V("QuantidadeItemAderido", 21, "QUAN1"),
-                      N("UnidadeMedida", 3, "UNIDTCE"),
-                      Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
-                      V("ValorUnitarioItem", 21, "UNITARIO"),
-                      V("ValorTotalItem", 17, "TOTAL"),
-                      N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
-                      D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
-                      V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-                      T("IndiceCorrecao", 250, "INDCORRECAO").se(obra)})},
+                     {T("CodigoLote", 5, "LOTE")},
+                     camposItem({.quantidades = {V("QuantidadeItemAderido", 21, "QUAN1")}}),
+                     camposObraItem())},
                consulta(kItem)),
          secao({QStringLiteral("MatrizResponsaveisAdesaoAtaRegistroPrecos"),
-                mais(chave(),
-                     {Ato("TipoAtoPraticado"),
-                      D("DataAto", 10, "DATAE"),
-                      T("NomeResponsavelPeloAto", 200, "NOME"),
-                      N("CpfResponsavelPeloAto", 11, "CPF")})},
+                mais(chave(), camposResponsavelAto("DATAE"))},
                consulta(kMatriz))
              .comAtos({QStringLiteral("32")})}};
     return d;

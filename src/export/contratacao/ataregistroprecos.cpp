@@ -65,17 +65,10 @@ const char* const kSubtipo = R"(SELECT C.CODTCE, C.NUMERO, C.ANO,
   FROM CADLIC C
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND COALESCE(C.REGISTROPRECO,'N')='S')";
 
-std::vector<Campo> chaveAta() {
-    return {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
-            N("AnoEdital", 4, "ANO"), T("NumeroArp", 16, "ATA"), N("AnoArp", 4, "ANOATA")};
-}
-
 }  // namespace
 
 const DescritorArquivo& AtaRegistroPrecos() {
     const CondicaoLinha garantia = em("GARANTIA", {QStringLiteral("S")});
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {QStringLiteral("00")})});
 
     static const DescritorArquivo d{
         QStringLiteral("AtaRegistroPrecos.xml"),
@@ -86,17 +79,12 @@ const DescritorArquivo& AtaRegistroPrecos() {
                       T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
                       N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
                       N("TipoContratacao", 2, "TIPOOBJETOTCE"),
-                      V("ValorTotalArp", 17, "VALOR"),
-                      N("CpfSignatarioContratante", 11, "CPFGESTOR"),
-                      T("NomeSignatarioContratante", 200, "NOMEGESTOR"),
-                      T("CargoSignatarioContratante", 250, "CARGOGESTOR"),
-                      N("NaturezaCargoSignatarioContratante", 2, "NATUREZAGESTOR"),
-                      Tab("DescricaoNaturezaCargoSignatarioContratante", 250, 19, "NATUREZAGESTOR")
-                          .se(em("NATUREZAGESTOR", {QStringLiteral("06")})),
-                      N("TipoIdentificacaoContratado", 1, "CODTIP"),
+                      V("ValorTotalArp", 17, "VALOR")},
+                     camposSignatarioContratante(),
+                     {TipoIdentificacao("TipoIdentificacaoContratado", "CODTIP"),
                       N("NumeroIdentificacaoContratado", 14, "INSMF"),
                       T("NomeContratado", 200, "NOME"),
-                      N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+                      TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO"),
                       N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
                       D("DataAssinaturaArp", 10, "DTREAL"),
                       D("DataPublicacaoResumoArp", 10, "DTPUB"),
@@ -106,13 +94,13 @@ const DescritorArquivo& AtaRegistroPrecos() {
                       N("PrazoVigenciaArp", 4, "PRAZOEXEC"),
                       D("InicioVigenciaArp", 10, "INICIO"),
                       D("FimVigenciaArp", 10, "FIM"),
-                      T("GarantiaArp", 1, "GARANTIA"),
-                      N("ModalidadeGarantiaArp", 2, "TIPOGARANTIA").se(garantia),
-                      V("PercentualGarantiaArp", 17, "PERCGARANTIA").se(garantia),
-                      V("ValorGarantiaArp", 17, "VALORGARANTIA").se(garantia),
-                      D("DataApresentacaoGarantia", 10, "DATAGARANTIA").se(garantia),
-                      T("InformacoesGarantia", 1000, "CLAUGARANTIA")
-                          .se(todas({garantia, quandoNaoVazio("CLAUGARANTIA")}))})},
+                      T("GarantiaArp", 1, "GARANTIA")},
+                     quando(garantia,
+                            {N("ModalidadeGarantiaArp", 2, "TIPOGARANTIA"),
+                             V("PercentualGarantiaArp", 17, "PERCGARANTIA"),
+                             V("ValorGarantiaArp", 17, "VALORGARANTIA"),
+                             D("DataApresentacaoGarantia", 10, "DATAGARANTIA"),
+                             T("InformacoesGarantia", 1000, "CLAUGARANTIA").se(quandoNaoVazio("CLAUGARANTIA"))}))},
                consulta(kAta)),
          secao({QStringLiteral("OrgaoGerenciadoAtaRegistroPrecos"),
                 mais(chaveAta(), {T("UnidadeGestoraGerenciada", 11, "CODIGO_SAE")})},
@@ -120,36 +108,21 @@ const DescritorArquivo& AtaRegistroPrecos() {
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteAtaRegistroPrecos"),
                 mais(chaveAta(),
-                     mais({T("CodigoLote", 5, "LOTE"),
-                           T("DescricaoLote", 500, "DESCR"),
-                           V("ValorTotalLote", 17, "VALOR"),
-                           N("TipoInstrumentoContratacao", 2, "TIPO")},
-                          camposPagamentoCriterio()))},
+                     {T("CodigoLote", 5, "LOTE"),
+                      T("DescricaoLote", 500, "DESCR"),
+                      V("ValorTotalLote", 17, "VALOR"),
+                      N("TipoInstrumentoContratacao", 2, "TIPO")},
+                     camposPagamentoCriterio())},
                consulta(kLote)),
          secao({QStringLiteral("ItemAtaRegistroPrecos"),
                 mais(chaveAta(),
-                     {T("CodigoLote", 5, "LOTE"),
-                      T("CodigoItem", 6, "ITEM"),
-                      N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
-                      T("DescricaoItem", 1000, "DISC1"),
-                      V("QuantidadeMinimaItem", 21, "MINIMA"),
-                      V("QuantidadeMaximaItem", 21, "MAXIMA"),
-                      N("UnidadeMedida", 3, "UNIDTCE"),
-                      Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
-                      V("ValorUnitarioItem", 21, "UNITARIO"),
-                      V("ValorTotalItem", 21, "TOTAL"),
-                      N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
-                      D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
-                      V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-                      T("IndiceCorrecao", 250, "INDCORRECAO").se(obra)})},
+                     {T("CodigoLote", 5, "LOTE")},
+                     camposItem({.quantidades = {V("QuantidadeMinimaItem", 21, "MINIMA"),
+                                                 V("QuantidadeMaximaItem", 21, "MAXIMA")},
+                                 .tamanhoTotal = 21}),
+                     camposObraItem())},
                consulta(kItem)),
-         secao({QStringLiteral("SubTipoContratacaoAtaRegistroPrecos"),
-                mais(chaveAta(),
-                     {N("SubTipoContratacao1", 3, "SUBTIPO1"),
-                      N("SubTipoContratacao2", 3, "SUBTIPO2"),
-                      N("SubTipoContratacao3", 3, "SUBTIPO3"),
-                      Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3")
-                          .se(em("SUBTIPO3", {QStringLiteral("005")}))})},
+         secao({QStringLiteral("SubTipoContratacaoAtaRegistroPrecos"), mais(chaveAta(), camposSubTipo())},
                consulta(kSubtipo))}};
     return d;
 }

@@ -8,11 +8,26 @@ namespace {
 
 QString nome(const char* s) { return QString::fromLatin1(s); }
 
+const char* const kFichasPesquisa =
+    R"(JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
+  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
+  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
+  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE)";
+
+const char* const kPublicacaoEdital =
+    R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
+                                  WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
+                                  ELSE '06' END
+              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
+    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
+    '' URLPUBLICACAO)";
+
 }  // namespace
 
-QString consulta(const char* texto) {
+QString consulta(std::string_view texto) {
     static const std::string marca = "{lote:";
-    const std::string t(texto);
+    const std::string t =
+        preencher(texto, {{"fichasPesquisa", kFichasPesquisa}, {"publicacaoEdital", kPublicacaoEdital}});
     std::string r;
     r.reserve(t.size() + 256);
     std::size_t i = 0;
@@ -28,6 +43,25 @@ QString consulta(const char* texto) {
     }
     r.append(t, i, std::string::npos);
     return QString::fromStdString(r);
+}
+
+std::string preencher(std::string_view modelo, ValoresModelo valores) {
+    std::string r(modelo);
+    for (const auto& [nome, texto] : valores) {
+        const std::string marca = "{" + std::string(nome) + "}";
+        for (std::size_t p = r.find(marca); p != std::string::npos; p = r.find(marca, p + texto.size()))
+            r.replace(p, marca.size(), texto);
+    }
+    return r;
+}
+
+std::string juntar(const std::vector<std::string>& partes, std::string_view juncao) {
+    std::string r;
+    for (std::size_t i = 0; i < partes.size(); ++i) {
+        if (i > 0) r += juncao;
+        r += partes[i];
+    }
+    return r;
 }
 
 Campo T(const char* elemento, int tamanho, const char* coluna) {
@@ -47,44 +81,76 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna) {
 }
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho) { return campoVazio(nome(elemento), tipo, tamanho); }
 Campo Ato(const char* elemento) { return campoAto(nome(elemento), FormatoRet::N, 2); }
+Campo TipoIdentificacao(const char* elemento, const char* coluna) {
+    return campoCodigo(nome(elemento), FormatoRet::N, 1, coluna);
+}
 
 CondicaoLinha em(const char* coluna, QStringList valores) { return quandoEm(coluna, std::move(valores)); }
 CondicaoLinha fora(const char* coluna, QStringList valores) { return quandoFora(coluna, std::move(valores)); }
+CondicaoLinha pessoaJuridica() { return quandoCodigo("CODTIP", {QStringLiteral("2")}); }
 CondicaoLinha comEdital() {
     return fora("NATUREZATCE", {QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
                                 QStringLiteral("12")});
 }
+CondicaoLinha obra() { return em("TIPOOBJETOTCE", {QStringLiteral("04")}); }
+CondicaoLinha tabelaObra() { return todas({obra(), fora("TABELA_OBRA", {QStringLiteral("00")})}); }
+CondicaoLinha etapa() { return todas({obra(), fora("NATUREZATCE", {QStringLiteral("02")})}); }
 
-std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b) {
-    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b, std::vector<Campo> c, std::vector<Campo> d,
+                        std::vector<Campo> e, std::vector<Campo> f) {
+    for (std::vector<Campo>* resto : {&b, &c, &d, &e, &f})
+        a.insert(a.end(), std::make_move_iterator(resto->begin()), std::make_move_iterator(resto->end()));
     return a;
 }
 
-std::vector<Campo> chaveContrato() {
-    return {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO")};
+std::vector<Campo> quando(const CondicaoLinha& condicao, std::vector<Campo> campos) {
+    for (Campo& c : campos) c.condicao = c.condicao ? todas({condicao, c.condicao}) : condicao;
+    return campos;
 }
 
-std::vector<Campo> camposOrcamento() {
-    return {T("CodigoOrgao", 6, "ORGAO"),
-            T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
-            N("CodigoFuncao", 2, "FUNCAO"),
-            N("CodigoSubfuncao", 3, "SUBFUNCAO"),
-            N("CodigoPrograma", 4, "PROGRAMA"),
-            T("CodigoAcao", 5, "PROJATIV"),
-            N("CategoriaEconomicaDespesa", 1, "CATEGORIA"),
-            N("GrupoNaturezaDespesa", 1, "GRUPO"),
-            N("ModalidadeAplicacao", 2, "MODALIDADE"),
-            N("ElementoDespesa", 2, "ELEMENTO"),
-            N("CodigoEspecificacaoFonteDestinacaoRecurso", 3, "VINGRUPO"),
-            V("Valor", 17, "VALOR"),
-            T("RecursoConvenio", 1, "CONVENIO"),
-            T("DescricaoConvenio", 250, "NOMECONV").se(em("CONVENIO", {QStringLiteral("S")}))};
+std::vector<Campo> chaveContratacao() { return {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE")}; }
+
+std::vector<Campo> chaveEdital() {
+    return mais(chaveContratacao(), {T("NumeroEdital", 16, "NUMERO"), N("AnoEdital", 4, "ANO")});
+}
+
+std::vector<Campo> chaveAta() { return mais(chaveEdital(), {T("NumeroArp", 16, "ATA"), N("AnoArp", 4, "ANOATA")}); }
+
+std::vector<Campo> chaveContrato(FormaChaveContrato forma) {
+    Campo numeroEdital = T("NumeroEdital", 16, "NUMERO");
+    Campo anoEdital = N("AnoEdital", 4, "ANO");
+    if (!forma.editalSempre) {
+        numeroEdital = numeroEdital.se(comEdital());
+        anoEdital = anoEdital.se(comEdital());
+    }
+    std::vector<Campo> r{campoSeq(), T("UnidadeGestoraGerenciadora", 11, "CODUG"),
+                         T("IdentificacaoContratacao", 24, "CODTCE"), numeroEdital, anoEdital};
+    if (forma.tipoInstrumento) r.push_back(N("TipoInstrumentoContratacao", 2, "TIPO"));
+    r.push_back(campo(nome("NumeroInstrumentoContratacao"), forma.tipoNumero, forma.tamanhoNumero, "CODIGO"));
+    r.push_back(N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"));
+    return r;
+}
+
+std::vector<Campo> camposOrcamento(FormaOrcamento forma) {
+    std::vector<Campo> r;
+    if (forma.unidadeGestora) r.push_back(T("UnidadeGestoraGerenciada", 11, "CODUG"));
+    r.insert(r.end(),
+             {T("CodigoOrgao", 6, "ORGAO"),
+              T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
+              N("CodigoFuncao", 2, "FUNCAO"),
+              N("CodigoSubfuncao", 3, "SUBFUNCAO"),
+              N("CodigoPrograma", 4, "PROGRAMA"),
+              T("CodigoAcao", 5, "PROJATIV"),
+              campo(nome("CategoriaEconomicaDespesa"), forma.categoriaFonte, 1, "CATEGORIA"),
+              N("GrupoNaturezaDespesa", 1, "GRUPO"),
+              N("ModalidadeAplicacao", 2, "MODALIDADE"),
+              N("ElementoDespesa", 2, "ELEMENTO"),
+              campo(nome("CodigoEspecificacaoFonteDestinacaoRecurso"), forma.categoriaFonte, 3, "VINGRUPO"),
+              V("Valor", 17, "VALOR")});
+    if (forma.anoDotacao) r.push_back(N("AnoDotacao", 4, "ANODOTACAO"));
+    r.push_back(T("RecursoConvenio", 1, "CONVENIO"));
+    r.push_back(T("DescricaoConvenio", forma.tamanhoConvenio, "NOMECONV").se(em("CONVENIO", {QStringLiteral("S")})));
+    return r;
 }
 
 std::vector<Campo> camposPagamentoCriterio() {
@@ -96,6 +162,90 @@ std::vector<Campo> camposPagamentoCriterio() {
             N("ModoExecucaoFornecimento", 2, "FORNECIMENTO").se(criterioPreco),
             Tab("DescricaoModoExecucaoFornecimento", 250, 8, "FORNECIMENTO")
                 .se(todas({criterioPreco, em("FORNECIMENTO", {QStringLiteral("05")})}))};
+}
+
+std::vector<Campo> camposItem(FormaItem forma) {
+    return mais({T("CodigoItem", 6, "ITEM"),
+                 N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
+                 T("DescricaoItem", 1000, "DISC1")},
+                std::move(forma.quantidades),
+                {N("UnidadeMedida", 3, "UNIDTCE"),
+                 Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
+                 V("ValorUnitarioItem", 21, "UNITARIO"),
+                 V("ValorTotalItem", forma.tamanhoTotal, forma.total)});
+}
+
+std::vector<Campo> camposBdiCorrecao(const char* correcao) {
+    return {V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra()), T("IndiceCorrecao", 250, correcao).se(obra())};
+}
+
+std::vector<Campo> camposObraItem(const char* correcao) {
+    return mais({N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra()),
+                 D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra())},
+                camposBdiCorrecao(correcao));
+}
+
+std::vector<Campo> camposProcesso(int tamanhoObjeto) {
+    return {T("NumeroProcessoAdministrativo", 16, "PROCESSO"), N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
+            D("DataAutuacaoProcessoAdministrativo", 10, "PROCESSO_DATA"), T("ObjetoContratacao", tamanhoObjeto, "DISCR"),
+            T("JustificativaNecessidadeContratacao", 5000, "JUSTIFCONTRATACAOTCE")};
+}
+
+std::vector<Campo> camposPublicacaoEdital(const char* data) {
+    return {T("UrlEdital", 1000, "URLEDITAL"), D("DataPublicacaoEdital", 10, data),
+            N("VeiculoPublicacaoEdital", 2, "TIPOPUBL"), T("DescricaoVeiculoPublicacaoEdital", 250, "NOMPUBL"),
+            T("UrlPublicacaoEdital", 1000, "URLPUBLICACAO")};
+}
+
+std::vector<Campo> camposSignatarioContratante() {
+    return {N("CpfSignatarioContratante", 11, "CPFGESTOR"), T("NomeSignatarioContratante", 200, "NOMEGESTOR"),
+            T("CargoSignatarioContratante", 250, "CARGOGESTOR"),
+            N("NaturezaCargoSignatarioContratante", 2, "NATUREZAGESTOR"),
+            Tab("DescricaoNaturezaCargoSignatarioContratante", 250, 19, "NATUREZAGESTOR")
+                .se(em("NATUREZAGESTOR", {QStringLiteral("06")}))};
+}
+
+std::vector<Campo> camposSubTipo() {
+    return {N("SubTipoContratacao1", 3, "SUBTIPO1"), N("SubTipoContratacao2", 3, "SUBTIPO2"),
+            N("SubTipoContratacao3", 3, "SUBTIPO3"),
+            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {QStringLiteral("005")}))};
+}
+
+std::vector<Campo> camposResponsavelAto(const char* data) {
+    return {Ato("TipoAtoPraticado"), D("DataAto", 10, data), T("NomeResponsavelPeloAto", 200, "NOME"),
+            N("CpfResponsavelPeloAto", 11, "CPF")};
+}
+
+std::vector<Campo> camposResponsabilidadeTecnica() {
+    const CondicaoLinha tecnica =
+        todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {QStringLiteral("S")})});
+    return {N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(tecnica),
+            T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(tecnica),
+            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(tecnica)};
+}
+
+std::vector<Campo> camposPesquisaMercado() {
+    const CondicaoLinha tabela = em("FONTEPES", {QStringLiteral("08")});
+    return {N("FontePesquisa", 2, "FONTEPES"),
+            Tab("DescricaoFontePesquisa", 500, 11, "FONTEPES").se(fora("FONTEPES", {QStringLiteral("08")})),
+            N("TabelaReferencialObrasServicosEngenharia", 2, "TABOBRA").se(tabela),
+            D("DataBaseFontePesquisa", 10, "DATAORC")};
+}
+
+namespace {
+
+QString anoFinalizacao(const Linha& l) {
+    const db::Value& inicio = l.valor("DTREAL");
+    if (inicio.isNull()) return QString();
+    const qint64 prazo = l.valor("PRAZOEX").toInt();
+    const qint64 dias = l.texto("PRAZOEXTP") == QLatin1String("D") ? prazo : prazo * 30;
+    return QString::number(inicio.toDate().addDays(dias).year());
+}
+
+}  // namespace
+
+Campo anoPrevisaoFinalizacao() {
+    return campoCalculado(QStringLiteral("AnoPrevisaoFinalizacaoContratacao"), FormatoRet::N, 4, anoFinalizacao);
 }
 
 }  // namespace cidades::contratacao

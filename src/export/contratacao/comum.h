@@ -9,6 +9,11 @@
 // pick it up from the run order.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "export/descritor.h"
 
@@ -23,7 +28,19 @@ namespace cidades::contratacao {
 // The query text with its markers expanded: "{lote:X}" becomes the lote code of the alias
 // X (the integer value of the last five characters of X.LOTELIC, 1 when the row has no
 // lote, NULL when those characters are not digits, so that one odd key cannot end the run).
-QString consulta(const char* texto);
+// The parts that several files share are written as markers too:
+// - "{fichasPesquisa}", after "FROM ... CADLIC C": the budget sheets of the process's price
+//   surveys, with their allocation D, organ T and unit U;
+// - "{publicacaoEdital}": the vehicle of the process's first notice publication, read from the
+//   first two letters of its kind ("Outros" counts as "01"), its name and the URL (empty).
+QString consulta(std::string_view texto);
+
+// Branches of a query written once: the model with each "{nome}" of `valores` replaced by its
+// text; other braces stay as they are ("{lote:X}" is for consulta()).
+using ValoresModelo = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+std::string preencher(std::string_view modelo, ValoresModelo valores);
+// The parts one after the other, `juncao` between two of them ("\n  UNION\n").
+std::string juntar(const std::vector<std::string>& partes, std::string_view juncao);
 
 // Short forms of the elements: name, size, source column.
 Campo T(const char* elemento, int tamanho, const char* coluna);
@@ -36,24 +53,106 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna);
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho);
 // The act code of the pass, N 2.
 Campo Ato(const char* elemento);
+// The identification type of a person, N 1: the number its code stands for (CODTIP '02'
+// gives 2), so that the two-digit codes of the company database are not cut to "0".
+Campo TipoIdentificacao(const char* elemento, const char* coluna);
 
 // Conditions on a column's text, compared exactly.
 CondicaoLinha em(const char* coluna, QStringList valores);
 CondicaoLinha fora(const char* coluna, QStringList valores);
+// The supplier is a company: its CODTIP stands for 2 ("02" or "2").
+CondicaoLinha pessoaJuridica();
 // "NumeroEdital" and "AnoEdital" are left out for the natures 09 to 12.
 CondicaoLinha comEdital();
+// Works: contracting type (TIPOOBJETOTCE) "04".
+CondicaoLinha obra();
+// Works whose item follows a reference table (TABELA_OBRA other than "00").
+CondicaoLinha tabelaObra();
+// Works outside the price registration (NATUREZATCE other than "02"): items have stages.
+CondicaoLinha etapa();
 
+// The lists one after the other.
+std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b, std::vector<Campo> c = {},
+                        std::vector<Campo> d = {}, std::vector<Campo> e = {}, std::vector<Campo> f = {});
+// The elements, each written only when the condition holds (and its own condition, if it has one).
+std::vector<Campo> quando(const CondicaoLinha& condicao, std::vector<Campo> campos);
+
+// ---- Element blocks that several files share. A file writes them where its record has them.
+
+// The record number and the procurement (CODTCE).
+std::vector<Campo> chaveContratacao();
+// chaveContratacao and the notice's number and year (NUMERO, ANO).
+std::vector<Campo> chaveEdital();
+// chaveEdital and the price record's number and year (ATA, ANOATA).
+std::vector<Campo> chaveAta();
+
+// How a record names its contract where the records differ: the format and size of the
+// contract number, whether the notice is written for every nature, and whether the kind of
+// instrument (TIPO) comes before the number.
+struct FormaChaveContrato {
+    FormatoRet tipoNumero = FormatoRet::T;
+    int tamanhoNumero = 16;
+    bool editalSempre = false;
+    bool tipoInstrumento = false;
+};
 // The record number and the contract a record belongs to: managing unit, procurement, notice
 // (not for the natures 09 to 12) and contract number and year.
-std::vector<Campo> chaveContrato();
-// The two lists one after the other.
-std::vector<Campo> mais(std::vector<Campo> a, std::vector<Campo> b);
-// The budget allocation of an accession or a public call: organ, unit, function to element,
-// funding-source group (VINGRUPO), value and agreement.
-std::vector<Campo> camposOrcamento();
+std::vector<Campo> chaveContrato(FormaChaveContrato forma = {});
+
+// How a file writes the budget allocation where the files differ.
+struct FormaOrcamento {
+    bool unidadeGestora = false;                  // "UnidadeGestoraGerenciada" first (CODUG)
+    FormatoRet categoriaFonte = FormatoRet::N;    // economic category and funding-source group
+    bool anoDotacao = false;                      // "AnoDotacao" after the value (ANODOTACAO)
+    int tamanhoConvenio = 250;                    // "DescricaoConvenio"
+};
+// The budget allocation: organ, unit, function to element, funding-source group (VINGRUPO),
+// value and agreement, with the agreement's name when there is one.
+std::vector<Campo> camposOrcamento(FormaOrcamento forma = {});
+
 // How a lote is paid and judged: payment kind, evaluation criterion and, under the price
 // criteria "01" and "02", the supply mode, each with its table text for "other" ("08", "05", "05").
 std::vector<Campo> camposPagamentoCriterio();
+
+// How a file writes an item where the files differ: its quantity elements and the column and
+// size of the total value.
+struct FormaItem {
+    std::vector<Campo> quantidades;
+    const char* total = "TOTAL";
+    int tamanhoTotal = 17;
+};
+// An item and its price: code, global trade number when there is one, description,
+// quantities, unit of measure (with its table text for "137"), unit and total values.
+std::vector<Campo> camposItem(FormaItem forma);
+// The works elements of an item: BDI and correction index (column `correcao`).
+std::vector<Campo> camposBdiCorrecao(const char* correcao = "INDCORRECAO");
+// The same after the reference table of works and its base date, for an item that has one.
+std::vector<Campo> camposObraItem(const char* correcao = "INDCORRECAO");
+
+// The administrative process of a contracting (number, year, date it was opened), its object
+// (of `tamanhoObjeto` characters) and why it is needed: the direct contracting, the notice and
+// the public call write them alike.
+std::vector<Campo> camposProcesso(int tamanhoObjeto = 250);
+// Where the notice was published: its URL, the publication date (column `data`), vehicle code
+// and name, and the publication's URL.
+std::vector<Campo> camposPublicacaoEdital(const char* data);
+// Who signed for the contracting body: CPF, name, post and nature of the post ("06" other,
+// with its table text).
+std::vector<Campo> camposSignatarioContratante();
+// The three subtypes of a works contracting, with the text of subtype 3 "005".
+std::vector<Campo> camposSubTipo();
+// The act of a responsibility matrix (the pass's code) with its date (column `data`) and the
+// person who performed it.
+std::vector<Campo> camposResponsavelAto(const char* data);
+// The technical responsibility of the project, in the acts "09" and "11" of the kinds of
+// project that have one (RESPONSAVEL "S").
+std::vector<Campo> camposResponsabilidadeTecnica();
+// Where the price of an item was researched: source (with its text, or the works reference
+// table for source "08") and base date.
+std::vector<Campo> camposPesquisaMercado();
+// "AnoPrevisaoFinalizacaoContratacao": the year DTREAL plus the term ends, the term in days
+// (PRAZOEXTP "D") or in months of 30 days; without DTREAL the year is unknown ("0000").
+Campo anoPrevisaoFinalizacao();
 
 // The files, in run order (ordem.cpp).
 const DescritorArquivo& EditalLicitacao();

@@ -30,10 +30,7 @@ const char* const kOrcamento = ANO_DOTACAO R"(SELECT C.CODTCE, O.PODER||O.ORGAO|
     D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.VINGRUPO,
     ANO.MEXER ANODOTACAO, IIF(D.FONGRUPO='02','S','N') CONVENIO,
     '' NOMECONV, SUM(F.VALOR) VALOR
-  FROM ANO CROSS JOIN CADLIC C JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
-  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
-  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  FROM ANO CROSS JOIN CADLIC C {fichasPesquisa}
   WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12)
   GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)";
 
@@ -69,12 +66,7 @@ const char* const kFornecedorPesquisa = R"(SELECT C.CODTCE, {lote:P} LOTE, P.ITE
 // The publication of the result is the first edital publication of the process.
 const char* const kProposta = R"(SELECT C.CODTCE, C.PARECER, {lote:P} LOTE, F.CODTIP, F.INSMF, F.NOME,
     COALESCE(C.DTHOM,C.DTENC) DATA,
-    COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
-                                  ELSE '06' END
-              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
-    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
-    '' URLPUBLICACAO,
+    {publicacaoEdital},
     COALESCE((SELECT FIRST 1 PU.DTPUB FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),
              COALESCE(C.DTHOM,C.DTENC)) DTPUBL
   FROM CADLIC C JOIN CADPRO_PROPOSTA P ON P.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = P.CODIF
@@ -96,16 +88,6 @@ const char* const kBemVinculador = R"(SELECT C.CODTCE, {lote:L} LOTE, COALESCE(O
   JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND C.CODMOD IN (1,5,11,12))";
 
-// The year the contracting ends: DTREAL plus the term, in days or in months of 30 days.
-// Without DTREAL the year is unknown and written as zeros.
-QString anoFinalizacao(const Linha& l) {
-    const db::Value& inicio = l.valor("DTREAL");
-    if (inicio.isNull()) return QString();
-    const qint64 prazo = l.valor("PRAZOEX").toInt();
-    const qint64 dias = l.texto("PRAZOEXTP") == QLatin1String("D") ? prazo : prazo * 30;
-    return QString::number(inicio.toDate().addDays(dias).year());
-}
-
 // The legal bases under which the result is not published.
 QStringList basesSemPublicacao() {
     QStringList r{QStringLiteral("16"), QStringLiteral("17")};
@@ -117,22 +99,13 @@ QStringList basesSemPublicacao() {
 
 const DescritorArquivo& ContratacaoDireta() {
     const auto S = QStringLiteral("S");
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
     const CondicaoLinha publicado = fora("PARECER", basesSemPublicacao());
-    const CondicaoLinha responsavelTecnico =
-        todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {S})});
 
     static const DescritorArquivo d{
         QStringLiteral("ContratacaoDireta.xml"),
         QStringLiteral("ContratacaoDireta_Schema"),
         {secao({QStringLiteral("ContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
-            N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
-            D("DataAutuacaoProcessoAdministrativo", 10, "PROCESSO_DATA"),
-            T("ObjetoContratacao", 250, "DISCR"),
-            T("JustificativaNecessidadeContratacao", 5000, "JUSTIFCONTRATACAOTCE"),
+           mais(chaveContratacao(), camposProcesso(), {
             N("BaseLegalContratacao", 2, "PARECER"),
             T("ObjetoContratadoAnteriormente", 1, "ANTERIOR"),
             T("IdentificacaoContratacaoAnterior", 24, "IDANTERIOR").se(em("ANTERIOR", {S})),
@@ -140,33 +113,17 @@ const DescritorArquivo& ContratacaoDireta() {
             N("TipoContratacao", 2, "TIPOOBJETOTCE"),
             V("ValorTotalContratacao", 17, "VALOR"),
             T("PrazoVigenciaContratacao", 4, "PRAZOEX"),
-            campoCalculado(QStringLiteral("AnoPrevisaoFinalizacaoContratacao"), FormatoRet::N, 4, anoFinalizacao),
+            anoPrevisaoFinalizacao(),
             N("RegimeExecucao", 2, "REGIMEEXE").se(em("TIPOOBJETOTCE", {QStringLiteral("01"), QStringLiteral("04")})),
-            V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra),
+            V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra()),
             N("TipoProjeto", 1, "TIPOPROJETO"),
-            T("ResponsavelProjeto", 1, "RESPONSAVEL")}}, consulta(kContratacao)),
-         secao({QStringLiteral("OrcamentoContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("CodigoOrgao", 6, "ORGAO"),
-            T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
-            N("CodigoFuncao", 2, "FUNCAO"),
-            N("CodigoSubfuncao", 3, "SUBFUNCAO"),
-            N("CodigoPrograma", 4, "PROGRAMA"),
-            T("CodigoAcao", 5, "PROJATIV"),
-            N("CategoriaEconomicaDespesa", 1, "CATEGORIA"),
-            N("GrupoNaturezaDespesa", 1, "GRUPO"),
-            N("ModalidadeAplicacao", 2, "MODALIDADE"),
-            N("ElementoDespesa", 2, "ELEMENTO"),
-            N("CodigoEspecificacaoFonteDestinacaoRecurso", 3, "VINGRUPO"),
-            V("Valor", 17, "VALOR"),
-            N("AnoDotacao", 4, "ANODOTACAO"),
-            T("RecursoConvenio", 1, "CONVENIO"),
-            T("DescricaoConvenio", 250, "NOMECONV").se(em("CONVENIO", {S}))}}, consulta(kOrcamento))
+            T("ResponsavelProjeto", 1, "RESPONSAVEL")})},
+          consulta(kContratacao)),
+         secao({QStringLiteral("OrcamentoContratacaoDireta"), mais(chaveContratacao(), camposOrcamento({.anoDotacao = true}))},
+          consulta(kOrcamento))
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
+           mais(chaveContratacao(), {
             T("CodigoLote", 5, "LOTE"),
             T("DescricaoLote", 500, "DESCR"),
             V("ValorTotalLote", 17, "VALOR"),
@@ -176,76 +133,52 @@ const DescritorArquivo& ContratacaoDireta() {
             N("BeneficiosLeiComplementar", 1, "BENEFICIOS"),
             T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC").se(fora("TIPOOBJETOTCE", {QStringLiteral("04")})),
             T("PrazoExecucaoLote", 5, "PRAZOEXEC"),
-            N("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)}}, consulta(kLote)),
+            N("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra())})},
+          consulta(kLote)),
          // No schedule is stored.
          secaoReservada({QStringLiteral("CronogramaExecucaoLoteContratacaoDireta"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA"), T("PeriodicidadeEvento", 50, "EVENTO"),
-            T("IdentificacaoPeriodoEvento", 50, "PERIODO"), V("Valor", 17, "VALOR")}}),
+           mais(chaveContratacao(), {T("CodigoLote", 5, "LOTE"), T("CodigoEtapa", 5, "ETAPA"), T("PeriodicidadeEvento", 50, "EVENTO"),
+                          T("IdentificacaoPeriodoEvento", 50, "PERIODO"), V("Valor", 17, "VALOR")})}),
          secao({QStringLiteral("ItemContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
+           mais(chaveContratacao(), {
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(obra),
-            T("DescricaoEtapa", 250, "DESCETAPA").se(obra),
-            T("CodigoItem", 6, "ITEM"),
-            N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
-            T("DescricaoItem", 1000, "DISC1"),
-            V("QuantidadeItem", 21, "QUAN1"),
-            N("UnidadeMedida", 3, "UNIDTCE"),
-            Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
-            V("ValorUnitarioItem", 21, "UNITARIO"),
-            V("ValorTotalItem", 17, "TOTAL"),
-            V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-            T("IndiceCorrecao", 250, "INDCORRECAO").se(obra)}}, consulta(kItem)),
+            T("CodigoEtapa", 5, "ETAPA").se(obra()),
+            T("DescricaoEtapa", 250, "DESCETAPA").se(obra())},
+           camposItem({.quantidades = {V("QuantidadeItem", 21, "QUAN1")}}),
+           camposBdiCorrecao())},
+          consulta(kItem)),
          secao({QStringLiteral("PesquisaMercadoItemContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("CodigoLote", 5, "LOTE"),
-            T("CodigoItem", 6, "ITEM"),
-            N("FontePesquisa", 2, "FONTEPES"),
-            Tab("DescricaoFontePesquisa", 500, 11, "FONTEPES").se(fora("FONTEPES", {QStringLiteral("08")})),
-            N("TabelaReferencialObrasServicosEngenharia", 2, "TABOBRA").se(em("FONTEPES", {QStringLiteral("08")})),
-            D("DataBaseFontePesquisa", 10, "DATAORC"),
-            T("PesquisaMeEpp", 1, "MEEPP")}}, consulta(kPesquisa)),
+           mais(chaveContratacao(), {T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM")}, camposPesquisaMercado(),
+                {T("PesquisaMeEpp", 1, "MEEPP")})},
+          consulta(kPesquisa)),
          secao({QStringLiteral("FornecedorPesquisaContratacaoDireta"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("CodigoLote", 5, "LOTE"),
-            T("CodigoItem", 6, "ITEM"), T("NomeFornecedorPrestador", 200, "NOME"),
-            N("CnpjCpfFornecedorPrestador", 14, "INSMF")}}, consulta(kFornecedorPesquisa)),
+           mais(chaveContratacao(), {T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM"),
+                          T("NomeFornecedorPrestador", 200, "NOME"), N("CnpjCpfFornecedorPrestador", 14, "INSMF")})},
+          consulta(kFornecedorPesquisa)),
          secao({QStringLiteral("PropostaRatificadaContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
+           mais(chaveContratacao(), {
             T("CodigoLote", 5, "LOTE"),
-            N("TipoIdentificacaoProponenteVencedor", 1, "CODTIP"),
+            TipoIdentificacao("TipoIdentificacaoProponenteVencedor", "CODTIP"),
             N("NumeroIdentificacaoProponenteVencedor", 14, "INSMF"),
             T("NomeProponenteVencedor", 200, "NOME"),
-            D("DataDeclaracaoPropostaVencedora", 10, "DATA"),
-            N("VeiculoDivulgacaoResultado", 2, "TIPOPUBL").se(publicado),
-            T("DescricaoVeiculoDivulgacaoResultado", 250, "NOMPUBL").se(publicado),
-            T("UrlDivulgacaoResultado", 1000, "URLPUBLICACAO").se(publicado),
-            D("DataPublicacaoResultado", 10, "DTPUBL").se(publicado)}}, consulta(kProposta)),
+            D("DataDeclaracaoPropostaVencedora", 10, "DATA")},
+           quando(publicado, {
+            N("VeiculoDivulgacaoResultado", 2, "TIPOPUBL"),
+            T("DescricaoVeiculoDivulgacaoResultado", 250, "NOMPUBL"),
+            T("UrlDivulgacaoResultado", 1000, "URLPUBLICACAO"),
+            D("DataPublicacaoResultado", 10, "DTPUBL")}))},
+          consulta(kProposta)),
          secao({QStringLiteral("MatrizResponsaveisContratacaoDireta"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            Ato("TipoAtoPraticado"),
-            D("DataAto", 10, "DATAE"),
-            T("NomeResponsavelPeloAto", 200, "NOME"),
-            N("CpfResponsavelPeloAto", 11, "CPF"),
-            N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(responsavelTecnico),
-            T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(responsavelTecnico),
-            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(responsavelTecnico)}}, consulta(kMatriz))
+           mais(chaveContratacao(), camposResponsavelAto("DATAE"), camposResponsabilidadeTecnica())},
+          consulta(kMatriz))
              .comAtos({QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
                        QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"),
                        QStringLiteral("12"), QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"),
                        QStringLiteral("20"), QStringLiteral("30")}),
-         secao({QStringLiteral("SubTipoContratacaoDireta"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), N("SubTipoContratacao1", 3, "SUBTIPO1"),
-            N("SubTipoContratacao2", 3, "SUBTIPO2"), N("SubTipoContratacao3", 3, "SUBTIPO3"),
-            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {QStringLiteral("005")}))}},
-           consulta(kSubTipo)),
+         secao({QStringLiteral("SubTipoContratacaoDireta"), mais(chaveContratacao(), camposSubTipo())}, consulta(kSubTipo)),
          secao({QStringLiteral("BemVinculadorContratacaoDireta"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("CodigoLote", 5, "LOTE"),
-            T("NumeroRegistroBemVinculador", 10, "CODBEM")}}, consulta(kBemVinculador))}};
+           mais(chaveContratacao(), {T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
+          consulta(kBemVinculador))}};
     return d;
 }
 

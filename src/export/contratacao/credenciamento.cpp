@@ -39,10 +39,7 @@ const char* const kOrcamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, O.PODER||O.O
   SELECT C.CODTCE, C.NUMERO, C.ANO, T.PODER||T.ORGAO||'00' ORGAO, U.PODER||U.ORGAO||U.UNIDADE UNIDADE, D.FUNCAO,
     D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.VINGRUPO,
     IIF(D.FONGRUPO='02','S','N') CONVENIO, '' NOMECONV, SUM(F.VALOR) VALOR
-  FROM CADLIC C JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
-  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
-  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  FROM CADLIC C {fichasPesquisa}
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S'
   GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16)";
 
@@ -74,12 +71,7 @@ const char* const kCredenciado = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:L} L
     CASE WHEN P.TIPO_EMPRESA = 'ME' THEN '01' WHEN P.TIPO_EMPRESA = 'EPP' THEN '02' ELSE '99' END TIPOEMPRESA,
     COALESCE(F.TELEF,COALESCE(F.FAX,F.CELULAR)) FONE,
     COALESCE(F.EMAIL,COALESCE(F.EMAIL_PESSOAL,COALESCE(F.EMAIL_COTACAO,F.EMAIL_PEDIDO))) EMAIL, P.DTCREDE,
-    COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
-                                  ELSE '06' END
-              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
-    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
-    '' URLPUBLICACAO,
+    {publicacaoEdital},
     COALESCE((SELECT FIRST 1 PU.DTPUB FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),C.DTREAL) DTPUB
   FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLIC_SESSAO S ON S.NUMLIC = C.NUMLIC
   JOIN PROLICS P ON P.NUMLIC = S.NUMLIC AND P.SESSAO = S.SESSAO JOIN DESFOR F ON F.CODIF = P.CODIF
@@ -105,55 +97,40 @@ const char* const kBemVinculador = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:L}
   JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND COALESCE(C.CHAMADAPUB,'N')='S')";
 
-std::vector<Campo> chave() {
-    return {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), T("NumeroEdital", 16, "NUMERO"),
-            N("AnoEdital", 4, "ANO")};
-}
-
 }  // namespace
 
 const DescritorArquivo& CredenciamentoChamamentoPublico() {
     const auto S = QStringLiteral("S");
     const CondicaoLinha sessao = em("SESSAOPUB", {S});
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha pessoaJuridica = em("CODTIP", {QStringLiteral("2")});
+    // Only the natures 17 and 18 are written.
+    const CondicaoLinha naturezaDeclarada = em("NATUREZATCE", {QStringLiteral("17"), QStringLiteral("18")});
 
     static const DescritorArquivo d{
         QStringLiteral("CredenciamentoChamamentoPublico.xml"),
         QStringLiteral("CredenciamentoChamamentoPublico_Schema"),
         {secao({QStringLiteral("CredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     {T("UrlEdital", 1000, "URLEDITAL"),
-                      D("DataPublicacaoEdital", 10, "DTPUB"),
-                      N("VeiculoPublicacaoEdital", 2, "TIPOPUBL"),
-                      T("DescricaoVeiculoPublicacaoEdital", 250, "NOMPUBL"),
-                      T("UrlPublicacaoEdital", 1000, "URLPUBLICACAO"),
-                      D("DataAberturaSessao", 10, "DTREAL").se(sessao),
-                      T("HoraAberturaSessao", 5, "HORREAL").se(sessao),
-                      T("LocalAberturaSessao", 250, "LOCAL").se(sessao),
-                      T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
-                      N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
-                      D("DataAutuacaoProcessoAdministrativo", 10, "PROCESSO_DATA"),
-                      T("ObjetoContratacao", 250, "DISCR"),
-                      T("JustificativaNecessidadeContratacao", 5000, "JUSTIFCONTRATACAOTCE"),
-                      T("BaseLegalContratacao", 250, "BASELEGAL"),
-                      N("NaturezaContratacao", 2, "NATUREZATCE")
-                          .se(em("NATUREZATCE", {QStringLiteral("17"), QStringLiteral("18")})),
+                mais(chaveEdital(),
+                     camposPublicacaoEdital("DTPUB"),
+                     quando(sessao,
+                            {D("DataAberturaSessao", 10, "DTREAL"), T("HoraAberturaSessao", 5, "HORREAL"),
+                             T("LocalAberturaSessao", 250, "LOCAL")}),
+                     camposProcesso(),
+                     {T("BaseLegalContratacao", 250, "BASELEGAL"),
+                      N("NaturezaContratacao", 2, "NATUREZATCE").se(naturezaDeclarada),
                       N("TipoContratacao", 2, "TIPOOBJETOTCE"),
                       V("ValorTotalContratacao", 17, "VALOR"),
                       T("PrazoCredenciamento", 4, "PRAZOCRED"),
                       T("PrazoVigencia", 4, "PRAZOEXEC")})},
                consulta(kChamamento)),
          secao({QStringLiteral("ArquivoEditalCredenciamentoChamamentoPublico"),
-                mais(chave(), {T("NomeArquivoEdital", 50, "ARQEDITAL")})},
+                mais(chaveEdital(), {T("NomeArquivoEdital", 50, "ARQEDITAL")})},
                consulta(kArquivoEdital)),
          secao({QStringLiteral("OrcamentoCredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     camposOrcamento())},
+                mais(chaveEdital(), camposOrcamento())},
                consulta(kOrcamento))
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteCredenciamentoChamamentoPublico"),
-                mais(chave(),
+                mais(chaveEdital(),
                      {T("CodigoLote", 5, "LOTE"),
                       T("DescricaoLote", 500, "DESCR"),
                       V("ValorTotalLote", 17, "VALOR"),
@@ -163,22 +140,15 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
                           .se(em("MODOEXEC", {QStringLiteral("05")})),
                       T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC")
                           .se(fora("TIPOOBJETOTCE", {QStringLiteral("04")})),
-                      N("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)})},
+                      N("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra())})},
                consulta(kLote)),
          secao({QStringLiteral("ItemCredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     {T("CodigoLote", 5, "LOTE"),
-                      T("CodigoItem", 6, "ITEM"),
-                      N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {QStringLiteral("0")})),
-                      T("DescricaoItem", 1000, "DISC1"),
-                      V("QuantidadeItem", 21, "QUAN1"),
-                      N("UnidadeMedida", 3, "UNIDTCE"),
-                      Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {QStringLiteral("137")})),
-                      V("ValorUnitarioItem", 21, "UNITARIO"),
-                      V("ValorTotalItem", 17, "TOTAL")})},
+                mais(chaveEdital(),
+                     {T("CodigoLote", 5, "LOTE")},
+                     camposItem({.quantidades = {V("QuantidadeItem", 21, "QUAN1")}}))},
                consulta(kItem)),
          secao({QStringLiteral("PesquisaMercadoItemCredenciamentoChamamentoPublico"),
-                mais(chave(),
+                mais(chaveEdital(),
                      {T("CodigoLote", 5, "LOTE"),
                       T("CodigoItem", 6, "ITEM"),
                       N("FontePesquisa", 2, "FONTEPES"),
@@ -186,21 +156,21 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
                       D("DataBaseFontePesquisa", 10, "DATAORC")})},
                consulta(kPesquisa)),
          secao({QStringLiteral("FornecedorPesquisaCredenciamentoChamamentoPublico"),
-                mais(chave(),
+                mais(chaveEdital(),
                      {T("CodigoLote", 5, "LOTE"),
                       T("CodigoItem", 6, "ITEM"),
                       T("NomeFornecedorPrestador", 200, "NOME"),
                       N("CnpjCpfFornecedorPrestador", 14, "INSMF")})},
                consulta(kFornecedorPesquisa)),
          secao({QStringLiteral("ProponenteCredenciado"),
-                mais(chave(),
+                mais(chaveEdital(),
                      {T("CodigoLote", 5, "LOTE"),
-                      N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                      TipoIdentificacao("TipoIdentificacaoProponente", "CODTIP"),
                       N("NumeroIdentificacaoProponente", 14, "INSMF"),
                       T("NomeProponente", 200, "NOME"),
-                      N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica),
+                      N("TipoEmpresa", 2, "TIPOEMPRESA").se(pessoaJuridica()),
                       Tab("DescricaoTipoEmpresa", 250, 14, "TIPOEMPRESA")
-                          .se(todas({pessoaJuridica, em("TIPOEMPRESA", {QStringLiteral("99")})})),
+                          .se(todas({pessoaJuridica(), em("TIPOEMPRESA", {QStringLiteral("99")})})),
                       T("TelefoneProponente", 20, "FONE"),
                       T("EmailProponente", 50, "EMAIL"),
                       D("DataHomologacaoCredenciamento", 10, "DTCREDE"),
@@ -210,31 +180,22 @@ const DescritorArquivo& CredenciamentoChamamentoPublico() {
                       D("DataDivulgacaoCredenciamento", 10, "DTPUB")})},
                consulta(kCredenciado)),
          secao({QStringLiteral("ImpedimentoCredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     {N("TipoIdentificacaoProponente", 1, "CODTIP"),
+                mais(chaveEdital(),
+                     {TipoIdentificacao("TipoIdentificacaoProponente", "CODTIP"),
                       N("NumeroIdentificacaoProponente", 14, "INSMF"),
                       T("NomeProponente", 200, "NOME"),
                       T("ReferenciaEditalImpedimento", 250, "REFEDITAL")})},
                consulta(kImpedimento)),
          secao({QStringLiteral("MatrizResponsaveisCredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     {Ato("TipoAtoPraticado"),
-                      D("DataAto", 10, "DATAE"),
-                      T("NomeResponsavelPeloAto", 200, "NOME"),
-                      N("CpfResponsavelPeloAto", 11, "CPF")})},
+                mais(chaveEdital(), camposResponsavelAto("DATAE"))},
                consulta(kMatriz))
              .comAtos({QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("18"),
                        QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("31")}),
          secao({QStringLiteral("SubTipoCredenciamentoChamamentoPublico"),
-                mais(chave(),
-                     {N("SubTipoContratacao1", 3, "SUBTIPO1"),
-                      N("SubTipoContratacao2", 3, "SUBTIPO2"),
-                      N("SubTipoContratacao3", 3, "SUBTIPO3"),
-                      Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3")
-                          .se(em("SUBTIPO3", {QStringLiteral("005")}))})},
+                mais(chaveEdital(), camposSubTipo())},
                consulta(kSubTipo)),
          secao({QStringLiteral("BemVinculadorCredenciamentoChamamentoPublico"),
-                mais(chave(), {T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
+                mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
                consulta(kBemVinculador))}};
     return d;
 }

@@ -47,10 +47,7 @@ SELECT C.CODTCE, C.NUMERO, C.ANO, E.COD_TCE CODUG, T.PODER||T.ORGAO||'00' ORGAO,
     D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, D.VINGRUPO,
     ANO.MEXER ANODOTACAO, IIF(D.FONGRUPO='02','S','N') CONVENIO,
     '' NOMECONV, SUM(F.VALOR) VALOR
-  FROM ANO CROSS JOIN CADLIC C JOIN CADORC O ON O.NUMLIC = C.NUMLIC JOIN ICADORC I ON I.ID_CADORC = O.ID_CADORC
-  JOIN ICADORC_FIC F ON F.ID_CADORC = I.ID_CADORC AND F.ITEM = I.ITEM JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-  JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
-  JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
+  FROM ANO CROSS JOIN CADLIC C {fichasPesquisa}
   WHERE C.DATAE BETWEEN :INI AND :FIM AND (COALESCE(C.REGISTROPRECO,'N') = 'N' OR C.ESPECIETCE <> '05')
   GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18)";
 
@@ -101,57 +98,29 @@ const char* const kBemVinculador = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:L}
   JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S')";
 
-// Year in which the contracting ends: the opening date plus the term, in days when the
-// unit is "D", else in months of 30 days. Without an opening date the year is unknown:
-// "0000".
-QString anoFinalizacao(const Linha& l) {
-    const db::Value& abertura = l.valor("DTREAL");
-    if (abertura.isNull()) return QString();
-    const qint64 prazo = l.valor("PRAZOEX").toInt();
-    const qint64 dias = l.texto("PRAZOEXTP") == QLatin1String("D") ? prazo : prazo * 30;
-    return QString::number(abertura.toDate().addDays(dias).year());
-}
-
-Campo edital(const char* e, int n) { return T(e, n, "NUMERO"); }
-
 }  // namespace
 
 const DescritorArquivo& EditalLicitacao() {
     const auto S = QStringLiteral("S");
     const CondicaoLinha tecnica = em("AUTORIZACAO_TCE", {QStringLiteral("02")});
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {QStringLiteral("04")});
-    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {QStringLiteral("02")})});
     const CondicaoLinha registroPrecos = em("NATUREZATCE", {QStringLiteral("02")});
-    const CondicaoLinha responsavelTecnico =
-        todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {S})});
 
     static const DescritorArquivo d{
         QStringLiteral("EditalLicitacao.xml"),
         QStringLiteral("EditalLicitacao_Schema"),
         {secao({QStringLiteral("Contratacao"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
+           mais(chaveEdital(), {
             N("NaturezaContratacao", 2, "NATUREZATCE"),
             N("TipoContratacao", 2, "TIPOOBJETOTCE"),
             N("ModalidadeLicitacao", 2, "ESPECIETCE"),
-            N("TipoLicitacao", 2, "AUTORIZACAO_TCE"),
-            T("UrlEdital", 1000, "URLEDITAL"),
-            D("DataPublicacaoEdital", 10, "DATAE"),
-            N("VeiculoPublicacaoEdital", 2, "TIPOPUBL"),
-            T("DescricaoVeiculoPublicacaoEdital", 250, "NOMPUBL"),
-            T("UrlPublicacaoEdital", 1000, "URLPUBLICACAO"),
+            N("TipoLicitacao", 2, "AUTORIZACAO_TCE")},
+           camposPublicacaoEdital("DATAE"), {
             D("DataAberturaLicitacao", 10, "DTREAL"),
             T("HoraAberturaLicitacao", 5, "HORREAL"),
             T("LocalAberturaLicitacao", 250, "LOCAL").se(fora("ESPECIETCE", {QStringLiteral("07")})),
             T("EditalRepublicado", 1, "RETIFICADO"),
-            T("JustificativaRepublicacao", 5000, "JUSRETIFICADO").se(em("RETIFICADO", {S})),
-            T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
-            N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
-            D("DataAutuacaoProcessoAdministrativo", 10, "PROCESSO_DATA"),
-            T("ObjetoContratacao", 5000, "DISCR"),
-            T("JustificativaNecessidadeContratacao", 5000, "JUSTIFCONTRATACAOTCE"),
+            T("JustificativaRepublicacao", 5000, "JUSRETIFICADO").se(em("RETIFICADO", {S}))},
+           camposProcesso(5000), mais({
             T("RemanescenteParcelaOutraContratacao", 1, "REMANSCENTE"),
             T("IdentificacaoContratacaoRemanescente", 16, "IDREMANESCENTE").se(em("REMANSCENTE", {S})),
             V("ValorTotalLicitacao", 17, "VALOR"),
@@ -159,14 +128,15 @@ const DescritorArquivo& EditalLicitacao() {
             V("FixacaoPrecoMaximo", 17, "PRECOMAXIMO").se(tecnica),
             V("PesoTecnica", 17, "PESOTECNICA").se(em("AUTORIZACAO_TCE", {QStringLiteral("03")})),
             V("PesoPreco", 17, "PESOPRECO").se(em("AUTORIZACAO_TCE", {QStringLiteral("03")})),
-            T("Prequalificacao", 1, "PREQUALIFICACAO"),
-            T("NumeroProcessoPrequalificacao", 16, "PROCESSOPRE").se(em("PREQUALIFICACAO", {S})),
-            N("AnoProcessoPrequalificacao", 4, "ANOPROCESSOPRE").se(em("PREQUALIFICACAO", {S})),
-            T("BaseLegalPrequalificacao", 1000, "BASEPRE").se(em("PREQUALIFICACAO", {S})),
+            T("Prequalificacao", 1, "PREQUALIFICACAO")},
+           quando(em("PREQUALIFICACAO", {S}), {
+            T("NumeroProcessoPrequalificacao", 16, "PROCESSOPRE"),
+            N("AnoProcessoPrequalificacao", 4, "ANOPROCESSOPRE"),
+            T("BaseLegalPrequalificacao", 1000, "BASEPRE")}), {
             T("InversaoFases", 1, "INVERTEFASE"),
             T("BaseLegalInversaoFases", 1000, "BASEINVERSAO").se(em("INVERTEFASE", {S})),
             T("PrazoVigenciaContratacao", 5, "PRAZOEX"),
-            campoCalculado(QStringLiteral("AnoPrevisaoFinalizacaoContratacao"), FormatoRet::N, 4, anoFinalizacao),
+            anoPrevisaoFinalizacao(),
             N("RegimeExecucao", 2, "REGIMEEXE").se(em("TIPOOBJETOTCE", {QStringLiteral("01"), QStringLiteral("04")})),
             T("ServicoNaturezaContinua", 1, "NATCONTINUA").se(em("PUBMISTA", {S})),
             T("AdmiteConsorcioEmpresas", 1, "CONSORCIO"),
@@ -178,39 +148,21 @@ const DescritorArquivo& EditalLicitacao() {
             T("HouveAudienciaPublica", 1, "AUDPUBLICA"),
             T("LicenciamentoAmbiental", 1, "LICAMBIENTAL"),
             T("EstudoTecnicoPreliminar", 1, "ESTUDOTEC"),
-            V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra),
+            V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra()),
             N("TipoProjeto", 1, "TIPOPROJETO"),
-            T("ResponsavelProjeto", 1, "RESPONSAVEL")}}, consulta(kContratacao)),
+            T("ResponsavelProjeto", 1, "RESPONSAVEL")}))},
+          consulta(kContratacao)),
          secao({QStringLiteral("ArquivoEditalContratacao"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("NomeArquivoEdital", 50, "ARQEDITAL")}}, consulta(kArquivoEdital)),
+           mais(chaveEdital(), {T("NomeArquivoEdital", 50, "ARQEDITAL")})}, consulta(kArquivoEdital)),
          secao({QStringLiteral("OrcamentoContratacao"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
-            T("UnidadeGestoraGerenciada", 11, "CODUG"),
-            T("CodigoOrgao", 6, "ORGAO"),
-            T("CodigoUnidadeOrcamentaria", 6, "UNIDADE"),
-            N("CodigoFuncao", 2, "FUNCAO"),
-            N("CodigoSubfuncao", 3, "SUBFUNCAO"),
-            N("CodigoPrograma", 4, "PROGRAMA"),
-            T("CodigoAcao", 5, "PROJATIV"),
-            T("CategoriaEconomicaDespesa", 1, "CATEGORIA"),
-            N("GrupoNaturezaDespesa", 1, "GRUPO"),
-            N("ModalidadeAplicacao", 2, "MODALIDADE"),
-            N("ElementoDespesa", 2, "ELEMENTO"),
-            T("CodigoEspecificacaoFonteDestinacaoRecurso", 3, "VINGRUPO"),
-            V("Valor", 17, "VALOR"),
-            N("AnoDotacao", 4, "ANODOTACAO"),
-            T("RecursoConvenio", 1, "CONVENIO"),
-            T("DescricaoConvenio", 1000, "NOMECONV").se(em("CONVENIO", {S}))}}, consulta(kOrcamento))
+           mais(chaveEdital(), camposOrcamento({.unidadeGestora = true,
+                                                .categoriaFonte = FormatoRet::T,
+                                                .anoDotacao = true,
+                                                .tamanhoConvenio = 1000}))},
+          consulta(kOrcamento))
              .foraEmpPubMista(),
          secao({QStringLiteral("LoteEdital"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
+           mais(chaveEdital(), {
             T("CodigoLote", 5, "LOTE"),
             T("DescricaoLote", 500, "DESCR"),
             V("ValorTotalLote", 17, "VALOR"),
@@ -218,27 +170,23 @@ const DescritorArquivo& EditalLicitacao() {
             N("BeneficiosLeiComplementar", 1, "BENEFICIOS"),
             N("ModoExecucaoFornecimento", 2, "MODOEXEC"),
             Tab("DescricaoModoExecucaoFornecimento", 1000, 8, "MODOEXEC").se(em("MODOEXEC", {QStringLiteral("05")})),
-            T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC").se(obra),
+            T("DescricaoLocalExecucaoFornecimento", 1000, "LOCALEXEC").se(obra()),
             T("PrazoExecucaoLote", 5, "PRAZOEXEC"),
-            T("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra)}}, consulta(kLote)),
+            T("Bemvinculadoridentificavel", 1, "BEMVINCULADOR").se(obra())})},
+          consulta(kLote)),
          // No source yet for the lote requirements and schedules.
          secaoReservada({QStringLiteral("RequisitoHabilitacaoLote"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), N("TipoHabilitacao", 2, "TIPO"),
-            Tab("EspecificacaoHabilitacao", 500, 10, "TIPO")}}),
+           mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), N("TipoHabilitacao", 2, "TIPO"),
+                                Tab("EspecificacaoHabilitacao", 500, 10, "TIPO")})}),
          secaoReservada({QStringLiteral("CronogramaExecucaoLote"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("CodigoEtapa", 5, "ETAPA"),
-            T("PeriodicidadeEvento", 50, "EVENTO"), N("IdentificacaoPeriodoevento", 3, "PERIODO"),
-            V("Valor", 17, "VALOR")}}),
+           mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), T("CodigoEtapa", 5, "ETAPA"),
+                                T("PeriodicidadeEvento", 50, "EVENTO"), N("IdentificacaoPeriodoevento", 3, "PERIODO"),
+                                V("Valor", 17, "VALOR")})}),
          secao({QStringLiteral("ItemEdital"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
+           mais(chaveEdital(), {
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(etapa),
-            T("DescricaoEtapa", 250, "DESCETAPA").se(etapa),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa()),
+            T("DescricaoEtapa", 250, "DESCETAPA").se(etapa()),
             T("CodigoItem", 6, "ITEM"),
             T("DescricaoItem", 250, "DISC1"),
             V("QuantidadeItem", 17, "QUAN1"),
@@ -249,52 +197,32 @@ const DescritorArquivo& EditalLicitacao() {
             V("ValorUnitarioItem", 21, "UNITARIO"),
             V("ValorTotalItem", 17, "TOTAL"),
             T("ValorUtilizadoAceitabilidadeProposta", 1, "ACEITABILIDADE"),
-            T("ItemAmostra", 1, "AMOSTRA"),
-            V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-            T("IndiceCorrecao", 250, "INDCORRECAO").se(obra),
+            T("ItemAmostra", 1, "AMOSTRA")},
+           camposBdiCorrecao(), {
             V("QuantitativoAutorizadoAdesao", 17, "ADESAO").se(registroPrecos),
             T("ObjetoPadronizado", 1, "PADRONIZADO"),
             T("NumeroProcessoPadronizacao", 16, "PROCPADRONIZACAO").se(em("PADRONIZADO", {S})),
-            N("AnoProcessoPadronizacao", 4, "ANOPADRONIZACAO").se(em("PADRONIZADO", {S}))}}, consulta(kItem)),
+            N("AnoProcessoPadronizacao", 4, "ANOPADRONIZACAO").se(em("PADRONIZADO", {S}))})},
+          consulta(kItem)),
          secao({QStringLiteral("PesquisaMercadoItem"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
-            T("CodigoLote", 5, "LOTE"),
-            T("CodigoItem", 6, "ITEM"),
-            N("FontePesquisa", 2, "FONTEPES"),
-            Tab("DescricaoFontePesquisa", 500, 11, "FONTEPES").se(fora("FONTEPES", {QStringLiteral("08")})),
-            N("TabelaReferencialObrasServicosEngenharia", 2, "TABOBRA").se(em("FONTEPES", {QStringLiteral("08")})),
-            D("DataBaseFontePesquisa", 10, "DATAORC"),
-            T("PesquisaMeOuEpp", 1, "MEEPP")}}, consulta(kPesquisa)),
+           mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM")},
+                camposPesquisaMercado(), {T("PesquisaMeOuEpp", 1, "MEEPP")})},
+          consulta(kPesquisa)),
          secao({QStringLiteral("FornecedorPesquisaContratacao"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM"),
-            T("NomeFornecedorPrestador", 500, "NOME"), N("CnpjCpfFornecedorPrestador", 14, "INSMF")}}, consulta(kFornecedorPesquisa)),
+           mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), T("CodigoItem", 6, "ITEM"),
+                                T("NomeFornecedorPrestador", 500, "NOME"), N("CnpjCpfFornecedorPrestador", 14, "INSMF")})},
+          consulta(kFornecedorPesquisa)),
          secao({QStringLiteral("MatrizResponsaveisEdital"),
-           {campoSeq(),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"),
-            Ato("TipoAtoPraticado"),
-            D("DataAto", 10, "DATAE"),
-            T("NomeResponsavelPeloAto", 200, "NOME"),
-            N("CpfResponsavelPeloAto", 11, "CPF"),
-            N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(responsavelTecnico),
-            T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(responsavelTecnico),
-            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(responsavelTecnico)}}, consulta(kMatriz))
-             .comAtos({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("07"),
-           QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"),
-           QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24")}),
-         secao({QStringLiteral("SubTipoContratacao"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), N("SubTipoContratacao1", 3, "SUBTIPO1"), N("SubTipoContratacao2", 3, "SUBTIPO2"),
-            N("SubTipoContratacao3", 3, "SUBTIPO3"),
-            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {QStringLiteral("005")}))}}, consulta(kSubTipo)),
+           mais(chaveEdital(), camposResponsavelAto("DATAE"), camposResponsabilidadeTecnica())},
+          consulta(kMatriz))
+             .comAtos({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("05"), QStringLiteral("06"),
+                       QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"),
+                       QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("17"), QStringLiteral("18"),
+                       QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("24")}),
+         secao({QStringLiteral("SubTipoContratacao"), mais(chaveEdital(), camposSubTipo())}, consulta(kSubTipo)),
          secao({QStringLiteral("BemVinculadorContratacao"),
-           {campoSeq(), T("IdentificacaoContratacao", 24, "CODTCE"), edital("NumeroEdital", 16),
-            N("AnoEdital", 4, "ANO"), T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")}}, consulta(kBemVinculador))}};
+           mais(chaveEdital(), {T("CodigoLote", 5, "LOTE"), T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
+          consulta(kBemVinculador))}};
     return d;
 }
 

@@ -139,8 +139,6 @@ QString atoRecebimento(const Linha& linha) {
 const DescritorArquivo& Execucao() {
     const auto S = [](const char* s) { return QString::fromLatin1(s); };
     const CondicaoLinha publica = em("PUBMISTA", {S("N")});
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {S("04")});
-    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {S("02")})});
     const CondicaoLinha subcontratado = em("SUBCONTRATO", {S("S")});
 
     static const DescritorArquivo d{
@@ -149,23 +147,23 @@ const DescritorArquivo& Execucao() {
         {secao({QStringLiteral("FiscalGestorContratacao"),
            mais(chaveContrato(), {
             T("UnidadeAdministrativa", 250, "UNIDADE"),
-            N("TipoIdentificacaoFiscalGestor", 1, "CODTIP"),
+            TipoIdentificacao("TipoIdentificacaoFiscalGestor", "CODTIP"),
             N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
             T("NomeFiscalGestor", 200, "NOME"),
             N("NaturezaCargoFiscalGestor", 2, "NATUREZA"),
             Tab("DescricaoNaturezaCargoFiscalGestor", 250, 19, "NATUREZA").se(em("NATUREZA", {S("06")})),
             T("FormacaoEspecializacaoFiscalGestor", 250, "FORMACAO").se(quandoNaoVazio("FORMACAO")),
             N("TipoFiscalGestor", 2, "TIPOFISCAL"),
-            Tab("DescricaoTipoFiscalGestor", 250, 25, "TIPOFISCAL").se(em("TIPOFISCAL", {S("06"), S("09")})),
-            N("TipoAtoDesignacaoFiscalGestor", 2, "TIPOATO").se(publica),
-            Tab("DescricaoAtoDesignacaoFiscalGestor", 250, 17, "TIPOATO")
-                .se(todas({publica, em("TIPOATO", {S("05")})})),
-            T("NumeroAtoDesignacaoFiscalGestor", 16, "PORT").se(publica),
-            N("AnoAtoDesignacaoFiscalGestor", 4, "ANOPORT").se(publica),
-            D("DataPublicacaoAtoDesignacaoFiscalGestor", 10, "DATA_PORT").se(publica),
-            N("VeiculoPublicacaoAtoDesignacaoFiscalGestor", 2, "VEICULO").se(publica),
-            Tab("DescricaoVeiculoPublicacaoAtoDesignacaoFiscalGestor", 250, 1, "VEICULO").se(publica),
-            T("UrlPublicacaoAtoDesignacaoFiscalGestor", 1000, "URLPUBLICACAO").se(publica),
+            Tab("DescricaoTipoFiscalGestor", 250, 25, "TIPOFISCAL").se(em("TIPOFISCAL", {S("06"), S("09")}))},
+           quando(publica, {
+            N("TipoAtoDesignacaoFiscalGestor", 2, "TIPOATO"),
+            Tab("DescricaoAtoDesignacaoFiscalGestor", 250, 17, "TIPOATO").se(em("TIPOATO", {S("05")})),
+            T("NumeroAtoDesignacaoFiscalGestor", 16, "PORT"),
+            N("AnoAtoDesignacaoFiscalGestor", 4, "ANOPORT"),
+            D("DataPublicacaoAtoDesignacaoFiscalGestor", 10, "DATA_PORT"),
+            N("VeiculoPublicacaoAtoDesignacaoFiscalGestor", 2, "VEICULO"),
+            Tab("DescricaoVeiculoPublicacaoAtoDesignacaoFiscalGestor", 250, 1, "VEICULO"),
+            T("UrlPublicacaoAtoDesignacaoFiscalGestor", 1000, "URLPUBLICACAO")}), {
             T("ArtRrtFiscalGestor", 20, "ARTRRT").se(quandoNaoVazio("ARTRRT")),
             T("RegistroCreaCau", 11, "CREACAU").se(quandoNaoVazio("CREACAU"))})},
           consulta(kFiscalGestor)),
@@ -183,15 +181,15 @@ const DescritorArquivo& Execucao() {
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NumeroOrdemExecucaoServicoFornecimento", 16, "NUMORDEM"),
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(etapa),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa()),
             T("CodigoItem", 6, "ITEM"),
-            T("PeriodicidadeEvento", 50, "PERIODO").se(obra),
-            N("IdentificacaoPeriodoEvento", 3, "EVENTO").se(obra),
+            T("PeriodicidadeEvento", 50, "PERIODO").se(obra()),
+            N("IdentificacaoPeriodoEvento", 3, "EVENTO").se(obra()),
             V("ValorUnitarioItem", 21, "VLUNIT"),
             V("QuantidadeExecutadaItem", 21, "PERCMED"),
             V("ValorTotalMedidoItem", 17, "VALOR"),
             T("ItemSubcontratado", 1, "SUBCONTRATO"),
-            N("TipoIdentificacaoSubcontratado", 1, "TIPOSUB").se(subcontratado),
+            TipoIdentificacao("TipoIdentificacaoSubcontratado", "TIPOSUB").se(subcontratado),
             N("NumeroIdentificacaoSubcontratado", 14, "NUMSUB").se(subcontratado),
             T("NomeSubcontratado", 200, "NOMESUB").se(subcontratado)})},
           consulta(kItemMedido)),
@@ -215,14 +213,15 @@ const DescritorArquivo& Execucao() {
          secao({QStringLiteral("PagamentoMedicao"),
            mais(chaveContrato(), {
             T("NumeroMedicao", 16, "MEDICAO"),
-            N("AnoMedicao", 4, "ANOMEDICAO"),
-            T("UgEmpenho", 11, "CODUG").se(publica),
-            T("NumeroEmpenho", 8, "NEMPG").se(publica),
-            N("AnoEmpenho", 4, "ANOEMPENHO").se(publica),
-            T("NumeroLiquidacao", 14, "NUMSUB").se(publica),
-            N("AnoLiquidacao", 4, "ANOLIQUIDACAO").se(publica),
-            D("DataLiquidacao", 10, "DATAE").se(publica),
-            V("ValorLiquidacao", 17, "VRLIQ").se(publica),
+            N("AnoMedicao", 4, "ANOMEDICAO")},
+           quando(publica, {
+            T("UgEmpenho", 11, "CODUG"),
+            T("NumeroEmpenho", 8, "NEMPG"),
+            N("AnoEmpenho", 4, "ANOEMPENHO"),
+            T("NumeroLiquidacao", 14, "NUMSUB"),
+            N("AnoLiquidacao", 4, "ANOLIQUIDACAO"),
+            D("DataLiquidacao", 10, "DATAE"),
+            V("ValorLiquidacao", 17, "VRLIQ")}), {
             T("NumeroPagamento", 14, "PAGAMENTO"),
             N("AnoPagamento", 4, "ANOPAGAMENTO"),
             D("DataPagamento", 10, "DTLAN"),
@@ -233,8 +232,8 @@ const DescritorArquivo& Execucao() {
             T("DescricaoFormaPagamento", 250, "DESCRFORMA").se(em("FORMA", {S("3")})),
             T("PagamentoPorNotaFiscal", 1, "PORNOTA"),
             T("InstrumentoPagamento", 500, "DESCR_TIPODOCFINAN").se(em("PORNOTA", {S("N")})),
-            N("CadastroNacionalObras", 12, "CEI_NUM").se(obra),
-            T("ArtRrtResponsavelPelaMedicao", 20, "ART_RRT_REG_CONSELHO_NUM").se(obra)})},
+            N("CadastroNacionalObras", 12, "CEI_NUM").se(obra()),
+            T("ArtRrtResponsavelPelaMedicao", 20, "ART_RRT_REG_CONSELHO_NUM").se(obra())})},
           consulta(kPagamento)),
          secao({QStringLiteral("NotaFiscal"),
            mais(chaveContrato(), {
@@ -247,11 +246,12 @@ const DescritorArquivo& Execucao() {
             T("CidadeOrigemNotaFiscal", 200, "CID_ORIGEM")})},
           consulta(kNotaFiscal)),
          secao({QStringLiteral("NotaFiscalPagaMedicao"),
-           mais(chaveContrato(), {
-            T("NumeroEmpenho", 8, "NEMPG").se(publica),
-            N("AnoEmpenho", 4, "ANOEMPENHO").se(publica),
-            T("NumeroLiquidacao", 14, "NUMLIQUIDACAO").se(publica),
-            N("AnoLiquidacao", 4, "ANOLIQUIDACAO").se(publica),
+           mais(chaveContrato(),
+           quando(publica, {
+            T("NumeroEmpenho", 8, "NEMPG"),
+            N("AnoEmpenho", 4, "ANOEMPENHO"),
+            T("NumeroLiquidacao", 14, "NUMLIQUIDACAO"),
+            N("AnoLiquidacao", 4, "ANOLIQUIDACAO")}), {
             T("NumeroPagamento", 14, "NUMPAGAMENTO"),
             N("AnoPagamento", 4, "ANOPAGAMENTO"),
             T("NumeroMedicao", 16, "MEDICAO"),
@@ -262,12 +262,9 @@ const DescritorArquivo& Execucao() {
          secao({QStringLiteral("MatrizResponsaveisExecucao"),
            mais(chaveContrato(), {
             T("NumeroMedicao", 16, "MEDICAO"),
-            N("AnoMedicao", 4, "ANOMEDICAO"),
-            Ato("TipoAtoPraticado"),
-            D("DataAto", 10, "DTMED"),
-            T("NomeResponsavelPeloAto", 200, "NOME"),
-            N("CpfResponsavelPeloAto", 11, "CPF"),
-            T("Recebimento", 1, "RECEBIMENTO").se(todas({obra, quandoAto({S("37")})}))})},
+            N("AnoMedicao", 4, "ANOMEDICAO")},
+           mais(camposResponsavelAto("DTMED"), {
+            T("Recebimento", 1, "RECEBIMENTO").se(todas({obra(), quandoAto({S("37")})}))}))},
           consulta(kMatriz))
              .comAtos({QStringLiteral("33"), QStringLiteral("34"), CodigoAto(atoRecebimento), QStringLiteral("37")}),
          secao({QStringLiteral("FiscalGestorMedicao"),
@@ -299,7 +296,7 @@ const DescritorArquivo& Execucao() {
             T("NumeroMedicao", 16, "MEDICAO"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(etapa),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa()),
             T("CodigoItem", 6, "ITEM"),
             T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
           consulta(kBemVinculador)),

@@ -155,6 +155,22 @@ const char* const kMatriz =
 #undef ALTERACAO_JUNCOES
 #undef MATRIZ_TERMO
 
+// The key of a record of an amendment term or apostille: the contract's key, the kind of term
+// where the record has it (TIPOTERMO), and the term's number and year (ANOTERMO).
+struct FormaChaveTermo {
+    FormaChaveContrato contrato = {};
+    bool tipoTermo = false;
+    FormatoRet tipoAno = FormatoRet::N;
+};
+
+std::vector<Campo> chaveTermo(FormaChaveTermo forma = {}) {
+    std::vector<Campo> r = chaveContrato(forma.contrato);
+    if (forma.tipoTermo) r.push_back(N("TipoTermoContratualAlteracao", 2, "TIPOTERMO"));
+    r.push_back(T("NumeroTermoContratualAlteracao", 16, "TERMO"));
+    r.push_back(campo(QStringLiteral("AnoTermoContratualAlteracao"), forma.tipoAno, 4, "ANOTERMO"));
+    return r;
+}
+
 bool prazoAcimaDe180(const Linha& linha) {
     const db::Value& v = linha.valor("PRAZOEX");
     return !v.isNull() && v.toDouble() > 180;
@@ -167,77 +183,58 @@ const DescritorArquivo& InstrumentoContratual() {
     const CondicaoLinha instrumento = em("TIPO", {S("01"), S("06")});
     const CondicaoLinha contrato = em("TIPO", {S("01")});
     const CondicaoLinha garantia = em("GARANTIA", {S("S")});
-    const CondicaoLinha obra = em("TIPOOBJETOTCE", {S("04")});
-    const CondicaoLinha etapa = todas({obra, fora("NATUREZATCE", {S("02")})});
-    const CondicaoLinha tabelaObra = todas({obra, fora("TABELA_OBRA", {S("00")})});
     const CondicaoLinha aditamento = em("TIPOTERMO", {S("1")});
     const CondicaoLinha alteradoNovo = em("TIPOALTERADO", {S("2")});
-    const CondicaoLinha comCodBarra = fora("CODBARRA", {S("0")});
 
     static const DescritorArquivo d{
         QStringLiteral("InstrumentoContratual.xml"),
         QStringLiteral("InstrumentoContratual_Schema"),
         {secao({QStringLiteral("InstrumentoContratacao"),
-           {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            N("TipoInstrumentoContratacao", 2, "TIPO"),
-            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+           mais(chaveContrato({.tipoInstrumento = true}), {
             T("UrlInstrumentoContratacao", 1000, "URLCONTRATO"),
             T("NumeroProcessoAdministrativo", 16, "PROCESSO"),
             N("AnoProcessoAdministrativo", 4, "PROCESSO_ANO"),
             N("TipoContratacao", 2, "TIPOOBJETOTCE"),
-            V("ValorTotalContratacao", 17, "VALCON"),
-            N("CpfSignatarioContratante", 11, "CPFGESTOR"),
-            T("NomeSignatarioContratante", 200, "NOMEGESTOR"),
-            T("CargoSignatarioContratante", 250, "CARGOGESTOR"),
-            N("NaturezaCargoSignatarioContratante", 2, "NATUREZAGESTOR"),
-            Tab("DescricaoNaturezaCargoSignatarioContratante", 250, 19, "NATUREZAGESTOR")
-                .se(em("NATUREZAGESTOR", {S("06")})),
-            N("TipoIdentificacaoContratado", 1, "CODTIP").se(instrumento),
+            V("ValorTotalContratacao", 17, "VALCON")},
+           camposSignatarioContratante(), {
+            TipoIdentificacao("TipoIdentificacaoContratado", "CODTIP").se(instrumento),
             N("NumeroIdentificacaoContratado", 14, "INSMF").se(instrumento),
             T("NomeContratado", 200, "NOME"),
-            N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO"),
+            TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO"),
             N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO"),
             N("RegimeExecucao", 2, "REGIMEEXE").se(em("TIPOOBJETOTCE", {S("01"), S("04")})),
             T("Prorrogavel", 1, "PRORROGAVEL"),
             T("AdmiteSubcontratacao", 1, "SUBCONTRATO"),
-            D("DataAssinaturaInstrumentoContratacao", 10, "DTASSI"),
-            D("DataPublicacaoResumoInstrumentoContratacao", 10, "DTPUB").se(instrumento),
-            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO").se(instrumento),
-            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO").se(instrumento),
-            T("UrlPublicacaoInstrumentoContratacao", 1000, "URLPUBLICACAO").se(instrumento),
-            T("PrazoVigenciaContrato", 4, "PRAZOEX").se(contrato),
-            D("InicioVigenciaContrato", 10, "VIGENI").se(contrato),
-            D("FimVigenciaContrato", 10, "VIGENF").se(contrato),
-            T("GarantiaContratual", 1, "GARANTIA"),
-            N("ModalidadeGarantiaContratual", 2, "TIPOGARANTIA").se(garantia),
-            V("PercentualGarantiaContratual", 17, "PERCGARANTIA").se(garantia),
-            V("ValorGarantiaContratual", 17, "VALORGARANTIA").se(garantia),
-            D("DataApresentacaoGarantia", 10, "DATAGARANTIA").se(garantia),
-            T("InformacoesGarantiaContratual", 1000, "CLAUGARANTIA").se(quandoNaoVazio("CLAUGARANTIA"))}},
+            D("DataAssinaturaInstrumentoContratacao", 10, "DTASSI")},
+           quando(instrumento, {
+            D("DataPublicacaoResumoInstrumentoContratacao", 10, "DTPUB"),
+            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO"),
+            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO"),
+            T("UrlPublicacaoInstrumentoContratacao", 1000, "URLPUBLICACAO")}),
+           mais(quando(contrato, {
+            T("PrazoVigenciaContrato", 4, "PRAZOEX"),
+            D("InicioVigenciaContrato", 10, "VIGENI"),
+            D("FimVigenciaContrato", 10, "VIGENF")}),
+           {T("GarantiaContratual", 1, "GARANTIA")},
+           quando(garantia, {
+            N("ModalidadeGarantiaContratual", 2, "TIPOGARANTIA"),
+            V("PercentualGarantiaContratual", 17, "PERCGARANTIA"),
+            V("ValorGarantiaContratual", 17, "VALORGARANTIA"),
+            D("DataApresentacaoGarantia", 10, "DATAGARANTIA")}),
+           {T("InformacoesGarantiaContratual", 1000, "CLAUGARANTIA").se(quandoNaoVazio("CLAUGARANTIA"))}))},
           consulta(kInstrumento)),
          secao({QStringLiteral("LoteContratado"),
-           mais({campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            N("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+           mais(chaveContrato({.tipoNumero = FormatoRet::N}), {
             T("CodigoLote", 5, "LOTE"),
             T("DescricaoLote", 500, "OBJETO"),
             V("ValorTotalLote", 17, "VALCON")},
-           mais(camposPagamentoCriterio(), {
+           camposPagamentoCriterio(), {
             T("ServicoNaturezaContinua", 1, "CONTINUO"),
             T("IndiceReajuste", 250, "REAJUSTE").se(prazoAcimaDe180),
             D("DataBaseLote", 10, "DTBASE").se(prazoAcimaDe180),
-            T("DescricaoLocalExecucaoFornecimento", 1000, "ENDERECO").se(obra),
+            T("DescricaoLocalExecucaoFornecimento", 1000, "ENDERECO").se(obra()),
             T("PrazoExecucaoLote", 5, "PRAZOEX"),
-            T("ClassificacaoLicitacao", 2, "CLASSIFICACAO").se(em("NATUREZATCE", {S("01"), S("08")}))}))},
+            T("ClassificacaoLicitacao", 2, "CLASSIFICACAO").se(em("NATUREZATCE", {S("01"), S("08")}))})},
           consulta(kLote)),
          // No source yet for the execution schedule of a contracted lote.
          secaoReservada({QStringLiteral("CronogramaExecucaoLoteContratado"),
@@ -247,45 +244,27 @@ const DescritorArquivo& InstrumentoContratual() {
             T("PeriodicidadeEvento", 50, "EVENTO"), N("IdentificacaoPeriodoEvento", 3, "PERIODO"),
             V("Valor", 17, "VALOR")}}),
          secao({QStringLiteral("ItemContratado"),
-           {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            N("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+           mais(chaveContrato({.tipoNumero = FormatoRet::N}), {
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(etapa),
-            T("DescricaoEtapa", 250, "DESCRETAPA").se(etapa),
-            T("CodigoItem", 6, "ITEM"),
-            N("NumeroGlobalItemComercial", 14, "CODBARRA").se(comCodBarra),
-            T("DescricaoItem", 1000, "DISC1"),
-            V("QuantidadeItem", 21, "QTD"),
-            N("UnidadeMedida", 3, "UNIDTCE"),
-            Tab("DescricaoUnidadeMedida", 250, 22, "UNIDTCE").se(em("UNIDTCE", {S("137")})),
-            V("ValorUnitarioItem", 21, "UNITARIO"),
-            V("ValorTotalItem", 17, "VLTOTAL"),
-            N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
-            D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
-            V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-            T("IndiceCorrecao", 250, "CORRECAO").se(obra)}},
+            T("CodigoEtapa", 5, "ETAPA").se(etapa()),
+            T("DescricaoEtapa", 250, "DESCRETAPA").se(etapa())},
+           camposItem({.quantidades = {V("QuantidadeItem", 21, "QTD")}, .total = "VLTOTAL"}),
+           camposObraItem("CORRECAO"))},
           consulta(kItem)),
          secao({QStringLiteral("AlteracaoTermoContratual"),
-           mais(chaveContrato(), {
-            N("TipoTermoContratualAlteracao", 2, "TIPOTERMO"),
-            T("NumeroTermoContratualAlteracao", 16, "TERMO"),
-            N("AnoTermoContratualAlteracao", 4, "ANOTERMO"),
+           mais(chaveTermo({.tipoTermo = true}), {
             N("CpfSignatarioContratante", 11, "CPFGESTOR"),
             T("NomeSignatarioContratante", 200, "NOMEGESTOR"),
-            N("TipoIdentificacaoSignatarioContratado", 1, "TIPOSOCIO").se(aditamento),
+            TipoIdentificacao("TipoIdentificacaoSignatarioContratado", "TIPOSOCIO").se(aditamento),
             N("NumeroIdentificacaoSignatarioContratado", 14, "CPFSOCIO").se(aditamento),
             T("NomeSignatarioContratado", 200, "NOMESOCIO"),
             N("RegimeExecucaoAlterado", 2, "REGIMEEXE"),
-            D("DataAssinaturaTermoAlteracaoContratual", 10, "DTASSINA"),
-            D("DataPublicacaoResumoTermoAlteracaoContratual", 10, "DTPUBLICACAO").se(aditamento),
-            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO").se(aditamento),
-            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO").se(aditamento),
-            T("UrlPublicacaoTermoAlteracaoContratual", 1000, "URLPUBLICACAO").se(aditamento),
+            D("DataAssinaturaTermoAlteracaoContratual", 10, "DTASSINA")},
+           quando(aditamento, {
+            D("DataPublicacaoResumoTermoAlteracaoContratual", 10, "DTPUBLICACAO"),
+            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO"),
+            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO"),
+            T("UrlPublicacaoTermoAlteracaoContratual", 1000, "URLPUBLICACAO")}), {
             T("NovoPrazoVigenciaContrato", 5, "PRAZOEX"),
             D("InicioVigenciaTermoAlteracaoContratual", 10, "VIGENI"),
             D("FimVigenciaTermoAlteracaoContratual", 10, "VIGENF"),
@@ -296,23 +275,13 @@ const DescritorArquivo& InstrumentoContratual() {
             T("NomeContratadoAlterado", 200, "NOME")})},
           consulta(kAlteracao)),
          secao({QStringLiteral("ObjetoAlteracaoTermoContratual"),
-           {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            T("NumeroInstrumentoContratacao", 14, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
-            T("NumeroTermoContratualAlteracao", 16, "TERMO"),
-            N("AnoTermoContratualAlteracao", 4, "ANOTERMO"),
+           mais(chaveTermo({.contrato = {.tamanhoNumero = 14}}), {
             N("ObjetoTermoContratualAlteracao", 2, "TIPO"),
             Tab("DescricaoObjetoTermoContratualAlteracao", 250, 24, "TIPO").se(em("TIPO", {S("10")})),
-            T("JustificativaAlteracao", 5000, "JUSTIF")}},
+            T("JustificativaAlteracao", 5000, "JUSTIF")})},
           consulta(kObjetoAlteracao)),
          secao({QStringLiteral("LoteAlterado"),
-           mais(chaveContrato(), {
-            T("NumeroTermoContratualAlteracao", 16, "TERMO"),
-            T("AnoTermoContratualAlteracao", 4, "ANOTERMO"),
+           mais(chaveTermo({.tipoAno = FormatoRet::T}), {
             T("CodigoLote", 5, "LOTE"),
             T("DescricaoLote", 500, "DESCRICAO"),
             V("ValorTotalLote", 17, "VALOR"),
@@ -332,15 +301,13 @@ const DescritorArquivo& InstrumentoContratual() {
             T("PeriodicidadeEvento", 50, "EVENTO"), N("IdentificacaoPeriodoEvento", 3, "PERIODO"),
             V("Valor", 17, "VALOR"), N("Versao", 2, "VERSAO")}}),
          secao({QStringLiteral("ItemAlterado"),
-           mais(chaveContrato(), {
-            T("NumeroTermoContratualAlteracao", 16, "TERMO"),
-            N("AnoTermoContratualAlteracao", 4, "ANOTERMO"),
+           mais(chaveTermo(), {
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoEtapa", 5, "ETAPA").se(etapa),
-            T("DescricaoEtapa", 250, "DESCRETAPA").se(etapa),
+            T("CodigoEtapa", 5, "ETAPA").se(etapa()),
+            T("DescricaoEtapa", 250, "DESCRETAPA").se(etapa()),
             T("CodigoItem", 6, "ITEM"),
             N("TipoAlteracao", 1, "TIPOALTERADO"),
-            N("NumeroGlobalItemComercial", 14, "CODBARRA").se(comCodBarra),
+            N("NumeroGlobalItemComercial", 14, "CODBARRA").se(fora("CODBARRA", {S("0")})),
             T("DescricaoItem", 1000, "DISC1").se(alteradoNovo),
             V("QuantidadeItem", 21, "QTD"),
             N("UnidadeMedida", 3, "UNIDTCE").se(alteradoNovo),
@@ -349,34 +316,14 @@ const DescritorArquivo& InstrumentoContratual() {
             V("ValorDecrescido", 17, "DECRESCIDO"),
             V("PercentualReajuste", 17, "PERCENTUAL"),
             V("ValorUnitarioItem", 21, "UNITARIO"),
-            V("ValorTotalItem", 17, "TOTAL"),
-            N("TabelaReferencialObrasServicosEngenharia", 2, "TABELA_OBRA").se(tabelaObra),
-            D("DataBaseTabelaReferencial", 10, "DTOBRA").se(tabelaObra),
-            V("BeneficiosDespesasIndiretas", 17, "PERC_BDI").se(obra),
-            T("IndiceCorrecao", 250, "CORRECAO").se(obra)})},
+            V("ValorTotalItem", 17, "TOTAL")},
+           camposObraItem("CORRECAO"))},
           consulta(kItemAlterado)),
          secao({QStringLiteral("SubTipoContratado"),
-           {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO"),
-            N("AnoEdital", 4, "ANO"),
-            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
-            N("SubTipoContratacao1", 3, "SUBTIPO1"),
-            N("SubTipoContratacao2", 3, "SUBTIPO2"),
-            N("SubTipoContratacao3", 3, "SUBTIPO3"),
-            Tab("DescricaoSubTipoContratacao3", 1000, 33, "SUBTIPO3").se(em("SUBTIPO3", {S("005")}))}},
+           mais(chaveContrato({.editalSempre = true}), camposSubTipo())},
           consulta(kSubTipo)),
          secao({QStringLiteral("MatrizResponsaveisInstrumentoContratual"),
-           mais(chaveContrato(), {
-            N("TipoTermoContratualAlteracao", 2, "TIPOTERMO"),
-            T("NumeroTermoContratualAlteracao", 16, "TERMO"),
-            N("AnoTermoContratualAlteracao", 4, "ANOTERMO"),
-            Ato("TipoAtoPraticado"),
-            D("DataAto", 10, "DTLAN"),
-            T("NomeResponsavelPeloAto", 200, "NOME"),
-            N("CpfResponsavelPeloAto", 11, "CPF")})},
+           mais(chaveTermo({.tipoTermo = true}), camposResponsavelAto("DTLAN"))},
           consulta(kMatriz))
              .comAtos({QStringLiteral("43"), QStringLiteral("44")})}};
     return d;

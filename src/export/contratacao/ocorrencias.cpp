@@ -5,8 +5,8 @@ namespace cidades::contratacao {
 
 namespace {
 
-const char* const kOcorrencia = R"(WITH RECURSIVE AUX AS (
-  SELECT E.COD_TCE CODUG, C.CODTCE, 1 COD_OCORRENCIA, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, T.CODIGO,
+// Revocations and annulments of the procurement, and terminations of a contract.
+const char* const kCancelamentoRescisao = R"(  SELECT E.COD_TCE CODUG, C.CODTCE, 1 COD_OCORRENCIA, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, T.CODIGO,
       T.ANO ANOCONTRATO,
       CASE WHEN C.CODMOD IN (1,5,11,12) THEN '04' WHEN COALESCE(C.REGISTROPRECO,'N') = 'S' THEN '06'
            WHEN COALESCE(C.CHAMADAPUB,'N') = 'S' THEN '07' WHEN COALESCE(C.CARONA,'N') = 'S' THEN '08' ELSE '01' END ORIGEM,
@@ -23,27 +23,27 @@ const char* const kOcorrencia = R"(WITH RECURSIVE AUX AS (
     FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
     JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
-    WHERE A.DATAINSC BETWEEN :INI AND :FIM AND A.TIPOHIST = 'Rescisão'
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
-      C.ANO ANOCONTRATO, '05' ORIGEM, '11' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, S.DTINI DATAOC, '' BASE,
-      COALESCE(S.MOTIVO,'') JUSTIFICA, S.DTINI DTPUB, '06' VEICPUB, '' URLPUBLICACAO
+    WHERE A.DATAINSC BETWEEN :INI AND :FIM AND A.TIPOHIST = 'Rescisão')";
+
+// The start (type 11) and the end (type 12) of a suspension, each by its own date.
+const char* const kSuspensao = R"(  SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
+      C.ANO ANOCONTRATO, '05' ORIGEM, '{tipo}' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, S.{data} DATAOC, '' BASE,
+      COALESCE(S.MOTIVO,'') JUSTIFICA, S.{data} DTPUB, '06' VEICPUB, '' URLPUBLICACAO
     FROM CONTRATOS C JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
     JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
-    WHERE S.DTINI BETWEEN :INI AND :FIM
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
-      C.ANO ANOCONTRATO, '05' ORIGEM, '12' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, S.DTFIM DATAOC, '' BASE,
-      COALESCE(S.MOTIVO,'') JUSTIFICA, S.DTFIM DTPUB, '06' VEICPUB, '' URLPUBLICACAO
-    FROM CONTRATOS C JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
-    JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
-    JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
-    WHERE S.DTFIM BETWEEN :INI AND :FIM
+    WHERE S.{data} BETWEEN :INI AND :FIM)";
+
+QString consultaOcorrencia() {
+    const std::vector<std::string> ramos{kCancelamentoRescisao,
+                                         preencher(kSuspensao, {{"tipo", "11"}, {"data", "DTINI"}}),
+                                         preencher(kSuspensao, {{"tipo", "12"}, {"data", "DTFIM"}})};
+    return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") + R"(
 )
 SELECT DISTINCT CODUG, CODTCE, COD_OCORRENCIA, NUMERO, ANO, NATUREZATCE, LOTE, CODIGO, ANOCONTRATO, ORIGEM, TIPO,
     VALOR, CODTIP, INSMF, NOME, DATAOC, BASE, JUSTIFICA, DTPUB, VEICPUB, URLPUBLICACAO
-  FROM AUX)";
+  FROM AUX)");
+}
 
 // The term's year is its last two digits plus 2000; a term that does not end in two digits
 // gets 0 (written "0000") instead of stopping the run.
@@ -60,14 +60,14 @@ const char* const kTermoRescisao = R"(SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OC
 }  // namespace
 
 const DescritorArquivo& Ocorrencias() {
-    const QStringList interessado{QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
-                                  QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")};
+    const CondicaoLinha interessado = em("TIPO", {QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
+                                                  QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08")});
     const CondicaoLinha publicacao = em("TIPO", {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("10")});
     static const DescritorArquivo d{
         QStringLiteral("Ocorrencias.xml"),
         QStringLiteral("Ocorrencias_Schema"),
         {secao({QStringLiteral("Ocorrencia"),
-           {campoSeq(),
+           mais({campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),
             T("IdentificacaoContratacao", 24, "CODTCE"),
             T("CodigoOcorrencia", 4, "COD_OCORRENCIA"),
@@ -79,17 +79,20 @@ const DescritorArquivo& Ocorrencias() {
             N("OrigemOcorrencia", 2, "ORIGEM"),
             N("TipoOcorrencia", 2, "TIPO"),
             Tab("DescricaoOcorrencia", 1000, 30, "TIPO"),
-            V("ValorOcorrencia", 17, "VALOR").se(quandoNaoZero("VALOR")),
-            N("TipoIdentificacaoInteressado", 1, "CODTIP").se(em("TIPO", interessado)),
-            N("NumeroIdentificacaoInteressado", 14, "INSMF").se(em("TIPO", interessado)),
-            T("NomeInteressado", 200, "NOME").se(em("TIPO", interessado)),
+            V("ValorOcorrencia", 17, "VALOR").se(quandoNaoZero("VALOR"))},
+           quando(interessado, {
+            TipoIdentificacao("TipoIdentificacaoInteressado", "CODTIP"),
+            N("NumeroIdentificacaoInteressado", 14, "INSMF"),
+            T("NomeInteressado", 200, "NOME")}), {
             D("DataOcorrencia", 10, "DATAOC"),
             T("BaseLegalOcorrencia", 1000, "BASE"),
-            T("JustificativaOcorrencia", 5000, "JUSTIFICA"),
-            D("DataPublicacaoOcorrencia", 10, "DTPUB").se(publicacao),
-            N("VeiculoPublicacaoOcorrencia", 2, "VEICPUB").se(publicacao),
-            Tab("DescricaoVeiculoPublicacaoOcorrencia", 250, 1, "VEICPUB").se(publicacao),
-            T("UrlPublicacaoOcorrencia", 1000, "URLPUBLICACAO").se(publicacao)}}, consulta(kOcorrencia)),
+            T("JustificativaOcorrencia", 5000, "JUSTIFICA")},
+           quando(publicacao, {
+            D("DataPublicacaoOcorrencia", 10, "DTPUB"),
+            N("VeiculoPublicacaoOcorrencia", 2, "VEICPUB"),
+            Tab("DescricaoVeiculoPublicacaoOcorrencia", 250, 1, "VEICPUB"),
+            T("UrlPublicacaoOcorrencia", 1000, "URLPUBLICACAO")}))},
+          consultaOcorrencia()),
          secao({QStringLiteral("TermoRescisao"),
            {campoSeq(),
             T("UnidadeGestoraGerenciadora", 11, "CODUG"),

@@ -6,108 +6,113 @@ namespace cidades::contratacao {
 
 namespace {
 
-// One branch per situation of a notice or lote; the date that counts and the states differ.
-const char* const kSituacaoLote = R"(WITH RECURSIVE AUX AS (
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'EDP' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
+// A situation of a notice or lote: its code, or the expression that chooses it by the row;
+// the date column that places it in the month; the states of the procurement it stands for.
+struct SituacaoLote {
+    const char* codigo;
+    const char* data;
+    const char* estados;
+};
+
+constexpr SituacaoLote kSituacoesLote[] = {
+    {"'EDP'", "DATAE", "NOT IN (4,7,8)"},
+    {"'EDA'", "DTREAL", "IN (4)"},
+    {"'EDR'", "DTREAL", "IN (7)"},
+    {"'EDS'", "DTREAL", "IN (8)"},
+    {"IIF(C.CODMOD IN (1,5,11,12),'LRA',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAV','LHM'))", "DTREAL", "IN (2)"},
+    {"IIF(COALESCE(C.CHAMADAPUB,'N')='S','LCF',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAF','LCT'))", "DTENC", "IN (3)"},
+    {"'LDS'", "DTREAL", "IN (5)"},
+    {"'LFR'", "DTREAL", "IN (6)"},
+    {"'LAN'", "DTREAL", "IN (4)"},
+    {"'LRV'", "DTREAL", "IN (7)"},
+    {"'LSP'", "DTREAL", "IN (8)"},
+};
+
+const char* const kRamoLote =
+    R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,{situacao}COALESCE(C.MOTIVO,'') MOTIVO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DATAE BETWEEN :INI AND :FIM AND C.COMP NOT IN (4,7,8)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'EDA' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (4)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'EDR' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (7)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'EDS' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (8)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,
-      IIF(C.CODMOD IN (1,5,11,12),'LRA',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAV','LHM')) SITUACAO,
-      COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (2)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,
-      IIF(COALESCE(C.CHAMADAPUB,'N')='S','LCF',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAF','LCT')) SITUACAO,
-      COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTENC BETWEEN :INI AND :FIM AND C.COMP IN (3)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'LDS' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (5)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'LFR' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (6)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'LAN' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (4)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'LRV' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (7)
-  UNION
-  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE, 'LSP' SITUACAO, COALESCE(C.MOTIVO,'') MOTIVO
-    FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (8)
-)
-SELECT CODTCE, NUMERO, ANO, NATUREZATCE, LOTE, SITUACAO, MOTIVO FROM AUX ORDER BY 2, 4, 5)";
+    WHERE C.{data} BETWEEN :INI AND :FIM AND C.COMP {estados})";
+
+QString consultaSituacaoLote() {
+    std::vector<std::string> ramos;
+    for (const SituacaoLote& s : kSituacoesLote) {
+        // A situation chosen by the row takes a line of its own.
+        const bool porExpressao = s.codigo[0] != '\'';
+        const std::string situacao = porExpressao ? std::string("\n      ") + s.codigo + " SITUACAO,\n      "
+                                                  : std::string(" ") + s.codigo + " SITUACAO, ";
+        ramos.push_back(preencher(kRamoLote, {{"situacao", situacao}, {"data", s.data}, {"estados", s.estados}}));
+    }
+    return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") +
+                    "\n)\nSELECT CODTCE, NUMERO, ANO, NATUREZATCE, LOTE, SITUACAO, MOTIVO FROM AUX ORDER BY 2, 4, 5");
+}
+
+// A situation of a contract instrument: its code, the justification it carries, the join of
+// the contract's terms or suspensions it is read from (none: the contract itself) and the
+// condition that places it in the month.
+struct SituacaoInstrumento {
+    const char* codigo;
+    const char* motivo;
+    const char* juncao;
+    const char* condicao;
+};
+
+constexpr const char* kJustificativa = "COALESCE(C.JUSTIFICATIVA,'')";
+constexpr const char* kTermos = "JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO";
+constexpr const char* kSuspensoes = "JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO";
+
+constexpr SituacaoInstrumento kSituacoesInstrumento[] = {
+    {"ICP", kJustificativa, nullptr, "C.DTASSI BETWEEN :INI AND :FIM"},
+    {"RSC", kJustificativa, kTermos, "A.DATAINSC BETWEEN :INI AND :FIM AND A.TIPOHIST = 'Rescisão'"},
+    {"IES", kJustificativa, kSuspensoes, "(S.DTINI BETWEEN :INI AND :FIM) OR (S.DTINI <= :FIM AND S.DTFIM >= :FIM)"},
+    {"ICE", "''", nullptr, "C.VIGENI <= :FIM AND C.VIGENF >= :FIM"},
+    {"ICE", "''", kTermos,
+     "((A.DTLAN BETWEEN :INI AND :FIM) OR (A.DTLAN <= :FIM AND A.DATAENCERRAMENTO >= :FIM))\n"
+     "      AND A.TIPOHIST <> 'Rescisão'"},
+    {"ICF", "''", nullptr,
+     "(C.VIGENF BETWEEN :INI AND :FIM)\n"
+     "      AND NOT EXISTS (SELECT CONTRATO FROM CONTRATOSADITAMENTO A WHERE A.CONTRATO = C.CODIGO)"},
+};
+
+const char* const kRamoInstrumento =
+    R"(  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, '{codigo}' SITUACAO,
+      {motivo} MOTIVO
+    FROM CONTRATOS C {juncoes}
+    WHERE {condicao})";
+
+// The joins of a branch, two on a line.
+std::string juncoesPorLinha(const std::vector<std::string>& juncoes) {
+    std::vector<std::string> linhas;
+    for (std::size_t i = 0; i < juncoes.size(); i += 2)
+        linhas.push_back(i + 1 < juncoes.size() ? juncoes[i] + " " + juncoes[i + 1] : juncoes[i]);
+    return juntar(linhas, "\n    ");
+}
 
 // The FIRST 1 of the last branch covers the whole result, not one contract each.
-const char* const kSituacaoInstrumento = R"(WITH RECURSIVE AUX AS (
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'ICP' SITUACAO,
-      COALESCE(C.JUSTIFICATIVA,'') MOTIVO
-    FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC
-    JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.DTASSI BETWEEN :INI AND :FIM
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'RSC' SITUACAO,
-      COALESCE(C.JUSTIFICATIVA,'') MOTIVO
-    FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
-    JOIN CADLIC L ON L.NUMLIC = D.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE A.DATAINSC BETWEEN :INI AND :FIM AND A.TIPOHIST = 'Rescisão'
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'IES' SITUACAO,
-      COALESCE(C.JUSTIFICATIVA,'') MOTIVO
-    FROM CONTRATOS C JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
-    JOIN CADLIC L ON L.NUMLIC = D.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE (S.DTINI BETWEEN :INI AND :FIM) OR (S.DTINI <= :FIM AND S.DTFIM >= :FIM)
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'ICE' SITUACAO,
-      '' MOTIVO
-    FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC
-    JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.VIGENI <= :FIM AND C.VIGENF >= :FIM
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'ICE' SITUACAO,
-      '' MOTIVO
-    FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
-    JOIN CADLIC L ON L.NUMLIC = D.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE ((A.DTLAN BETWEEN :INI AND :FIM) OR (A.DTLAN <= :FIM AND A.DATAENCERRAMENTO >= :FIM))
-      AND A.TIPOHIST <> 'Rescisão'
-  UNION
-  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, 'ICF' SITUACAO,
-      '' MOTIVO
-    FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC
-    JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE (C.VIGENF BETWEEN :INI AND :FIM)
-      AND NOT EXISTS (SELECT CONTRATO FROM CONTRATOSADITAMENTO A WHERE A.CONTRATO = C.CODIGO)
-  UNION
-  SELECT FIRST 1 E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO,
+const char* const kUltimoAditamentoEncerrado = R"(  SELECT FIRST 1 E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO,
       'ICF' SITUACAO, '' MOTIVO
     FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
     WHERE (A.DATAENCERRAMENTO BETWEEN :INI AND :FIM)
       AND A.CODIGO IN (SELECT FIRST 1 AD.CODIGO FROM CONTRATOSADITAMENTO AD
-                       WHERE AD.CONTRATO = C.CODIGO AND AD.TIPOHIST <> 'Rescisão' ORDER BY AD.DATAENCERRAMENTO DESC)
-)
-SELECT DISTINCT CODUG, CODTCE, NUMERO, ANO, NATUREZATCE, CODIGO, ANOCONTRATO, SITUACAO, MOTIVO FROM AUX
-ORDER BY 3, 2, 6, 5)";
+                       WHERE AD.CONTRATO = C.CODIGO AND AD.TIPOHIST <> 'Rescisão' ORDER BY AD.DATAENCERRAMENTO DESC))";
+
+QString consultaSituacaoInstrumento() {
+    std::vector<std::string> ramos;
+    for (const SituacaoInstrumento& s : kSituacoesInstrumento) {
+        std::vector<std::string> juncoes{"JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC",
+                                         "JOIN CADLIC L ON L.NUMLIC = D.NUMLIC",
+                                         "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"};
+        if (s.juncao) juncoes.insert(juncoes.begin(), s.juncao);
+        ramos.push_back(preencher(kRamoInstrumento, {{"codigo", s.codigo},
+                                                     {"motivo", s.motivo},
+                                                     {"juncoes", juncoesPorLinha(juncoes)},
+                                                     {"condicao", s.condicao}}));
+    }
+    ramos.push_back(kUltimoAditamentoEncerrado);
+    return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") +
+                    "\n)\nSELECT DISTINCT CODUG, CODTCE, NUMERO, ANO, NATUREZATCE, CODIGO, ANOCONTRATO, SITUACAO, MOTIVO FROM AUX\n"
+                    "ORDER BY 3, 2, 6, 5");
+}
 
 }  // namespace
 
@@ -122,17 +127,12 @@ const DescritorArquivo& SituacaoContratacao() {
             N("AnoEdital", 4, "ANO").se(comEdital()),
             T("CodigoLote", 5, "LOTE"),
             T("CodigoSituacaoLote", 3, "SITUACAO"),
-            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consulta(kSituacaoLote)),
+            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consultaSituacaoLote()),
          secao({QStringLiteral("SituacaoInstrumentoContratacao"),
-           {campoSeq(),
-            T("UnidadeGestoraGerenciadora", 11, "CODUG"),
-            T("IdentificacaoContratacao", 24, "CODTCE"),
-            T("NumeroEdital", 16, "NUMERO").se(comEdital()),
-            N("AnoEdital", 4, "ANO").se(comEdital()),
-            T("NumeroInstrumentoContratacao", 16, "CODIGO"),
-            N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
+           mais(chaveContrato(), {
             T("CodigoSituacaoInstrumentoContratacao", 3, "SITUACAO"),
-            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consulta(kSituacaoInstrumento))}};
+            T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))})},
+          consultaSituacaoInstrumento())}};
     return d;
 }
 

@@ -1,4 +1,3 @@
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,7 +6,6 @@
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
 #include "db/query.h"
-#include "db/script.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -24,7 +22,7 @@ const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 const QString kMarco = QStringLiteral("03 - MARÇO");
 
 // The court type of the company row's managing unit, as the main window reads it.
-std::function<QString()> tipoEntidade(db::Connection& c) {
+std::function<QString()> tipoEntidadeDaBase(db::Connection& c) {
     return [&c] {
         db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
         q.open();
@@ -32,20 +30,15 @@ std::function<QString()> tipoEntidade(db::Connection& c) {
     };
 }
 
-struct Contratacao : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
+// The whole contracting run of the fixture, as the generation dialog starts it.
+struct Contratacao : ContratacaoTeste {
+    Contratacao() : ContratacaoTeste(Base::Fixture) {}
     ProgressoTeste prog;
     AvisosTeste avisos;
 
-    void SetUp() override {
-        c.connect();
-        carregarFixture(c);
-    }
     QString caminho(const QString& nome) const { return dir.path() + "/" + nome; }
     QByteArray gerar(const QString& nome, const QString& mes = kMarco) {
-        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", mes, false);
         return ler(caminho(nome));
     }
@@ -53,7 +46,7 @@ struct Contratacao : ::testing::Test {
 
 // One golden file per generator, from the fixture; every file is well-formed XML.
 TEST_F(Contratacao, ArquivosIguaisAosModelos) {
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     const bool regravar = qEnvironmentVariableIsSet("ORVIK_REGRAVAR_MODELOS");
     int escritos = 0;
@@ -160,7 +153,7 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     };
     for (const char* s : linhas) c.execute(s);
 
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     for (const DescritorArquivo* d : arquivosContratacao())
         EXPECT_EQ(erroXml(ler(caminho(d->arquivo))), QString()) << d->arquivo.toStdString();
@@ -190,10 +183,54 @@ TEST_F(Contratacao, DadosDefeituososNaoInterrompemAGeracao) {
     EXPECT_TRUE(situacao.contains("<JustificativaSituacao>Motivo &lt; &gt; &amp; \"aspas\"</JustificativaSituacao>"));
 }
 
+// The company database keeps CODTIP as two digits: the files write the number the code
+// stands for, "TipoEmpresa" follows a company ("02" as "2"), and a code that is not a
+// one-digit number is an error of the row, its element left empty, the run going on.
+TEST_F(Contratacao, TipoDeIdentificacaoPeloNumeroDoCodigo) {
+    const struct {
+        const char* codigo;
+        const char* tipo;
+        bool empresa;
+        const char* motivo;
+    } casos[] = {{"02", "2", true, nullptr},  {"2", "2", true, nullptr},   {" 2", "2", true, nullptr},
+                 {"01", "1", false, nullptr}, {"03", "3", false, nullptr}, {"X", "", false, "não é um código numérico"},
+                 {"12", "", false, "tem mais dígitos do que os 1 do campo"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        // Supplier 1 bids and signs the contracts; supplier 4 is its administrator, who signs for it.
+        c.execute(std::string("UPDATE DESFOR SET CODTIP = '") + k.codigo + "' WHERE CODIF IN (1, 4)");
+        TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+        EXPECT_EQ(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false), k.motivo == nullptr);
+        const auto participantes = doTipo(registros(ler(caminho("Licitacao.xml"))), "LicitanteParticipante");
+        ASSERT_FALSE(participantes.empty());
+        EXPECT_EQ(participantes[0].valor("NumeroIdentificacaoLicitante"), "18473652000109");
+        EXPECT_EQ(participantes[0].valor("TipoIdentificacaoLicitante"), k.tipo);
+        EXPECT_EQ(participantes[0].tem("TipoEmpresa"), k.empresa);
+        const auto instrumentos = doTipo(registros(ler(caminho("InstrumentoContratual.xml"))), "InstrumentoContratacao");
+        ASSERT_FALSE(instrumentos.empty());
+        EXPECT_EQ(instrumentos[0].valor("TipoIdentificacaoContratado"), k.tipo);
+        EXPECT_EQ(instrumentos[0].valor("TipoIdentificacaoSignatarioContratado"), k.tipo);
+        QStringList problemas;
+        db::DataSet& log = *g.GetDataSourceLog();
+        for (log.first(); !log.eof(); log.next()) {
+            EXPECT_EQ(log.text("erro"), "G.0002");
+            problemas << QString::fromStdString(log.text("problema"));
+        }
+        if (!k.motivo) {
+            EXPECT_TRUE(problemas.isEmpty()) << problemas.join("\n").toStdString();
+            continue;
+        }
+        const QString esperado = QStringLiteral("campo \"TipoIdentificacaoLicitante\" (N 1): o valor \"%1\" %2.")
+                                     .arg(QString::fromLatin1(k.codigo), QString::fromUtf8(k.motivo));
+        EXPECT_EQ(problemas.filter(esperado).size(), 4) << problemas.join("\n").toStdString();
+        EXPECT_EQ(problemas.filter("TipoIdentificacaoSignatarioContratado").size(), 3);
+    }
+}
+
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     try {
         g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false);
         ADD_FAILURE() << "a falha não foi informada";
@@ -210,12 +247,7 @@ TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
     EscritorXml w(&c, &prog);
     w.PathTXT = dir.path() + "/";
     w.tipo = TipoExecucao::Contratacao;
-    ContextoExecucao ctx;
-    ctx.tipo = TipoExecucao::Contratacao;
-    ctx.inicio = QDate(2022, 3, 1);
-    ctx.fim = QDate(2022, 3, 31);
-    ctx.tipoEntidade = QStringLiteral("2");
-    ctx.conexao = &c;
+    const ContextoExecucao ctx = contexto();
     QStringList avisosLimite;
     w.aoExcederLimite = [&](const QString& a, int) { avisosLimite << a; };
     for (const int limite : {5, 25}) {
@@ -244,7 +276,7 @@ TEST(ContratacaoDemonstracao, MarcoTemRegistrosEmCadaArquivo) {
     QTemporaryDir dir;
     ProgressoTeste prog;
     AvisosTeste avisos;
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade(c)});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, true));
     const struct {
         const char* arquivo;

@@ -1,14 +1,10 @@
 // Price records and accessions: validity terms, guarantees, accessions with and without a
 // contract, and the items granted.
-#include <QDate>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "apoio_contratacao.h"
-#include "dbfixture.h"
 #include "export/contratacao/comum.h"
-#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -16,22 +12,7 @@ using namespace contratacao_teste;
 
 namespace {
 
-struct Atas : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
-    QString tipoEntidade = QStringLiteral("2");
-
-    void SetUp() override {
-        c.connect();
-        c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
-        c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, ENDERECO) "
-                  "VALUES (1, 'P', '057E0200001', 2, 'Rua & <Centro>')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '2', '18473652000109', 'Fornecedor')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, CARGO) "
-                  "VALUES (2, '1', '36914725891', 'Sócio', 'Diretor')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (3, '2', '27080605000196', 'Gerenciador')");
-    }
+struct Atas : ContratacaoTeste {
     // A price record in March; `carona` marks an accession to another body's record.
     void ata(int n, const std::string& colunas, const std::string& valores, bool carona = false) {
         const std::string s = std::to_string(n);
@@ -45,21 +26,6 @@ struct Atas : ::testing::Test {
         const std::string s = std::to_string(n);
         c.execute("INSERT INTO CONTRATOS (CODIGO, ANO, NUMLIC, EMPRESA, CODIF) VALUES ('C" + s + "', 2022, " + s +
                   ", 1, 1)");
-    }
-    std::vector<RegistroLido> gravar(const DescritorArquivo& d) {
-        EscritorXml w(&c);
-        w.PathTXT = dir.path() + "/";
-        w.tipo = TipoExecucao::Contratacao;
-        ContextoExecucao ctx;
-        ctx.tipo = TipoExecucao::Contratacao;
-        ctx.inicio = QDate(2022, 3, 1);
-        ctx.fim = QDate(2022, 3, 31);
-        ctx.tipoEntidade = tipoEntidade;
-        ctx.conexao = &c;
-        w.gravarArquivo(d, ctx);
-        const QByteArray xml = ler(dir.path() + "/" + d.arquivo);
-        EXPECT_EQ(erroXml(xml), QString());
-        return registros(xml);
     }
 };
 

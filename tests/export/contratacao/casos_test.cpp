@@ -1,12 +1,8 @@
-#include <QDate>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
 #include "apoio_contratacao.h"
-#include "dbfixture.h"
 #include "export/contratacao/comum.h"
-#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -35,32 +31,7 @@ TEST(CodigoLote, MarcaViraExpressaoSegura) {
 }
 
 // One database, one procurement per case; each file written once and read back.
-struct Casos : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
-
-    void SetUp() override {
-        c.connect();
-        c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
-        c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (1, 'P', '057E0200001', 2)");
-    }
-    std::vector<RegistroLido> gravar(const DescritorArquivo& d) {
-        EscritorXml w(&c);
-        w.PathTXT = dir.path() + "/";
-        w.tipo = TipoExecucao::Contratacao;
-        ContextoExecucao ctx;
-        ctx.tipo = TipoExecucao::Contratacao;
-        ctx.inicio = QDate(2022, 3, 1);
-        ctx.fim = QDate(2022, 3, 31);
-        ctx.tipoEntidade = QStringLiteral("2");
-        ctx.conexao = &c;
-        w.gravarArquivo(d, ctx);
-        const QByteArray xml = ler(dir.path() + "/" + d.arquivo);
-        EXPECT_EQ(erroXml(xml), QString());
-        return registros(xml);
-    }
-};
+using Casos = ContratacaoTeste;
 
 // The situations a notice or lote reached in March, by state, modality and date.
 TEST_F(Casos, SituacaoDoEditalEDoLote) {
@@ -153,8 +124,8 @@ TEST_F(Casos, TipoDeEmpate) {
         int valor;
         const char* preferencia;
         const char* empate;
-    } casos[] = {{1, 1, 100, "S", "1"}, {2, 2, 100, "S", "3"}, {3, 3, 100, "N", "2"},
-                 {4, 4, 100, nullptr, "2"}, {5, 5, 120, "S", "1"}};
+    } casos[] = {{11, 1, 100, "S", "1"}, {12, 2, 100, "S", "3"}, {13, 3, 100, "N", "2"},
+                 {14, 4, 100, nullptr, "2"}, {15, 5, 120, "S", "1"}};
     for (const auto& k : casos) {
         const std::string f = std::to_string(k.codif);
         c.execute("INSERT INTO DESFOR (CODIF, INSMF, NOME) VALUES (" + f + ", '" + f + "', 'F" + f + "')");

@@ -33,7 +33,7 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
             EXPECT_TRUE(q.eof());
             // Every column an element reads is one of the query's.
             for (const Campo& campo : s.registro.campos) {
-                if (campo.origem != Campo::Origem::Coluna && campo.origem != Campo::Origem::Tabela) continue;
+                if (!campo.leColuna()) continue;
                 EXPECT_GE(q.fieldIndex(campo.coluna), 0) << campo.elemento.toStdString();
             }
             ++consultas;

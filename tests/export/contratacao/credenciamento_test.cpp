@@ -1,14 +1,10 @@
 // Public calls: the two publication mappings, the accreditation period, the session and
 // nature conditions, accredited and impeded bidders and the act-code passes.
-#include <QDate>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "apoio_contratacao.h"
-#include "dbfixture.h"
 #include "export/contratacao/comum.h"
-#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -16,39 +12,13 @@ using namespace contratacao_teste;
 
 namespace {
 
-struct Chamamento : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
-
-    void SetUp() override {
-        c.connect();
-        c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
-        c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO, ENDERECO) VALUES (1, 'P', '057E0200001', 2, 'Rua')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME, FAX) VALUES (1, '2', '18473652000109', 'A', '3333')");
-        c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (2, '1', '36914725891', 'B')");
-    }
+struct Chamamento : ContratacaoTeste {
     void chamada(int n, const std::string& colunas, const std::string& valores) {
         const std::string s = std::to_string(n);
         c.execute("INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, NUMERO, ANO, CHAMADAPUB, DATAE, DTREAL" + colunas +
                   ") VALUES (" + s + ", 1, 'C" + s + "', '" + s + "', 2022, 'S', '10.03.2022', '20.03.2022'" +
                   valores + ")");
         c.execute("INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO) VALUES (" + s + ", " + s + ")");
-    }
-    std::vector<RegistroLido> gravar() {
-        EscritorXml w(&c);
-        w.PathTXT = dir.path() + "/";
-        w.tipo = TipoExecucao::Contratacao;
-        ContextoExecucao ctx;
-        ctx.tipo = TipoExecucao::Contratacao;
-        ctx.inicio = QDate(2022, 3, 1);
-        ctx.fim = QDate(2022, 3, 31);
-        ctx.tipoEntidade = QStringLiteral("2");
-        ctx.conexao = &c;
-        w.gravarArquivo(CredenciamentoChamamentoPublico(), ctx);
-        const QByteArray xml = ler(dir.path() + "/CredenciamentoChamamentoPublico.xml");
-        EXPECT_EQ(erroXml(xml), QString());
-        return registros(xml);
     }
 };
 
@@ -74,7 +44,7 @@ TEST_F(Chamamento, DuasLeiturasDoVeiculoDePublicacao) {
             c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) VALUES (" + s + ", 'S', " +
                       k.tipo + ", 'V', '05.03.2022')");
     }
-    const auto todos = gravar();
+    const auto todos = gravar(CredenciamentoChamamentoPublico());
     const auto chamadas = doTipo(todos, "CredenciamentoChamamentoPublico");
     const auto credenciados = doTipo(todos, "ProponenteCredenciado");
     ASSERT_EQ(chamadas.size(), std::size(casos));
@@ -114,7 +84,7 @@ TEST_F(Chamamento, PrazosSessaoENatureza) {
                 std::string(", ") + k.ini + ", " + k.fim + ", " + k.prazo + ", " + k.unidade + ", " + k.sessao +
                     ", " + k.natureza + ", '09:00'");
     }
-    const auto chamadas = doTipo(gravar(), "CredenciamentoChamamentoPublico");
+    const auto chamadas = doTipo(gravar(CredenciamentoChamamentoPublico()), "CredenciamentoChamamentoPublico");
     ASSERT_EQ(chamadas.size(), std::size(casos));
     for (const auto& r : chamadas) {
         const int i = r.valor("IdentificacaoContratacao").mid(1).toInt() - 1;
@@ -138,7 +108,7 @@ TEST_F(Chamamento, CredenciadosImpedidosLotesEMatriz) {
     c.execute("INSERT INTO PROLICS (NUMLIC, SESSAO, CODIF, STATUS) VALUES (1, 1, 2, 'I')");
     c.execute("INSERT INTO COMISSAO (CODCOMISS) VALUES (1)");
     c.execute("INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS, NOME, CPF, CARGO) VALUES (1, 1, 'P', '1', 'Presidente')");
-    const auto todos = gravar();
+    const auto todos = gravar(CredenciamentoChamamentoPublico());
     const auto credenciados = doTipo(todos, "ProponenteCredenciado");
     ASSERT_EQ(credenciados.size(), 2u);
     EXPECT_EQ(credenciados[0].valor("TipoEmpresa"), "99");

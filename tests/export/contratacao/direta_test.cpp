@@ -1,14 +1,10 @@
 // Direct contractings: completion year, the act-code passes of the matrix and the publication
 // of the ratified proposal.
-#include <QDate>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "apoio_contratacao.h"
-#include "dbfixture.h"
 #include "export/contratacao/comum.h"
-#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -16,37 +12,12 @@ using namespace contratacao_teste;
 
 namespace {
 
-struct Direta : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
-    QString tipoEntidade = QStringLiteral("2");
-
-    void SetUp() override {
-        c.connect();
-        c.execute("INSERT INTO CADCLI (CGC, MEXER, EMPRESA) VALUES ('1', '2022', 1)");
-        c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES (1, 'P', '057E0200001', 2)");
-    }
+struct Direta : ContratacaoTeste {
     void direta(int n, const std::string& colunas, const std::string& valores) {
         const std::string s = std::to_string(n);
         c.execute("INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, CODMOD, DATAE" + colunas + ") VALUES (" + s +
                   ", 1, 'D" + s + "', 1, '10.03.2022'" + valores + ")");
         c.execute("INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO, PROCLIC) VALUES (" + s + ", " + s + ", " + s + ")");
-    }
-    std::vector<RegistroLido> gravar() {
-        EscritorXml w(&c);
-        w.PathTXT = dir.path() + "/";
-        w.tipo = TipoExecucao::Contratacao;
-        ContextoExecucao ctx;
-        ctx.tipo = TipoExecucao::Contratacao;
-        ctx.inicio = QDate(2022, 3, 1);
-        ctx.fim = QDate(2022, 3, 31);
-        ctx.tipoEntidade = tipoEntidade;
-        ctx.conexao = &c;
-        w.gravarArquivo(ContratacaoDireta(), ctx);
-        const QByteArray xml = ler(dir.path() + "/ContratacaoDireta.xml");
-        EXPECT_EQ(erroXml(xml), QString());
-        return registros(xml);
     }
 };
 
@@ -71,7 +42,7 @@ TEST_F(Direta, AnoDePrevisaoDeFinalizacao) {
     c.execute("UPDATE CADLIC SET CODMOD = 2 WHERE NUMLIC = 1");
     c.execute("INSERT INTO CADLIC (NUMLIC, EMPRESA, CODTCE, CODMOD, DATAE) VALUES (90, 1, 'D90', 12, '10.03.2022')");
     c.execute("INSERT INTO CADLICITACAO (NUMLIC, NLICITACAO) VALUES (90, 90)");
-    const auto todos = doTipo(gravar(), "ContratacaoDireta");
+    const auto todos = doTipo(gravar(ContratacaoDireta()), "ContratacaoDireta");
     ASSERT_EQ(todos.size(), std::size(casos));
     for (const auto& r : todos) {
         const int i = r.valor("IdentificacaoContratacao").mid(1).toInt() - 1;
@@ -103,7 +74,7 @@ TEST_F(Direta, MatrizPorCodigoDeAto) {
                   ", 'Membro', '1', 'Membro')");
     }
     const QStringList atos{"01", "05", "06", "07", "08", "09", "10", "11", "12", "17", "18", "19", "20", "30"};
-    const auto todos = gravar();
+    const auto todos = gravar(ContratacaoDireta());
     const auto matriz = doTipo(todos, "MatrizResponsaveisContratacaoDireta");
     ASSERT_EQ(matriz.size(), 3u * atos.size());
     for (std::size_t i = 0; i < todos.size(); ++i)
@@ -132,7 +103,6 @@ TEST_F(Direta, PublicacaoDaPropostaRatificada) {
     } casos[] = {{"'Diário Oficial'", "'01'", "01"}, {"'jornal'", "NULL", "02"}, {"'Quadro de avisos'", "'15'", "05"},
                  {"'Outros'", "'18'", "01"},        {"'Site'", "'88'", "06"},     {nullptr, "'60'", "06"},
                  {"'Diário'", "'16'", ""},          {"'Diário'", "'75'", ""},     {"'Diário'", "'87'", ""}};
-    c.execute("INSERT INTO DESFOR (CODIF, CODTIP, INSMF, NOME) VALUES (1, '2', '18473652000109', 'F')");
     int n = 0;
     for (const auto& k : casos) {
         ++n;
@@ -144,7 +114,7 @@ TEST_F(Direta, PublicacaoDaPropostaRatificada) {
             c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) VALUES (" + s + ", 'S', " +
                       k.tipo + ", 'Veículo', '21.03.2022')");
     }
-    const auto propostas = doTipo(gravar(), "PropostaRatificadaContratacaoDireta");
+    const auto propostas = doTipo(gravar(ContratacaoDireta()), "PropostaRatificadaContratacaoDireta");
     ASSERT_EQ(propostas.size(), std::size(casos));
     for (const auto& r : propostas) {
         const int i = r.valor("IdentificacaoContratacao").mid(1).toInt() - 1;

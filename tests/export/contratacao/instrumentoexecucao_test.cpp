@@ -1,13 +1,10 @@
 // Contract-instrument and execution files: the format variants, the conditions that depend on
 // the data, the act-code passes and odd data, on the contracting fixture.
-#include <QDate>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "apoio_contratacao.h"
-#include "dbfixture.h"
 #include "export/contratacao/comum.h"
-#include "export/escritorxml.h"
 
 using namespace cidades;
 using namespace cidades::contratacao;
@@ -15,38 +12,11 @@ using namespace contratacao_teste;
 
 namespace {
 
-struct InstrumentoExecucao : ::testing::Test {
-    testdb::TempDatabase db{testdb::Kind::Company};
-    db::Connection c{db.params()};
-    QTemporaryDir dir;
-
-    void SetUp() override {
-        c.connect();
-        carregarFixture(c);
-        // The termination term of the fixture is entered in February here: only the terms of
-        // each case are in March.
-        c.execute("UPDATE CONTRATOSADITAMENTO SET DTLAN = '11.02.2022' WHERE CODIGO = 1");
-    }
-    std::vector<RegistroLido> gravar(const DescritorArquivo& d, const QString& tipoEntidade = QStringLiteral("2")) {
-        EscritorXml w(&c);
-        w.PathTXT = dir.path() + "/";
-        w.tipo = TipoExecucao::Contratacao;
-        ContextoExecucao ctx;
-        ctx.tipo = TipoExecucao::Contratacao;
-        ctx.inicio = QDate(2022, 3, 1);
-        ctx.fim = QDate(2022, 3, 31);
-        ctx.tipoEntidade = tipoEntidade;
-        ctx.conexao = &c;
-        w.gravarArquivo(d, ctx);
-        const QByteArray xml = ler(dir.path() + "/" + d.arquivo);
-        EXPECT_EQ(erroXml(xml), QString());
-        return registros(xml);
-    }
-    QStringList valores(const std::vector<RegistroLido>& todos, const char* registro, const char* elemento) {
-        QStringList r;
-        for (const auto& g : doTipo(todos, registro)) r << g.valor(elemento);
-        return r;
-    }
+// The termination term of the fixture is entered in February here: only the terms of each
+// case are in March.
+struct InstrumentoExecucao : ContratacaoTeste {
+    InstrumentoExecucao()
+        : ContratacaoTeste(Base::Fixture, {"UPDATE CONTRATOSADITAMENTO SET DTLAN = '11.02.2022' WHERE CODIGO = 1"}) {}
 };
 
 // The contract number is T 16, N 16 in the lote and item records and T 14 in the object of an
@@ -188,7 +158,8 @@ TEST_F(InstrumentoExecucao, EmpresaPublicaOuMista) {
     for (const auto& k : casos) {
         SCOPED_TRACE(std::to_string(k.tipoUnidade) + "/" + k.tipoEntidade);
         c.execute("UPDATE TABEMPRESA SET TIPO = " + std::to_string(k.tipoUnidade) + " WHERE EMPRESA = 1");
-        const auto todos = gravar(Execucao(), QString::fromLatin1(k.tipoEntidade));
+        tipoEntidade = QString::fromLatin1(k.tipoEntidade);
+        const auto todos = gravar(Execucao());
         EXPECT_EQ(doTipo(todos, "EmpenhoContratacao").size(), k.empenhos ? 1u : 0u);
         const auto fiscais = doTipo(todos, "FiscalGestorContratacao");
         ASSERT_EQ(fiscais.size(), 2u);  // designated in March; not the whole-year manager

@@ -258,7 +258,8 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
         confirma();
         ASSERT_EQ(msgs.count(), 1u);
         EXPECT_EQ(msgs.last().text, k.mensagem);
-        EXPECT_EQ(msgs.last().icon, ui::Icon::None);
+        EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+        EXPECT_EQ(msgs.last().caption, "Atenção");
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), k.foco);
     }
@@ -391,6 +392,8 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     ASSERT_NE(ultimo, nullptr);
     EXPECT_TRUE(ultimo->cancelado);
     EXPECT_EQ(msgs.texts(), QStringList({"Operação Cancelada pelo Usuário!!!"}));
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
+    EXPECT_EQ(msgs.last().caption, "Informação");
     ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
     QTreeWidgetItem* it = dlg->lstArqs->topLevelItem(0);
     EXPECT_EQ(it->text(0), "ARQ0.xml");

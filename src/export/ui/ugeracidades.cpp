@@ -528,11 +528,12 @@ void TFrmGeraCidades::ComboTipoChange() {
     ComboMes->setEnabled(tipoComMes());
 }
 
-void TFrmGeraCidades::avisa(const QString& texto) {
+void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
+    // The box says what it is: a choice to correct ("Atenção") or news of the run ("Informação").
     ui::MessageRequest r;
     r.text = texto;
-    r.caption = QApplication::applicationDisplayName();
-    r.icon = ui::Icon::None;
+    r.caption = icone == ui::Icon::Warning ? QStringLiteral("Atenção") : QStringLiteral("Informação");
+    r.icon = icone;
     r.owner = this;
     ui::showMessage(r);
 }
@@ -731,7 +732,7 @@ void TFrmGeraCidades::BtnCancelClick() {
     if (_DmGeracao) {
         _DmGeracao->Cancelar();
         if (emExecucao_) repeteCancelamento_->start();
-        avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"));
+        avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "components/messagebox.h"
 #include "db/connection.h"
 #include "export/idmgeracao.h"
 #include "export/progresso.h"
@@ -109,7 +110,7 @@ private:
     void mostraLinhaLog();
     void gradeMudouLinha(int linha);
     void estadoOcioso();
-    void avisa(const QString& texto);
+    void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
     bool pastaGravavel(const QString& pasta) const;
     void fechaArquivosPendentes(bool porErro);
     void iniciaExecucao(const QString& mes, bool zipar);

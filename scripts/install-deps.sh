@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build pkg-config g++ git
       firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-      qt6-base-dev libzip-dev zip libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+      qt6-base-dev libzip-dev zlib1g-dev zip libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
       qt6-translations-l10n fonts-liberation)
 missing=()
 for p in "${pkgs[@]}"; do

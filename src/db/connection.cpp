@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "db/error.h"
 #include "db/fbapi.h"
 #include "db/query.h"
 
@@ -14,6 +15,8 @@ namespace db {
 
 struct Connection::Impl {
     IAttachment* att = nullptr;
+    // Guards att against a cancel from another thread while the attachment changes.
+    std::mutex anexo;
     std::uint64_t serial = 0;  // goes up with every attachment
     bool win1252 = false;
     ITransaction* tx = nullptr;
@@ -93,9 +96,46 @@ void Connection::connect() {
     if (beforeConnect) beforeConnect(*this);
     d_->pkCache.clear();
     d_->win1252 = false;
-    d_->att = attach(params_, false, {}, 0, true);
-    ++d_->serial;
+    trocarAnexo(attach(params_, false, {}, 0, true));
     if (params_.charset.empty() || params_.charset == "UTF8") adaptarConjuntoNone();
+}
+
+// Every attachment takes cancels (the engine's default, made sure of here: a run stops its
+// statement through it).
+void Connection::trocarAnexo(IAttachment* novo) {
+    if (novo) {
+        try {
+            fb::call([&](ThrowStatusWrapper& st) { novo->cancelOperation(&st, fb_cancel_enable); });
+        } catch (const DbError&) {
+            // A server that cannot take cancels still runs statements.
+        }
+    }
+    std::lock_guard<std::mutex> trava(d_->anexo);
+    d_->att = novo;
+    if (novo) ++d_->serial;
+}
+
+bool Connection::cancelarOperacao() {
+    std::lock_guard<std::mutex> trava(d_->anexo);
+    if (!d_->att) return false;
+    try {
+        fb::call([&](ThrowStatusWrapper& st) { d_->att->cancelOperation(&st, fb_cancel_raise); });
+    } catch (const DbError& e) {
+        const auto& c = e.codes();
+        if (std::find(c.begin(), c.end(), static_cast<std::intptr_t>(isc_nothing_to_cancel)) != c.end()) return false;
+        throw;
+    }
+    return true;
+}
+
+void Connection::limparCancelamento() {
+    std::lock_guard<std::mutex> trava(d_->anexo);
+    if (!d_->att) return;
+    // Disabling drops a pending cancel; enabling again lets the next one through.
+    fb::call([&](ThrowStatusWrapper& st) {
+        d_->att->cancelOperation(&st, fb_cancel_disable);
+        d_->att->cancelOperation(&st, fb_cancel_enable);
+    });
 }
 
 // Older installations created the company database with character set NONE; its bytes are
@@ -112,8 +152,7 @@ void Connection::adaptarConjuntoNone() {
     disconnect();
     ConnectionParams p = params_;
     p.charset = "WIN1252";
-    d_->att = attach(p, false, {}, 0, true);
-    ++d_->serial;
+    trocarAnexo(attach(p, false, {}, 0, true));
     d_->win1252 = true;
 }
 
@@ -123,20 +162,24 @@ void Connection::createDatabase(std::string_view defaultCharset, int pageSize, b
     if (connected()) disconnect();
     d_->pkCache.clear();
     d_->win1252 = false;
-    d_->att = attach(params_, true, defaultCharset, pageSize, forcedWrites);
-    ++d_->serial;
+    trocarAnexo(attach(params_, true, defaultCharset, pageSize, forcedWrites));
 }
 
 void Connection::disconnect() {
     if (!d_->att) return;
+    IAttachment* a = d_->att;
+    try {
+        // A cancel that found nothing running must not stop the rollback or the detach.
+        fb::call([&](ThrowStatusWrapper& st) { a->cancelOperation(&st, fb_cancel_disable); });
+    } catch (const DbError&) {
+    }
     if (d_->tx) {
         try {
             rollback();
         } catch (...) {
         }
     }
-    IAttachment* a = d_->att;
-    d_->att = nullptr;
+    trocarAnexo(nullptr);
     try {
         fb::call([&](ThrowStatusWrapper& st) { a->detach(&st); });
     } catch (...) {

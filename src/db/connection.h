@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,14 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Asks the engine to stop the operation running on this attachment; the call there ends
+    // with the engine's "operation was cancelled" error. May be called from any thread while
+    // another thread uses the connection (the only call that may). False when no call was
+    // running. A cancel that reaches a call as it ends may stay pending and stop the next
+    // statement: limparCancelamento drops it.
+    bool cancelarOperacao();
+    void limparCancelamento();
+
     // Runs one statement (DDL, DML, EXECUTE PROCEDURE) and returns the rows it affected.
     // Outside an explicit transaction the statement gets one of its own, committed at once.
     std::int64_t execute(std::string_view sql, const Params& params = {});
@@ -88,6 +97,7 @@ public:
 private:
     void notify(bool committed);
     void adaptarConjuntoNone();
+    void trocarAnexo(Firebird::IAttachment* novo);
     struct Impl;
     ConnectionParams params_;
     std::unique_ptr<Impl> d_;

@@ -1,5 +1,7 @@
 #include "export/dmarqs2022.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QLocale>
 
@@ -180,6 +182,12 @@ void TDmArqs_2022::verificarUnidadesGestoras() {
 
 bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
                                  bool _zipar) {
+    // A cancel belongs to its run: whatever way it ends, the next one starts without it.
+    struct FimDaExecucao {
+        EscritorXml& w;
+        ~FimDaExecucao() { w.encerrarExecucao(); }
+    } fim{escritor_};
+
     zipar = _zipar;
     criarDataSets();
     ErrosGeral = 0;
@@ -196,11 +204,6 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
                         QStringLiteral(" não está disponível nesta versão!!!"));
         return false;
     }
-    {
-        db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
-        cliente.open();
-        Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
-    }
 
     TipoArq = Tipo;
     Entidade = UG;
@@ -210,22 +213,48 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
 
+    // Packing goes along with the run, each file deflated as it is written; the archive takes
+    // its name only when the run reaches packing, and a run that stops before leaves none.
+    std::unique_ptr<Compactador> compactador;
+    struct FimDoCompactador {
+        EscritorXml& w;
+        ~FimDoCompactador() { w.setCompactador(nullptr); }
+    } fimDoCompactador{escritor_};
+    QString nomeZip;
+    if (zipar) {
+        QString mesZip = Mes;
+        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
+        nomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+    }
+
     try {
+        {
+            db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
+            cliente.open();
+            Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
+        }
         verificarUnidadesGestoras();
 
         // The check's entries stay in the log and in the label but are not errors of the run.
-        const bool cancelado = escritor_.Cancela();
         escritor_.iniciarExecucao();
-        if (cancelado) escritor_.cancelar();
         ErrosGeral = 0;
         progresso_->limparArquivos();
 
+        if (zipar) {
+            compactador = std::make_unique<Compactador>(PathTXT + nomeZip);
+            escritor_.setCompactador(compactador.get());
+        }
         gerarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
         // The dialog has told the user already; files closed before stay on disk.
         return false;
-    } catch (...) {
+    } catch (const db::DbError&) {
         // An unfinished file is dropped rather than left half written.
+        escritor_.iniciarExecucao();
+        // A statement stopped by the user's cancel.
+        if (escritor_.Cancela()) return false;
+        throw;
+    } catch (...) {
         escritor_.iniciarExecucao();
         throw;
     }
@@ -233,13 +262,13 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     if (ErrosGeral > 0) return false;
 
     if (zipar) {
-        QString mesZip = Mes;
-        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
-        NomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+        NomeZip = nomeZip;
+        escritor_.setCompactador(nullptr);
         AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
-        // A failure reaches the caller with the archive's name and the cause, and no
-        // success message has been shown before it.
-        ZIP(escritor_.ListaArq, PathTXT + NomeZip, false);
+        // What is left to deflate, then the archive in place. A failure reaches the caller
+        // with the archive's name and the cause, and no success message has been shown
+        // before it.
+        compactador->concluir();
     }
     const QStringList pendentes = arquivosPendentes(*tipo);
     if (pendentes.isEmpty()) {
@@ -252,12 +281,22 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     return true;
 }
 
+const OrdemExecucao& TDmArqs_2022::arquivosDaExecucao(TipoExecucao tipo) const { return ordemExecucao(tipo); }
+
 void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
-    const OrdemExecucao& ordem = ordemExecucao(tipo);
+    const OrdemExecucao& ordem = arquivosDaExecucao(tipo);
     // Budget and balance runs write no file, and their month keeps the list's full text.
     if (ordem.empty()) return;
 
     progresso_->definirTotalArquivos(static_cast<int>(ordem.size()));
+    // The year names the period of every statement: a company row without a year of four
+    // digits ends the run saying where the value is kept.
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (Exerc.size() != 4 || !std::all_of(Exerc.begin(), Exerc.end(), digito))
+        throw db::ConversionError(QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, "
+                                                 "não é um ano: \"%1\".")
+                                      .arg(Exerc)
+                                      .toStdString());
     periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
     execucao_ = ContextoExecucao{};
     execucao_.tipo = tipo;

@@ -21,6 +21,7 @@ public:
     db::DataSet* GetDataSourceLog() override { return &CdsLog; }
     db::DataSet* GetDataSourceGerando() override { return &CdsGerando; }
     int GetQuantidadeErros() override { return ErrosGeral; }
+    // Stops the run from any thread: its running statement too.
     bool Cancelar() override;
     void PrintRelatorioErros(const QString& Entidade, const QString& Mes) override;
 
@@ -43,6 +44,10 @@ public:
     const ContextoExecucao& contextoExecucao() const { return execucao_; }
     // "ORVIK_" + type + "_" + entity + "_" + month + ".zip".
     static QString nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes);
+
+protected:
+    // The files of a run type, in run order.
+    virtual const OrdemExecucao& arquivosDaExecucao(TipoExecucao tipo) const;
 
 private:
     void criarDataSets();

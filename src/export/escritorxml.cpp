@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
 #include "db/error.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
+#include "export/zip.h"
 
 namespace cidades {
 
@@ -25,9 +27,9 @@ QString raiz(TipoExecucao tipo) {
                                              : QStringLiteral("PrestacaoContasMensal");
 }
 
-// Rows written between two looks at the clock and the cancel flag: the events then run
-// if the interval has passed, so the cancel button answers within a moment and the
-// window costs nothing next to the writing.
+// Rows written between two looks at the clock and the cancel flag: the progress is shown
+// if the interval has passed, so the window follows within a moment and costs nothing
+// next to the writing.
 constexpr int kLinhasEntreEventos = 256;
 
 // Whole days: a company database may keep a period column as TIMESTAMP, and the rows of the
@@ -251,7 +253,35 @@ void EscritorXml::iniciarExecucao() {
     qtdLinha_ = 0;
     qtdErros_ = 0;
     tipoErro_.clear();
+}
+
+void EscritorXml::cancelar() {
+    cancela_ = true;
+    if (!conexao_) return;
+    try {
+        conexao_->cancelarOperacao();
+    } catch (const db::DbError&) {
+        // The flag alone still stops the run at its next row.
+    }
+}
+
+void EscritorXml::encerrarExecucao() {
+    linha_.reset();
+    query_.reset();
     cancela_ = false;
+    if (!conexao_ || !conexao_->connected()) return;
+    try {
+        conexao_->limparCancelamento();
+    } catch (const db::DbError&) {
+        // A lost connection holds no cancel.
+    }
+}
+
+// A statement stopped by the user's cancel ends the run as cancelled, not as an error.
+void EscritorXml::cancelarSeInterrompida(const db::DbError&) {
+    if (!cancela_) return;
+    descartarArquivo();
+    throw GeracaoCancelada();
 }
 
 bool EscritorXml::arquivoAberto() const { return arquivo_ != nullptr; }
@@ -260,11 +290,10 @@ void EscritorXml::verificarCancelamento() {
     if (cancela_) throw GeracaoCancelada();
 }
 
-// The bar, the record label and the window's events, at most once per interval.
+// The bar and the record label, at most once per interval.
 void EscritorXml::mostrarProgresso() {
     progresso_->posicionarParcial(terminadores_);
     progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
-    progresso_->processEvents();
     proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
 }
 
@@ -303,9 +332,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     progresso_->setArquivoAtual(QStringLiteral("Gerando o Arquivo \"") + _File + QStringLiteral("\" "));
     progresso_->setRegistroAtual(QStringLiteral("Iniciando Registro... "));
 
-    // The only point of a run where the dialog reacts; a cancel stops before the old
-    // file is touched.
-    progresso_->processEvents();
+    // A cancel stops before the old file is touched.
     proximoProgresso_ = std::chrono::steady_clock::now() + intervaloProgresso_;
     verificarCancelamento();
 
@@ -314,6 +341,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     // Its writes go straight to the file: the writer gathers its own blocks, and a failing write is seen at once.
     arquivo_ = std::make_unique<Funcoes::GravacaoSegura>(caminho_);
     if (!arquivo_->abrir()) falhaArquivo(QStringLiteral("criar"));
+    if (compactador_) compactador_->iniciarEntrada(_File);
 
     raiz_ = raiz(tipo);
     GravaLinha(kDeclaracao, QString(), QString());
@@ -364,7 +392,14 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
 void EscritorXml::descarregar() {
     if (buffer_.isEmpty()) return;
     if (!arquivo_->gravar(buffer_)) falhaArquivo(QStringLiteral("gravar"));
-    buffer_.resize(0);
+    if (!compactador_) {
+        buffer_.resize(0);
+        return;
+    }
+    // The block goes on to be deflated; writing goes on in one it has done with.
+    QByteArray escrito = std::exchange(buffer_, compactador_->blocoLivre());
+    compactador_->acrescentar(std::move(escrito));
+    if (buffer_.capacity() < kBloco) buffer_.reserve(kBloco + kBloco / 4);
 }
 
 void EscritorXml::Fechar_Arquivo() {
@@ -372,6 +407,7 @@ void EscritorXml::Fechar_Arquivo() {
     descarregar();
     if (!arquivo_->concluir()) falhaArquivo(QStringLiteral("concluir"));
     arquivo_.reset();
+    if (compactador_) compactador_->concluirEntrada(caminho_);
     verificarCancelamento();
 
     // Every line ends with a line break, so the breaks written are the file's lines.
@@ -487,6 +523,7 @@ QString EscritorXml::chaveDaLinha() const {
 // names the file, the record and the last row read, the engine's text follows as detail.
 // The codes stay, so that a lost connection is still told as such; the unfinished file goes.
 void EscritorXml::falhaLeitura(const db::DbError& erro, bool primeira) {
+    cancelarSeInterrompida(erro);
     if (!arquivo_) throw erro;
     QString onde;
     if (primeira) {
@@ -518,6 +555,7 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     try {
         query_->open();
     } catch (const db::DbError& e) {
+        cancelarSeInterrompida(e);
         // Prepared but not read: the first row's values broke it.
         if (query_->fieldCount() > 0) falhaLeitura(e, true);
         throw;
@@ -529,7 +567,15 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
 
 bool EscritorXml::eof() const { return !query_ || query_->eof(); }
 
-bool EscritorXml::proximo() { return query_ && query_->next(); }
+bool EscritorXml::proximo() {
+    if (!query_) return false;
+    try {
+        return query_->next();
+    } catch (const db::DbError& e) {
+        cancelarSeInterrompida(e);
+        throw;
+    }
+}
 
 const Linha& EscritorXml::linha() const {
     if (!linha_) throw std::logic_error("EscritorXml: nenhuma consulta aberta");

@@ -28,6 +28,8 @@ class GravacaoSegura;
 
 namespace cidades {
 
+class Compactador;
+
 // The run was cancelled by the user: ends the run without a message.
 class GeracaoCancelada : public std::exception {
 public:
@@ -77,15 +79,22 @@ public:
     TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order
+    // The packing along with the run, when it packs: each file's bytes go to it as they are
+    // written, and the file's end once it is complete.
+    void setCompactador(Compactador* compactador) { compactador_ = compactador; }
     int Seq = 1;           // running record number of the current file
 
-    // Clears the list, the counters and the cancel flag for a new run.
+    // Clears the list and the counters for a new run; a cancel already asked for stays.
     void iniciarExecucao();
-    // Cancel flag: looked at before and after each query, at each line and file; pending
-    // window events run at each file and, inside a file, at most once per interval
-    // (looked at every few hundred rows), together with the bar and the record label.
-    void cancelar() { cancela_ = true; }
+    // Cancel, from any thread: sets the flag, looked at before and after each query, at
+    // each line and file, and stops the statement running on the connection, so that a
+    // query still opening ends too. The bar and the record label are shown at each file
+    // and, inside a file, at most once per interval (looked at every few hundred rows).
+    void cancelar();
     bool Cancela() const { return cancela_; }
+    // The end of a run: its last statement is released, the flag goes, and with it a
+    // cancel the engine still holds.
+    void encerrarExecucao();
     static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
     void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 
@@ -153,6 +162,7 @@ private:
     void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
     QString chaveDaLinha() const;
     [[noreturn]] void falhaLeitura(const db::DbError& erro, bool primeira);
+    void cancelarSeInterrompida(const db::DbError& erro);
 
 
     db::Connection* conexao_ = nullptr;
@@ -169,6 +179,7 @@ private:
     std::unique_ptr<db::Query> query_;
     std::unique_ptr<LinhaQuery> linha_;
     QByteArray buffer_;
+    Compactador* compactador_ = nullptr;
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;

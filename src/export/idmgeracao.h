@@ -23,15 +23,16 @@ public:
     // The file dataset (Icon, Nome, Linhas, Data, Tamanho, Status); receives no rows.
     virtual db::DataSet* GetDataSourceGerando() = 0;
     virtual int GetQuantidadeErros() = 0;
-    // Sets the cancel flag; the run stops at its next check.
+    // From any thread: the run stops at its next row, a statement it is running at once.
     virtual bool Cancelar() = 0;
     // Previews the error report of the last run.
     virtual void PrintRelatorioErros(const QString& Entidade, const QString& Mes) = 0;
 };
 
-// Where a run meets the program: the company connection, the progress sink and the
-// messages (the dialog), and the reader of the company's entity type (asked once per run;
-// none reads an empty type).
+// Where a run meets the program: the connection the run uses (the dialog gives each run an
+// attachment of its own), the progress sink and the messages (the dialog, through the window
+// layer), and the reader of the company's entity type (asked once per run; none reads an
+// empty type).
 struct ContextoGeracao {
     db::Connection* conexao = nullptr;
     IProgressoGeracao* progresso = nullptr;

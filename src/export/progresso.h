@@ -1,7 +1,8 @@
 #pragma once
 // What a generation run shows while it writes its files, and the messages, wait window
 // and report preview it asks for: implemented by the generation dialog; runs without a
-// window use ProgressoNulo and AvisosNulos.
+// window use ProgressoNulo and AvisosNulos. A run calls them from its own thread: the
+// window layer passes them on to the window's thread.
 #include <QString>
 
 namespace cidades {
@@ -44,9 +45,6 @@ public:
     virtual void setArquivoAtual(const QString& texto) = 0;
     virtual void setRegistroAtual(const QString& texto) = 0;
     virtual void setContaErros(const QString& texto) = 0;
-
-    // Lets pending window messages run (repaints, the cancel button).
-    virtual void processEvents() = 0;
 };
 
 // Shows nothing (runs without a window, tests, benchmarks).
@@ -63,7 +61,6 @@ public:
     void setArquivoAtual(const QString&) override {}
     void setRegistroAtual(const QString&) override {}
     void setContaErros(const QString&) override {}
-    void processEvents() override {}
 
 private:
     int linhas_ = 0;
@@ -73,7 +70,7 @@ private:
 class IAvisosGeracao {
 public:
     virtual ~IAvisosGeracao() = default;
-    // Information box with an OK button.
+    // Information box with an OK button; the run waits until it is closed.
     virtual void informar(const QString& texto) = 0;
     // Warning box with an OK button.
     virtual void avisar(const QString& texto) = 0;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "components/falhaarquivo.h"
-#include "components/messagebox.h"
 
 namespace cidades {
 
@@ -268,28 +267,6 @@ int RelatorioErros::salvarPdf(const QString& arquivo) {
     }
     if (paginas == 0 || QFileInfo(arquivo).size() == 0) throw falhou(QString());
     return paginas;
-}
-
-bool RelatorioErros::salvarPdfComAviso(const QString& arquivo, QObject* janela) {
-    ui::MessageRequest r;
-    r.owner = janela;
-    try {
-        const int paginas = salvarPdf(arquivo);
-        r.caption = QStringLiteral("Atenção");
-        r.icon = ui::Icon::Information;
-        r.text = QStringLiteral("Relatório salvo em \"%1\" (%2 %3).")
-                     .arg(QDir::toNativeSeparators(arquivo))
-                     .arg(paginas)
-                     .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
-        ui::showMessage(r);
-        return true;
-    } catch (const std::exception& e) {
-        r.caption = QStringLiteral("Erro");
-        r.icon = ui::Icon::Error;
-        r.text = QString::fromUtf8(e.what());
-        ui::showMessage(r);
-        return false;
-    }
 }
 
 std::vector<QImage> RelatorioErros::miniaturas(QPaintDevice& device, QSize tamanho) {

@@ -24,8 +24,6 @@ public:
     // Writes the report to a PDF file; returns the number of pages. Throws std::runtime_error
     // with the cause in Portuguese when the file cannot be written.
     int salvarPdf(const QString& arquivo);
-    // "Salvar PDF" of the preview: writes the file and says whether it was saved (and why not).
-    bool salvarPdfComAviso(const QString& arquivo, QObject* janela = nullptr);
     // Folder the save dialog starts in (the run's output folder).
     void setPastaInicial(const QString& pasta) { pastaInicial_ = pasta; }
     const QString& pastaInicial() const { return pastaInicial_; }

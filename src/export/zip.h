@@ -1,7 +1,9 @@
 #pragma once
 // Packing of a run's files into one ZIP archive.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 namespace cidades {
@@ -19,5 +21,40 @@ public:
 // with `senha`. Throws ErroCompactacao naming the archive and the cause.
 void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha = false,
          const QString& senha = QString());
+
+// Packing that goes along with a run: each file is handed over as it is written and deflated
+// on a thread of its own while the run goes on to the next. The archive is the one ZIP makes
+// of the same files (the same entries, names, order, level 9 and times, without password),
+// built the same way under a temporary name; it takes its name only in concluir, and nothing
+// of it stays when the packing is discarded or fails.
+class Compactador {
+public:
+    // The archive to make; the folder's abandoned temporaries go first, as in ZIP.
+    explicit Compactador(const QString& arquivo);
+    ~Compactador();  // not concluded: discarded
+    Compactador(const Compactador&) = delete;
+    Compactador& operator=(const Compactador&) = delete;
+
+    // The entries, one after the other, from one thread: the bare name, the file's bytes in
+    // order, then its end once the file is complete at `caminho` (its modification time and
+    // permissions go into the entry). acrescentar waits while the deflating is a few
+    // megabytes behind, so memory stays bounded.
+    void iniciarEntrada(const QString& nome);
+    void acrescentar(QByteArray dados);
+    void concluirEntrada(const QString& caminho);
+    // An empty block with room, from the blocks already deflated, to fill and give back.
+    QByteArray blocoLivre();
+
+    // Waits for the deflating, completes the archive and puts it in place. Throws
+    // ErroCompactacao naming the archive and the cause, as ZIP does, for any failure met on
+    // the way; the temporary is gone then.
+    void concluir();
+    // Stops the deflating and removes the temporary.
+    void descartar();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 }  // namespace cidades

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "db/connection.h"
 #include "db/dataset.h"
 #include "db/error.h"
@@ -424,6 +428,42 @@ TEST_F(Db, QueryKeptAcrossAReconnect) {
         conn.disconnect();
         conn.connect();
     }
+}
+
+bool cancelada(const db::DbError& e) {
+    return std::find(e.codes().begin(), e.codes().end(), 335544794) != e.codes().end();  // isc_cancelled
+}
+
+// A statement running on one thread is stopped from another; the connection goes on.
+TEST_F(Db, CancelFromAnotherThreadStopsTheRunningStatement) {
+    // Nothing running: nothing to stop, nothing left behind.
+    EXPECT_FALSE(conn.cancelarOperacao());
+    conn.execute("insert into item (codigo) values ('A')");
+
+    std::atomic<bool> fim{false}, parou{false};
+    std::thread outro([&] {
+        while (!fim) {
+            if (conn.cancelarOperacao()) parou = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    try {
+        db::Query q(conn, "select count(*) from rdb$relation_fields a cross join rdb$relation_fields b "
+                          "cross join rdb$relation_fields c cross join rdb$relation_fields d");
+        q.open();
+        ADD_FAILURE() << "the count ended";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(cancelada(e)) << e.what();
+    }
+    fim = true;
+    outro.join();
+    EXPECT_TRUE(parou);
+
+    conn.limparCancelamento();
+    conn.execute("insert into item (codigo) values ('B')");
+    db::Query q(conn, "select count(*) from item");
+    q.open();
+    EXPECT_EQ(q.value(0).toString(), "2");
 }
 
 TEST_F(Db, RequiredFieldAndClosedDatasetUseTheFrameworkTexts) {

@@ -19,9 +19,10 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
         QString linhas, data, tamanho, status;
     };
     std::vector<Arquivo> arquivos;
-    int totalParcial = -1, posicaoParcial = -1, passosArquivos = 0, eventos = 0;
-    QString arquivoAtual, registroAtual;
+    int totalParcial = -1, posicaoParcial = -1, passosArquivos = 0;
+    int eventos = 0;  // the writer's looks at the progress inside a file
     std::function<void()> aoProcessar;
+    QString arquivoAtual, registroAtual;
 
     void limparArquivos() override { arquivos.clear(); }
     int adicionarArquivo(const QString& nome, cidades::EstadoArquivo estado) override {
@@ -49,12 +50,15 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
     }
     void posicionarParcial(int feitos) override { posicaoParcial = feitos; }
     void setArquivoAtual(const QString& t) override { arquivoAtual = t; }
-    void setRegistroAtual(const QString& t) override { registroAtual = t; }
-    void setContaErros(const QString&) override {}
-    void processEvents() override {
+    // The record label is shown as each file begins and every interval while its bar is busy
+    // (never at its end, when the bar has its total): a test plays the user there.
+    void setRegistroAtual(const QString& t) override {
+        registroAtual = t;
+        if (totalParcial != 0) return;
         ++eventos;
         if (aoProcessar) aoProcessar();
     }
+    void setContaErros(const QString&) override {}
 };
 
 // Records the messages and wait windows a run asks for.

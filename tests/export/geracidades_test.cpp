@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -19,10 +20,12 @@
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 #include "dbfixture.h"
+#include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
+#include "export/zip.h"
 
 using namespace cidades;
 
@@ -56,7 +59,14 @@ private:
     QTemporaryDir dir_;
 };
 
-// A generator that runs a script of the test and records what it was given.
+// The run goes on a thread of its own: what clicks "Confirmar" runs the window's events until
+// the run has fully ended, as a user's window does.
+void esperaFim(TFrmGeraCidades& dlg) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.emExecucao(); }, 600000)) << "a geração não terminou";
+}
+
+// A generator that runs a script of the test and records what it was given. The script runs
+// on the run's thread: what it does with the window goes there through naJanela.
 struct DmTeste : IDmGeracao {
     struct Chamada {
         QString tipo, ug, caminho, mes;
@@ -92,6 +102,43 @@ struct DmTeste : IDmGeracao {
         log.post();
     }
 };
+
+// The generator of the year writing the test's files in place of the court's.
+class DmArquivosDoTeste : public TDmArqs_2022 {
+public:
+    DmArquivosDoTeste(const ContextoGeracao& ctx, const OrdemExecucao& ordem) : TDmArqs_2022(ctx), ordem_(ordem) {}
+
+protected:
+    const OrdemExecucao& arquivosDaExecucao(TipoExecucao) const override { return ordem_; }
+
+private:
+    OrdemExecucao ordem_;
+};
+
+// A monthly run of March for the first entity into `pasta`, its files given by `ordem`.
+void preparaMensal(TFrmGeraCidades& dlg, const QString& pasta, const OrdemExecucao& ordem) {
+    dlg.setFabrica([&ordem](const QString&, const ContextoGeracao& ctx) {
+        return std::make_unique<DmArquivosDoTeste>(ctx, ordem);
+    });
+    dlg.show();
+    dlg.ComboTipo->setCurrentIndex(1);
+    dlg.ComboTipoChange();
+    dlg.ComboMes->setCurrentIndex(2);
+    dlg.comboEntidade->setCurrentIndex(0);
+    dlg.EdCaminho->setText(pasta);
+}
+
+const Registro kNumero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+const DescritorArquivo kRapido{"Rapido.xml", "Rapido_Schema", {secao(kNumero, "SELECT 7 I FROM RDB$DATABASE")}};
+// A count over a triple cross join of the catalogue: hours before its one row comes.
+const DescritorArquivo kLento{
+    "Lento.xml", "Lento_Schema",
+    {secao(kNumero, "SELECT COUNT(*) I FROM RDB$RELATION_FIELDS A CROSS JOIN RDB$RELATION_FIELDS B "
+                    "CROSS JOIN RDB$RELATION_FIELDS C")}};
+
+QStringList conteudoDaPasta(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 class GeraCidades : public ::testing::Test {
 protected:
@@ -132,7 +179,12 @@ protected:
         dlg->EdCaminho->clear();
         QTest::keyClicks(dlg->EdCaminho, p);
     }
-    void confirma() { QTest::mouseClick(dlg->BtnOk, Qt::LeftButton); }
+    void confirma() {
+        QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
+        esperaFim(*dlg);
+    }
+    // Runs on the window's thread and waits: what the run sent before has reached the window.
+    void naJanela(const std::function<void()>& f) { QMetaObject::invokeMethod(dlg, f, Qt::BlockingQueuedConnection); }
     QStringList itensEntidade() const {
         QStringList l;
         for (int i = 0; i < dlg->comboEntidade->count(); ++i) l << dlg->comboEntidade->itemText(i);
@@ -206,7 +258,8 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
         confirma();
         ASSERT_EQ(msgs.count(), 1u);
         EXPECT_EQ(msgs.last().text, k.mensagem);
-        EXPECT_EQ(msgs.last().icon, ui::Icon::None);
+        EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+        EXPECT_EQ(msgs.last().caption, "Atenção");
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), k.foco);
     }
@@ -253,12 +306,14 @@ TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
     digitaPasta(pasta);
     bool ocupadoNaExecucao = false, fechouNaExecucao = true;
     roteiro = [&](DmTeste&) {
-        ocupadoNaExecucao = dlg->property("busy").toBool();
-        fechouNaExecucao = dlg->close();
-        EXPECT_FALSE(dlg->BtnOk->isEnabled());
-        EXPECT_FALSE(dlg->BtnSair->isEnabled());
-        EXPECT_TRUE(dlg->BtnCancel->isEnabled());
-        EXPECT_FALSE(dlg->comboEntidade->isEnabled());
+        naJanela([&] {
+            ocupadoNaExecucao = dlg->property("busy").toBool();
+            fechouNaExecucao = dlg->close();
+            EXPECT_FALSE(dlg->BtnOk->isEnabled());
+            EXPECT_FALSE(dlg->BtnSair->isEnabled());
+            EXPECT_TRUE(dlg->BtnCancel->isEnabled());
+            EXPECT_FALSE(dlg->comboEntidade->isEnabled());
+        });
     };
     confirma();
     ASSERT_EQ(chamadas.size(), 1u);
@@ -274,8 +329,13 @@ TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
     EXPECT_FALSE(dlg->BtnCancel->isEnabled());
     EXPECT_TRUE(dlg->ComboMes->isEnabled());
     ASSERT_NE(ultimo, nullptr);
-    EXPECT_EQ(ultimo->ctx.conexao, &c);
-    EXPECT_EQ(ultimo->ctx.progresso, static_cast<IProgressoGeracao*>(dlg));
+    // The run has an attachment of its own to the same database, and the window's progress
+    // and messages reach it through the window layer.
+    ASSERT_NE(ultimo->ctx.conexao, nullptr);
+    EXPECT_NE(ultimo->ctx.conexao, &c);
+    EXPECT_EQ(ultimo->ctx.conexao->params().database, c.params().database);
+    EXPECT_NE(ultimo->ctx.progresso, nullptr);
+    EXPECT_NE(ultimo->ctx.avisos, nullptr);
 
     const data::IniFile ini(inst.pastaDados() + "ORVIKPARAMS.ini");
     EXPECT_EQ(ini.readString("ORVIK", "TipoUltimaGeracao"), "1");
@@ -323,9 +383,8 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
             p->concluirArquivo(linha, "10", "01/03/2022", "2 KB", "Gerado", EstadoArquivo::ComSucesso);
             p->avancarArquivos();
             ++escritos;
-            // The user presses "Cancelar" while the run lets messages run.
-            if (i == 0) QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
-            p->processEvents();
+            // The user presses "Cancelar" after the first file.
+            if (i == 0) naJanela([&] { QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton); });
         }
     };
     confirma();
@@ -333,6 +392,8 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     ASSERT_NE(ultimo, nullptr);
     EXPECT_TRUE(ultimo->cancelado);
     EXPECT_EQ(msgs.texts(), QStringList({"Operação Cancelada pelo Usuário!!!"}));
+    EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
+    EXPECT_EQ(msgs.last().caption, "Informação");
     ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
     QTreeWidgetItem* it = dlg->lstArqs->topLevelItem(0);
     EXPECT_EQ(it->text(0), "ARQ0.xml");
@@ -354,8 +415,10 @@ TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
         dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::SendoPreenchido);
         // The file's bar is busy while its rows stream.
         dm.ctx.progresso->definirTotalParcial(0);
-        EXPECT_EQ(dlg->ProgParcial->maximum(), 0);
-        QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+        naJanela([&] {
+            EXPECT_EQ(dlg->ProgParcial->maximum(), 0);
+            QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton);
+        });
     };
     confirma();
     ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
@@ -373,8 +436,8 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
         dm.registra("I.0001", "problema um", "solucao um");
         dm.registra("I.0002", "problema dois", "solucao dois");
         dm.ctx.progresso->setContaErros("2 Erros Encontrados.");
-        // Painted whole the moment it changes, while the run holds the loop.
-        EXPECT_GE(dlg->LabContaErros->width(), dlg->LabContaErros->sizeHint().width());
+        // Shown whole the moment it reaches the window.
+        naJanela([&] { EXPECT_GE(dlg->LabContaErros->width(), dlg->LabContaErros->sizeHint().width()); });
         dm.ctx.progresso->adicionarArquivo("ARQ.xml", EstadoArquivo::ComSucesso);
         dm.ctx.progresso->setArquivoAtual("Gerando o Arquivo \"ARQ.xml\" ");
         dm.erros = 2;
@@ -455,6 +518,7 @@ TEST(GeraCidadesReal, AnoSemGeradorFicaEmRepouso) {
     dlg.comboEntidade->setCurrentIndex(0);
     dlg.EdCaminho->setText(inst.saida());
     dlg.BtnOkClick();
+    esperaFim(dlg);
     EXPECT_EQ(msgs.texts(), QStringList({"Não há geração de arquivos do CidadES para o exercício 2021!!!"}));
     EXPECT_EQ(dlg.dmGeracao(), nullptr);
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
@@ -478,6 +542,7 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     const QString pasta = inst.saida();
     dlg.EdCaminho->setText(pasta);
     QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+    esperaFim(dlg);
 
     EXPECT_TRUE(msgs.texts().contains("Arquivos gerados com Sucesso!!!")) << msgs.texts().join("|").toStdString();
     EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
@@ -508,9 +573,129 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     const QString pasta = inst.saida();
     dlg.EdCaminho->setText(pasta);
     dlg.BtnOkClick();
+    esperaFim(dlg);
     ASSERT_EQ(msgs.texts().size(), 1);
     EXPECT_EQ(msgs.texts().front(), QStringLiteral("Arquivos gerados com Sucesso!!!"));
     EXPECT_EQ(dlg.lstArqs->topLevelItemCount(), 13);
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+
+    // Packed while it wrote: the archive is, byte for byte, the one the files packed one after
+    // the other make, entries in the order of the list.
+    QStringList arquivos;
+    for (int i = 0; i < dlg.lstArqs->topLevelItemCount(); ++i) arquivos << pasta + "/" + dlg.lstArqs->topLevelItem(i)->text(0);
+    const QString sequencial = inst.raiz() + "/sequencial.zip";
+    ZIP(arquivos, sequencial);
+    auto ler = [](const QString& caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray daExecucao = ler(pasta + QStringLiteral("/ORVIK_CONTRATAÇÃO_2_03.zip"));
+    EXPECT_GT(daExecucao.size(), 22);
+    EXPECT_TRUE(daExecucao == ler(sequencial));
+    EXPECT_EQ(conteudoDaPasta(pasta).filter(".zip"), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_2_03.zip")});
+}
+
+// The run goes on its own thread: while a statement opens, the window keeps answering, and
+// "Cancelar" stops the statement itself. The file written before stays; nothing half
+// written, no temporary, no archive.
+TEST(GeraCidadesReal, JanelaRespondeDuranteConsultaLentaECancelarAInterrompe) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    ui::MessageRecorder msgs;
+    const QString pasta = inst.saida();
+    OrdemExecucao ordem{&kRapido, &kLento};
+    TFrmGeraCidades dlg(c, "2022");
+    preparaMensal(dlg, pasta, ordem);
+    int tiques = 0;
+    QTimer relogio;
+    relogio.setInterval(10);
+    QObject::connect(&relogio, &QTimer::timeout, [&] { ++tiques; });
+    relogio.start();
+
+    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+    EXPECT_TRUE(dlg.emExecucao());
+    // The slow file has begun: its statement is opening, and the timer goes on ticking.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.lstArqs->topLevelItemCount() == 2; }, 600000));
+    const int antes = tiques;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiques >= antes + 5; }, 600000));
+    ASSERT_TRUE(dlg.emExecucao());
+    EXPECT_FALSE(dlg.close());
+    EXPECT_FALSE(dlg.BtnOk->isEnabled());
+    EXPECT_FALSE(dlg.BtnSair->isEnabled());
+    ASSERT_TRUE(dlg.BtnCancel->isEnabled());
+
+    QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
+    esperaFim(dlg);
+    EXPECT_EQ(msgs.texts(), QStringList{"Operação Cancelada pelo Usuário!!!"});
+    ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(), static_cast<int>(EstadoArquivo::ComSucesso));
+    EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
+    EXPECT_EQ(dlg.LabArqATU->text(), "Geração cancelada");
+    EXPECT_EQ(conteudoDaPasta(pasta), QStringList{"Rapido.xml"});
+    EXPECT_TRUE(dlg.BtnOk->isEnabled());
+    EXPECT_FALSE(dlg.BtnCancel->isEnabled());
+
+    // The next run starts clean and goes through, archive included.
+    msgs.clear();
+    ordem = {&kRapido};
+    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+    esperaFim(dlg);
+    EXPECT_EQ(msgs.texts(), QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_EQ(conteudoDaPasta(pasta), (QStringList{"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"}));
+}
+
+// A failure on the run's thread reaches the user as it did when the run held the window:
+// the same boxes, after the closing steps.
+TEST(GeraCidadesReal, FalhaNaExecucaoChegaComAMesmaMensagem) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    const QString pasta = inst.saida();
+    const DescritorArquivo quebrado{"Quebrado.xml", "Quebrado_Schema",
+                                    {secao(kNumero, "SELECT I FROM TABELA_QUE_NAO_EXISTE")}};
+    const OrdemExecucao ordem{&kRapido, &quebrado};
+    data::setManipuladorExcecao([](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& x) {
+            data::AppException(x);
+        }
+    });
+
+    // The generator run where it is called, its failure handed to the program's handler.
+    std::vector<ui::MessageRequest> antes;
+    {
+        ui::MessageRecorder msgs;
+        DmArquivosDoTeste g({&c, nullptr, nullptr, nullptr}, ordem);
+        try {
+            g.Gera_arquivos("MENSAIS", "1", pasta + "/", "03 - MARÇO", true);
+            ADD_FAILURE() << "a geração não falhou";
+        } catch (...) {
+            data::trataExcecao(std::current_exception());
+        }
+        antes = msgs.requests();
+    }
+    ASSERT_FALSE(antes.empty());
+    EXPECT_TRUE(antes.front().text.contains("TABELA_QUE_NAO_EXISTE")) << antes.front().text.toStdString();
+
+    ui::MessageRecorder msgs;
+    TFrmGeraCidades dlg(c, "2022");
+    preparaMensal(dlg, pasta, ordem);
+    QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+    esperaFim(dlg);
+    data::setManipuladorExcecao(nullptr);
+    ASSERT_EQ(msgs.count(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) {
+        EXPECT_EQ(msgs.requests()[i].text, antes[i].text);
+        EXPECT_EQ(msgs.requests()[i].caption, antes[i].caption);
+        EXPECT_EQ(msgs.requests()[i].icon, antes[i].icon);
+    }
+    ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), QStringLiteral("NÃO GERADO (ERRO)"));
+    EXPECT_EQ(conteudoDaPasta(pasta), QStringList{"Rapido.xml"});
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
 #include <random>
+#include <tuple>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +57,47 @@ void gravar(const QString& caminho, const QByteArray& conteudo) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(conteudo);
+}
+
+QByteArray lerTudo(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The packing that goes along with a run, fed as the writer feeds it: each file in blocks of
+// varying size, then its end with the file's time.
+void compactarAoLongo(const QStringList& lista, const QString& destino) {
+    cidades::Compactador c(destino);
+    std::mt19937 gerador(31);
+    for (const QString& caminho : lista) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        c.iniciarEntrada(QFileInfo(caminho).fileName());
+        for (;;) {
+            QByteArray bloco = c.blocoLivre();
+            bloco.append(f.read(1 + gerador() % (400 * 1024)));
+            if (bloco.isEmpty()) break;
+            c.acrescentar(std::move(bloco));
+        }
+        c.concluirEntrada(caminho);
+    }
+    c.concluir();
+}
+
+// XML lines as a month of a municipality has them: names, streets and amounts of varied length.
+QByteArray xmlVariado(int linhas, std::uint32_t semente) {
+    const char* nomes[] = {"Maria das Graças Souza", "José Antônio Ferreira", "Construtora Irmãos Piva Ltda",
+                           "Posto São Cristóvão", "Ana Lúcia", "Papelaria & Cia"};
+    const char* ruas[] = {"Rua Sete de Setembro", "Av. Jerônimo Monteiro", "Travessa do Comércio", "Rodovia ES-166"};
+    std::mt19937 g(semente);
+    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";
+    for (int i = 0; i < linhas; ++i) {
+        r += "    <Credor>\r\n      <IdNumRegistro>" + QByteArray::number(i + 1) + "</IdNumRegistro>\r\n";
+        r += QByteArray("      <Nome>") + nomes[g() % 6] + " " + QByteArray::number(g() % 100000) + "</Nome>\r\n";
+        r += QByteArray("      <Endereco>") + ruas[g() % 4] + ", " + QByteArray::number(g() % 3000) + "</Endereco>\r\n";
+        r += "      <Valor>" + QByteArray::number(g() % 10000000 / 100.0, 'f', 2) + "</Valor>\r\n    </Credor>\r\n";
+    }
+    return r + "</PrestacaoContasMensal>\r\n";
 }
 
 struct Compactacao : ::testing::Test {
@@ -133,6 +176,73 @@ TEST_F(Compactacao, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
     QFile alvo(fora.path() + "/anterior.zip");
     ASSERT_TRUE(alvo.open(QIODevice::ReadOnly));
     EXPECT_EQ(alvo.readAll(), "arquivo de outro sistema");
+}
+
+// The packing along with the run makes, entry by entry, the archive of the sequential packing:
+// names, order, times, permissions, sizes, checks and contents, deflated alike.
+TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
+    QDir().mkpath(p("saida"));
+    gravar(p("saida/Licitacao.xml"), xmlVariado(120000, 1));  // larger than the data kept waiting
+    gravar(p("saida/Vazio.xml"), "");
+    gravar(p("saida/Ação.xml"), xmlVariado(30, 2));
+    gravar(p("saida/InscricaoGenerica.xml"), "<x>\r\n");
+    QFile::setPermissions(p("saida/Vazio.xml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList lista{p("saida/InscricaoGenerica.xml"), p("saida/Licitacao.xml"), p("saida/Vazio.xml"),
+                            p("saida/Ação.xml")};
+    ZIP(lista, p("sequencial.zip"));
+    compactarAoLongo(lista, p("aolongo.zip"));
+
+    auto atributos = [](const QString& arquivo) {
+        std::vector<std::tuple<std::string, zip_uint64_t, zip_uint64_t, zip_uint32_t, time_t, zip_uint8_t, zip_uint32_t>> r;
+        int erro = 0;
+        zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+        EXPECT_NE(za, nullptr) << erro;
+        if (!za) return r;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+            zip_stat_t st;
+            zip_stat_index(za, i, 0, &st);
+            zip_uint8_t sistema = 0;
+            zip_uint32_t externos = 0;
+            zip_file_get_external_attributes(za, i, 0, &sistema, &externos);
+            r.emplace_back(st.name, st.size, st.comp_size, st.crc, st.mtime, sistema, externos);
+        }
+        zip_close(za);
+        return r;
+    };
+    const auto sequencial = entradas(p("sequencial.zip"));
+    const auto aoLongo = entradas(p("aolongo.zip"));
+    ASSERT_EQ(aoLongo.size(), 4u);
+    ASSERT_EQ(sequencial.size(), aoLongo.size());
+    for (std::size_t i = 0; i < aoLongo.size(); ++i) {
+        EXPECT_EQ(aoLongo[i].nome, sequencial[i].nome);
+        EXPECT_EQ(aoLongo[i].metodo, ZIP_CM_DEFLATE);
+        EXPECT_EQ(aoLongo[i].metodo, sequencial[i].metodo);
+        EXPECT_TRUE(aoLongo[i].conteudo == sequencial[i].conteudo) << aoLongo[i].nome;
+    }
+    EXPECT_EQ(atributos(p("aolongo.zip")), atributos(p("sequencial.zip")));
+    // Deflated with the same parameters: the very same bytes.
+    EXPECT_TRUE(lerTudo(p("aolongo.zip")) == lerTudo(p("sequencial.zip")));
+    EXPECT_EQ(aoLongo[3].nome, "Ação.xml");
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{"aolongo.zip", "sequencial.zip"}));
+
+    // No file: the archive without entries.
+    compactarAoLongo({}, p("vazio.zip"));
+    EXPECT_EQ(QFileInfo(p("vazio.zip")).size(), 22);
+    EXPECT_TRUE(entradas(p("vazio.zip")).empty());
+}
+
+// A packing left off half way (a cancelled or failed run) leaves nothing behind.
+TEST_F(Compactacao, AoLongoDescartadoNaoDeixaNada) {
+    gravar(p("ORVIK_MENSAIS_1_03.zip"), "anterior");
+    {
+        cidades::Compactador c(p("ORVIK_MENSAIS_1_03.zip"));
+        c.iniciarEntrada("Licitacao.xml");
+        c.acrescentar(xmlVariado(20000, 3));
+    }
+    EXPECT_EQ(arquivosDaPasta(), QStringList{"ORVIK_MENSAIS_1_03.zip"});
+    QFile anterior(p("ORVIK_MENSAIS_1_03.zip"));
+    ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+    EXPECT_EQ(anterior.readAll(), "anterior");
 }
 
 TEST_F(Compactacao, SenhaCifraAsEntradas) {
@@ -281,9 +391,13 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
         {"ORVIK_MENSAIS_1_04.zip", "já existe uma pasta com esse nome", "Is a directory", false},
     };
     disco.encher(16 * 1024);
+    // The sequential packing and the one along with the run fail alike.
+    const std::function<void(const QStringList&, const QString&)> empacotamentos[] = {
+        [](const QStringList& l, const QString& a) { ZIP(l, a); }, compactarAoLongo};
+    for (const auto& empacotar : empacotamentos)
     for (const Caso& c : casos) {
         try {
-            ZIP({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            empacotar({pasta + "Lancamento.xml"}, pasta + c.arquivo);
             ADD_FAILURE() << c.arquivo << ": sem erro";
         } catch (const cidades::ErroCompactacao& e) {
             const QString msg = QString::fromUtf8(e.what());

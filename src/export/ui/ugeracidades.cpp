@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,11 +33,13 @@
 #include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
-#include "data/trataerros.h"
+#include "data/caminhos.h"
+#include "data/configuracao.h"
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "export/execucao.h"
+#include "export/ui/ponteexecucao.h"
 #include "export/ui/uaguardevista.h"
 #include "export/ui/visualizarrelatorio.h"
 
@@ -201,9 +204,22 @@ TFrmGeraCidades::TFrmGeraCidades(db::Connection& conexao, const QString& exercic
     lay->addWidget(RzPageControl1);
 
     connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+    ponte_ = std::make_unique<PonteExecucao>(*this, *this, *this);
+    repeteCancelamento_ = new QTimer(this);
+    repeteCancelamento_->setInterval(250);
+    connect(repeteCancelamento_, &QTimer::timeout, this, [this] {
+        if (emExecucao_ && _DmGeracao) _DmGeracao->Cancelar();
+    });
 }
 
 TFrmGeraCidades::~TFrmGeraCidades() {
+    // A run still going (the program is closing) is stopped and waited for: it uses the
+    // generator, the bridge and its connection.
+    if (trabalho_.joinable()) {
+        ponte_->desligar();
+        if (_DmGeracao) _DmGeracao->Cancelar();
+        trabalho_.join();
+    }
     // The grid's model watches a dataset of the generator: unbind before the generator goes.
     ligaLog(nullptr);
 }
@@ -513,11 +529,12 @@ void TFrmGeraCidades::ComboTipoChange() {
     ComboMes->setEnabled(tipoComMes());
 }
 
-void TFrmGeraCidades::avisa(const QString& texto) {
+void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
+    // The box says what it is: a choice to correct ("Atenção") or news of the run ("Informação").
     ui::MessageRequest r;
     r.text = texto;
-    r.caption = QApplication::applicationDisplayName();
-    r.icon = ui::Icon::None;
+    r.caption = icone == ui::Icon::Warning ? QStringLiteral("Atenção") : QStringLiteral("Informação");
+    r.icon = icone;
     r.owner = this;
     ui::showMessage(r);
 }
@@ -528,7 +545,6 @@ bool TFrmGeraCidades::pastaGravavel(const QString& pasta) const {
 }
 
 void TFrmGeraCidades::BtnOkClick() {
-    if (emExecucao_) return;
     if (ComboTipo->currentIndex() < 0) {
         avisa(QStringLiteral("Informe o \"Tipo de Geração\"!!!"));
         ComboTipo->setFocus();
@@ -602,29 +618,82 @@ void TFrmGeraCidades::BtnOkClick() {
     }
 
     emExecucao_ = true;
-    std::exception_ptr erro;
+    btnImprimir->setEnabled(false);
+    iniciaExecucao(ComboMes->currentIndex() >= 0 ? ComboMes->currentText() : QString(), CKZIP->isChecked());
+}
+
+// Makes the generator and starts its run on a thread of its own. Progress and messages come
+// back through the bridge; terminaExecucao runs on the window when the thread is done.
+void TFrmGeraCidades::iniciaExecucao(const QString& mes, bool zipar) {
     try {
-        const ContextoGeracao ctx{&conexao_, this, this, tipoEntidade_};
+        // One attachment per thread: the run gets its own, to the same database, with the
+        // same transaction settings.
+        auto conexao = std::make_unique<db::Connection>(conexao_.params());
+        // The entity type is read here, on the window's thread, from the company's records.
+        std::function<QString()> tipoEntidade;
+        if (tipoEntidade_) tipoEntidade = [tipo = tipoEntidade_()] { return tipo; };
+        ponte_->reiniciar();
+        const ContextoGeracao ctx{conexao.get(), ponte_.get(), ponte_.get(), tipoEntidade};
         std::unique_ptr<IDmGeracao> novo = fabrica_ ? fabrica_(exercicio_, ctx)
                                                     : TDmGeracaoFactory::GetInstanciaDmGeracao(exercicio_, ctx);
         if (!novo) {
             avisa(QStringLiteral("Não há geração de arquivos do CidadES para o exercício ") + exercicio_ +
                   QStringLiteral("!!!"));
-        } else {
-            // Rebind first: the grid must not outlive the log of the generator it replaces.
-            ligaLog(novo->GetDataSourceLog());
-            _DmGeracao = std::move(novo);
-            const QString mes = ComboMes->currentIndex() >= 0 ? ComboMes->currentText() : QString();
-            _DmGeracao->Gera_arquivos(TipoArq, Entidade, PathTxt, mes, CKZIP->isChecked());
-            if (_DmGeracao->GetQuantidadeErros() > 0) RzPageControl1->setCurrentWidget(pgLog);
+            emExecucao_ = false;
+            estadoOcioso();
+            emit execucaoTerminada();
+            return;
         }
+        // The log is written by the run: the grid shows it when the run is over. Unbound
+        // first: the grid must not outlive the log of the generator it replaces.
+        ligaLog(nullptr);
+        _DmGeracao = std::move(novo);
+        conexaoExecucao_ = std::move(conexao);
+        erroExecucao_ = nullptr;
+        IDmGeracao* gerador = _DmGeracao.get();
+        db::Connection* conexaoRun = conexaoExecucao_.get();
+        const QString tipo = TipoArq, entidade = Entidade, caminho = PathTxt;
+        trabalho_ = std::thread([this, gerador, conexaoRun, tipo, entidade, caminho, mes, zipar] {
+            std::exception_ptr erro;
+            try {
+                gerador->Gera_arquivos(tipo, entidade, caminho, mes, zipar);
+            } catch (...) {
+                erro = std::current_exception();
+            }
+            try {
+                conexaoRun->disconnect();
+            } catch (...) {
+                // The run's result stands; the engine frees what is left with the attachment.
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, erro] {
+                    erroExecucao_ = erro;
+                    terminaExecucao();
+                },
+                Qt::QueuedConnection);
+        });
     } catch (...) {
-        erro = std::current_exception();
+        erroExecucao_ = std::current_exception();
+        terminaExecucao();
+    }
+}
+
+// The closing steps, on the window, once the run's thread is done.
+void TFrmGeraCidades::terminaExecucao() {
+    if (trabalho_.joinable()) trabalho_.join();
+    repeteCancelamento_->stop();
+    const std::exception_ptr erro = erroExecucao_;
+    erroExecucao_ = nullptr;
+    if (_DmGeracao) {
+        ligaLog(_DmGeracao->GetDataSourceLog());
+        if (!erro && _DmGeracao->GetQuantidadeErros() > 0) RzPageControl1->setCurrentWidget(pgLog);
     }
     emExecucao_ = false;
     fechaArquivosPendentes(erro != nullptr);
     estadoOcioso();
     if (erro) data::trataExcecao(erro);
+    emit execucaoTerminada();
 }
 
 void TFrmGeraCidades::fechaArquivosPendentes(bool porErro) {
@@ -652,16 +721,19 @@ void TFrmGeraCidades::estadoOcioso() {
     SpeedButton1->setEnabled(true);
     ComboMes->setEnabled(tipoComMes());
     BtnCancel->setEnabled(false);
+    btnImprimir->setEnabled(true);
     // A file the run left unfinished leaves its bar busy: it stops with the run.
     if (ProgParcial->maximum() == 0) ProgParcial->setRange(0, 1);
     if (log_ && log_->active()) log_->first();
 }
 
 void TFrmGeraCidades::BtnCancelClick() {
-    QCoreApplication::processEvents();
+    // The run stops at its next row, or its statement stops at once; its end comes back as
+    // any end does, while or after the message is shown.
     if (_DmGeracao) {
         _DmGeracao->Cancelar();
-        avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"));
+        if (emExecucao_) repeteCancelamento_->start();
+        avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
 }
 
@@ -746,14 +818,11 @@ void TFrmGeraCidades::setRegistroAtual(const QString& texto) { LabRegAtu->setTex
 
 void TFrmGeraCidades::setContaErros(const QString& texto) {
     LabContaErros->setText(texto);
-    // Painted at once, while the run holds the event loop: the layout is given the new width
-    // first, or the label would be drawn clipped to the old one.
+    // The layout is given the new width at once, or the label would be drawn clipped to the
+    // old one.
     LabContaErros->setMinimumWidth(LabContaErros->sizeHint().width());
     if (QWidget* pai = LabContaErros->parentWidget(); pai && pai->layout()) pai->layout()->activate();
-    LabContaErros->repaint();
 }
-
-void TFrmGeraCidades::processEvents() { QCoreApplication::processEvents(); }
 
 void TFrmGeraCidades::informar(const QString& texto) {
     Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtInformation, ui::Ok);

@@ -4,9 +4,12 @@
 #include <QIcon>
 #include <QString>
 #include <QWidget>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "components/messagebox.h"
 #include "db/connection.h"
 #include "export/idmgeracao.h"
 #include "export/progresso.h"
@@ -20,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -30,6 +34,7 @@ class DataSetModel;
 namespace cidades {
 
 class TfrmAguardeVista;
+class PonteExecucao;
 
 class TFrmGeraCidades : public QWidget, public IProgressoGeracao, public IAvisosGeracao {
     Q_OBJECT
@@ -39,7 +44,10 @@ public:
     TFrmGeraCidades(db::Connection& conexao, const QString& exercicio, QWidget* parent = nullptr);
     ~TFrmGeraCidades() override;
 
-    // True while a run is going; the dialog then refuses to close.
+    // True from the click on "Confirmar" until the run has fully ended (its closing steps
+    // and its error, if any, included); the dialog then refuses to close. The run goes on a
+    // thread of its own, on an attachment of its own to the company database; the window
+    // keeps answering.
     bool emExecucao() const { return emExecucao_; }
 
     // Where generators come from; tests put their own. Empty = TDmGeracaoFactory.
@@ -78,7 +86,6 @@ public:
     void setArquivoAtual(const QString& texto) override;
     void setRegistroAtual(const QString& texto) override;
     void setContaErros(const QString& texto) override;
-    void processEvents() override;
 
     // IAvisosGeracao
     void informar(const QString& texto) override;
@@ -86,6 +93,10 @@ public:
     void mostrarAguarde(const QString& legenda) override;
     void fecharAguarde() override;
     void visualizarRelatorio(RelatorioErros& relatorio) override;
+
+signals:
+    // A run has fully ended (emExecucao() is false again).
+    void execucaoTerminada();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -99,9 +110,11 @@ private:
     void mostraLinhaLog();
     void gradeMudouLinha(int linha);
     void estadoOcioso();
-    void avisa(const QString& texto);
+    void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
     bool pastaGravavel(const QString& pasta) const;
     void fechaArquivosPendentes(bool porErro);
+    void iniciaExecucao(const QString& mes, bool zipar);
+    void terminaExecucao();
 
     db::Connection& conexao_;
     QString exercicio_;
@@ -115,7 +128,17 @@ private:
     QString Entidade;
     QString Consolidado;
     QString PathTxt;
+    // What carries a run's progress and messages to the window, and the attachment of the
+    // run, made for each: both go after the generator that uses them.
+    std::unique_ptr<PonteExecucao> ponte_;
+    std::unique_ptr<db::Connection> conexaoExecucao_;
     std::unique_ptr<IDmGeracao> _DmGeracao;
+    // The thread of the run under way, and how it ended.
+    std::thread trabalho_;
+    std::exception_ptr erroExecucao_;
+    // Cancels again until the run ends: a statement that began just as the first cancel came
+    // is stopped by the next.
+    QTimer* repeteCancelamento_ = nullptr;
 
     // Log bindings; the model goes before the generator that owns the dataset.
     db::DataSetModel* modeloLog_ = nullptr;

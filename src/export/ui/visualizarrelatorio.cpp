@@ -11,10 +11,37 @@
 #include <QScreen>
 #include <QToolBar>
 
+#include <exception>
+
+#include "components/messagebox.h"
 #include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
 
 namespace cidades {
+
+namespace {
+
+// "Salvar PDF" of the preview: writes the file and says whether it was saved (and why not).
+void salvarPdfComAviso(RelatorioErros& relatorio, const QString& arquivo, QObject* janela) {
+    ui::MessageRequest r;
+    r.owner = janela;
+    try {
+        const int paginas = relatorio.salvarPdf(arquivo);
+        r.caption = QStringLiteral("Atenção");
+        r.icon = ui::Icon::Information;
+        r.text = QStringLiteral("Relatório salvo em \"%1\" (%2 %3).")
+                     .arg(QDir::toNativeSeparators(arquivo))
+                     .arg(paginas)
+                     .arg(paginas == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
+    } catch (const std::exception& e) {
+        r.caption = QStringLiteral("Erro");
+        r.icon = ui::Icon::Error;
+        r.text = QString::fromUtf8(e.what());
+    }
+    ui::showMessage(r);
+}
+
+}  // namespace
 
 void visualizarRelatorio(RelatorioErros& relatorio, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
@@ -52,8 +79,8 @@ void visualizarRelatorio(RelatorioErros& relatorio, QWidget* parent) {
                                                                      QStringLiteral("Salvar Relatório"), inicio,
                                                                      QStringLiteral("Arquivos PDF (*.pdf)"), &dlg});
             if (!arq.isEmpty())
-                relatorio.salvarPdfComAviso(arq.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? arq : arq + ".pdf",
-                                            &dlg);
+                salvarPdfComAviso(relatorio,
+                                  arq.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? arq : arq + ".pdf", &dlg);
         });
     }
 

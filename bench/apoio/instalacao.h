@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 
 namespace bench {
 

@@ -3,9 +3,6 @@
 #include <QString>
 
 #include "db/dataset.h"
-// Callers that read the settings and paths through this header.
-#include "data/caminhos.h"
-#include "data/configuracao.h"
 
 namespace data {
 

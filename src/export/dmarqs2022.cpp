@@ -1,5 +1,7 @@
 #include "export/dmarqs2022.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QLocale>
 
@@ -287,6 +289,14 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     if (ordem.empty()) return;
 
     progresso_->definirTotalArquivos(static_cast<int>(ordem.size()));
+    // The year names the period of every statement: a company row without a year of four
+    // digits ends the run saying where the value is kept.
+    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    if (Exerc.size() != 4 || !std::all_of(Exerc.begin(), Exerc.end(), digito))
+        throw db::ConversionError(QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, "
+                                                 "não é um ano: \"%1\".")
+                                      .arg(Exerc)
+                                      .toStdString());
     periodo(Mes.left(2), Exerc, SDTINI, SDTFIM);
     execucao_ = ContextoExecucao{};
     execucao_.tipo = tipo;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "data/configuracao.h"
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "db/query.h"

@@ -231,6 +231,19 @@ TEST_F(Driver, MesInvalidoEncerraAGeracaoComErro) {
     EXPECT_TRUE(arquivos().isEmpty());
 }
 
+TEST_F(Driver, ExercicioDaEmpresaQueNaoEhAnoEncerraAGeracaoDizendoOnde) {
+    empresa("ABCD");
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true);
+        FAIL() << "a run with the year 'ABCD' must end with an error";
+    } catch (const db::ConversionError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\"."));
+    }
+    EXPECT_TRUE(arquivos().isEmpty());
+}
+
 // The file begun when the cancel arrives is dropped; earlier files stay; no message, no archive.
 TEST_F(Driver, CancelarEntreArquivos) {
     empresa();

@@ -20,7 +20,7 @@
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
-#include "data/trataerros.h"
+#include "data/configuracao.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"

@@ -2,7 +2,6 @@
 // Prints the time per row of a run of 10,000 rows and of one of 100,000 rows, and their ratio:
 // a flat dataset keeps the ratio near 1 (a quadratic one would make it near 10).
 // Usage: dataset [small rows] [large rows]   (defaults: 10000 100000)
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "db/dataset.h"
@@ -52,23 +50,22 @@ double umaVez(int n) {
     }
     const double us = std::chrono::duration<double, std::micro>(Clock::now() - inicio).count();
     if (achadas != n || ds.recordCount() != n || grade.rowCount() != n) {
-        std::fprintf(stderr, "wrong result: %d found, %d rows, %d in the grid\n", achadas, ds.recordCount(), grade.rowCount());
+        std::fprintf(stderr, "wrong result: %d found, %d rows, %d in the grid\n", achadas, ds.recordCount(),
+                     grade.rowCount());
         std::exit(1);
     }
     return us / n;
 }
 
-// Best per-row time of two rounds of `vezes` datasets of n rows, in a process of its own with
-// a heap that keeps what it got and is warmed by one untimed run: the figure is the dataset's
-// work, not the kernel handing out fresh pages nor what the other size left in the allocator.
+// Best per-row time of two rounds of `vezes` datasets of n rows, in a process of its own warmed
+// by one untimed run, with the allocator as the program has it: what the other size left in the
+// heap does not count, what the program's own allocator does with the dataset's memory does.
 double medeEmProcessoProprio(int n, int vezes) {
     int canal[2];
     if (::pipe(canal) != 0) std::exit(1);
     const pid_t filho = ::fork();
     if (filho == 0) {
         ::close(canal[0]);
-        ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        ::mallopt(M_MMAP_THRESHOLD, std::numeric_limits<int>::max());
         umaVez(n);
         double melhor = 1e300;
         for (int rodada = 0; rodada < 2; ++rodada) {

@@ -1,9 +1,13 @@
-// Speed of the XML writer on the run's own path: a query's rows written by EscritorXml
-// (gravarRegistros: formats, escaping, 256 KiB blocks) against the fetch alone of the same
-// rows through the data layer. The writer's share is the difference; its speed is the file's
-// bytes over that share, before the final sync. Paired rounds, alternating which side goes
-// first; the figures are the min and median over the rounds.
-// Usage: escritor [rows] [rounds]   (defaults: 200000 rows, 7 rounds)
+// Speed of the XML writer alone: the rows of a procurement-item file, already in memory as
+// the data layer hands them over (texts, decimals, integers, dates), written record by
+// record by EscritorXml (formats, escaping, 256 KiB blocks), the file closed and synced to
+// disk as the run closes it. The figure is the file's megabytes over that whole time, round
+// by round; a round whose time cannot be measured stops the benchmark instead of giving a
+// figure.
+// Usage: escritor [rows] [rounds] [folder]   (defaults: 200000 rows, 7 rounds, a temporary
+// folder)
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
@@ -11,14 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "db/connection.h"
-#include "db/query.h"
 #include "export/descritor.h"
 #include "export/escritorxml.h"
+#include "rodadas.h"
+#include "sorteio.h"
+#include "textos.h"
 
 using namespace cidades;
 using Clock = std::chrono::steady_clock;
@@ -26,71 +32,66 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double segundos(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// A procurement item with its supplier: texts with accents and markup, codes, amounts, dates.
-void popular(db::Connection& c, int n) {
-    c.execute("CREATE TABLE ITEM (ITEM INTEGER, ORGAO VARCHAR(6), PROCESSO VARCHAR(16), NUMLIC VARCHAR(16), "
-              "DISCR VARCHAR(1000), QTDE NUMERIC(18,4), UNID VARCHAR(15), VALOR NUMERIC(18,4), CODTIP INTEGER, "
-              "CODIF VARCHAR(14), NOME VARCHAR(250), DTHOM DATE)");
-    c.execute("EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 0; BEGIN WHILE (I < N) DO BEGIN "
-              "INSERT INTO ITEM VALUES (MOD(:I, 999) + 1, '010200', :I || '/2022', MOD(:I, 300) || '/2022', "
-              "'Aquisição de materiais de consumo & prestação de serviços <lote ' || :I || '> para as secretarias "
-              "municipais, conforme termo de referência do processo', 12.5 + MOD(:I, 40), 'UNIDADE', "
-              "98.7654 + MOD(:I, 13), 2, LPAD(:I, 14, '0'), 'Comércio de Equipamentos São José Ltda - ME ' || :I, "
-              "DATEADD(MOD(:I, 28) DAY TO DATE '2022-03-01')); I = I + 1; END END",
-              {db::Value(n)});
-}
-
-const char* const kConsulta = "SELECT * FROM ITEM";
-
 const Registro& registro() {
-    static const Registro r{"LicitacaoItemLote",
-                            {campoSeq(), campo("NumSequencialItemLote", "N", 4, "ITEM"),
-                             campo("CodigoOrgao", "T", 6, "ORGAO"), campo("NumProcesso", "T", 16, "PROCESSO"),
-                             campo("NumeroLicitacao", "T", 16, "NUMLIC"), campo("Descricao", "T", 1000, "DISCR"),
-                             campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
-                             campo("UnidadeMedidaItemLote", "T", 15, "UNID"),
-                             campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
-                             campo("TipoIdentificacao", "N", 2, "CODTIP"),
-                             campo("CodigoCredorFornecedor", "T", 14, "CODIF"),
-                             campo("NomeCredorFornecedor", "T", 70, "NOME"), campo("DataHomologacao", "D", 10, "DTHOM")}};
+    static const Registro r{
+        "LicitacaoItemLote",
+        {campoSeq(), campo("NumSequencialItemLote", "N", 4, "ITEM"), campo("CodigoOrgao", "T", 6, "ORGAO"),
+         campo("NumProcesso", "T", 16, "PROCESSO"), campo("NumeroLicitacao", "T", 16, "NUMLIC"),
+         campo("Descricao", "T", 1000, "DISCR"), campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
+         campo("UnidadeMedidaItemLote", "T", 15, "UNID"), campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
+         campo("TipoIdentificacao", "N", 2, "CODTIP"), campo("CodigoCredorFornecedor", "T", 14, "CODIF"),
+         campo("NomeCredorFornecedor", "T", 70, "NOME"), campo("DataHomologacao", "D", 10, "DTHOM")}};
     return r;
 }
 
-// The file written, timed up to its final sync.
-double escritor(db::Connection& c, const QString& pasta, int n, qint64& bytes) {
-    EscritorXml w(&c);
-    w.PathTXT = pasta + "/";
-    w.setLimiteRegistros(n + 1);
-    w.iniciarExecucao();
-    const auto t0 = Clock::now();
-    w.Criar_Arquivo("Escritor.xml");
-    w.GravaLinha("  <LicitacaoItemLote_Schema>", "", "");
-    w.SQL(kConsulta);
-    w.gravarRegistros(registro());
-    w.GravaLinha("  </LicitacaoItemLote_Schema>", "", "");
-    const double t = segundos(t0);
-    w.Fechar_Arquivo();
-    bytes = QFileInfo(pasta + "/Escritor.xml").size();
-    return t;
-}
+// A row held in memory. The writer asks for the columns in the record's order, so the next
+// one is looked at first.
+class LinhaMemoria : public Linha {
+public:
+    explicit LinhaMemoria(const std::vector<std::string>& colunas) : colunas_(colunas) {}
+    void apontar(const std::vector<db::Value>* valores) {
+        valores_ = valores;
+        proxima_ = 0;
+    }
+    const db::Value& valor(std::string_view coluna) const override {
+        for (std::size_t k = 0; k < colunas_.size(); ++k) {
+            const std::size_t i = (proxima_ + k) % colunas_.size();
+            if (colunas_[i] == coluna) {
+                proxima_ = i + 1;
+                return (*valores_)[i];
+            }
+        }
+        throw std::invalid_argument("no column " + std::string(coluna));
+    }
 
-// The same rows fetched, every column read.
-double busca(db::Connection& c) {
-    const auto t0 = Clock::now();
-    db::Query q(c, kConsulta);
-    std::size_t soma = 0;
-    for (q.open(); !q.eof(); q.next())
-        for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
-    if (soma == 42) std::printf(" ");
-    return segundos(t0);
-}
+private:
+    const std::vector<std::string>& colunas_;
+    const std::vector<db::Value>* valores_ = nullptr;
+    mutable std::size_t proxima_ = 0;
+};
 
-double mediana(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+// Procurement items with their winners: drawn texts of the kind the files carry (item
+// descriptions with their technical sheets, company names, process numbers of several
+// lengths), amounts and quantities spread over their orders of magnitude.
+std::vector<std::vector<db::Value>> linhas(int n) {
+    bench::Sorteio s(20220331);
+    std::vector<std::string> empresas, produtos;
+    for (int i = 0; i < 5000; ++i) empresas.push_back(bench::nomeEmpresa(s, bench::sortearRamo(s)));
+    for (int i = 0; i < 20000; ++i) produtos.push_back(bench::produto(s, bench::sortearRamo(s)).descricao);
+    std::vector<std::vector<db::Value>> r;
+    r.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const long processo = s.chance(0.5) ? s.entre(100, 9999) : s.entre(10000, 999999);
+        const std::int64_t quantidade = std::llround(s.escala(1, 50000)) * 10000;
+        const std::int64_t preco = s.centavos(0.05, 90000) * 100;
+        const std::string documento = bench::soDigitos(bench::cnpj(s));
+        r.push_back({static_cast<std::int64_t>(i % 999 + 1), std::string("0201") + (i % 2 ? "00" : "01"),
+                     std::to_string(processo) + "/2022", std::to_string(s.entre(1, 400)) + "/2022", s.um(produtos),
+                     db::Decimal(quantidade, 4), std::string(s.chance(0.6) ? "UNIDADE" : "CAIXA"),
+                     db::Decimal(preco, 4), static_cast<std::int64_t>(2), documento, s.um(empresas),
+                     QDate(2022, 3, static_cast<int>(s.entre(1, 31)))});
+    }
+    return r;
 }
 
 }  // namespace
@@ -99,47 +100,54 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200000;
     const int rodadas = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
-    const fs::path pasta = fs::temp_directory_path() / ("orvik-bench-escritor-" + std::to_string(::getpid()));
-    fs::remove_all(pasta);
+    const bool manter = argc > 3;
+    const fs::path pasta =
+        manter ? fs::path(argv[3]) : fs::temp_directory_path() / ("orvik-bench-escritor-" + std::to_string(::getpid()));
     fs::create_directories(pasta);
+    int rc = 0;
     try {
-        db::ConnectionParams p;
-        p.database = (pasta / "ESCRITOR.FDB").string();
-        db::Connection conn(p);
-        conn.createDatabase("WIN1252", 8192, false);
-        popular(conn, n);
-        conn.disconnect();
-        conn.connect();
-        const QString saida = QString::fromStdString(pasta.string());
-        qint64 bytes = 0;
-        escritor(conn, saida, n, bytes);  // warm-up: pages in the cache
-        busca(conn);
-        std::vector<double> mbps, razao;
-        for (int r = 0; r < rodadas; ++r) {
-            double te = 0, tb = 0;
-            if (r % 2 == 0) {
-                te = escritor(conn, saida, n, bytes);
-                tb = busca(conn);
-            } else {
-                tb = busca(conn);
-                te = escritor(conn, saida, n, bytes);
+        const std::vector<std::string> colunas{"ITEM", "ORGAO", "PROCESSO", "NUMLIC", "DISCR", "QTDE",
+                                               "UNID", "VALOR", "CODTIP",   "CODIF",  "NOME",  "DTHOM"};
+        const std::vector<std::vector<db::Value>> dados = linhas(n);
+        LinhaMemoria linha(colunas);
+        const QString saida = QString::fromStdString(pasta.string()) + '/';
+        const QString arquivo = saida + "Escritor.xml";
+
+        EscritorXml w;
+        w.PathTXT = saida;
+        w.setLimiteRegistros(n + 1);
+        auto escrever = [&] {
+            w.iniciarExecucao();
+            w.Criar_Arquivo("Escritor.xml");
+            w.GravaLinha("  <LicitacaoItemLote_Schema>", "", "");
+            for (const auto& valores : dados) {
+                linha.apontar(&valores);
+                w.gravarRegistro(registro(), linha);
             }
-            const double mb = static_cast<double>(bytes) / 1e6;
-            mbps.push_back(mb / std::max(te - tb, 1e-6));
-            razao.push_back(te / tb);
-            std::printf("round %d: %.1f MB, %d rows; written %.3f s, fetched %.3f s, writer %.0f MB/s\n", r + 1, mb, n,
-                        te, tb, mbps.back());
+            w.GravaLinha("  </LicitacaoItemLote_Schema>", "", "");
+            w.Fechar_Arquivo();  // flushed, synced to disk and put in place
+        };
+        escrever();  // not counted: the allocator and the file system warm up
+
+        std::vector<double> mbps;
+        for (int r = 0; r < rodadas; ++r) {
+            const auto t0 = Clock::now();
+            escrever();
+            const double segundos = std::chrono::duration<double>(Clock::now() - t0).count();
+            const double mb = static_cast<double>(QFileInfo(arquivo).size()) / 1e6;
+            if (!(segundos > 0) || !(mb > 0))
+                throw std::runtime_error("round " + std::to_string(r + 1) + " could not be measured (" +
+                                         std::to_string(segundos) + " s, " + std::to_string(mb) + " MB)");
+            mbps.push_back(mb / segundos);
+            std::printf("round %d: %.1f MB, %d rows written, closed and synced in %.3f s, %.0f MB/s\n", r + 1, mb, n,
+                        segundos, mbps.back());
+            std::fflush(stdout);
         }
-        std::printf("ratio escritor/MBps min %.0f median %.0f target >= 250\n",
-                    *std::min_element(mbps.begin(), mbps.end()), mediana(mbps));
-        std::printf("written/fetched time: min %.2f median %.2f\n", *std::min_element(razao.begin(), razao.end()),
-                    mediana(razao));
-        conn.disconnect();
+        bench::imprimirRazao("escritor/MBps", mbps, ">=", 250);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "escritor: %s\n", e.what());
-        fs::remove_all(pasta);
-        return 1;
+        rc = 1;
     }
-    fs::remove_all(pasta);
-    return 0;
+    if (!manter) fs::remove_all(pasta);
+    return rc;
 }

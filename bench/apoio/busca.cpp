@@ -1,5 +1,6 @@
 #include "busca.h"
 
+#include "db/params.h"
 #include "db/query.h"
 
 #include <firebird/Interface.h>
@@ -15,58 +16,12 @@ namespace bench {
 
 namespace {
 
-bool letra(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool nomeChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
-
 IMaster* mestre() { return fb_get_master_interface(); }
 
-}  // namespace
+// 23:59:59.9999, the engine's last step of a day, in ten-thousandths of a second.
+constexpr ISC_TIME kUltimoInstante = 24u * 60 * 60 * 10000 - 1;
 
-std::string posicional(std::string_view sql, std::vector<std::string>& nomes) {
-    std::string r;
-    r.reserve(sql.size());
-    nomes.clear();
-    for (std::size_t i = 0; i < sql.size();) {
-        const char c = sql[i];
-        if (c == '\'' || c == '"') {
-            std::size_t j = i + 1;
-            while (j < sql.size()) {
-                if (sql[j] == c) {
-                    if (j + 1 < sql.size() && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            r.append(sql.substr(i, j - i));
-            i = j;
-        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
-            const std::size_t j = std::min(sql.find('\n', i), sql.size());
-            r.append(sql.substr(i, j - i));
-            i = j;
-        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
-            const std::size_t fim = sql.find("*/", i + 2);
-            const std::size_t j = fim == std::string_view::npos ? sql.size() : fim + 2;
-            r.append(sql.substr(i, j - i));
-            i = j;
-        } else if (c == ':' && i + 1 < sql.size() && letra(sql[i + 1])) {
-            std::size_t j = i + 1;
-            while (j < sql.size() && nomeChar(sql[j])) ++j;
-            std::string nome(sql.substr(i + 1, j - i - 1));
-            for (char& ch : nome) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            nomes.push_back(std::move(nome));
-            r += '?';
-            i = j;
-        } else {
-            r += c;
-            ++i;
-        }
-    }
-    return r;
-}
+}  // namespace
 
 BuscaCrua::BuscaCrua(const db::ConnectionParams& p) {
     ThrowStatusWrapper st(mestre()->getStatus());
@@ -122,7 +77,11 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
         tx = att_->startTransaction(&st, sizeof tpb, tpb);
         for (const std::string& sql : instrucoes) {
             std::vector<std::string> nomes;
-            const std::string texto = posicional(sql, nomes);
+            const std::string texto = db::parseNamedParams(sql, nomes);
+            for (std::string& n : nomes)
+                for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            // Where the text takes a day as the period's end, a TIMESTAMP gets the day's last instant.
+            const std::vector<bool> fimDoDia = db::marcadoresFimDoDia(texto);
             IStatement* stmt = att_->prepare(&st, tx, 0, texto.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
             if (plano) {
                 const char* p = stmt->getPlan(&st, false);
@@ -133,14 +92,20 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
             for (unsigned i = 0; i < entrada->getCount(&st); ++i) {
                 const auto d = i < nomes.size() ? datas.find(nomes[i]) : datas.end();
                 if (d == datas.end()) throw std::runtime_error("no value for parameter " + std::to_string(i + 1));
-                const ISC_DATE dia = util->encodeDate(static_cast<unsigned>(d->second.year()),
-                                                      static_cast<unsigned>(d->second.month()),
-                                                      static_cast<unsigned>(d->second.day()));
+                const ISC_DATE dia =
+                    util->encodeDate(static_cast<unsigned>(d->second.year()), static_cast<unsigned>(d->second.month()),
+                                     static_cast<unsigned>(d->second.day()));
                 unsigned char* campo = ent.data() + entrada->getOffset(&st, i);
                 switch (entrada->getType(&st, i) & ~1u) {
-                case SQL_TYPE_DATE: *reinterpret_cast<ISC_DATE*>(campo) = dia; break;
-                case SQL_TIMESTAMP: *reinterpret_cast<ISC_TIMESTAMP*>(campo) = ISC_TIMESTAMP{dia, 0}; break;
-                default: throw std::runtime_error("parameter " + nomes[i] + " is not a date");
+                    case SQL_TYPE_DATE:
+                        *reinterpret_cast<ISC_DATE*>(campo) = dia;
+                        break;
+                    case SQL_TIMESTAMP:
+                        *reinterpret_cast<ISC_TIMESTAMP*>(campo) =
+                            ISC_TIMESTAMP{dia, i < fimDoDia.size() && fimDoDia[i] ? kUltimoInstante : ISC_TIME{0}};
+                        break;
+                    default:
+                        throw std::runtime_error("parameter " + nomes[i] + " is not a date");
                 }
                 *reinterpret_cast<short*>(ent.data() + entrada->getNullOffset(&st, i)) = 0;
             }
@@ -172,7 +137,7 @@ long buscarCamada(db::Connection& c, const std::vector<std::string>& instrucoes,
     for (const std::string& sql : instrucoes) {
         db::Query q(c, sql);
         for (const auto& [nome, dia] : datas)
-            if (q.params().has(nome)) q.setParam(nome, dia);
+            if (q.params().has(nome)) q.definirDia(nome, dia);
         for (q.open(); !q.eof(); q.next()) {
             for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
             ++linhas;

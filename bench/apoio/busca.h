@@ -4,7 +4,6 @@
 #include <QDate>
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "db/connection.h"
@@ -14,10 +13,6 @@ class IAttachment;
 }
 
 namespace bench {
-
-// The statement with each named marker (":INI") turned into "?"; `nomes` gets the names in
-// order, upper case. Quoted texts and comments are left alone.
-std::string posicional(std::string_view sql, std::vector<std::string>& nomes);
 
 class BuscaCrua {
 public:
@@ -29,7 +24,9 @@ public:
 
     // Prepares, binds and fetches every statement in turn, all in one read-committed
     // transaction (record versions, waiting), as the data layer reads; returns the rows.
-    // Parameters are DATE or TIMESTAMP, looked up by name in `datas`.
+    // Parameters are DATE or TIMESTAMP, looked up by name in `datas`, bound as the run binds
+    // a period: whole days, so a TIMESTAMP where the text takes the day as the period's end
+    // gets the day's last instant and rows of that day with a time of day are fetched.
     long buscar(const std::vector<std::string>& instrucoes, const std::map<std::string, QDate>& datas);
 
     // One statement on its own, with its plan as the engine chose it.
@@ -46,8 +43,8 @@ private:
     Firebird::IAttachment* att_ = nullptr;
 };
 
-// The same statements through the data layer on `c`, every column of every row read; returns
-// the rows.
+// The same statements through the data layer on `c`, the days bound as whole days as the run
+// binds them, every column of every row read; returns the rows.
 long buscarCamada(db::Connection& c, const std::vector<std::string>& instrucoes,
                   const std::map<std::string, QDate>& datas);
 

@@ -49,6 +49,13 @@ public:
     // Throws DataSetError "Field 'X' not found" when the name is unknown.
     const Value& value(std::string_view name) const;
     const std::vector<Value>& row() const { return row_; }
+    // Hands the current row over in exchange for `outra` (resized to the columns), whose
+    // values next() then overwrites: rows leave the statement without a copy and their
+    // buffers are reused. Until next(), the current row is `outra`'s old values.
+    void trocarLinha(std::vector<Value>& outra) {
+        outra.resize(row_.size());
+        row_.swap(outra);
+    }
 
 private:
     struct Impl;

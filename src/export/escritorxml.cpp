@@ -7,6 +7,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "components/falhaarquivo.h"
@@ -222,6 +227,71 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
     return false;
 }
 
+// Rows of one statement on their way from the thread that fetches them to the one that
+// writes them, in order and a few batches at most; emptied batches come back to be filled
+// again, so their values' buffers are reused.
+constexpr std::size_t kLinhasPorLote = 256;
+constexpr std::size_t kLotesEmTransito = 4;
+
+struct Lote {
+    std::vector<std::vector<db::Value>> linhas;  // grows to kLinhasPorLote and stays
+    std::size_t n = 0;                           // rows in use
+};
+
+class FilaLotes {
+public:
+    // Fetching side: waits while the writer is behind; false once it has stopped.
+    bool entregar(Lote&& lote) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return parada_ || cheios_.size() < kLotesEmTransito; });
+        if (parada_) return false;
+        cheios_.push_back(std::move(lote));
+        cv_.notify_all();
+        return true;
+    }
+    Lote livre() {
+        std::lock_guard lock(m_);
+        if (livres_.empty()) return {};
+        Lote l = std::move(livres_.back());
+        livres_.pop_back();
+        l.n = 0;
+        return l;
+    }
+    // No more rows: the writer ends once it has written what is queued.
+    void fim() {
+        std::lock_guard lock(m_);
+        fim_ = true;
+        cv_.notify_all();
+    }
+    // Either side: both stop, what is queued is not written.
+    void parar() {
+        std::lock_guard lock(m_);
+        parada_ = true;
+        cv_.notify_all();
+    }
+    // Writing side: the next batch; false at the end.
+    bool retirar(Lote& lote) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return parada_ || fim_ || !cheios_.empty(); });
+        if (parada_ || cheios_.empty()) return false;
+        lote = std::move(cheios_.front());
+        cheios_.pop_front();
+        cv_.notify_all();
+        return true;
+    }
+    void devolver(Lote&& lote) {
+        std::lock_guard lock(m_);
+        livres_.push_back(std::move(lote));
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<Lote> cheios_;
+    std::vector<Lote> livres_;
+    bool fim_ = false, parada_ = false;
+};
+
 }  // namespace
 
 // ---- writer -----------------------------------------------------------------------------
@@ -234,6 +304,21 @@ public:
         if (i < 0) throw db::DataSetError("CdsSql: Field '" + std::string(coluna) + "' not found");
         return q_.value(i);
     }
+
+private:
+    const db::Query& q_;
+};
+
+// A row that came in a batch: its values by the statement's column names.
+class EscritorXml::LinhaLote : public Linha {
+public:
+    explicit LinhaLote(const db::Query& q) : q_(q) {}
+    const db::Value& valor(std::string_view coluna) const override {
+        const int i = q_.fieldIndex(coluna);
+        if (i < 0) throw db::DataSetError("CdsSql: Field '" + std::string(coluna) + "' not found");
+        return (*valores_)[static_cast<std::size_t>(i)];
+    }
+    const std::vector<db::Value>* valores_ = nullptr;
 
 private:
     const db::Query& q_;
@@ -506,14 +591,15 @@ void EscritorXml::foraDoFormato(const Registro& registro, const Campo& campo, co
 
 // "Licitação 12, Item 3" from the current row's key columns; NUMLIC by default.
 QString EscritorXml::chaveDaLinha() const {
-    if (!query_ || query_->eof()) return {};
+    if (!query_ || (!linhaAtual_ && query_->eof())) return {};
     static const std::vector<ColunaChave> padrao{{"NUMLIC", QStringLiteral("Licitação")}};
     const std::vector<ColunaChave>& colunas = chave_.empty() ? padrao : chave_;
     QStringList partes;
     for (const ColunaChave& c : colunas) {
         const int i = query_->fieldIndex(c.coluna);
         if (i < 0) continue;
-        const QString v = query_->value(i).toQString().trimmed();
+        const db::Value& valor = linhaAtual_ ? (*linhaAtual_)[static_cast<std::size_t>(i)] : query_->value(i);
+        const QString v = valor.toQString().trimmed();
         partes << c.rotulo + QLatin1Char(' ') + (v.isEmpty() ? QStringLiteral("(vazio)") : v);
     }
     return partes.join(QStringLiteral(", "));
@@ -592,7 +678,10 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 }
 
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                                    const std::vector<int>* indices) {
+                                    const std::vector<int>* indices, const std::vector<db::Value>* valores) {
+    const auto valorIdx = [&](int i) -> const db::Value& {
+        return valores ? (*valores)[static_cast<std::size_t>(i)] : query_->value(i);
+    };
     // A sixth digit would be cut off: the numbers would repeat.
     if (Seq > limiteRegistros_)
         throw LimiteRegistrosExcedido("O arquivo \"" + arq_.toStdString() + "\" passou de " +
@@ -607,7 +696,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
             break;
         case Campo::Origem::Coluna: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             QString motivo;
             if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
@@ -615,7 +704,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             break;
         }
         case Campo::Origem::Tabela: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
             const QString codigo = v.toQString();
             try {
                 valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, codigo), c.tamanho);
@@ -629,7 +718,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             break;
         }
         case Campo::Origem::Codigo: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? query_->value((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
             const std::optional<QString> numero = numeroDoCodigo(v);
             QString motivo;
             if (!numero) foraDoFormato(registro, c, v.toQString(), QStringLiteral("não é um código numérico"));
@@ -683,30 +772,97 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
         if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
     }
     const Marcas m = marcas(registro);
-    int linhas = 0;
-    while (!query_->eof()) {
-        if (atos.empty()) {
-            gravarRegistroIdx(registro, m, *linha_, &indices);
-        } else {
-            for (const CodigoAto& a : atos) {
-                linha_->ato_ = a.para(*linha_);
-                gravarRegistroIdx(registro, m, *linha_, &indices);
+
+    // The rows are formatted and written on a thread of their own, in the order they were
+    // read, while this one goes on fetching: the statement and its attachment stay here.
+    FilaLotes fila;
+    std::exception_ptr falhaEscrita;
+    LinhaLote linhaLote(*query_);
+    linhaLote.contexto_ = linha_->contexto_;
+    std::thread escritor([&] {
+        int linhas = 0;
+        Lote lote;
+        try {
+            while (fila.retirar(lote)) {
+                for (std::size_t k = 0; k < lote.n; ++k) {
+                    const std::vector<db::Value>& valores = lote.linhas[k];
+                    linhaLote.valores_ = &valores;
+                    linhaAtual_ = &valores;
+                    if (atos.empty()) {
+                        gravarRegistroIdx(registro, m, linhaLote, &indices, &valores);
+                    } else {
+                        for (const CodigoAto& a : atos) {
+                            linhaLote.ato_ = a.para(linhaLote);
+                            gravarRegistroIdx(registro, m, linhaLote, &indices, &valores);
+                        }
+                        linhaLote.ato_.clear();
+                    }
+                    if (++linhas % kLinhasEntreEventos == 0 && std::chrono::steady_clock::now() >= proximoProgresso_)
+                        mostrarProgresso();
+                }
+                fila.devolver(std::move(lote));
+                lote = Lote{};
             }
-            linha_->ato_.clear();
+        } catch (...) {
+            falhaEscrita = std::current_exception();
+            fila.parar();
         }
+        linhaAtual_ = nullptr;
+    });
+    // Whatever ends the reading, the writer has stopped before this returns.
+    bool aguardado = false;
+    const auto aguardarEscritor = [&](bool escrever) {
+        if (aguardado) return;
+        if (escrever) fila.fim();
+        else fila.parar();
+        escritor.join();
+        aguardado = true;
+    };
+    struct Juncao {
+        std::function<void()> f;
+        ~Juncao() { f(); }
+    } juncao{[&] { aguardarEscritor(false); }};
+
+    Lote lote = fila.livre();
+    const auto entregar = [&] {
+        if (lote.n == 0) return;
+        if (!fila.entregar(std::move(lote))) {
+            aguardarEscritor(false);
+            std::rethrow_exception(falhaEscrita);
+        }
+        lote = fila.livre();
+    };
+    while (!query_->eof()) {
+        if (lote.n == lote.linhas.size()) lote.linhas.emplace_back();
+        query_->trocarLinha(lote.linhas[lote.n++]);
         try {
             query_->next();
         } catch (const db::DbError& e) {
+            // The rows before it are written first: the message names the last one and its number.
+            std::vector<db::Value> ultima = lote.linhas[lote.n - 1];
+            entregar();
+            aguardarEscritor(true);
+            if (falhaEscrita) std::rethrow_exception(falhaEscrita);
+            struct Ultima {
+                EscritorXml& w;
+                ~Ultima() { w.linhaAtual_ = nullptr; }
+            } fimUltima{*this};
+            linhaAtual_ = &ultima;
             falhaLeitura(e, false);
         }
-        if (++linhas % kLinhasEntreEventos == 0) {
-            if (std::chrono::steady_clock::now() >= proximoProgresso_) mostrarProgresso();
+        if (lote.n == kLinhasPorLote) {
+            entregar();
             if (cancela_) {
+                aguardarEscritor(false);
+                if (falhaEscrita) std::rethrow_exception(falhaEscrita);
                 descartarArquivo();
                 throw GeracaoCancelada();
             }
         }
     }
+    entregar();
+    aguardarEscritor(true);
+    if (falhaEscrita) std::rethrow_exception(falhaEscrita);
 }
 
 void EscritorXml::gravarConsulta(const Registro& registro, const QString& S, const ContextoExecucao* contexto) {

@@ -155,6 +155,7 @@ public:
 
 private:
     class LinhaQuery;
+    class LinhaLote;
     void verificarCancelamento();
     void mostrarProgresso();
     void descartarArquivo();
@@ -187,14 +188,17 @@ private:
     std::chrono::steady_clock::time_point proximoProgresso_{};
     QString registroAtual_;                              // record element of the section being read
     std::vector<ColunaChave> chave_;                     // its key columns
+    // The row being written when it came in a batch (the statement has moved on by then).
+    const std::vector<db::Value>* linhaAtual_ = nullptr;
 
     struct Marcas {
         QByteArray abreRegistro, fechaRegistro, fim;
         std::vector<QByteArray> abreCampo, fechaCampo;
     };
     static Marcas marcas(const Registro& registro);
+    // valores: the row's values by column index (indices), when the row came in a batch.
     void gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                           const std::vector<int>* indices);
+                           const std::vector<int>* indices, const std::vector<db::Value>* valores = nullptr);
     void gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha);
     void descarregar();
     bool gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha);

@@ -179,6 +179,21 @@ TEST_F(Descritores, LimiteDeRegistrosEncerraOArquivo) {
     w.gravarArquivo({"Justo.xml", "Justo_Schema", {secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo)}}, ctx);
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_EQ(registros(ler(caminho("Justo.xml"))).size(), 4);
+
+    // The limit comes in row order before a row that cannot be read further on, even when
+    // that row is already fetched while the earlier ones are being written.
+    avisos.clear();
+    w.setLimiteRegistros(300);
+    const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
+    const QString ilegivelAdiante = QStringLiteral(
+        "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 900) "
+        "SELECT I, 9223372036854775807 * IIF(I = 800, 2, 0) X FROM S ORDER BY I");
+    w.gravarArquivo({"Adiante.xml", "Adiante_Schema", {secao(numero, ilegivelAdiante)}}, ctx);
+    EXPECT_EQ(avisos, QStringList{"Adiante.xml 300 0"});
+    const QByteArray adiante = ler(caminho("Adiante.xml"));
+    EXPECT_EQ(registros(adiante).size(), 300);
+    EXPECT_TRUE(registros(adiante).back().contains("<IdNumRegistro>00300</IdNumRegistro>")) << registros(adiante).back().toStdString();
+    EXPECT_TRUE(adiante.endsWith("    </N>\r\n  </Adiante_Schema>\r\n</RemessaContratacao>\r\n"));
 }
 
 // Inside a long query the window's events run every few hundred rows, so a cancel acts
@@ -252,10 +267,16 @@ TEST_F(Descritores, LinhaIlegivelNomeiaArquivoERegistro) {
         int falha;  // the row whose value overflows
         const char* onde;
     };
+    // Rows are written a few hundred at a time while the next ones are read: a failure far
+    // into the statement, and one just after such a batch, still name the last row read.
     const Caso casos[] = {
         {3, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na linha seguinte a Item 2, Lote L2 "
             "(IdNumRegistro 00002).\r\rDetalhe: "},
         {1, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na primeira linha da consulta.\r\rDetalhe: "},
+        {900, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na linha seguinte a Item 899, Lote L899 "
+               "(IdNumRegistro 00899).\r\rDetalhe: "},
+        {257, "Erro ao ler os dados do arquivo \"Ler.xml\", registro \"N\", na linha seguinte a Item 256, Lote L256 "
+              "(IdNumRegistro 00256).\r\rDetalhe: "},
     };
     {
         QFile antigo(caminho("Ler.xml"));
@@ -265,9 +286,10 @@ TEST_F(Descritores, LinhaIlegivelNomeiaArquivoERegistro) {
     const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
     for (const Caso& c : casos) {
         const QString consulta =
-            QStringLiteral("WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 5) "
+            QStringLiteral("WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < %2) "
                            "SELECT I, 'L' || I LOTE, 9223372036854775807 * IIF(I = %1, 2, 0) X FROM S ORDER BY I")
-                .arg(c.falha);
+                .arg(c.falha)
+                .arg(c.falha + 3);
         const DescritorArquivo d{"Ler.xml", "Ler_Schema",
                                  {secao(numero, consulta).comChave({{"I", "Item"}, {"LOTE", "Lote"}})}};
         try {

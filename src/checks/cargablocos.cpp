@@ -349,7 +349,7 @@ std::vector<BlocoCarga> montaBlocos() {
                            carga("FONCODIGO").sql("select * from FONCODIGO"), carga("FONRO").sql("select * from FONRO "), cargaCA()})
         mg23.passos.push_back(p);
     b.push_back(mg23);
-    // RO: the block loads when its specification code (FONCODIGO) is missing: 604 for 2022, 662 from
+    // RO: the block loads when its probe code (FONCODIGO) is missing: 604 for 2022, 662 from
     // 2023 on (the first code only the 2023 list writes; 604 is in the 2022 list too).
     for (int ano : {2023, 2022}) {
         const std::initializer_list<const char*> oito = {"PPA_ACOES", "DESCON", "DESCON_DETALHE", "DESDIS", "DESORC", "EXTRA", "RECDIS", "RECORC"};

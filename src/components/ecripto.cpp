@@ -2,7 +2,6 @@
 
 #include "db/error.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <stdexcept>
 
@@ -135,7 +134,6 @@ QString TEvCriptografa::TextToCripto128(const QString& s) const {
     QString out = upperHex(r, 2);
     qsizetype i = 0;
     for (QChar c : s) {
-        QCoreApplication::processEvents();
         i = i < L ? i + 1 : 1;
         r = ((r + c.unicode()) % 255) ^ FKey.at(i - 1).unicode();
         out += upperHex(r, 2);

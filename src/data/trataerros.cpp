@@ -1,6 +1,5 @@
 #include "data/trataerros.h"
 
-#include <QCoreApplication>
 #include <stdexcept>
 
 #include "components/messagebox.h"
@@ -28,7 +27,6 @@ QString caminhoBancoEmpresa() {
 
 bool trataFalhaGravacao(const db::ApplyError& falha) {
     auto caixa = [](const QString& texto) {
-        QCoreApplication::processEvents();
         ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, nullptr, true});
         return true;
     };
@@ -44,7 +42,6 @@ bool Tratar_Erro(const QString& texto) {
     const QString erro = QStringLiteral("Erro");
 
     auto mostra = [](const QString& msg, const QString& caption, ui::Icon icon, bool daJanelaAtiva) {
-        QCoreApplication::processEvents();
         ui::showMessage(ui::MessageRequest{msg, caption, icon, ui::Ok, nullptr, daJanelaAtiva});
     };
     auto mostraErro = [&](const QString& msg) { mostra(msg, erro, ui::Icon::Error, false); };

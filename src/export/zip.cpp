@@ -1,19 +1,18 @@
 #include "export/zip.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 #include <zip.h>
 #include <zlib.h>
@@ -128,78 +127,92 @@ namespace {
 constexpr qint64 kAtrasoMaximo = qint64(8) << 20;
 constexpr std::size_t kBlocosGuardados = 8;
 constexpr uInt kSaida = 1u << 18;
-constexpr quint32 kLimiteZip = 0xFFFFFFFFu;
 
-void poe16(QByteArray& b, quint32 v) {
-    b.append(static_cast<char>(v & 0xFF));
-    b.append(static_cast<char>((v >> 8) & 0xFF));
-}
-void poe32(QByteArray& b, quint32 v) {
-    for (int i = 0; i < 4; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-// What an entry's headers hold; the sizes and the check come when its data is done.
+// An entry deflated along with the run, kept until libzip writes the archive.
 struct Entrada {
-    QByteArray nome;   // UTF-8
-    bool utf8 = false;  // a name that is not plain ASCII says so in its flags
-    quint32 deslocamento = 0;
+    QByteArray nome;         // UTF-8
+    QByteArray comprimido;   // raw deflate, as libzip's level 9 makes it
     quint32 crc = 0;
-    quint32 comprimido = 0;
-    quint32 tamanho = 0;
-    quint16 hora = 0, data = 0;
-    quint32 atributos = 0;  // the file's mode, as a Unix system stores it
-
-    // General purpose flags: the maximum compression of level 9, and UTF-8 names.
-    quint16 flags() const { return static_cast<quint16>(0x0002 | (utf8 ? 0x0800 : 0)); }
-
-    QByteArray cabecalhoLocal() const {
-        QByteArray b;
-        poe32(b, 0x04034b50);
-        poe16(b, 20);  // version needed: deflate
-        poe16(b, flags());
-        poe16(b, 8);
-        poe16(b, hora);
-        poe16(b, data);
-        poe32(b, crc);
-        poe32(b, comprimido);
-        poe32(b, tamanho);
-        poe16(b, static_cast<quint32>(nome.size()));
-        poe16(b, 0);
-        return b + nome;
-    }
-
-    QByteArray cabecalhoCentral() const {
-        QByteArray b;
-        poe32(b, 0x02014b50);
-        poe16(b, (3u << 8) | 63u);  // made by: Unix, as libzip writes it
-        poe16(b, 20);
-        poe16(b, flags());
-        poe16(b, 8);
-        poe16(b, hora);
-        poe16(b, data);
-        poe32(b, crc);
-        poe32(b, comprimido);
-        poe32(b, tamanho);
-        poe16(b, static_cast<quint32>(nome.size()));
-        poe16(b, 0);  // extra field
-        poe16(b, 0);  // comment
-        poe16(b, 0);  // disk
-        poe16(b, 0);  // internal attributes
-        poe32(b, atributos << 16);
-        poe32(b, deslocamento);
-        return b + nome;
-    }
+    quint64 tamanho = 0;
+    time_t modificacao = 0;
+    quint32 modo = 0;        // the file's mode, as a Unix system stores it
 };
 
-// The DOS date and time of the local time, as libzip writes a file's modification time.
-void horaDos(const QDateTime& t, quint16& hora, quint16& data) {
-    const QDateTime local = t.toLocalTime();
-    QDate d = local.date();
-    if (d.year() < 1980) d = QDate(1980, d.month(), d.day());
-    const QTime h = local.time();
-    data = static_cast<quint16>(((d.year() - 1980) << 9) | (d.month() << 5) | d.day());
-    hora = static_cast<quint16>((h.hour() << 11) | (h.minute() << 5) | (h.second() >> 1));
-}
+// The source libzip reads an entry from: the bytes already deflated, told as deflated, so
+// that libzip copies them as they are instead of compressing them again.
+class FonteDeflatada {
+public:
+    explicit FonteDeflatada(const Entrada& e) : e_(e) { zip_error_init(&erro_); }
+    ~FonteDeflatada() { zip_error_fini(&erro_); }
+    FonteDeflatada(const FonteDeflatada&) = delete;
+    FonteDeflatada& operator=(const FonteDeflatada&) = delete;
+
+    static zip_int64_t chamada(void* estado, void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+        auto* fonte = static_cast<FonteDeflatada*>(estado);
+        if (comando == ZIP_SOURCE_FREE) {
+            delete fonte;
+            return 0;
+        }
+        return fonte->executar(dados, tamanho, comando);
+    }
+
+private:
+    zip_int64_t executar(void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando) {
+        switch (comando) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE | ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_GET_FILE_ATTRIBUTES);
+        case ZIP_SOURCE_OPEN:
+            posicao_ = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const auto resta = static_cast<zip_uint64_t>(e_.comprimido.size()) - posicao_;
+            const zip_uint64_t n = std::min(tamanho, resta);
+            std::memcpy(dados, e_.comprimido.constData() + posicao_, static_cast<std::size_t>(n));
+            posicao_ += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, dados, tamanho, &erro_);
+            if (!st) return -1;
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
+                        ZIP_STAT_ENCRYPTION_METHOD;
+            st->size = e_.tamanho;
+            st->comp_size = static_cast<zip_uint64_t>(e_.comprimido.size());
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->crc = e_.crc;
+            st->mtime = e_.modificacao;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            auto* a = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, dados, tamanho, &erro_);
+            if (!a) return -1;
+            // What a file's source and libzip's deflating give: a Unix file's mode, deflate's
+            // version, and the flag of level 9.
+            a->valid |= ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES |
+                        ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+            a->host_system = ZIP_OPSYS_UNIX;
+            a->external_file_attributes = e_.modo << 16;
+            a->version_needed = 20;
+            a->general_purpose_bit_flags = 0x0002;
+            a->general_purpose_bit_mask = 0x0006;
+            return sizeof(zip_file_attributes_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&erro_, dados, tamanho);
+        default:
+            zip_error_set(&erro_, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    const Entrada& e_;
+    zip_uint64_t posicao_ = 0;
+    zip_error_t erro_;
+};
 
 }  // namespace
 
@@ -207,8 +220,8 @@ struct Compactador::Impl {
     struct Comando {
         enum class Tipo { Inicio, Dados, Fim, Encerrar } tipo;
         QByteArray dados;   // the bytes, or the name of a new entry
-        quint16 hora = 0, data = 0;
-        quint32 atributos = 0;
+        time_t modificacao = 0;
+        quint32 modo = 0;
     };
 
     QString arquivo;
@@ -227,9 +240,8 @@ struct Compactador::Impl {
     QString causa, detalhe;
     bool falhaDeGravacao = false;
 
-    // The deflating thread's own.
+    // The deflating thread's own until it ends.
     std::vector<Entrada> entradas;
-    quint64 posicao = 0;
     z_stream z{};
     bool zIniciado = false;
     QByteArray saida;
@@ -265,15 +277,6 @@ struct Compactador::Impl {
         return falhou;
     }
 
-    bool gravar(const QByteArray& b) {
-        if (!gravacao.gravar(b)) {
-            registrarFalha({}, {}, true);
-            return false;
-        }
-        posicao += static_cast<quint64>(b.size());
-        return true;
-    }
-
     // Deflates what is in z's input; with `fim`, to the entry's end.
     bool deflatear(bool fim) {
         for (;;) {
@@ -285,24 +288,15 @@ struct Compactador::Impl {
                 return false;
             }
             const uInt feitos = kSaida - z.avail_out;
-            if (feitos > 0) {
-                entradas.back().comprimido += feitos;
-                if (!gravar(QByteArray::fromRawData(saida.constData(), feitos))) return false;
-            }
+            if (feitos > 0) entradas.back().comprimido.append(saida.constData(), static_cast<qsizetype>(feitos));
             if (fim ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0) return true;
         }
     }
 
     void iniciar(const QByteArray& nome) {
-        if (posicao > kLimiteZip || entradas.size() >= 0xFFFF) {
-            registrarFalha(QStringLiteral("os arquivos passam do tamanho que um arquivo compactado comporta"), {});
-            return;
-        }
         Entrada e;
         e.nome = nome;
-        e.utf8 = std::any_of(nome.begin(), nome.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        e.deslocamento = static_cast<quint32>(posicao);
-        entradas.push_back(e);
+        entradas.push_back(std::move(e));
         if (!zIniciado) {
             // The parameters libzip deflates with at level 9: raw deflate, the largest window
             // and memory level.
@@ -315,19 +309,13 @@ struct Compactador::Impl {
         } else {
             deflateReset(&z);
         }
-        gravar(entradas.back().cabecalhoLocal());
     }
 
     void acrescentar(QByteArray& dados) {
         Entrada& e = entradas.back();
-        const quint64 total = quint64(e.tamanho) + quint64(dados.size());
-        if (total > kLimiteZip) {
-            registrarFalha(QStringLiteral("os arquivos passam do tamanho que um arquivo compactado comporta"), {});
-            return;
-        }
         e.crc = static_cast<quint32>(crc32(e.crc, reinterpret_cast<const Bytef*>(dados.constData()),
                                            static_cast<uInt>(dados.size())));
-        e.tamanho = static_cast<quint32>(total);
+        e.tamanho += static_cast<quint64>(dados.size());
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
         z.avail_in = static_cast<uInt>(dados.size());
         deflatear(false);
@@ -336,36 +324,8 @@ struct Compactador::Impl {
     void concluirEntrada(const Comando& c) {
         if (!deflatear(true)) return;
         Entrada& e = entradas.back();
-        e.hora = c.hora;
-        e.data = c.data;
-        e.atributos = c.atributos;
-        // The local header again, now with the sizes and the check, over the first one.
-        const QByteArray cabecalho = e.cabecalhoLocal();
-        if (::pwrite(gravacao.descritor(), cabecalho.constData(), static_cast<size_t>(cabecalho.size()),
-                     static_cast<off_t>(e.deslocamento)) != cabecalho.size()) {
-            gravacao.registrarErro(errno);
-            registrarFalha({}, {}, true);
-        }
-    }
-
-    void encerrar() {
-        const quint64 inicio = posicao;
-        QByteArray diretorio;
-        for (const Entrada& e : entradas) diretorio += e.cabecalhoCentral();
-        if (inicio + quint64(diretorio.size()) > kLimiteZip) {
-            registrarFalha(QStringLiteral("os arquivos passam do tamanho que um arquivo compactado comporta"), {});
-            return;
-        }
-        QByteArray fim;
-        poe32(fim, 0x06054b50);
-        poe16(fim, 0);
-        poe16(fim, 0);
-        poe16(fim, static_cast<quint32>(entradas.size()));
-        poe16(fim, static_cast<quint32>(entradas.size()));
-        poe32(fim, static_cast<quint32>(diretorio.size()));
-        poe32(fim, static_cast<quint32>(inicio));
-        poe16(fim, 0);
-        if (gravar(diretorio)) gravar(fim);
+        e.modificacao = c.modificacao;
+        e.modo = c.modo;
     }
 
     // The deflating thread: the commands in order, until the end or until abandoned.
@@ -400,10 +360,50 @@ struct Compactador::Impl {
                 if (ativo) concluirEntrada(c);
                 break;
             case Comando::Tipo::Encerrar:
-                if (ativo) encerrar();
                 return;
             }
         }
+    }
+
+    // The archive, written by libzip into the temporary from the deflated entries, as ZIP
+    // writes it from the files.
+    void gravarArquivo() {
+        if (entradas.empty()) {
+            if (!gravacao.gravar(kZipVazio, sizeof kZipVazio)) falhaGravacao(arquivo, gravacao);
+            return;
+        }
+        SaidaZip saidaZip(gravacao);
+        zip_error_t ze;
+        zip_error_init(&ze);
+        std::unique_ptr<zip_t, FechaZip> za(saidaZip.abrir(&ze));
+        if (!za) {
+            const QString d = QString::fromLocal8Bit(zip_error_strerror(&ze));
+            zip_error_fini(&ze);
+            falha(arquivo, QStringLiteral("falha ao compactar os arquivos"), d);
+        }
+        for (const Entrada& e : entradas) {
+            auto* estado = new FonteDeflatada(e);
+            zip_source_t* src = zip_source_function_create(&FonteDeflatada::chamada, estado, &ze);
+            if (!src) {
+                delete estado;
+                const QString d = QString::fromLocal8Bit(zip_error_strerror(&ze));
+                zip_error_fini(&ze);
+                falha(arquivo, QStringLiteral("não há memória suficiente"), d);
+            }
+            const zip_int64_t idx = zip_file_add(za.get(), e.nome.constData(), src, ZIP_FL_ENC_UTF_8);
+            if (idx < 0) {
+                zip_source_free(src);
+                zip_error_fini(&ze);
+                falhaZip(arquivo, za.get(), saidaZip, {});
+            }
+            if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9) < 0) {
+                zip_error_fini(&ze);
+                falhaZip(arquivo, za.get(), saidaZip, {});
+            }
+        }
+        zip_error_fini(&ze);
+        if (zip_close(za.get()) < 0) falhaZip(arquivo, za.get(), saidaZip, {});
+        za.release();
     }
 
     void parar() {
@@ -448,8 +448,8 @@ void Compactador::concluirEntrada(const QString& caminho) {
             QStringLiteral("o arquivo \"%1\" não pode ser lido").arg(QDir::toNativeSeparators(caminho)),
             QString::fromStdString(std::generic_category().message(errno)));
     }
-    horaDos(QDateTime::fromSecsSinceEpoch(st.st_mtime), c.hora, c.data);
-    c.atributos = st.st_mode;
+    c.modificacao = st.st_mtime;
+    c.modo = static_cast<quint32>(st.st_mode);
     d_->enviar(std::move(c));
 }
 
@@ -471,6 +471,7 @@ void Compactador::concluir() {
             if (d_->falhaDeGravacao) falhaGravacao(d_->arquivo, d_->gravacao);
             falha(d_->arquivo, d_->causa, d_->detalhe);
         }
+        d_->gravarArquivo();
         if (!d_->gravacao.concluir()) falhaGravacao(d_->arquivo, d_->gravacao);
     } catch (...) {
         // The cause is told with the temporary still there (a full disk is seen as full).

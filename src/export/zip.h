@@ -23,10 +23,11 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha 
          const QString& senha = QString());
 
 // Packing that goes along with a run: each file is handed over as it is written and deflated
-// on a thread of its own while the run goes on to the next. The archive is the one ZIP makes
-// of the same files (the same entries, names, order, level 9 and times, without password),
-// built the same way under a temporary name; it takes its name only in concluir, and nothing
-// of it stays when the packing is discarded or fails.
+// on a thread of its own while the run goes on to the next; the deflated entries are kept in
+// memory and libzip writes them, as they are, into the archive in concluir. The archive is the
+// one ZIP makes of the same files (the same entries, names, order, level 9 and times, without
+// password), built the same way under a temporary name; it takes its name only in concluir,
+// and nothing of it stays when the packing is discarded or fails.
 class Compactador {
 public:
     // The archive to make; the folder's abandoned temporaries go first, as in ZIP.

@@ -3,6 +3,7 @@
 #include "components/messagebox.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace Funcoes {
 
@@ -116,6 +117,11 @@ bool Empty(const QString& texto) {
 
 bool IsDigit(const QString& texto) {
     return !texto.isEmpty() && QStringLiteral("0123456789").contains(texto);
+}
+
+bool soDigitos(const QString& texto) {
+    return !texto.isEmpty() &&
+           std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 QString Pulo() { return QStringLiteral("\r"); }

@@ -32,6 +32,8 @@ int QuantasLin(const QString& fileName);
 bool Empty(const QString& texto);
 // True when the text occurs within "0123456789".
 bool IsDigit(const QString& texto);
+// True when the text is not empty and holds only the digits 0 to 9 (years, codes read as numbers).
+bool soDigitos(const QString& texto);
 // A one-character line break (carriage return) to join message lines.
 QString Pulo();
 QVariant IIF(bool flag, const QVariant& seVerdadeiro, const QVariant& seFalso);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <stdexcept>
 
+#include "components/funcoes.h"
 #include "data/configuracao.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
@@ -37,9 +38,7 @@ QString campoNaoEncontrado(const QString& campo) {
 
 int anoDaEmpresa(const QString& mexer) {
     const QString ano = mexer.trimmed();
-    bool valido = ano.size() == 4;
-    for (QChar ch : ano) valido = valido && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-    if (!valido)
+    if (ano.size() != 4 || !Funcoes::soDigitos(ano))
         throw ErroConfiguracao(QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um "
                                               "ano: \"%1\".\rCorrija o exercício no cadastro da empresa (quatro dígitos, "
                                               "por exemplo 2022) e abra o programa novamente.")

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "components/funcoes.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "db/error.h"
@@ -133,8 +134,7 @@ QString caminhoVorkIni() { return arquivoSemCaixa(camIniUsuario(kVorkIni, false)
 QString anoConfigurado() {
     const QString arquivo = caminhoVorkIni();
     const QString ano = IniFile(arquivo).readString(kSecao, QStringLiteral("Ano"));
-    bool valido = ano.size() >= 4;
-    for (QChar ch : ano) valido = valido && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    bool valido = ano.size() >= 4 && Funcoes::soDigitos(ano);
     if (valido) {
         try {
             db::lerInteiro(ano);

@@ -1,10 +1,9 @@
 #include "export/dmarqs2022.h"
 
-#include <algorithm>
-
 #include <QDate>
 #include <QLocale>
 
+#include "components/funcoes.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "export/arquivos.h"
@@ -291,8 +290,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     progresso_->definirTotalArquivos(static_cast<int>(ordem.size()));
     // The year names the period of every statement: a company row without a year of four
     // digits ends the run saying where the value is kept.
-    const auto digito = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    if (Exerc.size() != 4 || !std::all_of(Exerc.begin(), Exerc.end(), digito))
+    if (Exerc.size() != 4 || !Funcoes::soDigitos(Exerc))
         throw db::ConversionError(QStringLiteral("O exercício da empresa gravado na tabela CADCLI, coluna MEXER, "
                                                  "não é um ano: \"%1\".")
                                       .arg(Exerc)

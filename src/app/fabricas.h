@@ -11,10 +11,12 @@ namespace app {
 using FabricaJanela = std::function<QWidget*(QWidget* parent)>;
 
 // "Gerar Arquivos": the window opens as a maximised MDI child. While it reports the dynamic
-// property "busy" as true, the main window refuses "Gerar Arquivos" and "Sair".
+// property "busy" as true, the main window refuses "Gerar Arquivos", and "Sair" offers to stop
+// the run through the window's invokable method "cancelarExecucao" and to end once it stopped.
 void setGeraCidadesFactory(FabricaJanela f);
 FabricaJanela geraCidadesFactory();
 inline constexpr char kPropriedadeOcupado[] = "busy";
+inline constexpr char kMetodoCancelar[] = "cancelarExecucao";
 
 // Registration windows, shown modally and freed when closed.
 enum class Cadastro { Entidade, Responsavel, Documento, Consorcio };

@@ -1,5 +1,6 @@
 #include "app/principal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDialog>
@@ -87,6 +88,16 @@ TfrmPrincipalES::TfrmPrincipalES(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(centro);
     montaStatus();
 
+    // The run stops at its next row or statement; a message it shows on the way is answered
+    // before the program ends.
+    esperaFimExecucao_.setInterval(100);
+    connect(&esperaFimExecucao_, &QTimer::timeout, this, [this] {
+        if (filhoOcupado() || QApplication::activeModalWidget()) return;
+        esperaFimExecucao_.stop();
+        saindo_ = false;
+        close();
+    });
+
     // FormCreate: the main data module first, then the host product's database number.
     dm_ = std::make_unique<data::TDM>();
     data::executaProtegido([this] {
@@ -101,6 +112,7 @@ TfrmPrincipalES::TfrmPrincipalES(QWidget* parent) : QMainWindow(parent) {
 TfrmPrincipalES::~TfrmPrincipalES() {
     // Windows built on the data module go before it.
     relogios_.stop();
+    esperaFimExecucao_.stop();
     const auto filhos = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* w : filhos) delete w;
     dm_.reset();
@@ -159,6 +171,7 @@ void TfrmPrincipalES::montaBanner() {
         l->setPalette(lp);
     }
     lblExercicioTopo_->raise();
+    pnlBanner_->installEventFilter(this);
     posicionaExercicio();
 }
 
@@ -292,17 +305,37 @@ void TfrmPrincipalES::showEvent(QShowEvent* e) {
 }
 
 void TfrmPrincipalES::closeEvent(QCloseEvent* e) {
-    // A run in progress is not cut short by closing the program.
+    // A run in progress is not cut short by closing the program: the user is asked.
     if (filhoOcupado()) {
         e->ignore();
+        perguntaCancelarESair();
         return;
     }
     QMainWindow::closeEvent(e);
 }
 
-void TfrmPrincipalES::resizeEvent(QResizeEvent* e) {
-    QMainWindow::resizeEvent(e);
-    posicionaExercicio();
+void TfrmPrincipalES::perguntaCancelarESair() {
+    if (saindo_) return;  // already waiting for the run to stop
+    const auto resposta = ui::showMessage(ui::MessageRequest{
+        QStringLiteral("Uma geração de arquivos está em andamento.\r"
+                       "Deseja cancelar a geração e finalizar o Módulo TCE-ES?\r\r"
+                       "Sim: cancela a geração e finaliza assim que ela parar.\r"
+                       "Não: continua a geração."),
+        QStringLiteral("Atenção"), ui::Icon::Question, ui::Yes | ui::No, this});
+    if (resposta != ui::Yes) return;
+    // A run that ended while the question was open needs no cancel: the program just ends.
+    for (QMdiSubWindow* s : mdi_->subWindowList())
+        if (s->widget() && s->widget()->property(kPropriedadeOcupado).toBool())
+            QMetaObject::invokeMethod(s->widget(), kMetodoCancelar);
+    saindo_ = true;
+    esperaFimExecucao_.start();
+}
+
+bool TfrmPrincipalES::eventFilter(QObject* o, QEvent* e) {
+    // The banner gets its width from the layout after the window's own resize: the year
+    // follows the banner, from its first layout on.
+    if (o == pnlBanner_ && e->type() == QEvent::Resize) posicionaExercicio();
+    return QMainWindow::eventFilter(o, e);
 }
 
 void TfrmPrincipalES::FormShow() {
@@ -383,7 +416,11 @@ void TfrmPrincipalES::btnGerarClick() {
 }
 
 void TfrmPrincipalES::btnfecharClick() {
-    if (!btnfechar_->isEnabled() || filhoOcupado()) return;
+    if (!btnfechar_->isEnabled()) return;
+    if (filhoOcupado()) {
+        perguntaCancelarESair();
+        return;
+    }
     if (QPointer<QMdiSubWindow> atual = filhoAtivo(); atual && atual->isVisible()) {
         if (atual->close()) delete atual.data();
         return;

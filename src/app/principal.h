@@ -65,8 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QMdiArea* mdi_ = nullptr;
@@ -97,6 +97,7 @@ private:
     void atualizaRelogios();
     void posicionaExercicio();
     void abreCadastro(Cadastro c, QPointer<QWidget>& global);
+    void perguntaCancelarESair();
     QToolButton* botaoGrupo(const char* nome, const QString& texto, const QIcon& icone);
 
     // Goes after every window the main window owns (see the destructor).
@@ -104,6 +105,9 @@ private:
     int vorkDb_ = 0;
     bool mostrado_ = false;
     QTimer relogios_;
+    // Ending once the run the user chose to cancel has stopped.
+    QTimer esperaFimExecucao_;
+    bool saindo_ = false;
     QPointer<QWidget> frmEntidade_, frmResponsavel_, frmDocumento_, frmConsorcio_;
 };
 

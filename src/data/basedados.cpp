@@ -154,8 +154,22 @@ TDM::TDM()
     };
     cdsLogo.onApplyError = [this](db::DataSet& d, db::ApplyError& e) { return cdsLogoReconcileError(d, e); };
 
-    criado_ = executaProtegido([this] { DataModuleCreate(); });
+    bool configuracaoInvalida = false;
+    criado_ = executaProtegido([this, &configuracaoInvalida] {
+        try {
+            DataModuleCreate();
+        } catch (const ErroConfiguracao&) {
+            configuracaoInvalida = true;
+            throw;
+        }
+    });
     iniciando_ = false;
+    // A setting the program cannot start with: its message asks to correct it and open the
+    // program again, so it ends once the message is answered.
+    if (configuracaoInvalida) {
+        encerrar_ = true;
+        pedeEncerramento();
+    }
 }
 
 TDM::~TDM() {
@@ -211,7 +225,7 @@ void TDM::ConexaoBeforeConnect(db::Connection& c) {
     // Without its settings the program would look for the database in a folder of defaults:
     // the user is told which file is missing and where it was looked for.
     if (!existeSemCaixa(pasta, QStringLiteral("VORK.INI")))
-        throw std::runtime_error(
+        throw ErroConfiguracao(
             (QStringLiteral("Arquivo de configuração \"VORK.INI\" não encontrado na pasta \"%1\".\r"
                             "Copie para essa pasta o VORK.INI da instalação (com o ano e a pasta dos dados) e abra o "
                             "programa novamente.")

@@ -511,6 +511,9 @@ void EscritorXml::Fechar_Arquivo() {
     } else if (tipoErro_ == u"ADVERTENCIA") {
         status = QStringLiteral("COM ADVERTÊNCIA!");
         estado = EstadoArquivo::ComAdvertencia;
+    } else if (Seq == 1) {
+        // Written whole, but the period had nothing to send in it.
+        estado = EstadoArquivo::NenhumaInformacao;
     }
     progresso_->concluirArquivo(iLst_, linhas, data, tamanho, status, estado);
     tipoErro_.clear();

@@ -14,7 +14,7 @@ enum class EstadoArquivo {
     DadosIncorretos = 0,     // "Dados incorretos"
     ComSucesso = 1,          // "Com Sucesso"
     SendoPreenchido = 2,     // "Sendo Preenchido"
-    NenhumaInformacao = 3,   // "Nenhuma Informação"
+    NenhumaInformacao = 3,   // "Nenhuma Informação": a file written without records
     ComAdvertencia = 4       // "Com Advertência"
 };
 

@@ -1,13 +1,20 @@
 #include "app/principal.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "../data/ambiente_dm.h"
 #include "app/fabricas.h"
@@ -16,6 +23,7 @@
 #include "components/messagebox.h"
 #include "data/appexception.h"
 #include "export/escritorxml.h"
+#include "export/ui/ugeracidades.h"
 #include "export/zip.h"
 #include "filho.h"
 
@@ -142,6 +150,46 @@ TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
     EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");  // shown before the end
 }
 
+// A setting the program cannot start with is said, and then the program ends: no empty window
+// is left behind.
+TEST(Principal, SettingsErrorEndsTheProgramAfterItsMessage) {
+    AmbienteDM::Opcoes op;
+    op.ano = QString();
+    AmbienteDM amb(op);
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = app::criaPrincipal();
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.endsWith("abra o programa novamente.")) << rec.last().text.toStdString();
+    EXPECT_EQ(rec.last().caption, "Erro de Configuração");
+    EXPECT_TRUE(data::encerramentoSolicitado());
+
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    vigia.start(10000);
+    EXPECT_EQ(app::executa(*qApp, *w), 0);
+    EXPECT_EQ(rec.count(), 1u);
+}
+
+// The year stands in the middle of the banner from the first show, before any resize.
+TEST(Principal, FiscalYearIsCentredFromTheFirstShow) {
+    AmbienteDM amb;
+    Fabricas fab;
+    ui::MessageRecorder rec;
+    auto w = app::criaPrincipal();
+    // Sized before it is shown, as the program does with the screen's area.
+    w->resize(1200, 700);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* banner = filho<QWidget>(*w, "pnlBanner");
+    ASSERT_GT(banner->width(), 400);
+    for (const char* nome : {"lblExercicioTopo", "lblExercicioFundo"}) {
+        const QRect r = filho<QLabel>(*w, nome)->geometry();
+        EXPECT_NEAR(r.center().x(), banner->width() / 2, 6) << nome << " em " << r.x() << " de " << banner->width();
+    }
+}
+
 TEST(Principal, TwoCompanyRowsShowTheRefusalAndGoOn) {
     AmbienteDM amb;
     {
@@ -218,23 +266,93 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
 TEST(Principal, RunningGenerationRefusesGerarAndSair) {
     AmbienteDM amb;
     Fabricas fab;
-    ui::MessageRecorder rec(ui::Yes);
+    ui::MessageRecorder rec(ui::No);
     auto w = abre();
     QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
     fab.janelas[0]->setProperty(app::kPropriedadeOcupado, true);
 
+    // "Sair" and closing the window ask; "Não" lets the run go on.
     QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
     QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     w->close();
     EXPECT_EQ(fab.criados, 1);
     EXPECT_FALSE(fab.janelas[0].isNull());
-    EXPECT_TRUE(rec.empty());
+    EXPECT_EQ(rec.count(), 2u);
     EXPECT_TRUE(w->isVisible());
+    rec.clear();
 
     // Once the run ends, the commands work again.
     fab.janelas[0]->setProperty(app::kPropriedadeOcupado, false);
     QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     EXPECT_TRUE(fab.janelas[0].isNull());
+}
+
+// A generator whose run goes on until it is cancelled.
+struct GeracaoAteCancelar : cidades::IDmGeracao {
+    std::atomic<bool> cancelada{false};
+    std::atomic<bool>* iniciada;
+    db::DataSet log;
+    explicit GeracaoAteCancelar(std::atomic<bool>* i) : iniciada(i) {}
+    bool Gera_arquivos(const QString&, const QString&, const QString&, const QString&, bool) override {
+        *iniciada = true;
+        while (!cancelada) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return false;
+    }
+    db::DataSet* GetDataSourceLog() override { return &log; }
+    db::DataSet* GetDataSourceGerando() override { return nullptr; }
+    int GetQuantidadeErros() override { return 0; }
+    bool Cancelar() override { return cancelada = true; }
+    void PrintRelatorioErros(const QString&, const QString&) override {}
+};
+
+// "Sair" during a run says so and offers to cancel it and end, or to go on.
+TEST(Principal, SairDuringARunOffersToCancelAndEnd) {
+    AmbienteDM amb;
+    Fabricas fab;
+    app::registraJanelas();
+    ui::MessageRecorder rec(ui::No);
+    auto w = abre();
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    ASSERT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
+    QPointer<cidades::TFrmGeraCidades> dlg =
+        qobject_cast<cidades::TFrmGeraCidades*>(filho<QMdiArea>(*w, "mdi")->subWindowList().first()->widget());
+    ASSERT_TRUE(dlg);
+    std::atomic<bool> iniciada{false};
+    GeracaoAteCancelar* gerador = nullptr;
+    dlg->setFabrica([&](const QString&, const cidades::ContextoGeracao&) {
+        auto g = std::make_unique<GeracaoAteCancelar>(&iniciada);
+        gerador = g.get();
+        return std::unique_ptr<cidades::IDmGeracao>(std::move(g));
+    });
+    QTemporaryDir saida;
+    dlg->ComboTipo->setCurrentIndex(1);
+    dlg->ComboTipoChange();
+    dlg->ComboMes->setCurrentIndex(2);
+    dlg->comboEntidade->setCurrentIndex(0);
+    dlg->EdCaminho->setText(saida.path());
+    QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
+    ASSERT_TRUE(dlg->emExecucao());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return iniciada.load(); }, 600000));
+    rec.clear();
+
+    // "Não": the run goes on, the program stays.
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.startsWith("Uma geração de arquivos está em andamento.")) << rec.last().text.toStdString();
+    EXPECT_EQ(rec.last().caption, "Atenção");
+    EXPECT_EQ(rec.last().icon, ui::Icon::Question);
+    EXPECT_EQ(rec.last().buttons, ui::Yes | ui::No);
+    EXPECT_FALSE(gerador->cancelada);
+    EXPECT_TRUE(dlg->emExecucao());
+    EXPECT_TRUE(w->isVisible());
+
+    // "Sim": the run is cancelled, and once it has stopped the program ends; nothing more is asked.
+    rec.setAnswer(ui::Yes);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
+    EXPECT_TRUE(gerador->cancelada);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 600000));
+    EXPECT_TRUE(dlg.isNull() || !dlg->emExecucao());
+    EXPECT_EQ(rec.count(), 2u) << rec.texts().join(" | ").toStdString();
 }
 
 TEST(Principal, EntidadesOpensAModalWindowEachTime) {

@@ -63,13 +63,18 @@ TEST(TDM, LowerCaseDataFolderFindsItsPcaspDatabase) {
 TEST(TDM, MissingSettingsFileIsNamedWithTheFolderItWasLookedFor) {
     AmbienteDM amb;
     ASSERT_TRUE(QFile::remove(amb.programa() + "VORK.INI"));
+    LimpaEncerramento limpa;
     ui::MessageRecorder rec;
     TDM dm;
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_TRUE(rec.last().text.contains("Arquivo de configuração \"VORK.INI\" não encontrado na pasta \"" +
                                          amb.programa() + "\""))
         << rec.last().text.toStdString();
+    EXPECT_EQ(rec.last().caption, "Erro de Configuração");
     EXPECT_FALSE(dm.Conexao.connected());
+    // The message asks to open the program again: it ends.
+    EXPECT_TRUE(dm.encerramentoPedido());
+    EXPECT_TRUE(data::encerramentoSolicitado());
 }
 
 // A setting the program cannot work with is said in Portuguese, naming the file, the key and the
@@ -100,9 +105,13 @@ TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
                      "\r\n" + (c.usuario.isEmpty() ? QString() : "Usuario_BD=" + c.usuario + "\r\n"))
                         .toUtf8());
         }
+        LimpaEncerramento limpa;
         ui::MessageRecorder rec;
         TDM dm;
         ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+        // Shown first, then the program ends: the message asks to correct and open it again.
+        EXPECT_TRUE(dm.encerramentoPedido());
+        EXPECT_TRUE(data::encerramentoSolicitado());
         const ui::MessageRequest& m = rec.last();
         EXPECT_TRUE(m.text.contains((c.pasta ? amb.programa() : ini) + c.espera)) << m.text.toStdString();
         EXPECT_FALSE(m.text.contains("não encontrado")) << m.text.toStdString();
@@ -116,12 +125,15 @@ TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
 TEST(TDM, CompanyYearThatIsNotANumberNamesTheTableTheColumnAndTheValue) {
     AmbienteDM amb;
     amb.conectaEmpresa()->execute("UPDATE CADCLI SET MEXER = 'ABCD'");
+    LimpaEncerramento limpa;
     ui::MessageRecorder rec;
     TDM dm;
     ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
     EXPECT_TRUE(rec.last().text.startsWith(
         "O exercício da empresa gravado na tabela CADCLI, coluna MEXER, não é um ano: \"ABCD\".\r"))
         << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.endsWith("abra o programa novamente.")) << rec.last().text.toStdString();
+    EXPECT_TRUE(dm.encerramentoPedido());
     EXPECT_EQ(rec.last().icon, ui::Icon::Error);
     EXPECT_FALSE(dm.PCASP_OBJ);
     EXPECT_EQ(data::anoDaEmpresa(" 2022"), 2022);
@@ -150,6 +162,8 @@ TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
         << rec.last().text.toStdString();
     EXPECT_TRUE(rec.last().text.contains("VORK.INI"));
     EXPECT_FALSE(dm.Conexao.connected());
+    // Not a setting the program cannot use: it does not end.
+    EXPECT_FALSE(dm.encerramentoPedido());
     EXPECT_FALSE(dm.CadCli);
     EXPECT_FALSE(dm.PCASP_OBJ);
     EXPECT_FALSE(dm.qrCliente.active());

@@ -384,7 +384,7 @@ TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
     ASSERT_EQ(prog.arquivos.size(), 4u);
     EXPECT_EQ(prog.arquivos[0].status, "1 ERROS!");
     EXPECT_EQ(prog.arquivos[0].estado, EstadoArquivo::DadosIncorretos);
-    EXPECT_EQ(prog.arquivos[1].estado, EstadoArquivo::ComSucesso);
+    EXPECT_EQ(prog.arquivos[1].estado, EstadoArquivo::NenhumaInformacao);  // no records of its own
     EXPECT_EQ(registros(ler(dir.path() + "/CredorFornecedorIdentificacaoEspecial.xml")).size(), 2);
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
 }

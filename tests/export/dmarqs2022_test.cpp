@@ -128,7 +128,8 @@ TEST_F(Driver, UnidadesGestorasSemCodigoOuTipoSaoRegistradasEAGeracaoSegue) {
     EXPECT_EQ(entradasZip(pasta() + "ORVIK_MENSAIS_1_03.zip"),
               (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml", "Licitacao.xml",
                            "LicitacaoItemLote.xml"}));
-    for (const auto& a : prog.arquivos) EXPECT_EQ(a.estado, EstadoArquivo::ComSucesso);
+    // Nothing of March in the company: every file is written without records.
+    for (const auto& a : prog.arquivos) EXPECT_EQ(a.estado, EstadoArquivo::NenhumaInformacao);
     EXPECT_EQ(g.GetDataSourceGerando()->recordCount(), 0);
 }
 

@@ -80,7 +80,8 @@ TEST_F(Escritor, ArquivoSemRegistrosTemCincoLinhas) {
     EXPECT_EQ(a.data, QDate::currentDate().toString("dd/MM/yyyy"));
     EXPECT_EQ(a.tamanho, "0,143 Kb");  // 146 bytes
     EXPECT_EQ(a.status, "");
-    EXPECT_EQ(a.estado, EstadoArquivo::ComSucesso);
+    // Complete, with nothing of the period in it.
+    EXPECT_EQ(a.estado, EstadoArquivo::NenhumaInformacao);
     EXPECT_EQ(prog.eventos, 1);
     // The bar ends full at the file's lines.
     EXPECT_EQ(prog.totalParcial, 5);
@@ -134,16 +135,23 @@ TEST_F(Escritor, EstadoDaLinhaPelosErrosDoArquivo) {
     struct Caso {
         int erros;
         bool advertencia;
+        int registros;
         QString status;
         EstadoArquivo estado;
     };
-    const Caso casos[] = {{2, false, "2 ERROS!", EstadoArquivo::DadosIncorretos},
-                          {1, true, "1 ERROS!", EstadoArquivo::DadosIncorretos},
-                          {0, true, QStringLiteral("COM ADVERTÊNCIA!"), EstadoArquivo::ComAdvertencia},
-                          {0, false, "", EstadoArquivo::ComSucesso}};
+    // Errors and warnings say more than an empty file does.
+    const Caso casos[] = {{2, false, 1, "2 ERROS!", EstadoArquivo::DadosIncorretos},
+                          {1, true, 1, "1 ERROS!", EstadoArquivo::DadosIncorretos},
+                          {0, true, 1, QStringLiteral("COM ADVERTÊNCIA!"), EstadoArquivo::ComAdvertencia},
+                          {0, false, 2, "", EstadoArquivo::ComSucesso},
+                          {0, false, 0, "", EstadoArquivo::NenhumaInformacao},
+                          {1, false, 0, "1 ERROS!", EstadoArquivo::DadosIncorretos},
+                          {0, true, 0, QStringLiteral("COM ADVERTÊNCIA!"), EstadoArquivo::ComAdvertencia}};
+    const Registro reg{"R", {campoSeq(), campo("Nome", "T", 10, "NOME")}};
     int i = 0;
     for (const Caso& c : casos) {
         w.Criar_Arquivo(QString("A%1.xml").arg(i));
+        for (int r = 0; r < c.registros; ++r) w.gravarRegistro(reg, MapaLinha({{"NOME", db::Value("JOSE")}}));
         for (int e = 0; e < c.erros; ++e) w.contarErro();
         if (c.advertencia) w.contarAdvertencia();
         w.Fechar_Arquivo();

@@ -14,7 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "apoio_teste.h"
 #include "components/messagebox.h"
@@ -84,7 +88,8 @@ struct DmTeste : IDmGeracao {
                        bool z) override {
         chamadas->push_back({Tipo, UG, Caminho, Mes, z});
         if (roteiro) roteiro(*this);
-        return true;
+        // As the year's generator: a cancelled run did not reach its end.
+        return !cancelado;
     }
     db::DataSet* GetDataSourceLog() override { return &log; }
     db::DataSet* GetDataSourceGerando() override { return nullptr; }
@@ -139,6 +144,40 @@ const DescritorArquivo kLento{
 QStringList conteudoDaPasta(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// A folder where no file can be made: immutable for the superuser (who writes past any
+// permission), without write permission for anyone else. Undone when it goes.
+class PastaSemGravacao {
+public:
+    explicit PastaSemGravacao(const QString& pasta) : pasta_(pasta) {
+        QDir().mkpath(pasta_);
+        ok_ = ::geteuid() == 0 ? imutavel(true)
+                               : QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    ~PastaSemGravacao() {
+        if (::geteuid() == 0)
+            imutavel(false);
+        else
+            QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool imutavel(bool ligar) {
+        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int atributos = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
+        if (ok) {
+            atributos = ligar ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
+            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+    QString pasta_;
+    bool ok_ = false;
+};
 
 class GeraCidades : public ::testing::Test {
 protected:
@@ -243,8 +282,6 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
         {1, 0, 0, "   ", "Informe o caminho de Geração dos Arquivos!!!", "EdCaminho"},
         {3, -1, 0, saida + "/nao_existe", "Caminho selecionado não é válido!!!", "EdCaminho"},
         {0, -1, 1, arquivo, "Caminho selecionado não é válido!!!", "EdCaminho"},
-        // A folder where no file can be created (even by the superuser).
-        {0, -1, 1, "/proc", "Não é possível gravar arquivos no caminho selecionado!!!", "EdCaminho"},
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.mensagem.toStdString() + " " + k.pasta.toStdString());
@@ -266,6 +303,43 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
     EXPECT_TRUE(chamadas.empty());
     EXPECT_FALSE(QFile::exists(inst.pastaDados() + "ORVIKPARAMS.ini"));
     EXPECT_TRUE(dlg->BtnOk->isEnabled());
+}
+
+// A folder where no file can be written is refused before the run, saying which and why.
+TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
+    const QString protegida = QDir(inst.raiz()).filePath("protegida");
+    PastaSemGravacao semGravacao(protegida);
+    struct Caso {
+        QString pasta, motivo;  // motivo empty: any cause the system gives
+    };
+    std::vector<Caso> casos{{"/proc", ""}};  // no file can be made there, even by the superuser
+    // Where the file system keeps the attribute.
+    if (semGravacao.ok())
+        casos.push_back({protegida, ::geteuid() == 0 ? "ela está protegida contra alterações"
+                                                     : "o usuário não tem permissão de gravação nela"});
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.pasta.toStdString());
+        msgs.clear();
+        escolhe(dlg->ComboTipo, 1);
+        escolhe(dlg->ComboMes, 2);
+        escolhe(dlg->comboEntidade, 0);
+        digitaPasta(k.pasta);
+        confirma();
+        ASSERT_EQ(msgs.count(), 1u);
+        const QString inicio = "Não é possível gravar arquivos na pasta \"" + k.pasta + "\": ";
+        EXPECT_TRUE(msgs.last().text.startsWith(inicio)) << msgs.last().text.toStdString();
+        EXPECT_TRUE(msgs.last().text.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
+        if (!k.motivo.isEmpty()) {
+            EXPECT_EQ(msgs.last().text, inicio + k.motivo + ".\rEscolha outra pasta.");
+        }
+        EXPECT_GT(msgs.last().text.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
+        EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+        EXPECT_EQ(msgs.last().caption, "Atenção");
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "EdCaminho");
+    }
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_TRUE(conteudoDaPasta(protegida).isEmpty());
 }
 
 TEST_F(GeraCidades, BalancoPoeEConsolidadoUmaVezETiraAoTrocar) {
@@ -403,6 +477,9 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     EXPECT_EQ(it->data(0, Qt::UserRole).toInt(), static_cast<int>(EstadoArquivo::ComSucesso));
     EXPECT_EQ(dlg->ProgTotal->value(), 1);
     EXPECT_EQ(dlg->ProgTotal->maximum(), 3);
+    // The labels tell how the run ended, not the last file it was writing.
+    EXPECT_EQ(dlg->LabArqATU->text(), "Geração cancelada");
+    EXPECT_EQ(dlg->LabRegAtu->text(), "Arquivos Gerados: 1");
     EXPECT_TRUE(dlg->BtnOk->isEnabled());
     EXPECT_FALSE(dlg->BtnCancel->isEnabled());
 }
@@ -424,6 +501,7 @@ TEST_F(GeraCidades, ArquivoInterrompidoPeloCancelarDizQueNaoFoiGerado) {
     ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 1);
     EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
     EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração cancelada"));
+    EXPECT_EQ(dlg->LabRegAtu->text(), QStringLiteral("Arquivos Gerados: 0"));
     // An idle dialog shows no busy bar.
     EXPECT_GT(dlg->ProgParcial->maximum(), 0);
 }
@@ -444,6 +522,8 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     };
     confirma();
     EXPECT_EQ(dlg->LabContaErros->text(), "2 Erros Encontrados.");
+    EXPECT_EQ(dlg->LabArqATU->text(), QStringLiteral("Geração concluída com erros"));
+    EXPECT_EQ(dlg->LabRegAtu->text(), "Arquivos Gerados: 1");
     EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 1);
     ASSERT_NE(dlg->DBGrid1->model(), nullptr);
     EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 2);
@@ -467,6 +547,7 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     // Nothing of the last run stays on the list and labels.
     EXPECT_EQ(dlg->lstArqs->topLevelItemCount(), 0);
     EXPECT_EQ(dlg->LabArqATU->text(), "Arquivo Atual");
+    EXPECT_EQ(dlg->LabRegAtu->text(), "Registro Atual");
     EXPECT_EQ(dlg->ProgTotal->value(), 0);
     EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 0);
     EXPECT_EQ(dlg->DBMemo1->toPlainText(), "");
@@ -499,6 +580,7 @@ TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
     EXPECT_EQ(dlg->lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(),
               static_cast<int>(EstadoArquivo::DadosIncorretos));
     EXPECT_EQ(dlg->LabArqATU->text(), "Geração interrompida por erro");
+    EXPECT_EQ(dlg->LabRegAtu->text(), "Arquivos Gerados: 0");
     EXPECT_FALSE(dlg->emExecucao());
     EXPECT_TRUE(dlg->BtnOk->isEnabled());
     EXPECT_TRUE(dlg->BtnSair->isEnabled());
@@ -553,6 +635,8 @@ TEST(GeraCidadesReal, ExecucaoMensalNaBaseDemonstracao) {
     EXPECT_EQ(dlg.DBGrid1->model()->rowCount(), 2);
     EXPECT_EQ(dlg.DBGrid1->model()->index(0, 0).data().toString(), "I.0001");
     EXPECT_EQ(dlg.ProgTotal->value(), dlg.ProgTotal->maximum());
+    EXPECT_EQ(dlg.LabArqATU->text(), QStringLiteral("Geração concluída"));
+    EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 4");
     EXPECT_TRUE(QFile::exists(pasta + "/ORVIK_MENSAIS_1_03.zip"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }
@@ -634,6 +718,7 @@ TEST(GeraCidadesReal, JanelaRespondeDuranteConsultaLentaECancelarAInterrompe) {
     EXPECT_EQ(dlg.lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(), static_cast<int>(EstadoArquivo::ComSucesso));
     EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
     EXPECT_EQ(dlg.LabArqATU->text(), "Geração cancelada");
+    EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 1");
     EXPECT_EQ(conteudoDaPasta(pasta), QStringList{"Rapido.xml"});
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
     EXPECT_FALSE(dlg.BtnCancel->isEnabled());

@@ -178,6 +178,10 @@ TEST(RelatorioErros, PdfComAsPaginasDoRelatorio) {
     for (qsizetype i = pdf.indexOf("/Type /Page"); i >= 0; i = pdf.indexOf("/Type /Page", i + 1))
         if (pdf.mid(i + 11, 1) != "s") ++n;
     EXPECT_EQ(n, paginas);
+    // The document is named after the report (the title is written in UTF-16, high byte first).
+    QByteArray titulo("/Title (\xfe\xff");
+    for (QChar ch : QStringLiteral("Relatório de Erros")) titulo.append(char(ch.unicode() >> 8)).append(char(ch.unicode() & 0xff));
+    EXPECT_TRUE(pdf.contains(titulo + ')')) << pdf.left(300).toStdString();
     // The page size is A4 in points.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") || pdf.contains("/MediaBox [0 0 594")) << pdf.left(2000).toStdString();
 }
@@ -246,8 +250,9 @@ TEST(RelatorioErros, SalvarPdfDizOQueAconteceu) {
                                                   dir.filePath("nao_existe") + "\" não existe"))
         << rec.requests()[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(ausente));
-    // A save is confirmed.
+    // A save is confirmed, as news rather than a warning.
     EXPECT_EQ(rec.requests()[1].icon, ui::Icon::Information);
+    EXPECT_EQ(rec.requests()[1].caption, QStringLiteral("Informação"));
     EXPECT_EQ(rec.requests()[1].text, "Relatório salvo em \"" + bom + ".pdf\" (1 página).");
     EXPECT_TRUE(QFile::exists(bom + ".pdf"));
 }

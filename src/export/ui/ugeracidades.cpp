@@ -20,12 +20,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <unistd.h>
 
 #include "components/apputils.h"
 #include "components/funcoes.h"
@@ -539,9 +542,26 @@ void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
     ui::showMessage(r);
 }
 
-bool TFrmGeraCidades::pastaGravavel(const QString& pasta) const {
-    QTemporaryFile teste(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));
-    return teste.open();
+QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
+    // A file of its own is made and removed: only the attempt tells (an immutable folder, a
+    // read-only disk, the superuser...).
+    QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));
+    const int fd = ::mkstemps(modelo.data(), 4);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(modelo.constData());
+        return {};
+    }
+    const int erro = errno;
+    switch (erro) {
+    case EACCES: return QStringLiteral("o usuário não tem permissão de gravação nela");
+    case EPERM: return QStringLiteral("ela está protegida contra alterações");
+    case EROFS: return QStringLiteral("ela está num disco somente para leitura");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("não há espaço livre no disco");
+    default:
+        return QStringLiteral("o sistema recusou a gravação (%1)").arg(QString::fromLocal8Bit(std::strerror(erro)));
+    }
 }
 
 void TFrmGeraCidades::BtnOkClick() {
@@ -580,8 +600,9 @@ void TFrmGeraCidades::BtnOkClick() {
         EdCaminho->setFocus();
         return;
     }
-    if (!pastaGravavel(pasta)) {
-        avisa(QStringLiteral("Não é possível gravar arquivos no caminho selecionado!!!"));
+    if (const QString motivo = motivoPastaSemGravacao(pasta); !motivo.isEmpty()) {
+        avisa(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                  .arg(QDir::toNativeSeparators(pasta), motivo));
         EdCaminho->setFocus();
         return;
     }
@@ -618,6 +639,8 @@ void TFrmGeraCidades::BtnOkClick() {
     }
 
     emExecucao_ = true;
+    cancelado_ = false;
+    concluida_ = false;
     btnImprimir->setEnabled(false);
     iniciaExecucao(ComboMes->currentIndex() >= 0 ? ComboMes->currentText() : QString(), CKZIP->isChecked());
 }
@@ -655,8 +678,9 @@ void TFrmGeraCidades::iniciaExecucao(const QString& mes, bool zipar) {
         const QString tipo = TipoArq, entidade = Entidade, caminho = PathTxt;
         trabalho_ = std::thread([this, gerador, conexaoRun, tipo, entidade, caminho, mes, zipar] {
             std::exception_ptr erro;
+            bool concluida = false;
             try {
-                gerador->Gera_arquivos(tipo, entidade, caminho, mes, zipar);
+                concluida = gerador->Gera_arquivos(tipo, entidade, caminho, mes, zipar);
             } catch (...) {
                 erro = std::current_exception();
             }
@@ -667,8 +691,9 @@ void TFrmGeraCidades::iniciaExecucao(const QString& mes, bool zipar) {
             }
             QMetaObject::invokeMethod(
                 this,
-                [this, erro] {
+                [this, erro, concluida] {
                     erroExecucao_ = erro;
+                    concluida_ = concluida;
                     terminaExecucao();
                 },
                 Qt::QueuedConnection);
@@ -690,25 +715,43 @@ void TFrmGeraCidades::terminaExecucao() {
         if (!erro && _DmGeracao->GetQuantidadeErros() > 0) RzPageControl1->setCurrentWidget(pgLog);
     }
     emExecucao_ = false;
-    fechaArquivosPendentes(erro != nullptr);
+    mostraFimExecucao(erro != nullptr);
     estadoOcioso();
     if (erro) data::trataExcecao(erro);
     emit execucaoTerminada();
 }
 
-void TFrmGeraCidades::fechaArquivosPendentes(bool porErro) {
+void TFrmGeraCidades::mostraFimExecucao(bool porErro) {
     // A file still "being filled" when the run stopped was not written: the row says so.
     bool algum = false;
+    int gerados = 0;
     for (int i = 0; i < lstArqs->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lstArqs->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) continue;
+        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) {
+            ++gerados;
+            continue;
+        }
         algum = true;
         item->setText(4, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
         item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
         item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
     }
-    if (algum)
-        LabArqATU->setText(porErro ? QStringLiteral("Geração interrompida por erro") : QStringLiteral("Geração cancelada"));
+    // The labels tell how the run ended, not the last file it was busy with.
+    const bool cancelada = !porErro && (algum || (cancelado_ && !concluida_));
+    if (!porErro && !cancelada && lstArqs->topLevelItemCount() == 0) {
+        LabArqATU->setText(QStringLiteral("Arquivo Atual"));
+        LabRegAtu->setText(QStringLiteral("Registro Atual"));
+        return;
+    }
+    if (porErro)
+        LabArqATU->setText(QStringLiteral("Geração interrompida por erro"));
+    else if (cancelada)
+        LabArqATU->setText(QStringLiteral("Geração cancelada"));
+    else if (_DmGeracao && _DmGeracao->GetQuantidadeErros() > 0)
+        LabArqATU->setText(QStringLiteral("Geração concluída com erros"));
+    else
+        LabArqATU->setText(QStringLiteral("Geração concluída"));
+    LabRegAtu->setText(QStringLiteral("Arquivos Gerados: %1").arg(gerados));
 }
 
 void TFrmGeraCidades::estadoOcioso() {
@@ -731,10 +774,17 @@ void TFrmGeraCidades::BtnCancelClick() {
     // The run stops at its next row, or its statement stops at once; its end comes back as
     // any end does, while or after the message is shown.
     if (_DmGeracao) {
-        _DmGeracao->Cancelar();
-        if (emExecucao_) repeteCancelamento_->start();
+        cancelarExecucao();
         avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
+}
+
+void TFrmGeraCidades::cancelarExecucao() {
+    if (!_DmGeracao) return;
+    _DmGeracao->Cancelar();
+    if (!emExecucao_) return;
+    cancelado_ = true;
+    repeteCancelamento_->start();
 }
 
 void TFrmGeraCidades::BtnSairClick() { close(); }

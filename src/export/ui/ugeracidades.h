@@ -74,6 +74,10 @@ public:
     void RzPageControl1Change();
     void GravaIniGeracao();
 
+    // Asks the run under way to stop, without a message; its end comes back as any end does
+    // (execucaoTerminada). The main window's exit uses it.
+    Q_INVOKABLE void cancelarExecucao();
+
     // IProgressoGeracao
     void limparArquivos() override;
     int adicionarArquivo(const QString& nome, EstadoArquivo estado) override;
@@ -111,8 +115,9 @@ private:
     void gradeMudouLinha(int linha);
     void estadoOcioso();
     void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
-    bool pastaGravavel(const QString& pasta) const;
-    void fechaArquivosPendentes(bool porErro);
+    // Why no file can be written into the folder; empty when one can.
+    QString motivoPastaSemGravacao(const QString& pasta) const;
+    void mostraFimExecucao(bool porErro);
     void iniciaExecucao(const QString& mes, bool zipar);
     void terminaExecucao();
 
@@ -123,6 +128,9 @@ private:
     std::unique_ptr<TfrmAguardeVista> aguarde_;
     bool mostrado_ = false;
     bool emExecucao_ = false;
+    // The user asked the run to stop; the run said it went to its end.
+    bool cancelado_ = false;
+    bool concluida_ = false;
 
     QString TipoArq;
     QString Entidade;

@@ -27,7 +27,7 @@ void salvarPdfComAviso(RelatorioErros& relatorio, const QString& arquivo, QObjec
     r.owner = janela;
     try {
         const int paginas = relatorio.salvarPdf(arquivo);
-        r.caption = QStringLiteral("Atenção");
+        r.caption = QStringLiteral("Informação");
         r.icon = ui::Icon::Information;
         r.text = QStringLiteral("Relatório salvo em \"%1\" (%2 %3).")
                      .arg(QDir::toNativeSeparators(arquivo))

@@ -63,7 +63,9 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         EXPECT_EQ(erroXml(gerado), QString()) << nome.toStdString();
         ASSERT_LT(escritos, static_cast<int>(prog.arquivos.size()));
         EXPECT_EQ(prog.arquivos[escritos].nome, nome);
-        EXPECT_EQ(prog.arquivos[escritos].estado, EstadoArquivo::ComSucesso);
+        // A file of the period with nothing in it says so.
+        EXPECT_EQ(prog.arquivos[escritos].estado,
+                  registros(gerado).empty() ? EstadoArquivo::NenhumaInformacao : EstadoArquivo::ComSucesso);
         ++escritos;
     }
     EXPECT_EQ(escritos, 13);

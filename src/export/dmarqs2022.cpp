@@ -1,6 +1,7 @@
 #include "export/dmarqs2022.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLocale>
 
 #include "components/funcoes.h"
@@ -207,6 +208,24 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     TipoArq = Tipo;
     Entidade = UG;
     PathTXT = Caminho;
+
+    // Two runs writing one folder would mix their files: a folder another run holds is
+    // refused before anything is written, naming the workstation. Released before the run's
+    // last message, which may stay on the screen for long.
+    struct FimDaTrava {
+        std::unique_ptr<Funcoes::TravaPasta>& t;
+        ~FimDaTrava() { t.reset(); }
+    } fimDaTrava{travaPasta_};
+    if (!arquivosDaExecucao(*tipo).empty()) {
+        travaPasta_ = std::make_unique<Funcoes::TravaPasta>(PathTXT);
+        if (!travaPasta_->adquirir()) {
+            avisos_->avisar(QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
+                                           "\"%2\".\r\rAguarde o fim dessa geração ou escolha outra pasta. Nenhum "
+                                           "arquivo foi gravado.")
+                                .arg(QDir::toNativeSeparators(PathTXT), travaPasta_->ocupante()));
+            return false;
+        }
+    }
     escritor_.iniciarExecucao();
     escritor_.tipo = *tipo;
     escritor_.PathTXT = PathTXT;
@@ -269,6 +288,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         // before it.
         compactador->concluir();
     }
+    travaPasta_.reset();
     const QStringList pendentes = arquivosPendentes(*tipo);
     if (pendentes.isEmpty()) {
         avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
@@ -307,6 +327,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.conexao = contexto_.conexao;
 
     for (const DescritorArquivo* arquivo : ordem) {
+        if (travaPasta_) travaPasta_->renovar();
         // A failure names the file being written.
         const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
         try {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "components/travapasta.h"
 #include "db/dataset.h"
 #include "export/escritorxml.h"
 #include "export/execucao.h"
@@ -76,6 +79,8 @@ private:
     QString SDTFIM;
     int ErrosGeral = 0;
     QString NomeZip;
+    // The folder held while the run writes there.
+    std::unique_ptr<Funcoes::TravaPasta> travaPasta_;
 };
 
 }  // namespace cidades

@@ -19,18 +19,6 @@ namespace Funcoes {
 
 namespace {
 
-// The workstation as it appears in a temporary's name: no dots, so that the name can be read
-// back from its end.
-QString estacao() {
-    static const QString nome = [] {
-        QString n = QSysInfo::machineHostName();
-        for (QChar& c : n)
-            if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-') c = u'_';
-        return n.isEmpty() ? QStringLiteral("estacao") : n;
-    }();
-    return nome;
-}
-
 QString sufixoAleatorio() {
     static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString s;
@@ -72,8 +60,13 @@ bool antigo(const QByteArray& caminho) {
            st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeAbandono;
 }
 
-void removerSeAbandonado(const QString& caminho, const QString& nome) {
+const QRegularExpression& formatoTemporario() {
     static const QRegularExpression formato(QStringLiteral("^\\..+\\.([A-Za-z0-9_-]+)\\.([0-9]+)\\.[A-Za-z0-9]{6}$"));
+    return formato;
+}
+
+void removerSeAbandonado(const QString& caminho, const QString& nome) {
+    const QRegularExpression& formato = formatoTemporario();
     const QByteArray c = nativo(caminho);
     struct stat st {};
     if (::lstat(c.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -82,7 +75,7 @@ void removerSeAbandonado(const QString& caminho, const QString& nome) {
         if (antigo(c)) ::unlink(c.constData());
         return;
     }
-    const bool daqui = m.captured(1) == estacao();
+    const bool daqui = m.captured(1) == nomeEstacao();
     const int fd = ::open(c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && (daqui ? !processoVivo(m.captured(2).toLongLong()) : antigo(c)))
@@ -113,12 +106,23 @@ void removerAbandonados(const QString& pasta, const std::function<bool(const QSt
 
 }  // namespace
 
-GravacaoSegura::GravacaoSegura(QString destino) : destino_(std::move(destino)) {}
+QString nomeEstacao() {
+    static const QString nome = [] {
+        QString n = QSysInfo::machineHostName();
+        for (QChar& c : n)
+            if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-') c = u'_';
+        return n.isEmpty() ? QStringLiteral("estacao") : n;
+    }();
+    return nome;
+}
+
+GravacaoSegura::GravacaoSegura(QString destino, Permissoes permissoes)
+    : destino_(std::move(destino)), permissoes_(permissoes) {}
 
 GravacaoSegura::~GravacaoSegura() { descartar(); }
 
 QString GravacaoSegura::nomeTemporario(const QString& destino, qint64 processo, const QString& sufixo) {
-    return QLatin1Char('.') + QFileInfo(destino).fileName() + QLatin1Char('.') + estacao() + QLatin1Char('.') +
+    return QLatin1Char('.') + QFileInfo(destino).fileName() + QLatin1Char('.') + nomeEstacao() + QLatin1Char('.') +
            QString::number(processo) + QLatin1Char('.') + sufixo;
 }
 
@@ -141,14 +145,20 @@ bool GravacaoSegura::abrir() {
             return false;
         }
     }
-    // The new file keeps the permissions of the one it replaces (a settings file readable by
-    // its owner alone stays so, even when a link stood at its name).
+    // A settings file keeps the permissions of the one it replaces (readable by its owner
+    // alone stays so, even when a link stood at its name); any other file is a new file.
     mode_t modo = 0;
-    const bool manterModo = ::stat(destino.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const bool manterModo = permissoes_ == Permissoes::DoArquivoAnterior && ::stat(destino.constData(), &st) == 0 &&
+                            S_ISREG(st.st_mode);
     if (manterModo) modo = st.st_mode & 07777;
 
+    // Every temporary of a save that no longer runs goes, whatever file it was for: a run
+    // of another type writes other names in the same folder. Names without workstation only
+    // when they are this file's.
     const QString prefixo = QLatin1Char('.') + fi.fileName() + QLatin1Char('.');
-    removerAbandonados(pasta, [&prefixo](const QString& nome) { return nome.startsWith(prefixo); });
+    removerAbandonados(pasta, [&prefixo](const QString& nome) {
+        return nome.startsWith(prefixo) || formatoTemporario().match(nome).hasMatch();
+    });
 
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString temp = pasta + QLatin1Char('/') + nomeTemporario(destino_, ::getpid(), sufixoAleatorio());

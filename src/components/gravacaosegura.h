@@ -9,15 +9,23 @@
 
 namespace Funcoes {
 
+// The workstation as it appears in the names of temporaries and in the lock of a folder: no
+// dots, so that a temporary's name can be read back from its end.
+QString nomeEstacao();
+
 class GravacaoSegura {
 public:
-    explicit GravacaoSegura(QString destino);
+    // The permissions the new file takes: those of any new file (the process's umask), or, for
+    // settings, those of the file the name showed.
+    enum class Permissoes { DeArquivoNovo, DoArquivoAnterior };
+
+    explicit GravacaoSegura(QString destino, Permissoes permissoes = Permissoes::DeArquivoNovo);
     ~GravacaoSegura();  // an unfinished file is discarded
     GravacaoSegura(const GravacaoSegura&) = delete;
     GravacaoSegura& operator=(const GravacaoSegura&) = delete;
 
-    // Creates the temporary file (and first removes the abandoned temporaries of the same
-    // name). False, with erro(), when it cannot be created or the name is a folder or a
+    // Creates the temporary file (and first removes the abandoned temporaries of the folder,
+    // whatever file they were for). False, with erro(), when it cannot be created or the name is a folder or a
     // write-protected file.
     bool abrir();
     bool aberto() const { return fd_ >= 0; }
@@ -46,6 +54,7 @@ public:
 
 private:
     QString destino_;
+    Permissoes permissoes_;
     QString caminhoFinal_;  // absolute, fixed when opened
     QString temporario_;
     int fd_ = -1;

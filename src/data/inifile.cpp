@@ -217,7 +217,7 @@ void IniFile::save() const {
     if (bom_) bytes.prepend("\xEF\xBB\xBF");
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     // A link at its name is replaced too, never written through.
-    Funcoes::GravacaoSegura f(fileName_);
+    Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
     if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
         throw std::runtime_error(
             QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName_, f.erro()).toStdString());

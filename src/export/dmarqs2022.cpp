@@ -1,6 +1,8 @@
 #include "export/dmarqs2022.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "components/funcoes.h"
@@ -41,7 +43,9 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
       avisos_(contexto.avisos ? contexto.avisos : &avisosNulos_),
       escritor_(contexto.conexao, progresso_) {
     criarDataSets();
-    escritor_.aoExcederLimite = [this](const QString& arquivo, int limite) { registrarLimiteExcedido(arquivo, limite); };
+    escritor_.aoExcederLimite = [this](const QString& arquivo, int limite, int registros, bool contagemCompleta) {
+        registrarLimiteExcedido(arquivo, limite, registros, contagemCompleta);
+    };
     escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
 }
 
@@ -113,17 +117,26 @@ void TDmArqs_2022::periodo(const QString& mes, const QString& exercicio, QString
     fim = QDate(ano, m, primeiro.daysInMonth()).toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-// A file cut at the record limit is an error of the run: the court would refuse repeated
-// record numbers, and the rows past the limit are missing.
-void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite) {
-    const QString n = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(limite);
+// A file past the record limit is an error of the run: the court would refuse repeated record
+// numbers, and a file cut at the limit would miss rows. The writer kept no file; the user is
+// told at the end of the run, in a message, besides the log.
+void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite, int registros, bool contagemCompleta) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QString n = br.toString(limite);
+    const QString quantos = (contagemCompleta ? QString() : QStringLiteral("mais de ")) + br.toString(registros);
     Log(QStringLiteral("G.0001"), QStringLiteral("Arquivo com mais de ") + n + QStringLiteral(" registros"),
         QStringLiteral("E"), arquivo,
-        QStringLiteral("O arquivo \"%1\" passou de %2 registros: o número do registro (IdNumRegistro) tem cinco "
-                       "dígitos e se repetiria. O arquivo foi encerrado no registro %2 e está incompleto.")
-            .arg(arquivo, n),
+        QStringLiteral("O arquivo \"%1\" passou de %2 registros (tem %3): o número do registro (IdNumRegistro) tem "
+                       "cinco dígitos e se repetiria. O arquivo não foi gravado e nenhum arquivo foi compactado.")
+            .arg(arquivo, n, quantos),
         QStringLiteral("O arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte."),
         escritor_.QtdLinha());
+    QString linha = QStringLiteral("O arquivo \"%1\" tem %2 registros e passou do limite de %3 registros do TCE-ES: "
+                                   "não foi gravado.")
+                        .arg(arquivo, quantos, n);
+    if (QFileInfo::exists(PathTXT + arquivo))
+        linha += QStringLiteral(" O arquivo \"%1\" que está na pasta é de uma geração anterior.").arg(arquivo);
+    alemDoLimite_ << linha;
 }
 
 // A number cut to its size would be another number the court accepts: the element is left
@@ -207,6 +220,25 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     TipoArq = Tipo;
     Entidade = UG;
     PathTXT = Caminho;
+    alemDoLimite_.clear();
+
+    // Two runs writing one folder would mix their files: a folder another run holds is
+    // refused before anything is written, naming the workstation. Released before the run's
+    // last message, which may stay on the screen for long.
+    struct FimDaTrava {
+        std::unique_ptr<Funcoes::TravaPasta>& t;
+        ~FimDaTrava() { t.reset(); }
+    } fimDaTrava{travaPasta_};
+    if (!arquivosDaExecucao(*tipo).empty()) {
+        travaPasta_ = std::make_unique<Funcoes::TravaPasta>(PathTXT);
+        if (!travaPasta_->adquirir()) {
+            avisos_->avisar(QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
+                                           "\"%2\".\r\rAguarde o fim dessa geração ou escolha outra pasta. Nenhum "
+                                           "arquivo foi gravado.")
+                                .arg(QDir::toNativeSeparators(PathTXT), travaPasta_->ocupante()));
+            return false;
+        }
+    }
     escritor_.iniciarExecucao();
     escritor_.tipo = *tipo;
     escritor_.PathTXT = PathTXT;
@@ -258,6 +290,11 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         throw;
     }
 
+    if (!alemDoLimite_.isEmpty()) {
+        travaPasta_.reset();
+        avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
+                        (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
+    }
     if (ErrosGeral > 0) return false;
 
     if (zipar) {
@@ -269,6 +306,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         // before it.
         compactador->concluir();
     }
+    travaPasta_.reset();
     const QStringList pendentes = arquivosPendentes(*tipo);
     if (pendentes.isEmpty()) {
         avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
@@ -307,6 +345,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.conexao = contexto_.conexao;
 
     for (const DescritorArquivo* arquivo : ordem) {
+        if (travaPasta_) travaPasta_->renovar();
         // A failure names the file being written.
         const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
         try {

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "components/travapasta.h"
 #include "db/dataset.h"
 #include "export/escritorxml.h"
 #include "export/execucao.h"
@@ -53,7 +56,7 @@ private:
     void criarDataSets();
     void verificarUnidadesGestoras();
     void gerarArquivos(TipoExecucao tipo, const QString& Mes);
-    void registrarLimiteExcedido(const QString& arquivo, int limite);
+    void registrarLimiteExcedido(const QString& arquivo, int limite, int registros, bool contagemCompleta);
     void registrarValorForaDoFormato(const ValorForaDoFormato& f);
 
     ContextoGeracao contexto_;
@@ -76,6 +79,10 @@ private:
     QString SDTFIM;
     int ErrosGeral = 0;
     QString NomeZip;
+    // The folder held while the run writes there.
+    std::unique_ptr<Funcoes::TravaPasta> travaPasta_;
+    // One line per file that passed the record limit in the run.
+    QStringList alemDoLimite_;
 };
 
 }  // namespace cidades

@@ -408,6 +408,7 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     arq_ = _File;
     qtdErros_ = 0;
     Seq = 1;
+    alemDoLimite_ = false;
     caminho_ = PathTXT + _File;
     if (zipar) ListaArq << caminho_;
 
@@ -500,9 +501,12 @@ void EscritorXml::Fechar_Arquivo() {
     progresso_->definirTotalParcial(total);
     progresso_->posicionarParcial(total);
     progresso_->setRegistroAtual(QStringLiteral("Registros Gravados: %1").arg(Seq - 1));
-    const QString linhas = QString::number(total);
+    concluirLinhaDaLista(QString::number(total), textoTamanho(caminho_));
+}
+
+// The file's row in the list: its figures, the day and the state its errors give.
+void EscritorXml::concluirLinhaDaLista(const QString& linhas, const QString& tamanho) {
     const QString data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    const QString tamanho = textoTamanho(caminho_);
     QString status;
     EstadoArquivo estado = EstadoArquivo::ComSucesso;
     if (qtdErros_ != 0) {
@@ -686,9 +690,15 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         return valores ? (*valores)[static_cast<std::size_t>(i)] : query_->value(i);
     };
     // A sixth digit would be cut off: the numbers would repeat.
-    if (Seq > limiteRegistros_)
-        throw LimiteRegistrosExcedido("O arquivo \"" + arq_.toStdString() + "\" passou de " +
-                                      std::to_string(limiteRegistros_) + " registros");
+    if (Seq > limiteRegistros_) {
+        if (!contarAlemDoLimite_)
+            throw LimiteRegistrosExcedido("O arquivo \"" + arq_.toStdString() + "\" passou de " +
+                                          std::to_string(limiteRegistros_) + " registros");
+        // The file will not be kept: the record is only counted, for the message.
+        alemDoLimite_ = true;
+        ++Seq;
+        return;
+    }
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -885,18 +895,41 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
             w.chave_.clear();
         }
     } fimDaSecao{*this};
-    try {
-        for (const Secao& s : descritor.secoes) {
-            if (!s.executada(contexto)) continue;
-            registroAtual_ = s.registro.elemento;
-            chave_ = s.chave;
-            SQL(s.consulta, &contexto);
-            gravarRegistros(s.registro, s.atos);
+    bool contagemCompleta = true;
+    {
+        struct FimDaContagem {
+            EscritorXml& w;
+            ~FimDaContagem() { w.contarAlemDoLimite_ = false; }
+        } fimDaContagem{*this};
+        contarAlemDoLimite_ = true;
+        try {
+            for (const Secao& s : descritor.secoes) {
+                if (!s.executada(contexto)) continue;
+                registroAtual_ = s.registro.elemento;
+                chave_ = s.chave;
+                SQL(s.consulta, &contexto);
+                gravarRegistros(s.registro, s.atos);
+            }
+        } catch (const db::DbError&) {
+            // A row past the limit that cannot be read ends the count there: the limit is
+            // what the file is reported for.
+            if (!alemDoLimite_ || cancela_) throw;
+            contagemCompleta = false;
         }
-    } catch (const LimiteRegistrosExcedido&) {
-        // The records written stay; the file ends at the limit and the run reports it.
+    }
+    if (alemDoLimite_) {
+        // Past the limit the record numbers would repeat and the court would take a file
+        // without its last rows: the file never stands under its name, and a run that cannot
+        // send it makes no archive either.
+        const int registros = Seq - 1;
+        descartarArquivo();
+        compactador_ = nullptr;
         if (linha_) linha_->ato_.clear();
-        if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_);
+        if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_, registros, contagemCompleta);
+        else contarErro();
+        concluirLinhaDaLista(QString(), QString());
+        verificarCancelamento();
+        return;
     }
     GravaLinha(QStringLiteral("  </") + descritor.schema + QLatin1Char('>'), QString(), QString());
     Fechar_Arquivo();

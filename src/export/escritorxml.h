@@ -124,15 +124,18 @@ public:
     void gravarConsulta(const Registro& registro, const QString& S, const ContextoExecucao* contexto = nullptr);
 
     // The whole file of the description: schema element, its sections in order. A file
-    // that reaches the record limit is ended there, completed, and reported through
-    // aoExcederLimite before it is closed.
+    // with more records than the limit is never put in place (an earlier file of its name
+    // stays): its records past the limit are only counted, the file is discarded, the
+    // packing of the run dropped, and aoExcederLimite told before the file's row is closed.
     void gravarArquivo(const DescritorArquivo& descritor, const ContextoExecucao& contexto);
 
     // "IdNumRegistro" has five digits: a file holds at most this many records.
     static constexpr int kLimiteRegistros = 99999;
     void setLimiteRegistros(int limite) { limiteRegistros_ = limite; }
-    // Called with the file name and the limit when a file is cut at the limit.
-    std::function<void(const QString& arquivo, int limite)> aoExcederLimite;
+    // Called with the file name, the limit and the records the file would have had when a
+    // file passes the limit; contagemCompleta is false when a row past the limit could not
+    // be read, and the count stopped there.
+    std::function<void(const QString& arquivo, int limite, int registros, bool contagemCompleta)> aoExcederLimite;
 
     // Called for every value too large for its element; without it the file only counts an error.
     std::function<void(const ValorForaDoFormato&)> aoValorForaDoFormato;
@@ -159,6 +162,7 @@ private:
     void verificarCancelamento();
     void mostrarProgresso();
     void descartarArquivo();
+    void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
     void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
     QString chaveDaLinha() const;
@@ -184,6 +188,8 @@ private:
     int terminadores_ = 0;  // line breaks written to the current file
     QString raiz_;          // root element of the open file
     int limiteRegistros_ = kLimiteRegistros;
+    bool contarAlemDoLimite_ = false;  // inside gravarArquivo: records past the limit are counted
+    bool alemDoLimite_ = false;        // the current file passed the limit
     std::chrono::milliseconds intervaloProgresso_ = kIntervaloProgresso;
     std::chrono::steady_clock::time_point proximoProgresso_{};
     QString registroAtual_;                              // record element of the section being read

@@ -1,5 +1,6 @@
 // The writer loop over file descriptions: period parameters, act-code passes, sections left
 // out, placeholders, the record limit and the cancel inside a file.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -156,22 +157,33 @@ TEST_F(Descritores, FechaARaizQueAbriu) {
     EXPECT_TRUE(ler(caminho("Licitacao.xml")).endsWith("<PrestacaoContasMensal>\r\n</PrestacaoContasMensal>\r\n"));
 }
 
-// Past the limit the record number would repeat: the file ends complete at the limit and
-// the run hears of it before the file is closed.
-TEST_F(Descritores, LimiteDeRegistrosEncerraOArquivo) {
+// Past the limit the record number would repeat: the file is never put in place (the earlier
+// file of its name stays), its records past the limit are only counted, and the run hears
+// how many there are before the file's row is closed.
+TEST_F(Descritores, ArquivoAlemDoLimiteNaoFicaNoNome) {
     QStringList avisos;
-    w.aoExcederLimite = [&](const QString& arquivo, int limite) {
-        avisos << QStringLiteral("%1 %2 %3").arg(arquivo).arg(limite).arg(prog.arquivos.back().concluido);
+    w.aoExcederLimite = [&](const QString& arquivo, int limite, int registros, bool completa) {
+        avisos << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(arquivo)
+                      .arg(limite)
+                      .arg(registros)
+                      .arg(completa ? 1 : 0)
+                      .arg(prog.arquivos.back().concluido);
     };
+    {
+        QFile antigo(caminho("Grande.xml"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("antigo");
+    }
     w.setLimiteRegistros(3);
     const DescritorArquivo d{"Grande.xml", "Grande_Schema",
                              {secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo), secao(kEmpenho, kDoPeriodo)}};
     w.gravarArquivo(d, ctx);
-    EXPECT_EQ(avisos, QStringList{"Grande.xml 3 0"});
-    const QByteArray xml = ler(caminho("Grande.xml"));
-    EXPECT_EQ(registros(xml).size(), 3);
-    EXPECT_TRUE(xml.endsWith("    </Empenho>\r\n  </Grande_Schema>\r\n</RemessaContratacao>\r\n"));
+    EXPECT_EQ(avisos, QStringList{"Grande.xml 3 6 1 0"});
+    EXPECT_EQ(ler(caminho("Grande.xml")), "antigo");
     EXPECT_TRUE(prog.arquivos.back().concluido);
+    EXPECT_FALSE(w.arquivoAberto());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Grande.xml"});
 
     // Exactly at the limit nothing is wrong.
     avisos.clear();
@@ -181,7 +193,8 @@ TEST_F(Descritores, LimiteDeRegistrosEncerraOArquivo) {
     EXPECT_EQ(registros(ler(caminho("Justo.xml"))).size(), 4);
 
     // The limit comes in row order before a row that cannot be read further on, even when
-    // that row is already fetched while the earlier ones are being written.
+    // that row is already fetched while the earlier ones are being written; the count stops
+    // at the last row read.
     avisos.clear();
     w.setLimiteRegistros(300);
     const Registro numero{"N", {campoSeq(), campo("I", "N", 4, "I")}};
@@ -189,11 +202,8 @@ TEST_F(Descritores, LimiteDeRegistrosEncerraOArquivo) {
         "WITH RECURSIVE S AS (SELECT 1 I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM S WHERE I < 900) "
         "SELECT I, 9223372036854775807 * IIF(I = 800, 2, 0) X FROM S ORDER BY I");
     w.gravarArquivo({"Adiante.xml", "Adiante_Schema", {secao(numero, ilegivelAdiante)}}, ctx);
-    EXPECT_EQ(avisos, QStringList{"Adiante.xml 300 0"});
-    const QByteArray adiante = ler(caminho("Adiante.xml"));
-    EXPECT_EQ(registros(adiante).size(), 300);
-    EXPECT_TRUE(registros(adiante).back().contains("<IdNumRegistro>00300</IdNumRegistro>")) << registros(adiante).back().toStdString();
-    EXPECT_TRUE(adiante.endsWith("    </N>\r\n  </Adiante_Schema>\r\n</RemessaContratacao>\r\n"));
+    EXPECT_EQ(avisos, QStringList{"Adiante.xml 300 799 0 0"});
+    EXPECT_FALSE(QFile::exists(caminho("Adiante.xml")));
 }
 
 // Inside a long query the window's events run every few hundred rows, so a cancel acts
@@ -354,8 +364,9 @@ TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
             }
 }
 
-// A monthly file past the limit: the run logs the error naming the file, marks its row and
-// neither claims success nor packs.
+// A monthly file past the limit: the run logs the error naming the file, marks its row,
+// keeps the earlier file of that name and the earlier archive, says in a message which file
+// passed the limit with how many records and that nothing was packed, and claims no success.
 TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
@@ -366,27 +377,44 @@ TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
         c.execute(QStringLiteral("INSERT INTO DESPES (PKEMP, DATAE, CODIF) VALUES (%1, '10.03.2022', %1)").arg(i).toStdString());
     }
     QTemporaryDir dir;
+    const QString pasta = dir.path() + "/";
+    for (const char* anterior : {"CredorFornecedorIdentificacaoEspecial.xml", "ORVIK_MENSAIS_1_03.zip"}) {
+        QFile f(pasta + anterior);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
     ProgressoTeste prog;
     AvisosTeste avisos;
     TDmArqs_2022 g({&c, &prog, &avisos});
     g.escritor().setLimiteRegistros(2);
-    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), true));
-    EXPECT_TRUE(avisos.eventos.isEmpty());
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta, QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(avisos.eventos,
+              QStringList{"avisar: O arquivo \"CredorFornecedorIdentificacaoEspecial.xml\" tem 3 registros e passou do "
+                          "limite de 2 registros do TCE-ES: não foi gravado. O arquivo "
+                          "\"CredorFornecedorIdentificacaoEspecial.xml\" que está na pasta é de uma geração anterior."
+                          "\r\rNenhum arquivo foi compactado."});
     EXPECT_EQ(g.GetQuantidadeErros(), 1);
     db::DataSet& log = *g.GetDataSourceLog();
     ASSERT_EQ(log.recordCount(), 1);
     log.first();
     EXPECT_EQ(log.text("erro"), "G.0001");
     EXPECT_EQ(log.text("Arquivo"), "CredorFornecedorIdentificacaoE");  // the field keeps 30 characters
-    EXPECT_NE(log.text("problema").find("\"CredorFornecedorIdentificacaoEspecial.xml\" passou de 2 registros"),
+    EXPECT_NE(log.text("problema").find("\"CredorFornecedorIdentificacaoEspecial.xml\" passou de 2 registros (tem 3)"),
               std::string::npos)
         << log.text("problema");
     ASSERT_EQ(prog.arquivos.size(), 4u);
     EXPECT_EQ(prog.arquivos[0].status, "1 ERROS!");
     EXPECT_EQ(prog.arquivos[0].estado, EstadoArquivo::DadosIncorretos);
     EXPECT_EQ(prog.arquivos[1].estado, EstadoArquivo::NenhumaInformacao);  // no records of its own
-    EXPECT_EQ(registros(ler(dir.path() + "/CredorFornecedorIdentificacaoEspecial.xml")).size(), 2);
-    EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
+    for (const char* anterior : {"CredorFornecedorIdentificacaoEspecial.xml", "ORVIK_MENSAIS_1_03.zip"}) {
+        QFile f(pasta + anterior);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "anterior") << anterior;
+    }
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml",
+                                      "Licitacao.xml", "LicitacaoItemLote.xml", "ORVIK_MENSAIS_1_03.zip"}));
 }
 
 }  // namespace

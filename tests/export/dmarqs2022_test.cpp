@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -12,6 +13,7 @@
 #include "export/dmarqs2022.h"
 #include "export/ui/uaguardevista.h"
 #include "export/zip.h"
+#include "processofilho.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -36,6 +38,17 @@ QStringList entradasZip(const QString& arquivo) {
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) r << QString::fromUtf8(zip_get_name(za, i, 0));
     zip_close(za);
     return r;
+}
+
+void gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Driver : ::testing::Test {
@@ -281,6 +294,65 @@ TEST_F(Driver, FalhaAoCompactarEhInformada) {
     EXPECT_TRUE(avisos.informacoes.isEmpty());
     EXPECT_EQ(avisos.eventos.last(), "fim aguarde");
 }
+
+// Another workstation's run holds the folder (a second process): a run into it is refused
+// before it writes anything, naming that workstation, and the other run keeps its hold. Once
+// that run ends the folder is free; a run killed on this workstation frees it with its process.
+TEST_F(Driver, PastaEmUsoPorOutraEstacaoRecusaAGeracao) {
+    empresa();
+    gravar(pasta() + "Licitacao.xml", "da outra estação");
+    {
+        ProcessoFilho outra(ProcessoFilho::Acao::SegurarPasta, pasta(), "ESTACAO-02");
+        ASSERT_TRUE(outra.pronto());
+        const QStringList antes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+        EXPECT_EQ(avisos.avisos,
+                  QStringList{QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
+                                             "\"ESTACAO-02\".\r\rAguarde o fim dessa geração ou escolha outra pasta. "
+                                             "Nenhum arquivo foi gravado.")
+                                  .arg(QDir::toNativeSeparators(pasta()))});
+        EXPECT_TRUE(avisos.informacoes.isEmpty());
+        EXPECT_TRUE(prog.arquivos.empty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), antes);
+        EXPECT_EQ(ler(pasta() + "Licitacao.xml"), "da outra estação");
+        Funcoes::TravaPasta aindaSegura(pasta());
+        EXPECT_FALSE(aindaSegura.adquirir());
+        EXPECT_EQ(aindaSegura.ocupante(), "ESTACAO-02");
+    }
+    {
+        ProcessoFilho morta(ProcessoFilho::Acao::SegurarPasta, pasta());
+        ASSERT_TRUE(morta.pronto());
+        morta.matar();
+    }
+    avisos = AvisosTeste{};
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".trava"), QStringList{});
+    EXPECT_EQ(arquivos().size(), 5);
+}
+
+// An archive name that is a link to a read-only file: the archive takes the link's place as
+// a new file, which the next run replaces again.
+TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {
+    empresa();
+    QTemporaryDir fora;
+    const QString alvo = fora.path() + "/anterior.zip";
+    gravar(alvo, "arquivo de outro sistema");
+    ASSERT_TRUE(QFile::setPermissions(alvo, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString zip = pasta() + "ORVIK_MENSAIS_1_03.zip";
+    ASSERT_TRUE(QFile::link(alvo, zip));
+    for (int vez = 0; vez < 2; ++vez) {
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true)) << vez;
+        EXPECT_TRUE(QFileInfo(zip).permissions() & QFileDevice::WriteOwner) << vez;
+        EXPECT_EQ(entradasZip(zip).size(), 4) << vez;
+    }
+    EXPECT_EQ(ler(alvo), "arquivo de outro sistema");
+}
+
+TEST(FilhoDeTeste, Executa) { executarFilhoDeTeste(); }
 
 TEST(AguardeVista, JanelaSemBordaComLegenda) {
     TfrmAguardeVista w;

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "export/formatacao.h"
 #include "export/escritorxml.h"
 #include "apoio_teste.h"
+#include "processofilho.h"
 
 using namespace cidades;
 
@@ -233,6 +235,29 @@ TEST_F(Escritor, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
     EXPECT_EQ(ler(fora.path() + "/Licitacao.xml"), "conteúdo de outro sistema");
     EXPECT_EQ(QDir(fora.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Contrato.xml", "Licitacao.xml"}));
+}
+
+// A run killed just before it put InscricaoGenerica.xml in place leaves its temporary, of the
+// file's size; the next file written in that folder, whatever its name, removes it. The
+// temporary of a save still under way in another process stays.
+TEST_F(Escritor, TemporarioDeGeracaoMortaSaiComQualquerArquivo) {
+    ProcessoFilho morta(ProcessoFilho::Acao::GravarSemConcluir, caminho("InscricaoGenerica.xml"));
+    ProcessoFilho viva(ProcessoFilho::Acao::GravarSemConcluir, caminho("Licitacao.xml"));
+    ASSERT_TRUE(morta.pronto());
+    ASSERT_TRUE(viva.pronto());
+    const QString temporarioMorto = morta.resposta(), temporarioVivo = viva.resposta();
+    ASSERT_TRUE(QFile::exists(temporarioMorto)) << temporarioMorto.toStdString();
+    morta.matar();
+    ASSERT_TRUE(QFile::exists(temporarioMorto));
+
+    w.tipo = TipoExecucao::Contratacao;
+    w.Criar_Arquivo("ContratacaoDireta.xml");
+    w.Fechar_Arquivo();
+    QStringList esperados{"ContratacaoDireta.xml", QFileInfo(temporarioVivo).fileName()};
+    esperados.sort();
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    EXPECT_EQ(restantes, esperados);
 }
 
 TEST(EscritorUtil, LinhasETamanho) {

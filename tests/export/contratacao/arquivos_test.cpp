@@ -243,31 +243,32 @@ TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     EXPECT_TRUE(avisos.mensagens().isEmpty());
 }
 
-// A file that would pass the last record number ends there, well-formed, and says so; the
-// act-code passes stop inside a row as well.
-TEST_F(Contratacao, ArquivoEncerradoNoUltimoNumeroDeRegistro) {
+// A file that would pass the last record number is never put in place: the file written
+// before stays under its name, and the run is told how many records it would have had, the
+// act-code passes inside a row counted as well.
+TEST_F(Contratacao, ArquivoAlemDoUltimoNumeroDeRegistroNaoFicaNoNome) {
     EscritorXml w(&c, &prog);
     w.PathTXT = dir.path() + "/";
     w.tipo = TipoExecucao::Contratacao;
     const ContextoExecucao ctx = contexto();
     QStringList avisosLimite;
-    w.aoExcederLimite = [&](const QString& a, int) { avisosLimite << a; };
+    w.aoExcederLimite = [&](const QString& a, int limite, int registros, bool completa) {
+        avisosLimite << QStringLiteral("%1 %2 %3 %4").arg(a).arg(limite).arg(registros).arg(completa ? 1 : 0);
+    };
+    w.gravarArquivo(EditalLicitacao(), ctx);
+    EXPECT_TRUE(avisosLimite.isEmpty());
+    const QByteArray completo = ler(caminho("EditalLicitacao.xml"));
+    const int total = registros(completo).back().valor("IdNumRegistro").toInt();
     for (const int limite : {5, 25}) {
         SCOPED_TRACE(limite);
+        ASSERT_LT(limite, total);
         avisosLimite.clear();
         w.setLimiteRegistros(limite);
         w.gravarArquivo(EditalLicitacao(), ctx);
-        const QByteArray xml = ler(caminho("EditalLicitacao.xml"));
-        EXPECT_EQ(erroXml(xml), QString());
-        const auto todos = registros(xml);
-        ASSERT_EQ(todos.size(), static_cast<std::size_t>(limite));
-        EXPECT_EQ(todos.back().valor("IdNumRegistro"), QString("%1").arg(limite, 5, 10, QLatin1Char('0')));
-        EXPECT_EQ(avisosLimite, QStringList{"EditalLicitacao.xml"});
+        EXPECT_EQ(ler(caminho("EditalLicitacao.xml")), completo);
+        EXPECT_EQ(avisosLimite, QStringList{QStringLiteral("EditalLicitacao.xml %1 %2 1").arg(limite).arg(total)});
     }
-    avisosLimite.clear();
-    w.setLimiteRegistros(EscritorXml::kLimiteRegistros);
-    w.gravarArquivo(EditalLicitacao(), ctx);
-    EXPECT_TRUE(avisosLimite.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"EditalLicitacao.xml"});
 }
 
 // The demonstration's March: records in every file that has a source.

@@ -5,6 +5,7 @@
 
 #include "components/funcoes.h"
 #include "data/configuracao.h"
+#include "db/codigo.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
 #include "db/inteiro.h"
@@ -128,16 +129,19 @@ void TCadCli::GetParametros() {
     q.open();
     // An empty table reads as null values.
     auto texto = [&](const char* nome) { return q.eof() ? QString() : q.value(nome).toQString(); };
-    FExercicio = texto("mexer");
-    FEstado = texto("est");
+    // Year, state and flags are codes: older databases keep them in wider CHAR columns, whose
+    // blanks on the right the engine ignores and so does the program.
+    auto codigo = [&](const char* nome) { return db::textoCodigo(texto(nome)); };
+    FExercicio = codigo("mexer");
+    FEstado = codigo("est");
     FCNPJ = texto("cgc");
-    FSEMXML = texto("SEMXML") == QLatin1String("S");
+    FSEMXML = codigo("SEMXML") == QLatin1String("S");
     FCLNT1 = texto("CLNT1");
     FCicloPPA = q.eof() ? 0 : static_cast<int>(q.value("CICLO_PPA").toInt());
-    FCONTROLE_RESERVA = texto("CONTROLE_RESERVA") == QLatin1String("S");
+    FCONTROLE_RESERVA = codigo("CONTROLE_RESERVA") == QLatin1String("S");
     FCidade = texto("cid");
     FENDERECO = texto("endere");
-    FPCASP = texto("PCASP") == QLatin1String("S");
+    FPCASP = codigo("PCASP") == QLatin1String("S");
     FCidade_IBGE = texto("CIDADE_IBGE");
     q.close();
 }
@@ -178,7 +182,8 @@ QString TCadCli::GetEmpresaTipo() {
     const QString filtro = FiltraDB(QStringLiteral("B"), QStringLiteral("AND"));
     db::Query& q = prepara(QStringLiteral("select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa ") + filtro);
     q.open();
-    QString r = q.eof() ? QString() : q.value("Tipo").toQString();
+    // The court type is a code ("7"), whatever the width of the column that keeps it.
+    QString r = q.eof() ? QString() : db::textoCodigo(q.value("Tipo"));
     q.close();
     return r;
 }

@@ -8,6 +8,7 @@
 #include "data/configuracao.h"
 #include "data/empresaprincipal.h"
 #include "data/inifile.h"
+#include "db/codigo.h"
 #include "db/error.h"
 #include "db/query.h"
 
@@ -126,7 +127,8 @@ bool Tratar_Erro(const QString& texto) {
             db::Query q(con, "SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI");
             q.open();
             QString msg = texto;
-            if (!q.eof() && q.value("BLOQBANCO").toQString() == QLatin1String("S")) {
+            // The flag of an older database's CHAR column comes as "S ".
+            if (!q.eof() && db::mesmoCodigo(q.value("BLOQBANCO").toQString(), u"S")) {
                 msg = QStringLiteral("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
                                      "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: ") +
                       q.value("BLOQNOME").toQString() + QStringLiteral("\rMensagem do usuário: ") +

@@ -1,5 +1,7 @@
 #include "export/descritor.h"
 
+#include "db/codigo.h"
+
 // The court files are logic: windows reach them only through the interfaces of progresso.h.
 #if __has_include(<QWidget>)
 #error "orvik_export must not use Qt Widgets: widget code goes in src/export/ui"
@@ -116,13 +118,13 @@ std::optional<QString> numeroDoCodigo(const db::Value& codigo) {
 
 CondicaoLinha quandoEm(std::string coluna, QStringList valores) {
     return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return valores.contains(l.texto(coluna));
+        return db::codigoEm(l.texto(coluna), valores);
     };
 }
 
 CondicaoLinha quandoFora(std::string coluna, QStringList valores) {
     return [coluna = std::move(coluna), valores = std::move(valores)](const Linha& l) {
-        return !valores.contains(l.texto(coluna));
+        return !db::codigoEm(l.texto(coluna), valores);
     };
 }
 

@@ -106,7 +106,8 @@ Campo campoCodigo(const QString& elemento, Formato tipo, int tamanho, std::strin
 // "" for NULL or blanks; nothing when the code is not a number.
 std::optional<QString> numeroDoCodigo(const db::Value& codigo);
 
-// Conditions on the column's text, compared exactly.
+// Conditions on the column's code, compared as the engine compares it: blanks on the right do
+// not count ("04 " from a CHAR(3) column is "04"), blanks on the left do.
 CondicaoLinha quandoEm(std::string coluna, QStringList valores);
 CondicaoLinha quandoFora(std::string coluna, QStringList valores);
 CondicaoLinha quandoNaoVazio(std::string coluna);

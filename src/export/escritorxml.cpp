@@ -724,7 +724,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             } catch (const db::ConversionError&) {
                 // An integer code beyond the range of codes is the row's error; any other text
                 // that is no code still stops the run.
-                static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+$"));
+                static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+ *$"));
                 if (!inteiro.match(codigo).hasMatch()) throw;
                 foraDoFormato(registro, c, codigo, QStringLiteral("não é um código da tabela %1 do TCE-ES").arg(c.tabela));
             }

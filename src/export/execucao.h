@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "db/codigo.h"
 #include "db/connection.h"
 
 namespace cidades {
@@ -26,8 +27,9 @@ struct ContextoExecucao {
     QString tipoEntidade;         // court type of the company's own entity ("7", "9", ...)
     db::Connection* conexao = nullptr;
 
-    // Public or mixed-capital company: entity type "7" or "9", compared as whole texts.
-    bool empPubMista() const { return tipoEntidade == u"7" || tipoEntidade == u"9"; }
+    // Public or mixed-capital company: entity type "7" or "9", compared as whole codes (a CHAR
+    // column's blanks on the right not counting).
+    bool empPubMista() const { return db::codigoEm(tipoEntidade, {QStringLiteral("7"), QStringLiteral("9")}); }
 };
 
 }  // namespace cidades

@@ -1,5 +1,6 @@
 #include "export/tabelastce.h"
 
+#include "db/codigo.h"
 #include "db/inteiro.h"
 
 #include <algorithm>
@@ -550,8 +551,10 @@ QString procurarSigla(const Sigla* inicio, const Sigla* fim, const QString& codi
 
 }  // namespace
 
-QString Retorna_Tabela_TCE(int tabela, const QString& codigo) {
+QString Retorna_Tabela_TCE(int tabela, const QString& codigoLido) {
     if (tabela < 1 || tabela > 33) return QString();
+    // A CHAR column wider than its codes pads them: blanks on the right do not count.
+    const QString codigo = db::textoCodigo(codigoLido);
     if (tabela == 28) return procurarSigla(std::begin(kTabela28), std::end(kTabela28), codigo);
     if (tabela == 29) return procurarSigla(std::begin(kTabela29), std::end(kTabela29), codigo);
     // Leading blanks, an optional sign and digits, as codes are read elsewhere.

@@ -10,6 +10,7 @@
 #include "components/funcoes.h"
 #include "components/ui/formmodes.h"
 #include "data/appexception.h"
+#include "db/codigo.h"
 #include "db/datasetmodel.h"
 
 namespace forms {
@@ -25,8 +26,10 @@ db::Value paraValor(const QVariant& v) {
     return db::Value(v.toString());
 }
 
+// A CHAR column wider than its codes gives "S " for "S": blanks on the right do not count, as
+// in the engine, or the box would show the flag off and save it so.
 bool mesmoValor(const QVariant& item, const db::Value& v) {
-    return !v.isNull() && item.toString() == v.toQString();
+    return !v.isNull() && db::mesmoCodigo(item.toString(), v.toQString());
 }
 
 }  // namespace

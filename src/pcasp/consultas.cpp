@@ -2,6 +2,7 @@
 // journal obligation, stock control and the revenue-waiver account.
 #include <initializer_list>
 
+#include "db/codigo.h"
 #include "pcasp/filtrospadrao.h"
 #include "pcasp/pcasp.h"
 #include "pcasp/tabelasuf.h"
@@ -57,11 +58,11 @@ bool TPCASP::ValidaNaturezaMSC(const QString& N, bool Analitica) {
     carregaNaturezasMSC();
     if (FCdsNMSC->isEmpty()) return false;
     const Natureza n(N);
+    auto nivel = [&](int r, int c, QStringView codigo) { return db::mesmoCodigo(FCdsNMSC->valueAt(r, c).toQString(), codigo); };
     auto existe = [&](const char* tipo) {
         for (int r = 0; r < FCdsNMSC->recordCount(); ++r)
-            if (FCdsNMSC->valueAt(r, 0).toQString() == n.C && FCdsNMSC->valueAt(r, 1).toQString() == n.G &&
-                FCdsNMSC->valueAt(r, 2).toQString() == n.M && FCdsNMSC->valueAt(r, 3).toQString() == n.E &&
-                FCdsNMSC->valueAt(r, 4).toQString() == n.D && FCdsNMSC->valueAt(r, 5).toQString() == QLatin1String(tipo))
+            if (nivel(r, 0, n.C) && nivel(r, 1, n.G) && nivel(r, 2, n.M) && nivel(r, 3, n.E) && nivel(r, 4, n.D) &&
+                nivel(r, 5, QString::fromLatin1(tipo)))
                 return true;
         return false;
     };
@@ -97,7 +98,7 @@ QString TPCASP::FiltroNaturezaMSC(const QString& N, const QString& DEMP) {
     auto ha = [&](int niveis, const QStringList& alvo) {
         for (int r = 0; r < FCdsNMSC->recordCount(); ++r) {
             bool igual = true;
-            for (int c = 0; c < niveis && igual; ++c) igual = FCdsNMSC->valueAt(r, c).toQString() == alvo.at(c);
+            for (int c = 0; c < niveis && igual; ++c) igual = db::mesmoCodigo(FCdsNMSC->valueAt(r, c).toQString(), alvo.at(c));
             if (igual) return true;
         }
         return false;

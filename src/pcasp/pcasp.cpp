@@ -1,5 +1,6 @@
 #include "pcasp/pcasp.h"
 
+#include "db/codigo.h"
 #include "db/inteiro.h"
 
 #include "db/error.h"
@@ -11,10 +12,11 @@ namespace {
 
 const QString kEstadoPadrao = QStringLiteral("SP");
 
-// Text of the first field of the first row; empty when there is no row.
+// Code in the first field of the first row, blanks on its right not counting; empty when
+// there is no row.
 QString primeiroTexto(const db::DataSet& cds) {
     if (cds.fieldCount() == 0) return {};
-    return cds.value(0).toQString();
+    return db::textoCodigo(cds.value(0));
 }
 
 }  // namespace
@@ -34,10 +36,12 @@ std::shared_ptr<IPCASP> TPCASP::Create(const QString& Estado, const QString& Exe
 TPCASP::TPCASP(const QString& Estado, const QString& Exercicio, std::shared_ptr<IPCASPDataAccess> DataAccess, int aDB,
                const QString& CNPJLegadoMG)
     : FDataAccess(std::move(DataAccess)),
-      FExercicio(Exercicio),
+      // State and year come from CHAR columns in older company databases ("MG " for "MG"):
+      // the rules compare them as the engine does, blanks on the right not counting.
+      FExercicio(db::textoCodigo(Exercicio)),
       FDB(aDB),
       FCdsNMSC(std::make_unique<db::DataSet>(nullptr, "_CdsNMSC")),
-      FEstado(Estado),
+      FEstado(db::textoCodigo(Estado)),
       FCunsultaUtilizaPcasp(true),
       FCNPJLegadoMG(CNPJLegadoMG) {
     if (!FDataAccess) throw PCASPError(QStringLiteral("Acesso a dados do PCASP não informado!"));
@@ -87,7 +91,7 @@ void TPCASP::_getEstadoPadrao() {
     auto cds = FDataAccess->getData(
         QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO from ESTADOS_PCASP where uf = ") +
         QuotedStr(FEstado));
-    auto coluna = [&](const char* nome) { return cds->value(nome).toQString(); };
+    auto coluna = [&](const char* nome) { return db::textoCodigo(cds->value(nome)); };
     auto estadoEm = [&](std::initializer_list<const char*> lista) {
         for (const char* uf : lista)
             if (FEstado == QLatin1String(uf)) return true;

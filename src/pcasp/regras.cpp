@@ -2,6 +2,7 @@
 // levels and masks, sub-item lengths and the year-end carry-over account.
 #include <initializer_list>
 
+#include "db/codigo.h"
 #include "pcasp/pcasp.h"
 #include "pcasp/tabelasuf.h"
 
@@ -141,8 +142,8 @@ QString TPCASP::GetPlanoRP_Virada(const QString& Balco) {
                        "AND UF = ? ORDER BY GRUPO"),
         {QString::number(ano() - 1), F_UF_PLANO});
     for (cds->first(); !cds->eof(); cds->next()) {
-        if (cds->value("CONTA").toQString() != Balco) continue;
-        if (cds->value("D_C").toQString() != QLatin1String("D")) return {};
+        if (!db::mesmoCodigo(cds->value("CONTA").toQString(), Balco)) continue;
+        if (!db::mesmoCodigo(cds->value("D_C").toQString(), u"D")) return {};
         // The paired account is the next row; on the last row the move stays put and the
         // account itself comes back, which callers have always received.
         cds->next();

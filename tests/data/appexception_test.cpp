@@ -8,6 +8,7 @@
 #include "data/trataerros.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "db/script.h"
 #include "dbfixture.h"
 #include "instalacao_teste.h"
 
@@ -337,6 +338,21 @@ TEST(TratarErro, LockedDatabaseNamesWhoLockedIt) {
     EXPECT_EQ(rec.last().text, "Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
                                "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: Ana\rMensagem do usuário: Backup"
                                "\r\rErro:" + t);
+}
+
+// An older database keeps the lock flag in a wider CHAR column ("S ").
+TEST(TratarErro, LockFlagOfAWiderCharColumn) {
+    BancoInstalado b;
+    {
+        db::Connection c(b.params);
+        c.connect();
+        db::runScript(c, "ALTER TABLE CADCLI ALTER COLUMN BLOQBANCO TYPE CHAR(2);\n");
+        c.execute("INSERT INTO CADCLI (CGC, MEXER, EST, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES ('1', '2022', 'ES', 'S', 'Ana', 'Backup')");
+    }
+    ui::MessageRecorder rec;
+    EXPECT_TRUE(data::Tratar_Erro(QString::fromUtf8("Operação não permitida, banco de dados bloqueado!")));
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_TRUE(rec.last().text.contains("Usuário responsável pelo bloqueio: Ana")) << rec.last().text.toStdString();
 }
 
 TEST(TratarErro, DiscountDetailCheckFollowsTheParameters) {

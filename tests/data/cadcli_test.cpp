@@ -4,6 +4,7 @@
 
 #include "db/error.h"
 #include "db/query.h"
+#include "db/script.h"
 #include "dbfixture.h"
 #include "instalacao_teste.h"
 
@@ -57,6 +58,31 @@ TEST(TCadCli, ReadsTheCompanyParameters) {
     EXPECT_EQ(cad.codigoEmpresa(), 2);
     EXPECT_EQ(cad.GetEmpresaTipo(), "7");
     EXPECT_EQ(umValor(e.c, "SELECT RDB$GET_CONTEXT('USER_SESSION', '_DB') FROM RDB$DATABASE"), "-1");
+}
+
+// Older databases keep year, state, flags and the entity type in CHAR columns wider than the
+// codes ("2022  ", "ES ", "S ", "7 "): the context gives the codes, as the engine compares them.
+TEST(TCadCli, CodesOfWiderCharColumns) {
+    testdb::TempDatabase banco{testdb::Kind::Company};
+    db::Connection c{banco.params()};
+    c.connect();
+    db::runScript(c, "ALTER TABLE CADCLI ALTER COLUMN MEXER TYPE CHAR(6);\n"
+                     "ALTER TABLE CADCLI ALTER COLUMN EST TYPE CHAR(3);\n"
+                     "ALTER TABLE CADCLI ALTER COLUMN SEMXML TYPE CHAR(2);\n"
+                     "ALTER TABLE CADCLI ALTER COLUMN CONTROLE_RESERVA TYPE CHAR(2);\n"
+                     "ALTER TABLE CADCLI ALTER COLUMN PCASP TYPE CHAR(2);\n"
+                     "ALTER TABLE TABEMPRESA ALTER COLUMN TIPO TYPE CHAR(6);\n");
+    c.execute("INSERT INTO CADCLI (CGC, MEXER, EST, SEMXML, CONTROLE_RESERVA, PCASP, EMPRESA) "
+              "VALUES ('12.345.678/0001-90', '2022', 'ES', 'S', 'S', 'S', 2)");
+    c.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, TIPO) VALUES (2, 'CAMARA', '7')");
+    ASSERT_EQ(umValor(c, "SELECT EST || '|' FROM CADCLI"), "ES |");
+    TCadCli cad(c, -1);
+    EXPECT_EQ(cad.Exercicio(), "2022");
+    EXPECT_EQ(cad.Estado(), "ES");
+    EXPECT_TRUE(cad.SEMXML());
+    EXPECT_TRUE(cad.CONTROLE_RESERVA());
+    EXPECT_TRUE(cad.PCASP());
+    EXPECT_EQ(cad.GetEmpresaTipo(), "7");
 }
 
 TEST(TCadCli, AddsAMissingOptionalColumn) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "db/codigo.h"
 #include "db/error.h"
 #include "db/filtroempresa.h"
 #include "db/inteiro.h"
@@ -55,6 +56,25 @@ TEST(LerInteiro, BlanksSignsDigitsAndRange) {
     }
     // Digits of other scripts are not numbers here.
     EXPECT_THROW((void)db::lerInteiro(QString::fromUtf8("\u0663")), db::ConversionError);
+}
+
+// Codes compare as the engine compares text: blanks on the right do not count, on the left
+// they do; other white space is part of the code.
+TEST(Codigos, BlanksOnTheRightDoNotCount) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool iguais;
+    } casos[] = {{"04", "04", true},   {"04 ", "04", true}, {"04", "04    ", true}, {"", "   ", true},
+                 {" 04", "04", false}, {"04", "4", false},  {"04\t", "04", false}, {"0 4", "04", false}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(db::mesmoCodigo(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.iguais) << "[" << c.a << "] [" << c.b << "]";
+        EXPECT_EQ(db::codigoEm(QString::fromUtf8(c.a), {"x", QString::fromUtf8(c.b)}), c.iguais) << c.a;
+    }
+    EXPECT_EQ(db::textoCodigo(QStringLiteral(" 04  ")), " 04");
+    EXPECT_EQ(db::textoCodigo(db::Value("S ")), "S");
+    EXPECT_EQ(db::textoCodigo(db::Value()), "");
+    EXPECT_EQ(db::textoCodigo(db::Value(7)), "7");
 }
 
 TEST(FiltroEmpresa, ConditionOnTheDatabaseNumber) {

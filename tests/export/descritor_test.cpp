@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <string_view>
 
 #include "apoio_teste.h"
 #include "db/error.h"
@@ -84,6 +86,39 @@ TEST(NumeroDoCodigo, ZerosEBrancosNaoContam) {
     for (const auto& k : casos) EXPECT_EQ(numeroDoCodigo(k.codigo), k.numero) << k.codigo.toQString().toStdString();
 }
 
+// A row of one column.
+class LinhaTeste : public Linha {
+public:
+    LinhaTeste(std::string coluna, db::Value valor) : coluna_(std::move(coluna)), valor_(std::move(valor)) {}
+    const db::Value& valor(std::string_view coluna) const override {
+        if (coluna != coluna_) throw db::DataSetError("coluna desconhecida");
+        return valor_;
+    }
+
+private:
+    std::string coluna_;
+    db::Value valor_;
+};
+
+// Codes from CHAR columns wider than them ("04 ") meet the conditions as the engine compares
+// them: blanks on the right do not count, blanks on the left do.
+TEST(CondicoesDeCodigo, BrancosADireitaNaoContam) {
+    const struct {
+        db::Value codigo;
+        bool em;
+    } casos[] = {{"04", true}, {"04 ", true}, {"04    ", true}, {"09 ", true}, {" 04", false},
+                 {"4", false}, {"044", false}, {{}, false},     {"  ", false}};
+    const CondicaoLinha em = quandoEm("NATUREZATCE", {"04", "09"});
+    const CondicaoLinha fora = quandoFora("NATUREZATCE", {"04", "09"});
+    for (const auto& k : casos) {
+        const LinhaTeste l("NATUREZATCE", k.codigo);
+        EXPECT_EQ(em(l), k.em) << "[" << k.codigo.toString() << "]";
+        EXPECT_EQ(fora(l), !k.em) << "[" << k.codigo.toString() << "]";
+    }
+    // A blank code is the empty one, as '' = '  ' in the engine.
+    EXPECT_TRUE(quandoEm("X", {""})(LinhaTeste("X", "   ")));
+}
+
 TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
     const DescritorArquivo d{
         "Teste.xml",
@@ -138,7 +173,9 @@ TEST(ContextoExecucao, EmpPubMistaSomenteParaOsTipos7E9) {
     const struct {
         const char* tipo;
         bool esperado;
-    } casos[] = {{"7", true}, {"9", true}, {"07", false}, {"5", false}, {"", false}, {"79", false}};
+    } casos[] = {{"7", true},   {"9", true},   {"07", false}, {"5", false},
+                 {"", false},   {"79", false}, {"7 ", true},  {"9     ", true},  // CHAR columns
+                 {" 7", false}};
     for (const auto& k : casos) {
         x.tipoEntidade = k.tipo;
         EXPECT_EQ(x.empPubMista(), k.esperado) << k.tipo;

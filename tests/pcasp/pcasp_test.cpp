@@ -7,6 +7,8 @@
 
 #include "db/connection.h"
 #include "db/error.h"
+#include "db/query.h"
+#include "db/script.h"
 #include "dbfixture.h"
 #include "pcasp/pcasp.h"
 
@@ -248,6 +250,48 @@ TEST_F(Pcasp, NovoEmentarioEFiltroDeFonteMG) {
         EXPECT_EQ(servico.GetNovoEmentarioReceita(), c.novoEmentario);
         EXPECT_EQ(servico.FiltroFonte(), c.filtroFonte);
     }
+}
+
+// Older databases keep state, year and flags in CHAR columns wider than the codes: the service
+// gets "SC " and "2022  " from the company row, "S " from the tables, and answers as for "SC".
+TEST_F(Pcasp, CodigosDeColunasCharMaisLargas) {
+    db::runScript(conexao, "ALTER TABLE CADCLI ALTER COLUMN EST TYPE CHAR(3);\n"
+                           "ALTER TABLE CADCLI ALTER COLUMN MEXER TYPE CHAR(6);\n"
+                           "ALTER TABLE CADCLI ALTER COLUMN PCASP TYPE CHAR(2);\n");
+    conexaoPCASP.connect();
+    db::runScript(conexaoPCASP, "ALTER TABLE ESTADOS_PCASP ALTER COLUMN UTILIZA_RECEITA_PADRAO TYPE CHAR(2);\n"
+                                "ALTER TABLE ESTADOS_PCASP ALTER COLUMN UTILIZA_DESPESA_PADRAO TYPE CHAR(2);\n"
+                                "ALTER TABLE ESTADOS_PCASP ALTER COLUMN UTILIZA_PLANO_PADRAO TYPE CHAR(2);\n");
+    conexaoPCASP.disconnect();
+    // State and year as the main data module passes them: the company row's text.
+    const auto servico = [&] {
+        db::Query q(conexao, "select est, mexer from cadcli");
+        q.open();
+        EXPECT_TRUE(q.value(0).toQString().endsWith(' '));
+        return TPCASP::Create(q.value(0).toQString(), q.value(1).toQString(), acesso(), -1);
+    };
+
+    empresa("27.165.554/0001-03", "SC", "2022");
+    estado({"SC", "S", "N", "S", "2014"});
+    auto sc = servico();
+    EXPECT_EQ(sc->GetReceitaUFPadrao(), "SP");
+    EXPECT_EQ(sc->GetDespesaUFPadrao(), "SC");
+    EXPECT_EQ(sc->GetPlanoUFPadrao(), "SP");
+    EXPECT_TRUE(sc->GetEstadoUtilizaPlanoPadrao());
+
+    limpa();
+    empresa("27.165.554/0001-03", "PR", "2022");
+    estado({"PR", "N", "N", "N", "2014"});
+    auto pr = servico();
+    EXPECT_EQ(pr->GetDespesaUFPadrao(), "PR");
+    EXPECT_TRUE(pr->GetEstadoUtilizaPcasp());
+    EXPECT_TRUE(pr->GetEstadoUtilizaSubdesdobro());
+
+    // PA in 2014 with the company's PCASP flag on uses PCASP whatever the table says.
+    limpa();
+    empresa("27.165.554/0001-03", "PA", "2014", "S");
+    estado({"PA", "N", "N", "N", "2015"});
+    EXPECT_TRUE(servico()->GetEstadoUtilizaPcasp());
 }
 
 TEST_F(Pcasp, AnoQueNaoENumero) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "db/codigo.h"
+
 namespace cidades::contratacao {
 
 namespace {
@@ -238,7 +240,7 @@ QString anoFinalizacao(const Linha& l) {
     const db::Value& inicio = l.valor("DTREAL");
     if (inicio.isNull()) return QString();
     const qint64 prazo = l.valor("PRAZOEX").toInt();
-    const qint64 dias = l.texto("PRAZOEXTP") == QLatin1String("D") ? prazo : prazo * 30;
+    const qint64 dias = db::mesmoCodigo(l.texto("PRAZOEXTP"), u"D") ? prazo : prazo * 30;
     return QString::number(inicio.toDate().addDays(dias).year());
 }
 

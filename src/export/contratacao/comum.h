@@ -57,7 +57,7 @@ Campo Ato(const char* elemento);
 // gives 2), so that the two-digit codes of the company database are not cut to "0".
 Campo TipoIdentificacao(const char* elemento, const char* coluna);
 
-// Conditions on a column's text, compared exactly.
+// Conditions on a column's code, blanks on the right not counting (quandoEm, quandoFora).
 CondicaoLinha em(const char* coluna, QStringList valores);
 CondicaoLinha fora(const char* coluna, QStringList valores);
 // The supplier is a company: its CODTIP stands for 2 ("02" or "2").

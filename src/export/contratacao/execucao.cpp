@@ -3,6 +3,8 @@
 // matrix of the measurements, measurement images, linked assets and a control record.
 #include "export/contratacao/comum.h"
 
+#include "db/codigo.h"
+
 namespace cidades::contratacao {
 
 namespace {
@@ -131,7 +133,7 @@ const char* const kControle = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO
 
 // Pass 3 of the measurement matrix: "36" for a measurement of type 'C', "39" otherwise.
 QString atoRecebimento(const Linha& linha) {
-    return linha.texto("RECEBIMENTO") == QLatin1String("N") ? QStringLiteral("36") : QStringLiteral("39");
+    return db::mesmoCodigo(linha.texto("RECEBIMENTO"), u"N") ? QStringLiteral("36") : QStringLiteral("39");
 }
 
 }  // namespace

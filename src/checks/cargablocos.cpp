@@ -492,10 +492,14 @@ std::vector<BlocoCarga> montaBlocos() {
         if (ano == 2016) {
             // A database loaded up to 2015 already holds detailed sources: the full load is skipped,
             // and only the 2016 lists are written, behind code 25, the first row only they write.
-            // No clean-up and no second rewriting of the groups.
+            // No clean-up and no second rewriting of the groups. Only where the 2015 list shows (its
+            // code 04 under its name): any other database with detailed sources is left alone.
             auto& p = bloco.passos;
             p.front().saltar = static_cast<int>(p.size()) - 1;
             p.push_back(sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '25'").seAcharEncerra());
+            p.push_back(sondaQrx("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM FONCODIGO WHERE FONCODIGO = '04' "
+                                 "AND UPPER(FONCODIGODESC) = 'CONTRIBUIÇÃO AO PROGRAMA ENSINO FUNDAMENTAL')")
+                            .seAcharEncerra());
             p.push_back(carga("FONINDUSO").sql("select * from foninduso"));
             p.push_back(carga("FONCODIGO").sql("select * from foncodigo"));
         }

@@ -115,10 +115,23 @@ QString Resultado::texto(std::size_t linha, const std::string& nome) const {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The dates of these statements are whole days (the year's first and last): a TIMESTAMP column
+// keeps the rows of the last day that carry a time of day inside the year.
+void vincula(db::Query& q, const ParametrosSql& parametros) {
+    for (const auto& [nome, valor] : parametros) {
+        if (valor.type() == db::ValueType::Date)
+            q.definirDia(nome, valor.date());
+        else
+            q.setParam(nome, valor);
+    }
+}
+}  // namespace
+
 Resultado RelatoriosCadastro::consulta(db::Query& q, const QString& sql, const ParametrosSql& parametros) {
     q.close();
     q.setSql(sql.toStdString());
-    for (const auto& [nome, valor] : parametros) q.setParam(nome, valor);
+    vincula(q, parametros);
     q.open();
     Resultado r;
     for (const auto& f : q.fields()) r.nomes.push_back(maiusculas(f.name));

@@ -10,13 +10,13 @@ namespace db {
 using sqltext::identChar;
 using sqltext::sameName;
 
-void Params::setNames(std::vector<std::string> names, std::vector<bool> fimDoDia) {
+void Params::setNames(std::vector<std::string> names, std::vector<LugarDia> lugares) {
     // Keep values already set by name where the new text names them too.
     std::vector<Value> old = values_;
     std::vector<bool> oldDias = dias_;
     std::vector<std::string> oldNames = names_;
     names_ = std::move(names);
-    fimDoDia_ = std::move(fimDoDia);
+    lugares_ = std::move(lugares);
     values_.assign(names_.size(), Value());
     dias_.assign(names_.size(), false);
     for (std::size_t i = 0; i < names_.size(); ++i)
@@ -52,7 +52,13 @@ void Params::definirDia(std::string_view name, QDate dia) {
 }
 
 bool Params::fimDoDia(std::size_t i) const {
-    return i < dias_.size() && dias_[i] && i < fimDoDia_.size() && fimDoDia_[i];
+    return i < dias_.size() && dias_[i] && i < lugares_.size() && lugares_[i] == LugarDia::Fim;
+}
+
+std::optional<std::size_t> Params::diaIndeciso() const {
+    for (std::size_t i = 0; i < dias_.size() && i < lugares_.size(); ++i)
+        if (dias_[i] && lugares_[i] == LugarDia::Indeciso) return i;
+    return std::nullopt;
 }
 
 bool Params::has(std::string_view name) const {
@@ -88,6 +94,21 @@ bool isPsql(std::string_view sql) {
     }
     return w2 == "PROCEDURE" || w2 == "TRIGGER" || w2 == "FUNCTION" || w2 == "PACKAGE";
 }
+
+// "AND:FIM": a marker written right after a word that an operand follows is a marker all the same.
+bool depoisDePalavraChave(std::string_view sql, std::size_t i) {
+    if (!std::isalpha(static_cast<unsigned char>(sql[i + 1])) && sql[i + 1] != '_') return false;
+    std::size_t j = i;
+    while (j > 0 && identChar(sql[j - 1])) --j;
+    if (j > 0 && (sql[j - 1] == '.' || sql[j - 1] == ':')) return false;
+    static constexpr std::string_view palavras[] = {"AND",  "OR",   "NOT",  "BETWEEN", "WHEN",  "THEN",  "ELSE",   "WHERE",
+                                                    "ON",   "IN",   "LIKE", "IS",      "SELECT", "SET",  "VALUES", "HAVING",
+                                                    "FIRST", "SKIP", "ROWS", "TO",     "CONTAINING", "STARTING", "WITH"};
+    const std::string_view w = sql.substr(j, i - j);
+    for (auto p : palavras)
+        if (sameName(w, p)) return true;
+    return false;
+}
 }  // namespace
 
 std::string parseNamedParams(std::string_view sql, std::vector<std::string>& names) {
@@ -107,7 +128,7 @@ std::string parseNamedParams(std::string_view sql, std::vector<std::string>& nam
             names.emplace_back();
             out += '?';
             ++i;
-        } else if (!psql && c == ':' && i + 1 < n && identChar(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]))) {
+        } else if (!psql && c == ':' && i + 1 < n && identChar(sql[i + 1]) && (i == 0 || !identChar(sql[i - 1]) || depoisDePalavraChave(sql, i))) {
             std::size_t j = i + 1;
             while (j < n && identChar(sql[j])) ++j;
             names.emplace_back(sql.substr(i + 1, j - i - 1));
@@ -139,7 +160,7 @@ std::vector<Token> tokens(std::string_view sql) {
             ++i;
         } else if (const std::size_t j = sqltext::skipQuoteOrComment(sql, i); j != i) {
             // A quoted text or name is an operand; a comment is nothing.
-            if (c == '\'' || c == '"') t.push_back({Token::Tipo::Outro, std::string(sql.substr(i, j - i))});
+            if (c != '-' && c != '/') t.push_back({Token::Tipo::Outro, std::string(sql.substr(i, j - i))});
             i = j;
         } else if (identChar(c)) {
             std::string w;
@@ -164,56 +185,180 @@ std::vector<Token> tokens(std::string_view sql) {
     return t;
 }
 
-bool operadorEm(const Token& t, std::initializer_list<std::string_view> ops) {
-    if (t.tipo != Token::Tipo::Operador) return false;
-    for (auto op : ops)
-        if (t.texto == op) return true;
-    return false;
-}
+constexpr std::size_t nenhum = static_cast<std::size_t>(-1);
 
-// The AND before position k closes "BETWEEN x AND": found going back over the lower end at
-// the same depth, before any word or sign that ends an operand of the BETWEEN.
-bool fechaBetween(const std::vector<Token>& t, std::size_t k) {
-    int nivel = 0;
-    for (std::size_t i = k; i-- > 0;) {
-        const Token& x = t[i];
-        if (x.tipo == Token::Tipo::Fecha) {
-            ++nivel;
-        } else if (x.tipo == Token::Tipo::Abre) {
-            if (--nivel < 0) return false;
-        } else if (nivel == 0) {
-            if (x.tipo == Token::Tipo::Virgula || x.tipo == Token::Tipo::Operador) return false;
-            if (x.tipo == Token::Tipo::Palavra) {
-                if (x.texto == "BETWEEN") return true;
-                static constexpr std::string_view fim[] = {"AND",  "OR",   "NOT",  "WHERE", "ON",   "WHEN",
-                                                           "THEN", "ELSE", "CASE", "SELECT", "FROM", "HAVING",
-                                                           "BY",   "IS",   "IN",   "LIKE",   "RETURNING"};
-                for (auto w : fim)
-                    if (x.texto == w) return false;
+// Where a value lands in the comparison that holds it: an ordering one, at its end or not; no
+// ordering comparison; or a place that cannot be told.
+enum class Lugar { Neutro, Ordem, Fim, Indeciso };
+
+// The statement's tokens with their pairs (parentheses, CASE ... END) found once.
+class Leitor {
+public:
+    explicit Leitor(std::string_view sql) : t_(tokens(sql)), par_(t_.size(), nenhum) {
+        std::vector<std::size_t> abertos, casos;
+        for (std::size_t i = 0; i < t_.size(); ++i) {
+            if (t_[i].tipo == Token::Tipo::Abre) {
+                abertos.push_back(i);
+            } else if (t_[i].tipo == Token::Tipo::Fecha && !abertos.empty()) {
+                par_[i] = abertos.back();
+                par_[abertos.back()] = i;
+                abertos.pop_back();
+            } else if (palavra(i, "CASE")) {
+                casos.push_back(i);
+            } else if (palavra(i, "END") && !casos.empty()) {
+                par_[i] = casos.back();
+                par_[casos.back()] = i;
+                casos.pop_back();
             }
         }
     }
-    return false;
-}
+
+    std::vector<LugarDia> lugares() const {
+        std::vector<LugarDia> r;
+        for (std::size_t k = 0; k < t_.size(); ++k)
+            if (t_[k].tipo == Token::Tipo::Marcador) {
+                const Lugar l = lugar(k, k);
+                r.push_back(l == Lugar::Fim ? LugarDia::Fim : l == Lugar::Indeciso ? LugarDia::Indeciso : LugarDia::Inicio);
+            }
+        return r;
+    }
+
+private:
+    std::vector<Token> t_;
+    std::vector<std::size_t> par_;  // the other end of a parenthesis or of CASE ... END
+
+    bool tipo(std::size_t i, Token::Tipo x) const { return i < t_.size() && t_[i].tipo == x; }
+    bool palavra(std::size_t i, std::string_view w) const { return tipo(i, Token::Tipo::Palavra) && t_[i].texto == w; }
+    bool aritmetica(std::size_t i) const {
+        return tipo(i, Token::Tipo::Outro) && t_[i].texto.size() == 1 && std::string_view("+-*/|").find(t_[i].texto[0]) != std::string_view::npos;
+    }
+    static bool em(const Token& x, std::initializer_list<std::string_view> textos) {
+        for (auto w : textos)
+            if (x.texto == w) return true;
+        return false;
+    }
+
+    // Words after which "(" opens a group or a list, not a function's arguments.
+    bool naoEhFuncao(std::size_t i) const {
+        static constexpr std::string_view palavras[] = {"AND",  "OR",     "NOT",    "WHERE",  "BETWEEN", "WHEN",  "THEN",
+                                                        "ELSE", "ON",     "HAVING", "SELECT", "CASE",    "IS",    "LIKE",
+                                                        "IN",   "EXISTS", "ANY",    "SOME",   "ALL",     "SINGULAR", "VALUES",
+                                                        "FROM", "JOIN",   "AS",     "BY",     "SET",     "RETURNING", "DISTINCT"};
+        if (!tipo(i, Token::Tipo::Palavra)) return true;
+        for (auto w : palavras)
+            if (t_[i].texto == w) return true;
+        return false;
+    }
+    // "(" at i only groups what it holds.
+    bool agrupa(std::size_t i) const { return i == 0 || (naoEhFuncao(i - 1) && !palavra(i - 1, "IN") && !palavra(i - 1, "VALUES")); }
+
+    // The "(" whose parentheses hold position i, or nenhum.
+    std::size_t abreQueContem(std::size_t i) const {
+        for (std::size_t j = i; j-- > 0;) {
+            if (tipo(j, Token::Tipo::Fecha) && par_[j] != nenhum) j = par_[j];
+            else if (tipo(j, Token::Tipo::Abre)) return j;
+        }
+        return nenhum;
+    }
+
+    // The CASE of the branch whose THEN or ELSE is at i, or nenhum.
+    std::size_t casoDoRamo(std::size_t i) const {
+        for (std::size_t j = i; j-- > 0;) {
+            if ((tipo(j, Token::Tipo::Fecha) || palavra(j, "END")) && par_[j] != nenhum) j = par_[j];
+            else if (tipo(j, Token::Tipo::Abre)) return nenhum;
+            else if (palavra(j, "CASE")) return j;
+        }
+        return nenhum;
+    }
+
+    // The AND before position k closes "BETWEEN x AND": found going back over the lower end at
+    // the same depth, before any word or sign that ends an operand of the BETWEEN.
+    bool fechaBetween(std::size_t k) const {
+        for (std::size_t i = k; i-- > 0;) {
+            const Token& x = t_[i];
+            if ((x.tipo == Token::Tipo::Fecha || palavra(i, "END")) && par_[i] != nenhum) {
+                i = par_[i];  // a group, a call's arguments or a whole CASE: one operand
+            } else if (x.tipo == Token::Tipo::Abre || x.tipo == Token::Tipo::Fecha) {
+                return false;
+            } else if (x.tipo == Token::Tipo::Virgula || x.tipo == Token::Tipo::Operador) {
+                return false;
+            } else if (x.tipo == Token::Tipo::Palavra) {
+                if (x.texto == "BETWEEN") return true;
+                if (em(x, {"AND", "OR", "NOT", "WHERE", "ON", "WHEN", "THEN", "ELSE", "CASE", "END", "SELECT", "FROM", "HAVING", "BY",
+                           "IS", "IN", "LIKE", "RETURNING"}))
+                    return false;
+            }
+        }
+        return false;
+    }
+
+    static Lugar porOperador(const Token& op, bool depois) {
+        // "x <= ?" closes as "? >= x" does; "x > ?" reaches past the day as "? < x" does.
+        if (depois ? em(op, {"<=", ">", "!>", "^>", "~>"}) : em(op, {">=", "<", "!<", "^<", "~<"})) return Lugar::Fim;
+        if (em(op, {"<", ">", "<=", ">=", "!<", "!>", "^<", "^>", "~<", "~>"})) return Lugar::Ordem;
+        return Lugar::Neutro;
+    }
+
+    // Where the operand that runs from a to b lands.
+    Lugar lugar(std::size_t a, std::size_t b) const {
+        // What only wraps the value keeps its place: parentheses, CAST(? AS type),
+        // DATEADD(n unit TO ?) or DATEADD(unit, n, ?), and the results of a CASE.
+        for (;;) {
+            if (a >= 1 && tipo(a - 1, Token::Tipo::Abre) && par_[a - 1] == b + 1 && agrupa(a - 1)) {
+                --a;
+                ++b;
+            } else if (a >= 2 && tipo(a - 1, Token::Tipo::Abre) && palavra(a - 2, "CAST") && palavra(b + 1, "AS") && par_[a - 1] != nenhum) {
+                b = par_[a - 1];
+                a -= 2;
+            } else if (a >= 1 && tipo(b + 1, Token::Tipo::Fecha) && par_[b + 1] != nenhum && par_[b + 1] >= 1 &&
+                       palavra(par_[b + 1] - 1, "DATEADD") && ultimoDeDateadd(par_[b + 1], a)) {
+                a = par_[b + 1] - 1;
+                ++b;
+            } else if (a >= 1 && (palavra(a - 1, "THEN") || palavra(a - 1, "ELSE")) &&
+                       (palavra(b + 1, "WHEN") || palavra(b + 1, "ELSE") || palavra(b + 1, "END"))) {
+                const std::size_t caso = casoDoRamo(a - 1);
+                if (caso == nenhum || par_[caso] == nenhum) break;
+                a = caso;
+                b = par_[caso];
+            } else {
+                break;
+            }
+        }
+        // "? + 1", "x - ?": the day is not the bound itself.
+        if ((a >= 1 && aritmetica(a - 1)) || aritmetica(b + 1)) return Lugar::Indeciso;
+        if (a >= 1 && tipo(a - 1, Token::Tipo::Operador)) return porOperador(t_[a - 1], true);
+        if (tipo(b + 1, Token::Tipo::Operador)) return porOperador(t_[b + 1], false);
+        if (a >= 1 && palavra(a - 1, "BETWEEN")) return Lugar::Ordem;
+        if (a >= 1 && palavra(a - 1, "AND") && fechaBetween(a - 1)) return Lugar::Fim;
+        // An argument of a function: undecided when the call is compared in order.
+        const std::size_t abre = abreQueContem(a);
+        if (abre != nenhum && !agrupa(abre) && !palavra(abre - 1, "IN") && !palavra(abre - 1, "VALUES") && par_[abre] != nenhum) {
+            const Lugar daChamada = lugar(abre - 1, par_[abre]);
+            return daChamada == Lugar::Neutro ? Lugar::Neutro : Lugar::Indeciso;
+        }
+        return Lugar::Neutro;
+    }
+
+    // The operand at a is the date of DATEADD: after TO, or its third argument.
+    bool ultimoDeDateadd(std::size_t abre, std::size_t a) const {
+        if (palavra(a - 1, "TO")) return true;
+        if (!tipo(a - 1, Token::Tipo::Virgula)) return false;
+        int virgulas = 0;
+        for (std::size_t j = abre + 1; j < a; ++j) {
+            if ((tipo(j, Token::Tipo::Abre) || palavra(j, "CASE")) && par_[j] != nenhum) j = par_[j];
+            else if (tipo(j, Token::Tipo::Virgula)) ++virgulas;
+        }
+        return virgulas == 2;
+    }
+};
 
 }  // namespace
 
+std::vector<LugarDia> lugaresDia(std::string_view sql) { return Leitor(sql).lugares(); }
+
 std::vector<bool> marcadoresFimDoDia(std::string_view sql) {
-    const std::vector<Token> t = tokens(sql);
     std::vector<bool> r;
-    for (std::size_t k = 0; k < t.size(); ++k) {
-        if (t[k].tipo != Token::Tipo::Marcador) continue;
-        bool fim = false;
-        if (k > 0) {
-            const Token& antes = t[k - 1];
-            // x <= ?, x > ? (and their spellings "!>", "^>", "~>": not greater)
-            fim = operadorEm(antes, {"<=", ">", "!>", "^>", "~>"}) ||
-                  (antes.tipo == Token::Tipo::Palavra && antes.texto == "AND" && k >= 2 && fechaBetween(t, k - 1));
-        }
-        // ? >= x, ? < x
-        if (!fim && k + 1 < t.size()) fim = operadorEm(t[k + 1], {">=", "<", "!<", "^<", "~<"});
-        r.push_back(fim);
-    }
+    for (LugarDia l : lugaresDia(sql)) r.push_back(l == LugarDia::Fim);
     return r;
 }
 

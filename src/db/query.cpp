@@ -191,7 +191,7 @@ void Query::setSql(std::string_view sql) {
     sql_ = std::string(sql);
     std::vector<std::string> names;
     std::string parsed = parseNamedParams(sql_, names);
-    params_.setNames(std::move(names), marcadoresFimDoDia(parsed));
+    params_.setNames(std::move(names), lugaresDia(parsed));
     if (parsed != d_->parsedSql) {
         d_->releaseStatement();
         d_->parsedSql = std::move(parsed);
@@ -426,8 +426,19 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
 
 }  // namespace
 
+void Query::recusaDiaIndeciso() const {
+    if (const auto i = params_.diaIndeciso()) {
+        const std::string nome = *i < params_.names().size() && !params_.names()[*i].empty() ? ":" + params_.names()[*i]
+                                                                                              : std::to_string(*i + 1);
+        throw DataSetError("O dia do parâmetro " + nome +
+                           " está num lugar da instrução em que não se sabe se ele fecha o período; escreva-o como "
+                           "limite direto da comparação: " + sql_);
+    }
+}
+
 void Query::open() {
     close();
+    recusaDiaIndeciso();
     bool own = false;
     d_->tx = conn_.transactionFor(own);
     d_->ownTx = own;
@@ -586,6 +597,7 @@ void Query::close() {
 
 std::int64_t Query::execute() {
     close();
+    recusaDiaIndeciso();
     bool own = false;
     d_->tx = conn_.transactionFor(own);
     d_->ownTx = own;

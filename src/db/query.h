@@ -28,7 +28,8 @@ public:
     void setParam(std::string_view name, const Value& v) { params_.set(name, v); }
     // The day for every occurrence of the name, compared as a whole day whatever the
     // other side's type (Params::definirDia): a period's "BETWEEN :INI AND :FIM" keeps the
-    // rows of its last day that carry a time of day.
+    // rows of its last day that carry a time of day. Where the text does not tell whether the
+    // day closes a period (see lugaresDia), open() and execute() refuse the statement.
     void definirDia(std::string_view name, QDate dia) { params_.definirDia(name, dia); }
 
     // Opens the cursor (a SELECT) and moves to the first row; eof() when there is none.
@@ -60,6 +61,8 @@ public:
 private:
     struct Impl;
     void prepare();
+    // A whole day at a place the text does not decide: refused, naming the statement.
+    void recusaDiaIndeciso() const;
     Connection& conn_;
     std::string sql_;
     Params params_;

@@ -31,6 +31,14 @@ std::size_t skipQuoteOrComment(std::string_view s, std::size_t i) {
         }
         return n;
     }
+    // Firebird's own quoting, q'{...}': nothing inside it is read, a quote or "?" included.
+    if ((c == 'q' || c == 'Q') && i + 2 < n && s[i + 1] == '\'' && (i == 0 || !identChar(s[i - 1]))) {
+        const char abre = s[i + 2];
+        const char fecha = abre == '(' ? ')' : abre == '[' ? ']' : abre == '{' ? '}' : abre == '<' ? '>' : abre;
+        for (std::size_t j = i + 3; j + 1 < n; ++j)
+            if (s[j] == fecha && s[j + 1] == '\'') return j + 2;
+        return n;
+    }
     if (s.substr(i, 2) == "--") {
         const std::size_t j = s.find('\n', i);
         return j == std::string_view::npos ? n : j;

@@ -9,8 +9,8 @@ namespace db::sqltext {
 bool sameName(std::string_view a, std::string_view b);
 // Letters, digits, "_" and "$": the characters of an unquoted name.
 bool identChar(char c);
-// When a quoted text ('...' or "...", doubled quotes inside) or a comment starts at i, the
-// position just after it; otherwise i. An unclosed one runs to the end.
+// When a quoted text ('...' or "...", doubled quotes inside; q'{...}' with any delimiter) or a
+// comment starts at i, the position just after it; otherwise i. An unclosed one runs to the end.
 std::size_t skipQuoteOrComment(std::string_view s, std::size_t i);
 // The statement from its first word on: blanks and comments before it skipped.
 std::string_view skipLeadingComments(std::string_view s);

@@ -20,7 +20,8 @@
 //   table order, an element whose condition fails left out (start and end tag alike).
 // - The period enters a query only as the parameters :INI and :FIM (bound as whole days, every
 //   occurrence: against a TIMESTAMP column "BETWEEN :INI AND :FIM" and "<= :FIM" reach the last
-//   instant of the last day, ">= :FIM" its start); no value is ever put into the SQL text.
+//   instant of the last day, ">= :FIM" its start; a place the reader cannot decide, such as
+//   ":FIM + 1", refuses the statement); no value is ever put into the SQL text.
 // - `.comAtos({"25", "26", ...})`: every row gives one complete record per act code, in that
 //   order, each with the next "IdNumRegistro"; campoAto writes the pass's code and
 //   quandoAto tests it. A code may be chosen by the row (CodigoAto with a function).

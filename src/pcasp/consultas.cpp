@@ -143,6 +143,7 @@ bool TPCASP::GetObrigaMovimentoDiario(TypeMeses _Ref, const QString& _UG) {
     };
     db::Params ug;
     if (comUnidade) ug = db::Params{_UG};
+    // Days compared as days on both sides: a column kept as TIMESTAMP takes the whole day in.
     const QString inicio = QStringLiteral("01.01.") + FExercicio;
 
     if (_Ref == TypeMeses::TpAbertura) {
@@ -164,7 +165,7 @@ bool TPCASP::GetObrigaMovimentoDiario(TypeMeses _Ref, const QString& _UG) {
     db::Params doMes = comUnidade ? db::Params{mes, _UG} : db::Params{mes};
     const std::pair<QString, db::Params> consultas[] = {
         {QStringLiteral("select first 1 a.reg from ordcai a inner join descon_detalhe b on b.conta = a.conta and "
-                        "b.contad = a.contad inner join descon c on c.conta = a.conta where a.dtlan > cast(? as date) ") +
+                        "b.contad = a.contad inner join descon c on c.conta = a.conta where cast(a.dtlan as date) > cast(? as date) ") +
              unidade("c") +
              QStringLiteral("and (cast(a.debit as numeric(14,2)) > 0  or cast(a.credi as numeric(14,2)) > 0) "
                             "and extract(month from a.dtlan) = ?"),

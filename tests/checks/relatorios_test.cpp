@@ -248,6 +248,27 @@ TEST(VerificacoesComErro, ComNumeroDeBaseSoAsReceitasDaBase) {
                     tresBrancos));
 }
 
+// A database that keeps the entry dates with a time of day: the whole last day belongs to the
+// year, the next year's first instant does not.
+TEST(VerificacoesComErro, DatasComHoraNoUltimoDiaDoAno) {
+    DuasBases b;
+    b.empresa("ES");
+    b.executa({"ALTER TABLE RECEIT ALTER DTLAN TYPE TIMESTAMP", "ALTER TABLE DESPES ALTER DATAE TYPE TIMESTAMP"});
+    b.executa({"INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (700, 1, '2022-01-01 08:30')",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (701, 1, '2022-12-31 17:45')",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (702, 1, '2023-01-01 00:00')",
+               "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, SATUA) VALUES (1, 1, 'N', 0)",
+               "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, DATAE, VADEM, VAPAG, ANULA, FICHA) VALUES (1, 5, 'OR', '2022-12-31 17:45', 100, 0, 0, 1)",
+               "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, DATAE, VADEM, VAPAG, ANULA, FICHA) VALUES (2, 6, 'OR', '2023-01-01 00:00', 200, 0, 0, 1)"});
+    auto v = b.cria();
+    EXPECT_EQ(comoVetor(v->VERIFICACOES_COM_ERRO()),
+              junta({"Receita Numero 702 no dia 01/01/2023! Não podem haver receitas efetuadas fora do exercício! Altere a data ou zere a receita!",
+                     "", "ERRO:EXISTEM EMPENHOS COM DATA FORA DO EXERCÍCIO!",
+                     "SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do empenho!",
+                     "Empenho Numero 6-OR no valor de 200,00 !", ""},
+                    tresBrancos));
+}
+
 namespace {
 
 // Commitment 100 of last year on extra ficha 11 (allocation 900), open balance; this year extra

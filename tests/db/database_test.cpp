@@ -152,6 +152,15 @@ TEST_F(Db, DiaInteiroContraTimestamp) {
         {"dia between :INI and :FIM", {1, 2, 3, 4}},
         {"dia >= :FIM", {2, 3, 4, 5}},
         {"cast(momento as date) between :INI and :FIM", {1, 2, 3, 4}},
+        {"momento <= (:FIM)", {1, 2, 3, 4}},
+        {"(:FIM) >= momento", {1, 2, 3, 4}},
+        {"momento between (:INI) and (:FIM)", {1, 2, 3, 4}},
+        {"momento between cast(:INI as timestamp) and cast(:FIM as timestamp)", {1, 2, 3, 4}},
+        {"momento <= dateadd(0 day to :FIM)", {1, 2, 3, 4}},
+        {"momento < dateadd(1 day to :FIM)", {1, 2, 3, 4}},
+        {"momento between case when id > 0 then :INI else :INI end and :FIM", {1, 2, 3, 4}},
+        {"momento between :INI and:FIM", {1, 2, 3, 4}},
+        {"momento between :INI and :FIM and q'{d'agua ?}' <> ''", {1, 2, 3, 4}},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.condicao);
@@ -162,6 +171,19 @@ TEST_F(Db, DiaInteiroContraTimestamp) {
         std::vector<std::int64_t> ids;
         for (q.open(); !q.eof(); q.next()) ids.push_back(q.value(0).integer());
         EXPECT_EQ(ids, k.ids);
+    }
+    // A day where the text does not tell whether it closes the period: refused, never run.
+    for (const char* condicao : {"momento < :FIM + 1", "momento <= coalesce(:FIM, momento)"}) {
+        const std::string sql = std::string("select id from tipos where ") + condicao;
+        db::Query q(conn, sql);
+        q.definirDia("FIM", QDate(2022, 3, 31));
+        try {
+            q.open();
+            ADD_FAILURE() << condicao;
+        } catch (const db::DataSetError& e) {
+            EXPECT_NE(std::string(e.what()).find(":FIM"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(sql), std::string::npos) << e.what();
+        }
     }
     // A value set as it is keeps its meaning: a date against a TIMESTAMP is its midnight.
     db::Query q(conn, "select count(*) from tipos where momento between :INI and :FIM");

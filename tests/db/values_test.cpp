@@ -104,6 +104,48 @@ TEST(Params, MarcadoresQueFechamUmDia) {
     for (const auto& k : casos) EXPECT_EQ(db::marcadoresFimDoDia(k.sql), k.fim) << k.sql;
 }
 
+// Each form a period's day may take in a statement, read as the engine will get it: the place
+// decides whether a day put there stands for its end; what cannot be told is undecided.
+TEST(Params, LugaresDoDiaEmCadaForma) {
+    using L = db::LugarDia;
+    constexpr L I = L::Inicio, F = L::Fim, X = L::Indeciso;
+    const struct {
+        const char* condicao;
+        std::vector<L> lugares;
+    } casos[] = {
+        {"ts <= (:FIM)", {F}},
+        {"(:FIM) >= ts", {F}},
+        {"((:FIM)) < ts", {F}},
+        {"ts between (:INI) and (:FIM)", {I, F}},
+        {"ts between cast(:INI as timestamp) and cast(:FIM as timestamp)", {I, F}},
+        {"ts <= cast(:FIM as numeric(14, 2)) and e > 0", {F}},
+        {"ts <= dateadd(0 day to :FIM)", {F}},
+        {"ts <= dateadd(day, 0, :FIM)", {F}},
+        {"ts < dateadd(1 day to :FIM)", {I}},
+        {"ts <= dateadd(:N day to e)", {X}},
+        {"ts between case when :N = 1 then :INI else (:INI) end and :FIM", {I, I, I, F}},
+        {"ts <= case when :N = 1 then :FIM else :INI end and e = 0", {I, F, F}},
+        {"ts between :INI and:FIM", {I, F}},
+        {"ts between :INI and :FIM and nome <> q'{d'agua <= ?}' and e >= :FIM", {I, F, I}},
+        {"ts < :FIM + 1", {X}},
+        {"ts <= coalesce(:FIM, ts)", {X}},
+        {"ts = :FIM and id in (:FIM, :INI) and e <> :FIM", {I, I, I, I}},
+        {"exists (select 1 from calcula_apagar(:FIM) a where a.x >= :INI)", {I, I}},
+        {"ts between (select max(x) from u where y > :INI) and :FIM", {F, F}},
+    };
+    for (const auto& k : casos) {
+        std::vector<std::string> nomes;
+        const std::string sql = db::parseNamedParams(std::string("select 1 from t where ") + k.condicao, nomes);
+        EXPECT_EQ(nomes.size(), k.lugares.size()) << k.condicao;
+        EXPECT_EQ(db::lugaresDia(sql), k.lugares) << k.condicao;
+    }
+    // The q'{...}' text reaches the engine as written, its "?" and quote included.
+    std::vector<std::string> nomes;
+    EXPECT_EQ(db::parseNamedParams("select q'{d'agua ?}', :A from t where b = q'(x:B)'", nomes),
+              "select q'{d'agua ?}', ? from t where b = q'(x:B)'");
+    EXPECT_EQ(nomes, (std::vector<std::string>{"A"}));
+}
+
 TEST(Script, SplitsOnTerminatorsAndSetTerm) {
     auto stmts = db::splitScript(
         "-- header\ncreate table t (a varchar(10) default ';');\n"

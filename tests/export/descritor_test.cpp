@@ -383,7 +383,8 @@ TEST(OrdemExecucao, MensaisNaOrdemEContratacaoAindaSemArquivos) {
 }
 
 // No period value is ever put into a query's text: every described query takes the period
-// as parameters and prepares on a real database.
+// as parameters, bound as the runs bind it (whole days, so the reader of each day's place
+// refuses none), and prepares on a real database.
 TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
@@ -395,8 +396,8 @@ TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
                 EXPECT_FALSE(s.consulta.contains(QLatin1Char('\''))  && s.consulta.contains(QStringLiteral(".2022")))
                     << d->arquivo.toStdString();
                 db::Query q(c, s.consulta.toStdString());
-                if (q.params().has("INI")) q.setParam("INI", QDate(2022, 3, 1));
-                if (q.params().has("FIM")) q.setParam("FIM", QDate(2022, 3, 31));
+                if (q.params().has("INI")) q.definirDia("INI", QDate(2022, 3, 1));
+                if (q.params().has("FIM")) q.definirDia("FIM", QDate(2022, 3, 31));
                 EXPECT_NO_THROW(q.open()) << d->arquivo.toStdString() << " " << s.registro.elemento.toStdString();
             }
 }

@@ -246,6 +246,19 @@ TEST_F(Consultas, ObrigacaoDoDiarioPorMes) {
     EXPECT_THROW(s->GetObrigaMovimentoDiario(TypeMeses::TpNovembro, "x' or '1'='1"), db::DbError);
 }
 
+// Bank movements kept with a time of day: the whole first day of the year is the opening's,
+// so only what comes after it obliges January's journal.
+TEST_F(Consultas, ObrigacaoDoDiarioComHoraNoPrimeiroDia) {
+    auto s = servico("ES", "2022");
+    conexao.execute("alter table ordcai alter dtlan type timestamp");
+    conexao.execute("insert into descon (pk_descon, empresa, conta) values (1, 1, '123')");
+    conexao.execute("insert into descon_detalhe (fk_descon, conta, contad) values (1, '123', '9')");
+    conexao.execute("insert into ordcai (reg, conta, contad, dtlan, debit, credi) values (1, '123', '9', '2022-01-01 10:30', 7, 0)");
+    EXPECT_FALSE(s->GetObrigaMovimentoDiario(TypeMeses::TpJaneiro, "1"));
+    conexao.execute("insert into ordcai (reg, conta, contad, dtlan, debit, credi) values (2, '123', '9', '2022-01-02 00:00', 7, 0)");
+    EXPECT_TRUE(s->GetObrigaMovimentoDiario(TypeMeses::TpJaneiro, "1"));
+}
+
 TEST_F(Consultas, DadosDeDemonstracao) {
     db::runScriptFile(conexaoPCASP, testdb::scriptsDir() + "/pcasp_demo.sql");
     conexaoPCASP.disconnect();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <stdexcept>
 
 #include "components/gravacaosegura.h"
@@ -60,9 +61,10 @@ bool existeSemCaixa(const QString& folder, const QString& name) {
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) { reload(); }
 
-IniFile::Line IniFile::parse(const QString& text) {
+IniFile::Line IniFile::parse(const QString& text, const QString& fim) {
     Line l;
     l.text = text;
+    l.fim = fim;
     const QString t = text.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) return l;
     if (t.startsWith(QLatin1Char('['))) {
@@ -83,28 +85,61 @@ IniFile::Line IniFile::parse(const QString& text) {
 
 void IniFile::reload() {
     lines_.clear();
-    ansi_ = false;
+    codificacao_ = Codificacao::Utf8;
     bom_ = false;
+    naoGravavel_.clear();
+    eol_ = QStringLiteral("\r\n");
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly)) return;
     QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bom_ = true;
-        bytes.remove(0, 3);
-    }
     QString text;
-    if (validUtf8(bytes)) {
-        text = QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // UTF-16 with its byte-order mark, as Notepad saves "Unicode": the code units are kept as
+        // they are (a lone surrogate too), so that the file is written back byte for byte.
+        codificacao_ = bytes.startsWith("\xFF\xFE") ? Codificacao::Utf16LE : Codificacao::Utf16BE;
+        bom_ = true;
+        if (bytes.size() % 2 != 0)
+            naoGravavel_ = QStringLiteral("o arquivo está em UTF-16 mas tem um número ímpar de bytes");
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+        const qsizetype unidades = bytes.size() / 2 - 1;
+        text.resize(unidades);
+        for (qsizetype i = 0; i < unidades; ++i)
+            text[i] = QChar(codificacao_ == Codificacao::Utf16LE ? qFromLittleEndian<quint16>(p + 2 * (i + 1))
+                                                                 : qFromBigEndian<quint16>(p + 2 * (i + 1)));
     } else {
-        ansi_ = true;
-        text = fromWindows1252(bytes);
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            bom_ = true;
+            bytes.remove(0, 3);
+        }
+        // Text files hold no zero bytes: this is UTF-16 without its mark or no text at all, and a
+        // line written in one byte per character would not be read back.
+        if (bytes.contains('\0'))
+            naoGravavel_ = QStringLiteral("a codificação do arquivo não é reconhecida (ele tem bytes nulos, como um "
+                                          "arquivo UTF-16 sem a marca de ordem dos bytes)");
+        if (validUtf8(bytes)) {
+            text = QString::fromUtf8(bytes);
+        } else {
+            codificacao_ = Codificacao::Windows1252;
+            text = fromWindows1252(bytes);
+        }
     }
-    eol_ = text.contains(QLatin1String("\r\n")) || !text.contains(QLatin1Char('\n')) ? QStringLiteral("\r\n")
-                                                                                    : QStringLiteral("\n");
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList parts = text.split(QLatin1Char('\n'));
-    if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
-    for (const QString& p : parts) lines_.push_back(parse(p));
+    // Lines end in CR LF, LF or CR alone, each kept as it is; new lines take the most common end.
+    int contagem[3] = {0, 0, 0};  // CR LF, LF, CR
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+        const bool crlf = c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        lines_.push_back(parse(text.mid(inicio, i - inicio), crlf ? QStringLiteral("\r\n") : QString(c)));
+        ++contagem[crlf ? 0 : c == QLatin1Char('\n') ? 1 : 2];
+        if (crlf) ++i;
+        inicio = i + 1;
+    }
+    if (inicio < text.size()) lines_.push_back(parse(text.mid(inicio)));
+    if (contagem[1] > contagem[0] && contagem[1] >= contagem[2])
+        eol_ = QStringLiteral("\n");
+    else if (contagem[2] > contagem[0] && contagem[2] > contagem[1])
+        eol_ = QStringLiteral("\r");
 }
 
 int IniFile::findSection(const QString& section) const {
@@ -170,6 +205,7 @@ QStringList IniFile::keys(const QString& section) const {
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    verificarGravacao(section, key, value);
     const QString k = key.trimmed();
     const QString v = value.trimmed();
     const QString lineText = k + QLatin1Char('=') + v;
@@ -199,6 +235,7 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     int i = findKey(findSection(section), key);
     if (i < 0) return;
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
     lines_.erase(lines_.begin() + i);
     save();
 }
@@ -206,21 +243,64 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
 void IniFile::eraseSection(const QString& section) {
     int h = findSection(section);
     if (h < 0) return;
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
     lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h));
     save();
 }
 
+void IniFile::verificarGravacao(const QString& section, const QString& key, const QString& value) const {
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
+    // A line break would end the line: the rest would be read back as other keys and sections.
+    const auto quebra = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
+    if (quebra(value))
+        recusar(QStringLiteral("o valor da chave %1 tem uma quebra de linha, que o arquivo não guarda").arg(key.trimmed()));
+    if (quebra(section) || quebra(key))
+        recusar(QStringLiteral("o nome da seção ou da chave %1 tem uma quebra de linha").arg(key));
+    if (codificacao_ == Codificacao::Windows1252)
+        for (const QString& s : {section, key, value})
+            for (QChar c : s)
+                if (db::win1252::byteOf(c.unicode()) < 0)
+                    recusar(QStringLiteral("o valor da chave %1 tem o caractere \"%2\", que a codificação do arquivo "
+                                           "(Windows-1252) não tem")
+                                .arg(key.trimmed(), QString(c)));
+}
+
+void IniFile::recusar(const QString& causa) const {
+    throw std::runtime_error(
+        QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(fileName_, causa).toStdString());
+}
+
 void IniFile::save() const {
     QString text;
-    for (const Line& l : lines_) text += l.text + eol_;
-    QByteArray bytes = ansi_ ? toWindows1252(text) : text.toUtf8();
-    if (bom_) bytes.prepend("\xEF\xBB\xBF");
+    for (const Line& l : lines_) text += l.text + (l.fim.isEmpty() ? eol_ : l.fim);
+    QByteArray bytes;
+    switch (codificacao_) {
+    case Codificacao::Utf8:
+        bytes = text.toUtf8();
+        if (bom_) bytes.prepend("\xEF\xBB\xBF");
+        break;
+    case Codificacao::Windows1252:
+        bytes = toWindows1252(text);
+        if (bom_) bytes.prepend("\xEF\xBB\xBF");
+        break;
+    case Codificacao::Utf16LE:
+    case Codificacao::Utf16BE: {
+        text.prepend(QChar(0xFEFF));
+        bytes.resize(text.size() * 2);
+        auto* p = reinterpret_cast<uchar*>(bytes.data());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (codificacao_ == Codificacao::Utf16LE)
+                qToLittleEndian<quint16>(text.at(i).unicode(), p + 2 * i);
+            else
+                qToBigEndian<quint16>(text.at(i).unicode(), p + 2 * i);
+        }
+        break;
+    }
+    }
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     // A link at its name is replaced too, never written through.
     Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
-    if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName_, f.erro()).toStdString());
+    if (!f.abrir() || !f.gravar(bytes) || !f.concluir()) recusar(f.erro());
 }
 
 }  // namespace data

@@ -2,8 +2,11 @@
 // Settings files in the Windows profile format ("[Section]" and "key=value" lines).
 // Section and key names compare without regard to case; values are taken verbatim
 // (backslashes, commas and semicolons are plain characters), only the blanks around
-// them are cut. Files in UTF-8 or Windows-1252 are read; writing keeps the encoding,
-// the line ends and every other line of the file as they were.
+// them are cut. Files in UTF-8 (with or without BOM), Windows-1252 and UTF-16 with BOM
+// (Notepad's "Unicode") are read; lines may end in CR LF, LF or CR alone. Writing keeps
+// the encoding, the BOM, each line's own end and every other line of the file as they
+// were; what the file could not hold as it is (a line break in a value, a character its
+// encoding lacks, a file whose encoding is not known) is refused, never written.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,7 +42,8 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
-    // Writers update the file on disk at once; they throw std::runtime_error when it cannot be written.
+    // Writers update the file on disk at once; they throw std::runtime_error, with a message naming
+    // the file, when it cannot be written (the file and what was read stay as they were).
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
@@ -47,16 +51,21 @@ public:
     void eraseSection(const QString& section);
 
     // True when the file was read as Windows-1252 (it is then written back the same way).
-    bool isWindows1252() const { return ansi_; }
+    bool isWindows1252() const { return codificacao_ == Codificacao::Windows1252; }
 
 private:
+    enum class Codificacao { Utf8, Windows1252, Utf16LE, Utf16BE };
     struct Line {
         QString text;
+        QString fim;    // the line's own end; empty for a last line without one (the file's end is added)
         enum Kind { Other, Section, Key } kind = Other;
         QString name;   // section or key name, trimmed
         QString value;  // value of a key line, trimmed
     };
-    static Line parse(const QString& text);
+    static Line parse(const QString& text, const QString& fim = {});
+    // Throws when the file cannot take this key line as it is.
+    void verificarGravacao(const QString& section, const QString& key, const QString& value) const;
+    [[noreturn]] void recusar(const QString& causa) const;
     int findSection(const QString& section) const;                 // index of the header line, or -1
     int sectionEnd(int header) const;                              // index after the section's last line
     int findKey(int header, const QString& key) const;             // index of the key line, or -1
@@ -64,9 +73,10 @@ private:
 
     QString fileName_;
     std::vector<Line> lines_;
-    bool ansi_ = false;
+    Codificacao codificacao_ = Codificacao::Utf8;
     bool bom_ = false;
-    QString eol_ = QStringLiteral("\r\n");
+    QString eol_ = QStringLiteral("\r\n");  // the end of new lines: the file's most common one
+    QString naoGravavel_;                   // why the file cannot be written back as it came; empty when it can
 };
 
 }  // namespace data

@@ -12,6 +12,13 @@
 
 namespace {
 
+// A real invalid write. The sanitizers are kept out of it: they would stop the program with a
+// report of their own before the fault that the test is about.
+__attribute__((no_sanitize("undefined"))) void escreveEmEnderecoNulo() {
+    volatile int* nada = nullptr;
+    *nada = 1;
+}
+
 TEST(FalhaMemoria, MensagemDoTratadorDeExcecoes) {
     ui::MessageRecorder caixas;
     app::avisaFalhaMemoria(SIGSEGV);
@@ -41,8 +48,7 @@ TEST(FalhaMemoria, FalhaRealRegistraMostraETermina) {
     EXPECT_EXIT(
         {
             app::instalaAvisoFalhaMemoria(programa.constData());
-            volatile int* nada = nullptr;
-            *nada = 1;
+            escreveEmEnderecoNulo();
         },
         ::testing::KilledBySignal(SIGSEGV), "Erro de violação de compartilhamento de Memória");
     // The notice runs on its own; give it a moment.

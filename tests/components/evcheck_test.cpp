@@ -160,3 +160,23 @@ TEST(EvCheck, AssociationEndsWhenTheEditGoesOrIsReplaced) {
     win.next = nullptr;
     EXPECT_EQ(win.check->Associate(), nullptr);
 }
+
+// An invalid edit destroyed while it has the focus loses it inside its own destructor: that
+// exit is no exit of the user's, and the half-destroyed edit is neither read nor handed out.
+TEST(EvCheck, AnEditDestroyedWithTheFocusIsNotChecked) {
+    Window win;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+    int errors = 0;
+    win.check->OnError = [&](QObject*) { ++errors; };
+    win.check->setAssociate(win.watched);
+    win.watched->setText("111.444.777-36");
+    win.watched->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(win.watched->hasFocus());
+
+    delete win.watched;
+    win.watched = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(win.check->Associate(), nullptr);
+}

@@ -1,7 +1,10 @@
 #include "data/inifile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,26 @@ const QByteArray kVork =
     "\r\n"
     "[Outra]\r\n"
     "ano=1999\r\n";
+
+// The bytes of a text as each kind of settings file holds it.
+using Codifica = QByteArray (*)(const QString&);
+QByteArray utf8(const QString& t) { return t.toUtf8(); }
+QByteArray utf8Bom(const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }
+QByteArray ansi(const QString& t) { return data::toWindows1252(t); }
+QByteArray utf16(const QString& t, bool le, bool marca) {
+    const QString u = marca ? QChar(0xFEFF) + t : t;
+    QByteArray out(u.size() * 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<uchar*>(out.data());
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        if (le)
+            qToLittleEndian<quint16>(u.at(i).unicode(), p + 2 * i);
+        else
+            qToBigEndian<quint16>(u.at(i).unicode(), p + 2 * i);
+    }
+    return out;
+}
+QByteArray utf16le(const QString& t) { return utf16(t, true, true); }  // Notepad's "Unicode"
+QByteArray utf16be(const QString& t) { return utf16(t, false, true); }
 
 }  // namespace
 
@@ -169,4 +192,126 @@ TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
     EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(InstalacaoTeste::le(fora), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n"));
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// Each line keeps its own end (CR LF, LF or CR alone) and the file its encoding; a new line takes
+// the file's most common end, and saving the same values again gives the same bytes.
+TEST(IniFile, LineEndsAndEncodingAreKept) {
+    const struct Caso {
+        const char* nome;
+        Codifica codifica;
+        const char* antes;
+        const char* depois;
+    } casos[] = {
+        {"CR", utf8, "[VORK]\rAno=2022\rServidor=srv\r", "[VORK]\rAno=2022\rServidor=srv\rPasta=C:\\Saída\\\r"},
+        {"LF, CR solto no fim", utf8, "[VORK]\nAno=2022\nServidor=srv\r",
+         "[VORK]\nAno=2022\nServidor=srv\rPasta=C:\\Saída\\\n"},
+        {"CR LF e LF", utf8, "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n[Outra]\r\n",
+         "[VORK]\r\nAno=2022\nServidor=srv\r\nPasta=C:\\Saída\\\r\n\r\n[Outra]\r\n"},
+        {"sem fim na última linha", utf8, "[VORK]\nAno=2022\nServidor=srv",
+         "[VORK]\nAno=2022\nServidor=srv\nPasta=C:\\Saída\\\n"},
+        {"UTF-8 com BOM", utf8Bom, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
+         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"Windows-1252", ansi, "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\n",
+         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\nPasta=C:\\Saída\\\r\n"},
+        {"UTF-16LE", utf16le, "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
+         "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"UTF-16BE", utf16be, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
+         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+    };
+    const QString pasta = QString::fromUtf8("C:\\Saída\\");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/VORK.INI";
+        InstalacaoTeste::grava(path, c.codifica(QString::fromUtf8(c.antes)));
+        IniFile ini(path);
+        EXPECT_EQ(ini.sections().value(0), "VORK");
+        EXPECT_EQ(ini.readString("VORK", "Ano"), "2022");
+        EXPECT_EQ(ini.readString("VORK", "Servidor"), "srv");
+        ini.writeString("VORK", "Pasta", pasta);
+        const QByteArray esperado = c.codifica(QString::fromUtf8(c.depois));
+        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        ini.writeString("VORK", "Pasta", pasta);
+        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        IniFile lido(path);
+        EXPECT_EQ(lido.readString("VORK", "Pasta"), pasta);
+        EXPECT_EQ(lido.readString("VORK", "Servidor"), "srv");
+        lido.writeString("VORK", "Pasta", pasta);
+        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+    }
+}
+
+// What the file cannot hold as it is is refused with a message naming the file (and the key):
+// nothing is written and what was read stays.
+TEST(IniFile, RefusesWhatTheFileCannotHold) {
+    const QByteArray vork = "[VORK]\r\nAno=2022\r\n";
+    const struct Caso {
+        const char* nome;
+        QByteArray entrada;
+        const char* valor;
+        const char* causa;
+    } casos[] = {
+        {"quebra de linha LF", vork, "C:\\a\n[VORK]\nAno=1999", "Caminho tem uma quebra de linha"},
+        {"quebra de linha CR", vork, "/home/x\r", "Caminho tem uma quebra de linha"},
+        {"caractere fora do Windows-1252", "[VORK]\r\nAno=2022\r\nNome=Munic\xEDpio\r\n", "C:\\Ω",
+         "Caminho tem o caractere \"Ω\""},
+        {"UTF-16 com número ímpar de bytes", utf16le("[VORK]\r\nAno=2022\r\n") + '\n', "C:\\", "número ímpar de bytes"},
+        {"UTF-16 sem BOM", utf16("[VORK]\r\nAno=2022\r\n", true, false), "C:\\", "bytes nulos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/ORVIKPARAMS.ini";
+        InstalacaoTeste::grava(path, c.entrada);
+        IniFile ini(path);
+        const QString antes = ini.readString("VORK", "Ano");
+        try {
+            ini.writeString("VORK", "Caminho", QString::fromUtf8(c.valor));
+            ADD_FAILURE() << "gravou";
+        } catch (const std::runtime_error& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            EXPECT_TRUE(msg.startsWith("Não foi possível gravar o arquivo " + path + ": ")) << e.what();
+            EXPECT_TRUE(msg.contains(QString::fromUtf8(c.causa))) << e.what();
+        }
+        EXPECT_EQ(InstalacaoTeste::le(path), c.entrada);
+        EXPECT_FALSE(ini.valueExists("VORK", "Caminho"));
+        EXPECT_EQ(ini.readString("VORK", "Ano"), antes);
+    }
+}
+
+// Files made of random pieces: a new section is added after every byte that was there, what
+// was read is read again, and a second save of the same value changes nothing.
+TEST(IniFile, RandomFilesKeepEveryByteAndKey) {
+    const char* pedacos[] = {"[VORK]", "[outra]", "Ano=2022", " Chave = valor ", "=x", "; [comentário]",
+                             "Município=São Mateus", "[", "]", "a=b=c", " ", "\t", "\r", "\n", "\r\n",
+                             "\r\r\n", "\n\r", "ç", "€"};
+    const Codifica codificacoes[] = {utf8, utf8Bom, ansi, utf16le, utf16be};
+    QRandomGenerator aleatorio(2022);
+    const QString valor = QString::fromUtf8("C:\\Saída ç");
+    for (int n = 0; n < 200; ++n) {
+        const int cod = aleatorio.bounded(5);
+        QString texto;
+        for (int i = aleatorio.bounded(25); i > 0; --i) texto += QString::fromUtf8(pedacos[aleatorio.bounded(19)]);
+        QByteArray bytes = codificacoes[cod](texto);
+        if (cod < 3)  // stray bytes, none of them zero nor a UTF-16 mark
+            for (int i = aleatorio.bounded(3); i > 0; --i)
+                bytes.insert(aleatorio.bounded(bytes.size() + 1), char(aleatorio.bounded(1, 0xFE)));
+        SCOPED_TRACE(testing::Message() << "arquivo " << n << ": " << bytes.toHex().constData());
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/VORK.INI";
+        InstalacaoTeste::grava(path, bytes);
+        IniFile ini(path);
+        std::vector<std::array<QString, 3>> lidos;  // section, key, value
+        for (const QString& s : ini.sections())
+            for (const QString& k : ini.keys(s)) lidos.push_back({s, k, ini.readString(s, k)});
+        ini.writeString("Orvik Teste", "Chave", valor);
+        const QByteArray gravado = InstalacaoTeste::le(path);
+        ASSERT_TRUE(gravado.startsWith(bytes));
+        IniFile lido(path);
+        EXPECT_EQ(lido.readString("Orvik Teste", "Chave"), valor);
+        for (const auto& [s, k, v] : lidos) EXPECT_EQ(lido.readString(s, k), v) << s.toStdString() << "/" << k.toStdString();
+        lido.writeString("Orvik Teste", "Chave", valor);
+        EXPECT_EQ(InstalacaoTeste::le(path), gravado);
+    }
 }

@@ -43,11 +43,15 @@ void TEvCheckBase::setAssociate(QLineEdit* edit) {
 bool TEvCheckBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched != associate_ || event->type() != QEvent::FocusOut)
         return QLineEdit::eventFilter(watched, event);
+    // An edit losing the focus inside its own destructor is a QLineEdit no more: that is no exit
+    // of the user's, and the half-destroyed edit is neither read nor handed out.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit)
+        return false;
     // Switching to another program or opening a menu is not leaving the edit.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
-    QLineEdit* edit = associate_;
     if (check(edit->text()))
         return false;
     if (OnError)

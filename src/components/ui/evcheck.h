@@ -18,7 +18,7 @@ public:
     // not set, the system beep sounds instead.
     std::function<void(QObject* sender)> OnError;
 
-    QLineEdit* Associate() const { return associate_; }
+    QLineEdit* Associate() const { return qobject_cast<QLineEdit*>(associate_.data()); }
     void setAssociate(QLineEdit* edit);
     // False until the number is first set.
     bool Valid() const { return valid_; }
@@ -37,7 +37,9 @@ private:
     bool valueSet_ = false;
     bool valid_ = false;
     bool syncing_ = false;
-    QPointer<QLineEdit> associate_;
+    // Kept as a plain object: an edit in its destructor is no QLineEdit any more, and a
+    // QPointer<QLineEdit> would downcast it on every event the filter sees.
+    QPointer<QObject> associate_;
 };
 
 class TEvCheckCPF : public TEvCheckBase {

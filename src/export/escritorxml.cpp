@@ -166,10 +166,11 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
         if (c < 0x80) continue;
         const std::size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int u = len == 4 ? 2 : 1;
-        if (unidades + u > tamanho) break;
         // Bytes that are not UTF-8 (a column of another character set) never reach the file
-        // as they are: the general path decodes them into valid characters.
+        // as they are: the general path decodes them into valid characters. That holds at the
+        // cut too, where the decoded character may fit when the sequence taken for it would not.
         if (!sequenciaUtf8(p + fim, n - fim, len)) return false;
+        if (unidades + u > tamanho) break;
         unidades += u;
         fim += len;
     }

@@ -134,7 +134,7 @@ public:
     // Called with the file name and the limit when a file is cut at the limit.
     std::function<void(const QString& arquivo, int limite)> aoExcederLimite;
 
-    // Called for every value too large for its element; without it the file only counts an error.
+    // Called for every value out of its element's format; without it the file only counts an error.
     std::function<void(const ValorForaDoFormato&)> aoValorForaDoFormato;
 
     // Counters of the error log: an error or a warning logged while the file is open.

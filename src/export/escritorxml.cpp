@@ -728,7 +728,13 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             break;
         }
         case Campo::Origem::Calculado: {
-            const QString calculado = c.calculo(linha);
+            QString calculado;
+            try {
+                calculado = c.calculo(linha);
+            } catch (const ValorInvalido& e) {
+                foraDoFormato(registro, c, e.valor(), e.motivo());
+                break;
+            }
             QString motivo;
             if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
             else foraDoFormato(registro, c, calculado, motivo);

@@ -49,6 +49,11 @@ Campo Campo::se(CondicaoLinha cond) const {
     return c;
 }
 
+ValorInvalido::ValorInvalido(QString valor, QString motivo)
+    : std::runtime_error(valor.toStdString() + ": " + motivo.toStdString()),
+      valor_(std::move(valor)),
+      motivo_(std::move(motivo)) {}
+
 Campo campoSeq() {
     Campo c;
     c.elemento = QStringLiteral("IdNumRegistro");

@@ -37,6 +37,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,19 @@ Campo campo(const QString& elemento, Formato tipo, int tamanho, std::string colu
 // Description of the column's code in court table `tabela` (Retorna_Tabela_TCE).
 Campo campoTabela(const QString& elemento, Formato tipo, int tamanho, int tabela, std::string coluna);
 Campo campoCalculado(const QString& elemento, Formato tipo, int tamanho, std::function<QString(const Linha&)> calculo);
+// Thrown by a calculation whose source value the element cannot take (a term of 10,5
+// days): the row's error, the element written empty, the run going on.
+class ValorInvalido : public std::runtime_error {
+public:
+    ValorInvalido(QString valor, QString motivo);
+    const QString& valor() const { return valor_; }
+    const QString& motivo() const { return motivo_; }
+
+private:
+    QString valor_;
+    QString motivo_;
+};
+
 // Element without a source: always written empty (as Ret formats the empty text).
 Campo campoVazio(const QString& elemento, Formato tipo, int tamanho);
 // The act code of the pass.

@@ -139,7 +139,8 @@ void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite, i
     alemDoLimite_ << linha;
 }
 
-// A number cut to its size would be another number the court accepts: the element is left
+// A value out of its element's format (a number cut to its size would be another number the
+// court accepts, a date that is no date, a code that is no number): the element is left
 // empty and the file cannot be sent until the value is corrected.
 void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
     const char* codigo = "T";
@@ -157,7 +158,7 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
     const QString registro = QStringLiteral("registro \"%1\" de IdNumRegistro %2")
                                  .arg(f.registro, Ret(FormatoRet::N, QString::number(f.idNumRegistro), 5)) +
                              (f.chave.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(f.chave));
-    Log(QStringLiteral("G.0002"), QStringLiteral("Valor maior que o campo ") + f.campo, QStringLiteral("E"), f.arquivo,
+    Log(QStringLiteral("G.0002"), QStringLiteral("Valor fora do formato do campo ") + f.campo, QStringLiteral("E"), f.arquivo,
         QStringLiteral("Arquivo \"%1\", %2, campo \"%3\" (%4): o valor \"%5\" %6. O campo foi gravado vazio.")
             .arg(f.arquivo, registro, f.campo, formato, f.valor, f.motivo),
         QStringLiteral("Corrija o valor no cadastro de origem e gere o arquivo novamente. O arquivo não pode ser "

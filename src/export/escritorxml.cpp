@@ -166,10 +166,11 @@ bool textoDireto(const std::string& v, int tamanho, QByteArray& out, int& termin
         if (c < 0x80) continue;
         const std::size_t len = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
         const int u = len == 4 ? 2 : 1;
-        if (unidades + u > tamanho) break;
         // Bytes that are not UTF-8 (a column of another character set) never reach the file
-        // as they are: the general path decodes them into valid characters.
+        // as they are: the general path decodes them into valid characters. That holds at the
+        // cut too, where the decoded character may fit when the sequence taken for it would not.
         if (!sequenciaUtf8(p + fim, n - fim, len)) return false;
+        if (unidades + u > tamanho) break;
         unidades += u;
         fim += len;
     }
@@ -740,7 +741,13 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             break;
         }
         case Campo::Origem::Calculado: {
-            const QString calculado = c.calculo(linha);
+            QString calculado;
+            try {
+                calculado = c.calculo(linha);
+            } catch (const ValorInvalido& e) {
+                foraDoFormato(registro, c, e.valor(), e.motivo());
+                break;
+            }
             QString motivo;
             if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
             else foraDoFormato(registro, c, calculado, motivo);

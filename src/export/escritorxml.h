@@ -137,7 +137,7 @@ public:
     // be read, and the count stopped there.
     std::function<void(const QString& arquivo, int limite, int registros, bool contagemCompleta)> aoExcederLimite;
 
-    // Called for every value too large for its element; without it the file only counts an error.
+    // Called for every value out of its element's format; without it the file only counts an error.
     std::function<void(const ValorForaDoFormato&)> aoValorForaDoFormato;
 
     // Counters of the error log: an error or a warning logged while the file is open.

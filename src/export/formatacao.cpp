@@ -3,6 +3,7 @@
 #include <QDate>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "db/error.h"
@@ -46,18 +47,77 @@ bool somenteBrancos(const QString& s) {
     throw db::ConversionError("'" + valor.toStdString() + "' is not a valid date");
 }
 
-// Short date of the pt_BR locale: day/month/year; a two-digit year falls in the
-// fifty years around today, as the run-time library reads it.
+bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A time of day after a date: "10:30", "10:30:00", "00:00:00.0000".
+bool horaValida(QStringView s) {
+    qsizetype i = 0;
+    // A number of `minimo` to `maximo` digits, below `limite`.
+    const auto numero = [&](qsizetype minimo, qsizetype maximo, int limite) {
+        const qsizetype ini = i;
+        while (i < s.size() && digito(s[i]) && i - ini < maximo) ++i;
+        return i - ini >= minimo && s.mid(ini, i - ini).toInt() < limite;
+    };
+    if (!numero(1, 2, 24) || i >= s.size() || s[i++] != u':' || !numero(2, 2, 60)) return false;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        if (!numero(2, 2, 60)) return false;
+        if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
+            ++i;
+            if (!numero(1, 9, 1000000000)) return false;
+        }
+    }
+    return i == s.size();
+}
+
+// The date part of a trimmed text: what comes before a time of day, when one follows
+// (a timestamp's text, "2022-03-20 00:00:00.0000"); nothing when what follows is no time.
+std::optional<QStringView> parteData(QStringView s) {
+    qsizetype fim = 0;
+    while (fim < s.size() && !branco(s[fim]) && s[fim] != u'T') ++fim;
+    if (fim == s.size()) return s;
+    qsizetype h = fim;
+    if (s[h] == u'T') ++h;
+    else
+        while (h < s.size() && branco(s[h])) ++h;
+    if (!horaValida(s.mid(h))) return std::nullopt;
+    return s.left(fim);
+}
+
+// Digits only, 1 to `maximo` of them.
+std::optional<int> numeroData(QStringView p, qsizetype maximo) {
+    if (p.isEmpty() || p.size() > maximo) return std::nullopt;
+    for (QChar c : p)
+        if (!digito(c)) return std::nullopt;
+    return p.toInt();
+}
+
+// A date as a text holds it: the short date of the pt_BR locale, day/month/year, as the
+// dataset shows a date column (a two-digit year falls in the fifty years around today, as
+// the run-time library reads it), or "YYYY-MM-DD", as the database writes a date or a
+// timestamp turned into text (a union of a DATE and TIMESTAMP columns); either may carry a
+// time of day, which does not count. Any other text is no date.
 QDate lerData(const QString& valor) {
-    const QStringList partes = aparar(valor).split(u'/');
+    const QString aparado = aparar(valor);
+    const std::optional<QStringView> data = parteData(aparado);
+    if (!data) dataInvalida(valor);
+    if (data->contains(u'-')) {
+        // Exactly "YYYY-MM-DD".
+        if (data->size() != 10 || (*data)[4] != u'-' || (*data)[7] != u'-') dataInvalida(valor);
+        const auto ano = numeroData(data->mid(0, 4), 4), mes = numeroData(data->mid(5, 2), 2),
+                   dia = numeroData(data->mid(8, 2), 2);
+        if (!ano || !mes || !dia) dataInvalida(valor);
+        const QDate d(*ano, *mes, *dia);
+        if (!d.isValid()) dataInvalida(valor);
+        return d;
+    }
+    const QList<QStringView> partes = data->split(u'/');
     if (partes.size() != 3) dataInvalida(valor);
     int n[3];
     for (int i = 0; i < 3; ++i) {
-        const QString p = partes[i];
-        if (p.isEmpty() || p.size() > 4) dataInvalida(valor);
-        for (QChar c : p)
-            if (c < u'0' || c > u'9') dataInvalida(valor);
-        n[i] = p.toInt();
+        const auto p = numeroData(partes[i], 4);
+        if (!p) dataInvalida(valor);
+        n[i] = *p;
     }
     int ano = n[2];
     if (partes[2].size() <= 2) {
@@ -172,9 +232,8 @@ QString Ret(FormatoRet Tipo, const QString& Valor, int Tamanho) {
         r = Valor.isEmpty() ? valorVazio(Tamanho) : formatarValor(lerValor(Valor));
     }
     if (Tipo == D) {
-        if (somenteBrancos(Valor)) r.clear();
-        else if (Valor.contains(u'-')) r = Valor;
-        else r = textoData(lerData(Valor), true);
+        // Whatever form the date comes in, the element holds the date alone.
+        r = somenteBrancos(Valor) ? QString() : textoData(lerData(Valor), true);
     }
     if (Tipo == DSBarra) {
         r = aparar(Valor).isEmpty() ? QStringLiteral("00000000")
@@ -254,12 +313,15 @@ bool inteiroSimples(QStringView s, bool& negativo, int& significativos) {
 
 // The year of a "day/month/year" text when its three parts are digits.
 std::optional<qsizetype> digitosDoAno(const QString& valor) {
-    const QStringList partes = aparar(valor).split(u'/');
+    const QString aparado = aparar(valor);
+    const std::optional<QStringView> data = parteData(aparado);
+    if (!data) return std::nullopt;
+    const QList<QStringView> partes = data->split(u'/');
     if (partes.size() != 3) return std::nullopt;
-    for (const QString& p : partes) {
+    for (QStringView p : partes) {
         if (p.isEmpty()) return std::nullopt;
         for (QChar c : p)
-            if (c < u'0' || c > u'9') return std::nullopt;
+            if (!digito(c)) return std::nullopt;
     }
     qsizetype i = 0;
     while (i + 1 < partes[2].size() && partes[2][i] == u'0') ++i;
@@ -269,6 +331,8 @@ std::optional<qsizetype> digitosDoAno(const QString& valor) {
 bool anoValido(const QDate& d) { return !d.isValid() || (d.year() >= 1 && d.year() <= 9999); }
 
 const QString kAnoForaDoIntervalo = QStringLiteral("tem o ano fora do intervalo de 1 a 9999");
+const QString kNaoEhData = QStringLiteral("não é uma data válida");
+const QString kNaoEhInteiro = QStringLiteral("não é um número inteiro");
 
 std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, int tamanho, QString& motivo) {
     QString r;
@@ -287,6 +351,20 @@ std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, 
 }
 
 }  // namespace
+
+bool numeroFracionario(const db::Value& Valor) {
+    switch (Valor.type()) {
+    case db::ValueType::Decimal: {
+        const db::Decimal& d = Valor.decimal();
+        return d.rescaled(0, db::Rounding::Truncate) != d;
+    }
+    case db::ValueType::Double: {
+        const double v = Valor.floating();
+        return std::isfinite(v) && std::trunc(v) != v;
+    }
+    default: return false;
+    }
+}
 
 bool valorCabe(std::string_view texto, int Tamanho) {
     // An amount is never cut; only a field wide enough for its point and two decimals
@@ -320,6 +398,13 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int T
             motivo = kAnoForaDoIntervalo;
             return std::nullopt;
         }
+        // A text that holds no date is the row's error, never written as it came.
+        try {
+            return Ret(Tipo, Valor, Tamanho);
+        } catch (const db::ConversionError&) {
+            motivo = kNaoEhData;
+            return std::nullopt;
+        }
     }
     return Ret(Tipo, Valor, Tamanho);
 }
@@ -340,7 +425,11 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
                 return std::nullopt;
             }
         } else if (t == ValueType::Decimal || t == ValueType::Double) {
-            // The integer part is the number; the decimals follow as the dataset's text, as Ret takes it.
+            // Digits glued across the decimal comma would be another number.
+            if (numeroFracionario(Valor)) {
+                motivo = kNaoEhInteiro;
+                return std::nullopt;
+            }
             bool negativo = false;
             int digitos = 0;
             if (t == ValueType::Decimal) {
@@ -370,6 +459,10 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
                 return std::nullopt;
             }
         }
+    } else if (Tipo == T && numeroFracionario(Valor)) {
+        // Cut to its size, "274,7" would be "274,", and a code of 3,5 no code.
+        motivo = kNaoEhInteiro;
+        return std::nullopt;
     } else if (Tipo == V) {
         if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);
         return valorNoTamanho([&] { return Ret(Tipo, Valor, Tamanho); }, Tamanho, motivo);

@@ -57,7 +57,9 @@ public:
 // Formats Valor by the type code: "T" text cut and trimmed, "N" digits filled with zeros,
 // "V" amount "1234.50", "D" date "YYYY-MM-DD", "DSBARRA" "DDMMYYYY", "S" fixed-width text,
 // "ND" digits filled on the right, "CPFSemPontos" document number without punctuation.
-// Text values are read as the dataset shows them (pt_BR: "1234,56", "31/01/2022").
+// Text values are read as the dataset shows them (pt_BR: "1234,56", "31/01/2022"); a date
+// may also come as the database writes it ("2022-03-20", "2022-03-20 00:00:00.0000"), and
+// a time of day after it does not count.
 // A number or date that cannot be read throws db::ConversionError.
 // An unknown code throws FormatoDesconhecido.
 QString Ret(const QString& Tipo, const QString& Valor, int Tamanho);
@@ -71,12 +73,17 @@ QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho);
 // Ret for the files: a number, year or amount too large for its field is neither cut nor
 // changed. Returns nothing, and the reason in `motivo`, when the value does not fit:
 // "N" a number (a numeric column, or a text that is a plain integer such as a calculated
-// year) with more significant digits than the size, or below zero; "V" an amount wider
-// than the size (sign apart) or beyond the range of amounts; "D"/"DSBARRA" a year outside
-// 1 to 9999. Text columns (document numbers, codes) keep Ret's cut to the size, but a plain
-// negative number there does not fit either; every other case is formatted as Ret does.
+// year) with more significant digits than the size, below zero, or with decimals (a numeric
+// column holding 10,5); "V" an amount wider than the size (sign apart) or beyond the range
+// of amounts; "D"/"DSBARRA" a year outside 1 to 9999, or a text that holds no date; "T" a
+// numeric column with decimals (a text element fed by a number, a code, an item or a term in
+// days, holds a whole number). Text columns (document numbers, codes) keep Ret's cut to the
+// size, but a plain negative number there does not fit either; every other case is formatted
+// as Ret does.
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int Tamanho, QString& motivo);
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int Tamanho, QString& motivo);
+// Whether the value is a number with decimals other than zero (a numeric column's 10,5).
+bool numeroFracionario(const db::Value& Valor);
 // Whether an amount as written ("-1234.50") fits a field of the size.
 bool valorCabe(std::string_view texto, int Tamanho);
 

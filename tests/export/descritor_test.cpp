@@ -306,6 +306,43 @@ TEST_F(Descritores, ValoresForaDoFormatoFicamVaziosEContamErro) {
     EXPECT_EQ(prog.arquivos.back().status, "4 ERROS!");
 }
 
+// A date that comes as text (a union of DATE and TIMESTAMP columns) is written as its date;
+// a text that holds no date, a number with decimals in a text element (a term in days) and a
+// calculation that cannot take its source value are the row's errors, written empty.
+TEST_F(Descritores, DatasEmTextoENumerosQueNaoSaoInteiros) {
+    std::vector<ValorForaDoFormato> erros;
+    w.aoValorForaDoFormato = [&](const ValorForaDoFormato& f) { erros.push_back(f); };
+    const Registro r{"R",
+                     {campoSeq(), campo("Data", "D", 10, "DATA"), campo("Prazo", "T", 4, "DIAS"),
+                      campoCalculado("Ano", "N", 4, [](const Linha& l) -> QString {
+                          if (l.texto("PRAZO") != "10") throw ValorInvalido(l.texto("PRAZO"), "não dá dias inteiros");
+                          return "2022";
+                      })}};
+    const QString consulta = QStringLiteral(
+        "SELECT 7 NUMLIC, CAST('2022-03-20 10:30:00.0000' AS VARCHAR(30)) DATA, CAST(274 AS NUMERIC(18,9)) DIAS, "
+        "CAST(10 AS NUMERIC(15,1)) PRAZO FROM RDB$DATABASE "
+        "UNION ALL SELECT 8, '2022-02-30 00:00:00.0000', CAST(273.5 AS NUMERIC(18,9)), 10.5 FROM RDB$DATABASE");
+    w.gravarArquivo({"Datas.xml", "Datas_Schema", {secao(r, consulta)}}, ctx);
+
+    const QByteArray xml = ler(caminho("Datas.xml"));
+    EXPECT_TRUE(xml.contains("      <Data>2022-03-20</Data>\r\n      <Prazo>274</Prazo>\r\n      <Ano>2022</Ano>\r\n"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("      <IdNumRegistro>00002</IdNumRegistro>\r\n      <Data></Data>\r\n"
+                             "      <Prazo></Prazo>\r\n      <Ano></Ano>\r\n"))
+        << xml.toStdString();
+    ASSERT_EQ(erros.size(), 3u);
+    EXPECT_EQ(erros[0].campo, "Data");
+    EXPECT_EQ(erros[0].valor, "2022-02-30 00:00:00.0000");
+    EXPECT_EQ(erros[0].motivo, "não é uma data válida");
+    EXPECT_EQ(erros[1].campo, "Prazo");
+    EXPECT_EQ(erros[1].valor, "273,5");
+    EXPECT_EQ(erros[1].motivo, "não é um número inteiro");
+    EXPECT_EQ(erros[2].campo, "Ano");
+    EXPECT_EQ(erros[2].valor, "10,5");
+    EXPECT_EQ(erros[2].motivo, "não dá dias inteiros");
+    for (const ValorForaDoFormato& f : erros) EXPECT_EQ(f.chave, "Licitação 8");
+}
+
 // A row the engine cannot deliver (a value that overflows in the query) ends the file with
 // a message that names the file, the record and the last row read; the engine's text
 // follows as the detail and its codes stay. The earlier file of that name is kept.

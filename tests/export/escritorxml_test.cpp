@@ -355,6 +355,9 @@ TEST_F(Escritor, TextoDeColunaIgualAoRet) {
         // Bytes that are not UTF-8 (a column of another character set): never written as they are.
         {"Jos\xE9", 10},               {"\xC0\xAF" "x", 5},   {"a\xED\xA0\x80" "b", 5},
         {"\xF8" "zz", 5},              {"fim\xE2\x82", 10},
+        // ... nor at the cut, where the character they decode to may fit and their sequence not.
+        {"\xFF", 1},                   {"x\xF8", 2},         {"\xF0\x9F\x98", 1},
+        {"ab\xE2\x82", 3},
     };
     w.Criar_Arquivo("T.xml");
     QByteArray esperado = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PrestacaoContasMensal>\r\n";

@@ -45,6 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Dates.
         CasoTexto{"D", "31/01/2022", 10, "2022-01-31"}, CasoTexto{"D", "2022-01-31", 10, "2022-01-31"},
         CasoTexto{"D", "   ", 10, ""}, CasoTexto{"D", "", 10, ""}, CasoTexto{"D", "5/3/2022", 10, "2022-03-05"},
+        // A date whatever form it comes in: the element holds the date alone.
+        CasoTexto{"D", "2022-03-20 00:00:00.0000", 10, "2022-03-20"},  // a union of DATE and TIMESTAMP
+        CasoTexto{"D", "2022-03-20 18:45:10.1234", 10, "2022-03-20"}, CasoTexto{"D", "2022-03-20T07:05", 10, "2022-03-20"},
+        CasoTexto{"D", " 20/03/2022 18:45:10 ", 10, "2022-03-20"}, CasoTexto{"D", "5/3/2022 9:05", 10, "2022-03-05"},
+        CasoTexto{"DSBarra", "2022-03-20 00:00:00.0000", 8, "20032022"},
         CasoTexto{"DSBarra", "", 8, "00000000"}, CasoTexto{"dsbarra", "05/03/2022", 8, "05032022"},
         CasoTexto{"DSBARRA", "  ", 8, "00000000"},
         // The formats that no file requests.
@@ -72,6 +77,9 @@ TEST(Ret, ValoresIlegiveisSaoErroDeConversao) {
     EXPECT_THROW(Ret("V", QStringLiteral("1.234,5"), 17), db::ConversionError);
     EXPECT_THROW(Ret("D", QStringLiteral("32/01/2022"), 10), db::ConversionError);
     EXPECT_THROW(Ret("D", QStringLiteral("ontem"), 10), db::ConversionError);
+    // A text holding "-" is no date for that alone.
+    for (const char* t : {"2022-02-30", "2022-3-20", "20-03-2022", "2022-03-20 lixo", "2022-03-20 25:00", "a-b", "-"})
+        EXPECT_THROW(Ret("D", QString::fromUtf8(t), 10), db::ConversionError) << t;
     EXPECT_THROW(Ret("DSBARRA", QStringLiteral("2022"), 8), db::ConversionError);
 }
 
@@ -158,6 +166,17 @@ TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
         {FormatoRet::DSBarra, db::Timestamp{QDate(10000, 1, 1), QTime(0, 0)}, 8, nullptr},
         {FormatoRet::D, "31/01/2022", 10, "2022-01-31"},
         {FormatoRet::D, "01/01/99999", 10, nullptr},
+        {FormatoRet::D, "01/01/99999 10:00", 10, nullptr},
+        // A text that holds no date is the row's error, never written as it came.
+        {FormatoRet::D, "2022-03-20 00:00:00.0000", 10, "2022-03-20"},
+        {FormatoRet::D, "2022-02-30 00:00:00.0000", 10, nullptr},
+        {FormatoRet::D, "32/01/2022", 10, nullptr},
+        {FormatoRet::D, "X", 10, nullptr},
+        // A numeric column holding decimals is no whole number: its digits are never glued.
+        {FormatoRet::N, db::Decimal(105, 1), 4, nullptr},
+        {FormatoRet::N, db::Decimal(100, 1), 4, "0010"},
+        {FormatoRet::N, db::Decimal(274700000000, 9), 5, nullptr},
+        {FormatoRet::N, 10.5, 4, nullptr},
         // Text is cut to its size, as ever.
         {FormatoRet::T, "abcdef", 3, "abc"},
     };
@@ -169,6 +188,33 @@ TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
         } else {
             EXPECT_EQ(r, std::nullopt) << c.valor.toString() << " " << c.tamanho << " " << r.value_or("").toStdString();
             EXPECT_FALSE(motivo.isEmpty());
+        }
+    }
+}
+
+// A text element fed by a number holds a whole one (a code, an item, a term in days): a
+// numeric column with decimals is never cut at its comma; what is whole is written as ever.
+TEST(RetNoTamanho, NumeroComDecimaisEmElementoDeTexto) {
+    using cidades::FormatoRet;
+    struct Caso {
+        db::Value valor;
+        const char* esperado;  // nullptr: the row's error
+    };
+    const Caso casos[] = {
+        {db::Decimal(2747, 1), nullptr},         {db::Decimal(274700000000, 9), nullptr},
+        {274.7, nullptr},                        {db::Decimal(274000000000, 9), "274"},
+        {std::int64_t{274}, "274"},              {db::Decimal(2740, 1), "274"},
+        {274.0, "274"},                          {db::Value(), ""},
+        {"274", "274"},
+    };
+    for (const Caso& c : casos) {
+        QString motivo;
+        const std::optional<QString> r = cidades::retNoTamanho(FormatoRet::T, c.valor, 4, motivo);
+        if (c.esperado) {
+            EXPECT_EQ(r, std::optional<QString>(QString::fromUtf8(c.esperado))) << c.valor.toString();
+        } else {
+            EXPECT_EQ(r, std::nullopt) << c.valor.toString() << " " << r.value_or("").toStdString();
+            EXPECT_EQ(motivo, QStringLiteral("não é um número inteiro"));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "export/contratacao/comum.h"
 
+#include <cstdint>
 #include <string>
 
 #include "db/codigo.h"
@@ -236,12 +237,19 @@ std::vector<Campo> camposPesquisaMercado() {
 
 namespace {
 
+// A term that gives no whole number of days (10,5 days in a NUMERIC column) ends on no day:
+// the row's error, never cut to whole days.
 QString anoFinalizacao(const Linha& l) {
     const db::Value& inicio = l.valor("DTREAL");
     if (inicio.isNull()) return QString();
-    const qint64 prazo = l.valor("PRAZOEX").toInt();
-    const qint64 dias = db::mesmoCodigo(l.texto("PRAZOEXTP"), u"D") ? prazo : prazo * 30;
-    return QString::number(inicio.toDate().addDays(dias).year());
+    const db::Decimal prazo = l.valor("PRAZOEX").toDecimal();
+    std::int64_t unidades = prazo.units();
+    if (!db::mesmoCodigo(l.texto("PRAZOEXTP"), u"D") && __builtin_mul_overflow(unidades, 30, &unidades))
+        throw ValorInvalido(l.texto("PRAZOEX"), QStringLiteral("do prazo (PRAZOEX) está fora do intervalo dos valores"));
+    const db::Decimal dias(unidades, prazo.scale());
+    if (numeroFracionario(dias))
+        throw ValorInvalido(l.texto("PRAZOEX"), QStringLiteral("do prazo (PRAZOEX) não dá um número inteiro de dias"));
+    return QString::number(inicio.toDate().addDays(dias.rescaled(0).units()).year());
 }
 
 }  // namespace

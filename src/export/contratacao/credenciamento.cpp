@@ -9,8 +9,10 @@ namespace {
 
 // The publication kind is read from the full first word of the edital publication here; the
 // accredited-bidder query reads only its first two letters. The accreditation period counts
-// from the first to the last day of proposals; 1 when either is missing or the last comes
-// before the first, so the court never gets a negative term.
+// from the first to the last day of proposals, in whole days whatever the times of day a
+// TIMESTAMP column holds; 1 when either is missing or the last comes before the first, so the
+// court never gets a negative term. A term in months counts 30 days each, never rounded to
+// whole months first.
 const char* const kChamamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, '' URLEDITAL, C.DTPUB,
     COALESCE((SELECT FIRST 1 CASE WHEN UPPER(P.TIPOPUBL) LIKE 'DIÁRIO%' THEN '01' WHEN UPPER(P.TIPOPUBL) LIKE 'JORNAL%' THEN '02'
                                  WHEN UPPER(P.TIPOPUBL) LIKE 'QUADRO%' THEN '05' WHEN UPPER(P.TIPOPUBL) LIKE 'OUTROS%' THEN '01'
@@ -19,8 +21,9 @@ const char* const kChamamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZAT
     COALESCE((SELECT FIRST 1 P.NOMPUBL FROM PUBLICLIC P WHERE P.NUMLIC = C.NUMLIC AND P.EDITAL = 'S'),'') NOMPUBL,
     '' URLPUBLICACAO, COALESCE(C.DECLARA_DOC_TCE,'N') SESSAOPUB, C.DTREAL, C.HORREAL, C."LOCAL", C.PROCESSO,
     C.PROCESSO_ANO, C.PROCESSO_DATA, C.DISCR, C.JUSTIFCONTRATACAOTCE, COALESCE(C.MOTIVO,'') BASELEGAL,
-    C.TIPOOBJETOTCE, C.VALOR, IIF(C.DTPROPOSTAFIM >= C.DTPROPOSTAINI,C.DTPROPOSTAFIM-C.DTPROPOSTAINI,1) PRAZOCRED,
-    IIF(C.PRAZOEXTP='D',COALESCE(C.PRAZOEX,1),CAST(COALESCE(C.PRAZOEX,12) AS INTEGER)*30) PRAZOEXEC
+    C.TIPOOBJETOTCE, C.VALOR, IIF(CAST(C.DTPROPOSTAFIM AS DATE) >= CAST(C.DTPROPOSTAINI AS DATE),
+      CAST(C.DTPROPOSTAFIM AS DATE)-CAST(C.DTPROPOSTAINI AS DATE),1) PRAZOCRED,
+    IIF(C.PRAZOEXTP='D',COALESCE(C.PRAZOEX,1),COALESCE(C.PRAZOEX,12)*30) PRAZOEXEC
   FROM CADLIC C JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.CHAMADAPUB,'N') = 'S')";
 

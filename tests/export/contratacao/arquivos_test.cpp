@@ -229,6 +229,97 @@ TEST_F(Contratacao, TipoDeIdentificacaoPeloNumeroDoCodigo) {
     }
 }
 
+// A company database of an older installation: the dates of contracts, terms, suspensions
+// and proposals kept as TIMESTAMP with a time of day (starting late in the day and ending early,
+// so that the instants fall half a day short of the days), the term as NUMERIC with a decimal
+// place. Day counts are whole days and dates are dates: the files are those of the stand-in
+// schema, and the run logs nothing.
+TEST_F(Contratacao, DatasComHoraEPrazoNumericoDaoOsMesmosArquivos) {
+    const char* const datas[][2] = {
+        {"CONTRATOS", "VIGENI"},           {"CONTRATOS", "VIGENF"},
+        {"CONTRATOSADITAMENTO", "DTLAN"},  {"CONTRATOSADITAMENTO", "DATAENCERRAMENTO"},
+        {"CONTRATOSADITAMENTO", "DTPUBLICACAO"},
+        {"CONTRATOSAPOSTILAMENTO", "DTLAN"}, {"CONTRATOSAPOSTILAMENTO", "DATAENCERRAMENTO"},
+        {"CONTRATOS_SUSPENSAO", "DTINI"},  {"CONTRATOS_SUSPENSAO", "DTFIM"},
+        {"CADLIC", "DTPROPOSTAINI"},       {"CADLIC", "DTPROPOSTAFIM"},
+    };
+    for (const auto& [tabela, coluna] : datas)
+        c.execute(std::string("ALTER TABLE ") + tabela + " ALTER " + coluna + " TYPE TIMESTAMP");
+    c.execute("ALTER TABLE CADLIC ALTER PRAZOEX TYPE NUMERIC(15,1)");
+    c.execute("UPDATE CONTRATOS SET VIGENI = VIGENI + 0.75, VIGENF = VIGENF + 0.25");
+    c.execute("UPDATE CONTRATOSADITAMENTO SET DTLAN = DTLAN + 0.75, DATAENCERRAMENTO = DATAENCERRAMENTO + 0.25");
+    c.execute("UPDATE CONTRATOSAPOSTILAMENTO SET DTLAN = DTLAN + 0.75, DATAENCERRAMENTO = DATAENCERRAMENTO + 0.25");
+    c.execute("UPDATE CONTRATOS_SUSPENSAO SET DTINI = DTINI + 0.4375, DTFIM = DTFIM + 0.6875");
+    c.execute("UPDATE CADLIC SET DTPROPOSTAINI = DTPROPOSTAINI + 0.75, DTPROPOSTAFIM = DTPROPOSTAFIM + 0.25");
+
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    for (const DescritorArquivo* d : arquivosContratacao()) {
+        const QString nome = d->arquivo;
+        EXPECT_EQ(ler(caminho(nome)), ler(QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + nome)) << nome.toStdString();
+    }
+    EXPECT_EQ(g.GetQuantidadeErros(), 0);
+    EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
+    // The suspension's dates reach Ocorrencias.xml as the text of a union of a DATE and
+    // TIMESTAMP columns, times included: the element holds the date alone.
+    const auto abril = registros(gerar("Ocorrencias.xml", QStringLiteral("04 - ABRIL")));
+    const auto ocorrencias = doTipo(abril, "Ocorrencia");
+    ASSERT_FALSE(ocorrencias.empty());
+    EXPECT_EQ(ocorrencias[0].valor("DataOcorrencia"), "2022-04-10");
+}
+
+// A term with decimals in a whole-number element: the element is written empty and the
+// value logged for the row, never its digits glued across the decimal comma nor cut at it.
+// A term in months counts 30 days each, 2,5 months 75 days.
+TEST_F(Contratacao, PrazoComDecimaisEhErroDoRegistro) {
+    c.execute("ALTER TABLE CADLIC ALTER PRAZOEX TYPE NUMERIC(15,1)");
+    c.execute("UPDATE CADLIC SET PRAZOEX = 10.5 WHERE NUMLIC = 11");  // in days
+    c.execute("UPDATE CADLIC SET PRAZOEX = 2.5 WHERE NUMLIC = 10");   // in months
+
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    const QString processo10 = "2022.057E0200001.00010", processo11 = "2022.057E0200001.00011";
+    const auto valorDe = [&](const QString& arquivo, const QString& registro, const QString& processo,
+                             const QString& elemento) {
+        QStringList r;
+        for (const auto& g2 : doTipo(registros(ler(caminho(arquivo))), registro))
+            if (g2.valor("IdentificacaoContratacao") == processo) r << g2.valor(elemento);
+        return r;
+    };
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "Contratacao", processo11, "PrazoVigenciaContratacao"), QStringList{""});
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "Contratacao", processo11, "AnoPrevisaoFinalizacaoContratacao"),
+              QStringList{""});
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "LoteEdital", processo11, "PrazoExecucaoLote"), QStringList{""});
+    EXPECT_EQ(valorDe("ContratacaoDireta.xml", "ContratacaoDireta", processo11, "PrazoVigenciaContratacao"),
+              QStringList{""});
+    EXPECT_EQ(valorDe("ContratacaoDireta.xml", "LoteContratacaoDireta", processo11, "PrazoExecucaoLote"),
+              QStringList{""});
+    EXPECT_EQ(valorDe("AtaRegistroPrecos.xml", "AtaRegistroPrecos", processo11, "PrazoVigenciaArp"), QStringList{""});
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "Contratacao", processo10, "PrazoVigenciaContratacao"), QStringList{""});
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "Contratacao", processo10, "AnoPrevisaoFinalizacaoContratacao"),
+              QStringList{"2022"});
+    EXPECT_EQ(valorDe("EditalLicitacao.xml", "LoteEdital", processo10, "PrazoExecucaoLote"),
+              (QStringList{"75", "75"}));
+
+    QStringList problemas;
+    db::DataSet& log = *g.GetDataSourceLog();
+    for (log.first(); !log.eof(); log.next()) {
+        EXPECT_EQ(log.text("erro"), "G.0002");
+        EXPECT_EQ(log.text("descricao").rfind("Valor fora do formato do campo ", 0), 0u) << log.text("descricao");
+        problemas << QString::fromStdString(log.text("problema"));
+    }
+    const QString naoInteiro = QStringLiteral("o valor \"10,5\" não é um número inteiro");
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaArp\" (N 4): " + naoInteiro).size(), 1) << problemas.join("\n").toStdString();
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaContratacao\" (T 5): " + naoInteiro).size(), 1);
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaContratacao\" (T 4): " + naoInteiro).size(), 1);
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaContratacao\" (T 5): o valor \"2,5\" não é um número inteiro").size(), 1);
+    EXPECT_EQ(problemas.filter(QStringLiteral("\"AnoPrevisaoFinalizacaoContratacao\" (N 4): o valor \"10,5\" do prazo "
+                                              "(PRAZOEX) não dá um número inteiro de dias")).size(),
+              2);
+    EXPECT_EQ(problemas.filter("\"PrazoExecucaoLote\"").size(), 2);
+    EXPECT_EQ(problemas.size(), 8) << problemas.join("\n").toStdString();
+}
+
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dbfixture.h"
+#include "db/field.h"
 #include "db/query.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -40,6 +41,39 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
         }
     }
     EXPECT_EQ(consultas, 80);
+}
+
+// A text or digits element fed by a number holds a whole number (codes, items, lotes, terms in
+// days) in every file of both runs: no such element reads a column with decimals from the
+// schema, so that a number with decimals there is always a value out of its format.
+TEST(ConsultasContratacao, ElementosDeTextoEDigitosLeemNumerosInteiros) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    int numericos = 0;
+    for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()}) {
+        for (const DescritorArquivo* a : *ordem) {
+            for (const Secao& s : a->secoes) {
+                if (s.tipo == Secao::Tipo::Reservada) continue;
+                db::Query q(c, s.consulta.toStdString());
+                q.setParam("INI", db::Value(QDate(2022, 3, 1)));
+                q.setParam("FIM", db::Value(QDate(2022, 3, 31)));
+                q.open();
+                for (const Campo& campo : s.registro.campos) {
+                    if (!campo.leColuna() || (campo.tipo != FormatoRet::T && campo.tipo != FormatoRet::N)) continue;
+                    const db::FieldDef& f = q.fields().at(static_cast<std::size_t>(q.fieldIndex(campo.coluna)));
+                    const bool inteiro = f.type == db::FieldType::SmallInt || f.type == db::FieldType::Integer ||
+                                         f.type == db::FieldType::BigInt ||
+                                         (f.type == db::FieldType::Numeric && f.scale == 0);
+                    const bool decimal = f.type == db::FieldType::Numeric || f.type == db::FieldType::Float ||
+                                         f.type == db::FieldType::Double;
+                    EXPECT_TRUE(inteiro || !decimal) << a->arquivo.toStdString() << " / " << campo.elemento.toStdString();
+                    if (inteiro) ++numericos;
+                }
+            }
+        }
+    }
+    EXPECT_GT(numericos, 100);
 }
 
 }  // namespace

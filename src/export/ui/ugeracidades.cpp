@@ -729,9 +729,9 @@ void TFrmGeraCidades::estadoOcioso() {
 
 void TFrmGeraCidades::BtnCancelClick() {
     // The run stops at its next row, or its statement stops at once; its end comes back as
-    // any end does, while or after the message is shown.
-    if (_DmGeracao) {
-        _DmGeracao->Cancelar();
+    // any end does, while or after the message is shown. A run whose result is already in
+    // place has ended: the click changes nothing and says nothing.
+    if (_DmGeracao && _DmGeracao->Cancelar()) {
         if (emExecucao_) repeteCancelamento_->start();
         avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }

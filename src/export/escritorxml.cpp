@@ -363,8 +363,7 @@ bool EscritorXml::cancelar() {
 
 bool EscritorXml::concluirSeNaoCancelada(const std::function<void()>& passo, bool encerra) {
     std::lock_guard<std::mutex> trava(conclusao_);
-    if (concluida_) return true;
-    if (cancela_) return false;
+    if (cancela_ && !concluida_) return false;
     if (passo) passo();
     if (encerra) concluida_ = true;
     return true;

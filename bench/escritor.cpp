@@ -1,9 +1,11 @@
-// Speed of the XML writer alone: the rows of a procurement-item file, already in memory as
-// the data layer hands them over (texts, decimals, integers, dates), written record by
-// record by EscritorXml (formats, escaping, 256 KiB blocks), the file closed and synced to
-// disk as the run closes it. The figure is the file's megabytes over that whole time, round
-// by round; a round whose time cannot be measured stops the benchmark instead of giving a
-// figure.
+// Speed of the XML writer on the path the runs take: the rows of a procurement-item file
+// (texts, decimals, integers, dates) read from a statement on an embedded company-like
+// database, handed in batches to the writing thread, formatted and written by EscritorXml
+// (gravarArquivo: gravarRegistros, 256 KiB blocks), the file closed, synced to disk and put
+// in place. The figure is the file's megabytes over that whole time, round by round; the
+// bare fetch of the same statement through the data layer is timed beside it, since the
+// writer works while the rows come. A round whose time cannot be measured stops the
+// benchmark instead of giving a figure.
 // Usage: escritor [rows] [rounds] [folder]   (defaults: 200000 rows, 7 rounds, a temporary
 // folder)
 #include <unistd.h>
@@ -21,6 +23,8 @@
 #include <vector>
 
 #include "export/descritor.h"
+#include "db/connection.h"
+#include "db/query.h"
 #include "export/escritorxml.h"
 #include "rodadas.h"
 #include "sorteio.h"
@@ -43,32 +47,6 @@ const Registro& registro() {
          campo("NomeCredorFornecedor", "T", 70, "NOME"), campo("DataHomologacao", "D", 10, "DTHOM")}};
     return r;
 }
-
-// A row held in memory. The writer asks for the columns in the record's order, so the next
-// one is looked at first.
-class LinhaMemoria : public Linha {
-public:
-    explicit LinhaMemoria(const std::vector<std::string>& colunas) : colunas_(colunas) {}
-    void apontar(const std::vector<db::Value>* valores) {
-        valores_ = valores;
-        proxima_ = 0;
-    }
-    const db::Value& valor(std::string_view coluna) const override {
-        for (std::size_t k = 0; k < colunas_.size(); ++k) {
-            const std::size_t i = (proxima_ + k) % colunas_.size();
-            if (colunas_[i] == coluna) {
-                proxima_ = i + 1;
-                return (*valores_)[i];
-            }
-        }
-        throw std::invalid_argument("no column " + std::string(coluna));
-    }
-
-private:
-    const std::vector<std::string>& colunas_;
-    const std::vector<db::Value>* valores_ = nullptr;
-    mutable std::size_t proxima_ = 0;
-};
 
 // Procurement items with their winners: drawn texts of the kind the files carry (item
 // descriptions with their technical sheets, company names, process numbers of several
@@ -94,6 +72,62 @@ std::vector<std::vector<db::Value>> linhas(int n) {
     return r;
 }
 
+const char* const kColunas =
+    "ITEM INTEGER, ORGAO VARCHAR(6), PROCESSO VARCHAR(16), NUMLIC VARCHAR(16), DISCR VARCHAR(1000), "
+    "QTDE NUMERIC(18,4), UNID VARCHAR(15), VALOR NUMERIC(18,4), CODTIP SMALLINT, CODIF VARCHAR(14), "
+    "NOME VARCHAR(250), DTHOM DATE";
+const char* const kConsulta =
+    "SELECT ITEM, ORGAO, PROCESSO, NUMLIC, DISCR, QTDE, UNID, VALOR, CODTIP, CODIF, NOME, DTHOM FROM ITENS ORDER BY ID";
+
+// The rows in a database of their own, made once per size and kept in the folder.
+void abrirBase(db::Connection& c, const fs::path& pasta, int n) {
+    const fs::path banco = pasta / ("escritor-" + std::to_string(n) + "-v1.fdb");
+    c.params().database = banco.string();
+    if (fs::exists(banco)) {
+        c.connect();
+        return;
+    }
+    const fs::path parcial = pasta / "escritor-parcial.fdb";
+    fs::remove(parcial);
+    c.params().database = parcial.string();
+    c.createDatabase("WIN1252", 8192, false);
+    c.execute(std::string("CREATE TABLE ITENS (ID INTEGER NOT NULL PRIMARY KEY, ") + kColunas + ")");
+    c.startTransaction();
+    db::Query q(c);
+    q.setSql("INSERT INTO ITENS (ID, ITEM, ORGAO, PROCESSO, NUMLIC, DISCR, QTDE, UNID, VALOR, CODTIP, CODIF, NOME, "
+             "DTHOM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const std::vector<std::vector<db::Value>> dados = linhas(n);
+    for (std::size_t i = 0; i < dados.size(); ++i) {
+        db::Params& p = q.params();
+        p.resize(13);
+        p.at(0) = db::Value(static_cast<std::int64_t>(i + 1));
+        for (std::size_t k = 0; k < dados[i].size(); ++k) p.at(k + 1) = dados[i][k];
+        q.execute();
+        if ((i + 1) % 50000 == 0) {
+            c.commit();
+            c.startTransaction();
+        }
+    }
+    c.commit();
+    c.disconnect();
+    fs::rename(parcial, banco);
+    c.params().database = banco.string();
+    c.connect();
+}
+
+// The statement through the data layer alone, every column read.
+long buscar(db::Connection& c) {
+    long n = 0;
+    std::size_t soma = 0;
+    db::Query q(c, kConsulta);
+    for (q.open(); !q.eof(); q.next()) {
+        for (int i = 0; i < q.fieldCount(); ++i) soma += q.value(i).isNull() ? 0 : 1;
+        ++n;
+    }
+    if (soma == 42) std::printf(" ");
+    return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,44 +140,55 @@ int main(int argc, char** argv) {
     fs::create_directories(pasta);
     int rc = 0;
     try {
-        const std::vector<std::string> colunas{"ITEM", "ORGAO", "PROCESSO", "NUMLIC", "DISCR", "QTDE",
-                                               "UNID", "VALOR", "CODTIP",   "CODIF",  "NOME",  "DTHOM"};
-        const std::vector<std::vector<db::Value>> dados = linhas(n);
-        LinhaMemoria linha(colunas);
+        db::Connection c;
+        abrirBase(c, pasta, n);
         const QString saida = QString::fromStdString(pasta.string()) + '/';
         const QString arquivo = saida + "Escritor.xml";
+        const DescritorArquivo descritor{"Escritor.xml", "LicitacaoItemLote_Schema", {secao(registro(), kConsulta)}};
+        ContextoExecucao ctx;
+        ctx.tipo = TipoExecucao::Contratacao;
+        ctx.conexao = &c;
 
-        EscritorXml w;
+        EscritorXml w(&c);
         w.PathTXT = saida;
+        w.tipo = TipoExecucao::Contratacao;
         w.setLimiteRegistros(n + 1);
         auto escrever = [&] {
             w.iniciarExecucao();
-            w.Criar_Arquivo("Escritor.xml");
-            w.GravaLinha("  <LicitacaoItemLote_Schema>", "", "");
-            for (const auto& valores : dados) {
-                linha.apontar(&valores);
-                w.gravarRegistro(registro(), linha);
-            }
-            w.GravaLinha("  </LicitacaoItemLote_Schema>", "", "");
-            w.Fechar_Arquivo();  // flushed, synced to disk and put in place
+            w.gravarArquivo(descritor, ctx);  // flushed, synced to disk and put in place
+            w.encerrarExecucao();
         };
-        escrever();  // not counted: the allocator and the file system warm up
+        escrever();  // not counted: the caches, the allocator and the file system warm up
+        if (buscar(c) != n) throw std::runtime_error("the statement does not give the rows made");
 
-        std::vector<double> mbps;
+        std::vector<double> mbps, sobreBusca;
         for (int r = 0; r < rodadas; ++r) {
-            const auto t0 = Clock::now();
-            escrever();
-            const double segundos = std::chrono::duration<double>(Clock::now() - t0).count();
+            // The fetch alone and the writing, in turns.
+            double segundos = 0, busca = 0;
+            for (int lado = 0; lado < 2; ++lado) {
+                const auto t0 = Clock::now();
+                if ((lado + r) % 2 == 0) {
+                    escrever();
+                    segundos = std::chrono::duration<double>(Clock::now() - t0).count();
+                } else {
+                    buscar(c);
+                    busca = std::chrono::duration<double>(Clock::now() - t0).count();
+                }
+            }
             const double mb = static_cast<double>(QFileInfo(arquivo).size()) / 1e6;
-            if (!(segundos > 0) || !(mb > 0))
+            if (!(segundos > 0) || !(busca > 0) || !(mb > 0))
                 throw std::runtime_error("round " + std::to_string(r + 1) + " could not be measured (" +
                                          std::to_string(segundos) + " s, " + std::to_string(mb) + " MB)");
             mbps.push_back(mb / segundos);
-            std::printf("round %d: %.1f MB, %d rows written, closed and synced in %.3f s, %.0f MB/s\n", r + 1, mb, n,
-                        segundos, mbps.back());
+            sobreBusca.push_back(segundos / busca);
+            std::printf("round %d: %.1f MB, %d rows fetched, written, closed and synced in %.3f s, %.0f MB/s; "
+                        "the fetch alone %.3f s\n",
+                        r + 1, mb, n, segundos, mbps.back(), busca);
             std::fflush(stdout);
         }
         bench::imprimirRazao("escritor/MBps", mbps, ">=", 250);
+        std::printf("writing over the fetch alone: min %.3f median %.3f\n",
+                    *std::min_element(sobreBusca.begin(), sobreBusca.end()), bench::mediana(sobreBusca));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "escritor: %s\n", e.what());
         rc = 1;

@@ -1456,6 +1456,71 @@ double abrirBase(db::Connection& c, const std::filesystem::path& pasta, int fato
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+std::filesystem::path baseQueCompactaMal(const std::filesystem::path& pasta, int fator) {
+    namespace fs = std::filesystem;
+    const fs::path origem = arquivoBase(pasta, fator);
+    const fs::path banco = fs::path(origem).replace_extension().string() + "-compacta-mal-v1.fdb";
+    if (fs::exists(banco)) return banco;
+    {
+        db::Connection c;
+        abrirBase(c, pasta, fator);
+    }
+    const fs::path parcial = pasta / ("parcial-compacta-mal-F" + std::to_string(fator) + ".fdb");
+    fs::remove(parcial);
+    fs::copy_file(origem, parcial);
+    db::Connection c;
+    c.params().database = parcial.string();
+    c.connect();
+    // A pool of texts taken in turn: never the same one twice within deflate's window.
+    constexpr int kTextos = 2000;
+    c.execute("CREATE TABLE TEXTOS_RUINS (N INTEGER NOT NULL PRIMARY KEY, T VARCHAR(5000))");
+    c.startTransaction();
+    {
+        static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .";
+        Sorteio s(kSemente + 1);
+        db::Query q(c);
+        q.setSql("INSERT INTO TEXTOS_RUINS (N, T) VALUES (?, ?)");
+        for (int i = 0; i < kTextos; ++i) {
+            std::string t(static_cast<std::size_t>(s.entre(1000, 5000)), ' ');
+            for (char& ch : t) ch = kLetras[s.entre(0, 63)];
+            db::Params& p = q.params();
+            p.resize(2);
+            p.at(0) = db::Value(static_cast<std::int64_t>(i));
+            p.at(1) = db::Value(t);
+            q.execute();
+        }
+    }
+    // Only fields that hold a text get one, no longer than the narrowest element they are
+    // written to, so that the runs still end without errors.
+    const struct {
+        const char *tabela, *coluna;
+        int tamanho;
+    } campos[] = {{"CADEST", "DISC1", 250},
+                  {"CADLIC", "DISCR", 250},
+                  {"CADLIC", "JUSTIFCONTRATACAOTCE", 5000},
+                  {"CADLIC", "MOTIVO", 5000},
+                  {"CONTRATOS", "CLAUGARANTIA", 1000},
+                  {"CONTRATOSADITAMENTO", "JUSTIF", 5000},
+                  {"CONTRATOS_SUSPENSAO", "MOTIVO", 5000}};
+    for (const auto& k : campos) {
+        const std::string t = k.tabela, col = k.coluna, n = std::to_string(k.tamanho);
+        c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE V VARCHAR(5000); DECLARE T VARCHAR(5000); BEGIN "
+                  "FOR SELECT " + col + " FROM " + t + " WHERE " + col + " IS NOT NULL AND TRIM(" + col +
+                  ") <> '' INTO :V AS CURSOR C DO BEGIN "
+                  "SELECT SUBSTRING(T FROM 1 FOR " + n + ") FROM TEXTOS_RUINS WHERE N = :I INTO :T; "
+                  "UPDATE " + t + " SET " + col + " = :T WHERE CURRENT OF C; "
+                  "I = MOD(I + 1, " + std::to_string(kTextos) + "); END END");
+    }
+    c.commit();
+    // The rows of the benchmark's own file: each takes one of the texts, in turn.
+    c.execute("CREATE TABLE LINHAS_RUINS (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER NOT NULL)");
+    bloco(c, kLinhasRuins * fator, fator,
+          "INSERT INTO LINHAS_RUINS (ID, N) VALUES (:I, MOD(:I, " + std::to_string(kTextos) + "));");
+    c.disconnect();
+    fs::rename(parcial, banco);
+    return banco;
+}
+
 void popularEmpresa(db::Connection& c, int f) { Povoamento(c, f).executar(); }
 
 }  // namespace bench

@@ -25,6 +25,18 @@ double abrirBase(db::Connection& c, const std::filesystem::path& pasta, int fato
 // The file abrirBase makes and reuses.
 std::filesystem::path arquivoBase(const std::filesystem::path& pasta, int fator);
 
+// A copy of the factor's database (made first when missing) whose free-text fields are
+// filled with text that packs badly: descriptions of items and objects to their 250
+// characters, justifications and reasons to 1,000 to 5,000, drawn from 64 letters, digits
+// and signs. The court's files hold few such fields, so it also has the rows of a file of
+// justifications of the benchmark's own (kConsultaRuins): kLinhasRuins times the factor,
+// each with one of those texts. Made once and kept beside the factor's database. Returns
+// its file.
+std::filesystem::path baseQueCompactaMal(const std::filesystem::path& pasta, int fator);
+constexpr long kLinhasRuins = 20000;
+constexpr const char* kConsultaRuins =
+    "SELECT X.T FROM LINHAS_RUINS L JOIN TEXTOS_RUINS X ON X.N = L.N ORDER BY L.ID";
+
 // Size factor from an argument: a whole number from 1 to `maximo`; throws otherwise.
 int lerFator(const char* texto, int maximo = 64);
 

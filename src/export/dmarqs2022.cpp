@@ -70,10 +70,7 @@ void TDmArqs_2022::criarDataSets() {
                               def("Tamanho", FieldType::Text, 20), def("Status", FieldType::Text, 30)});
 }
 
-bool TDmArqs_2022::Cancelar() {
-    escritor_.cancelar();
-    return true;
-}
+bool TDmArqs_2022::Cancelar() { return escritor_.cancelar(); }
 
 void TDmArqs_2022::PrintRelatorioErros(const QString& Entidade_, const QString& Mes) {
     RelatorioErros relatorio(CdsLog, Entidade_, Mes);
@@ -244,6 +241,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     escritor_.tipo = *tipo;
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
+    escritor_.ultimoPasso = false;
 
     // Packing goes along with the run, each file deflated as it is written; the archive takes
     // its name only when the run reaches packing, and a run that stops before leaves none.
@@ -291,21 +289,32 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         throw;
     }
 
-    if (!alemDoLimite_.isEmpty()) {
-        travaPasta_.reset();
-        avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
-                        (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
+    if (ErrosGeral > 0) {
+        // The files are in place: the run is over, with its errors in the log.
+        escritor_.concluirSeNaoCancelada({}, true);
+        if (!alemDoLimite_.isEmpty()) {
+            travaPasta_.reset();
+            avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
+                            (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
+        }
+        return false;
     }
-    if (ErrosGeral > 0) return false;
 
+    // A cancel that comes before the run's last result is in place cancels the run (no
+    // success message); one that comes after changes nothing.
     if (zipar) {
         NomeZip = nomeZip;
         escritor_.setCompactador(nullptr);
         AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
-        // What is left to deflate, then the archive in place. A failure reaches the caller
+        // What is left to deflate, then the archive, looking at the cancel as it is written;
+        // a cancelled archive leaves the earlier one in place. A failure reaches the caller
         // with the archive's name and the cause, and no success message has been shown
         // before it.
-        compactador->concluir();
+        const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
+        if (!compactador->gravar(cancelada)) return false;
+        if (!escritor_.concluirSeNaoCancelada([&] { compactador->porNoLugar(); }, true)) return false;
+    } else if (!escritor_.concluirSeNaoCancelada({}, true)) {
+        return false;
     }
     travaPasta_.reset();
     const QStringList pendentes = arquivosPendentes(*tipo);
@@ -347,6 +356,8 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
 
     for (const DescritorArquivo* arquivo : ordem) {
         if (travaPasta_) travaPasta_->renovar();
+        // Unpacked, the last file is the run's last result.
+        escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.
         const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
         try {

@@ -7,12 +7,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <unistd.h>
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
@@ -333,6 +335,10 @@ EscritorXml::~EscritorXml() { descartarArquivo(); }
 void EscritorXml::setProgresso(IProgressoGeracao* progresso) { progresso_ = progresso ? progresso : &nulo_; }
 
 void EscritorXml::iniciarExecucao() {
+    {
+        std::lock_guard<std::mutex> trava(conclusao_);
+        concluida_ = false;
+    }
     descartarArquivo();
     ListaArq.clear();
     Seq = 1;
@@ -341,20 +347,38 @@ void EscritorXml::iniciarExecucao() {
     tipoErro_.clear();
 }
 
-void EscritorXml::cancelar() {
-    cancela_ = true;
-    if (!conexao_) return;
+bool EscritorXml::cancelar() {
+    {
+        std::lock_guard<std::mutex> trava(conclusao_);
+        if (concluida_) return false;
+        cancela_ = true;
+    }
+    if (!conexao_) return true;
     try {
         conexao_->cancelarOperacao();
     } catch (const db::DbError&) {
         // The flag alone still stops the run at its next row.
     }
+    return true;
+}
+
+bool EscritorXml::concluirSeNaoCancelada(const std::function<void()>& passo, bool encerra) {
+    std::lock_guard<std::mutex> trava(conclusao_);
+    if (cancela_ && !concluida_) return false;
+    if (passo) passo();
+    if (encerra) concluida_ = true;
+    return true;
 }
 
 void EscritorXml::encerrarExecucao() {
     linha_.reset();
     query_.reset();
-    cancela_ = false;
+    {
+        // Between runs there is nothing to cancel: a late click is not kept for the next.
+        std::lock_guard<std::mutex> trava(conclusao_);
+        cancela_ = false;
+        concluida_ = true;
+    }
     if (!conexao_ || !conexao_->connected()) return;
     try {
         conexao_->limparCancelamento();
@@ -492,10 +516,24 @@ void EscritorXml::descarregar() {
 void EscritorXml::Fechar_Arquivo() {
     GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
-    if (!arquivo_->concluir()) falhaArquivo(QStringLiteral("concluir"));
+    // On disk first, so that a cancel does not wait for the disk.
+    if (::fsync(arquivo_->descritor()) != 0) {
+        arquivo_->registrarErro(errno);
+        falhaArquivo(QStringLiteral("concluir"));
+    }
+    // The file takes its name only when no cancel came before; the earlier file stays
+    // otherwise. Once in place it is written: its row says so whatever comes next.
+    const bool posto = concluirSeNaoCancelada(
+        [this] {
+            if (!arquivo_->concluir()) falhaArquivo(QStringLiteral("concluir"));
+        },
+        ultimoPasso);
+    if (!posto) {
+        descartarArquivo();
+        throw GeracaoCancelada();
+    }
     arquivo_.reset();
     if (compactador_) compactador_->concluirEntrada(caminho_);
-    verificarCancelamento();
 
     // Every line ends with a line break, so the breaks written are the file's lines.
     const int total = std::max(terminadores_, 1);

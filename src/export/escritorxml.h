@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -83,17 +84,26 @@ public:
     // written, and the file's end once it is complete.
     void setCompactador(Compactador* compactador) { compactador_ = compactador; }
     int Seq = 1;           // running record number of the current file
+    // The file being written is the run's last step: once it is in place the run is over.
+    bool ultimoPasso = false;
 
-    // Clears the list and the counters for a new run; a cancel already asked for stays.
+    // Clears the list and the counters for a new run, open to a cancel; a cancel already
+    // asked for stays.
     void iniciarExecucao();
     // Cancel, from any thread: sets the flag, looked at before and after each query, at
     // each line and file, and stops the statement running on the connection, so that a
     // query still opening ends too. The bar and the record label are shown at each file
     // and, inside a file, at most once per interval (looked at every few hundred rows).
-    void cancelar();
+    // False, and nothing done, once the run has put its result in place: it is over then.
+    bool cancelar();
     bool Cancela() const { return cancela_; }
+    // A step that puts a result of the run in place (a file or the archive taking its name),
+    // unless a cancel came first: false then, and the step is not taken. A cancel that comes
+    // while the step is taken waits for it. With `encerra`, the run is over once the step
+    // is taken, and a later cancel changes nothing.
+    bool concluirSeNaoCancelada(const std::function<void()>& passo, bool encerra);
     // The end of a run: its last statement is released, the flag goes, and with it a
-    // cancel the engine still holds.
+    // cancel the engine still holds; until the next run a cancel changes nothing.
     void encerrarExecucao();
     static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
     void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
@@ -174,6 +184,9 @@ private:
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
     std::atomic<bool> cancela_{false};
+    // Held while a result is put in place, so that a cancel comes either before it or after.
+    std::mutex conclusao_;
+    bool concluida_ = false;  // the run's result is in place: a cancel changes nothing
     std::unique_ptr<Funcoes::GravacaoSegura> arquivo_;
     QString caminho_;
     QString arq_;

@@ -24,6 +24,7 @@ public:
     virtual db::DataSet* GetDataSourceGerando() = 0;
     virtual int GetQuantidadeErros() = 0;
     // From any thread: the run stops at its next row, a statement it is running at once.
+    // False when there is nothing to cancel: the run has put its result in place.
     virtual bool Cancelar() = 0;
     // Previews the error report of the last run.
     virtual void PrintRelatorioErros(const QString& Entidade, const QString& Mes) = 0;

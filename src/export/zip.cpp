@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 #include <zlib.h>
@@ -128,10 +130,12 @@ constexpr qint64 kAtrasoMaximo = qint64(8) << 20;
 constexpr std::size_t kBlocosGuardados = 8;
 constexpr uInt kSaida = 1u << 18;
 
-// An entry deflated along with the run, kept until libzip writes the archive.
+// An entry deflated along with the run: its deflated bytes lie in the temporary of the
+// deflated entries, from `inicio`, until libzip copies them into the archive.
 struct Entrada {
     QByteArray nome;         // UTF-8
-    QByteArray comprimido;   // raw deflate, as libzip's level 9 makes it
+    quint64 inicio = 0;      // raw deflate, as libzip's level 9 makes it
+    quint64 comprimido = 0;
     quint32 crc = 0;
     quint64 tamanho = 0;
     time_t modificacao = 0;
@@ -139,10 +143,14 @@ struct Entrada {
 };
 
 // The source libzip reads an entry from: the bytes already deflated, told as deflated, so
-// that libzip copies them as they are instead of compressing them again.
+// that libzip copies them as they are instead of compressing them again. A cancel is looked
+// at before each block.
 class FonteDeflatada {
 public:
-    explicit FonteDeflatada(const Entrada& e) : e_(e) { zip_error_init(&erro_); }
+    FonteDeflatada(const Entrada& e, int descritor, const std::function<bool()>& cancelada, bool& cancelou)
+        : e_(e), fd_(descritor), cancelada_(cancelada), cancelou_(cancelou) {
+        zip_error_init(&erro_);
+    }
     ~FonteDeflatada() { zip_error_fini(&erro_); }
     FonteDeflatada(const FonteDeflatada&) = delete;
     FonteDeflatada& operator=(const FonteDeflatada&) = delete;
@@ -156,7 +164,33 @@ public:
         return fonte->executar(dados, tamanho, comando);
     }
 
+    // The system's code of a failed read; 0 when none failed.
+    int erroSistema() const { return erroSistema_; }
+
 private:
+    zip_int64_t ler(char* dados, zip_uint64_t tamanho) {
+        if (cancelada_ && cancelada_()) {
+            cancelou_ = true;
+            zip_error_set(&erro_, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
+        const zip_uint64_t n = std::min<zip_uint64_t>(tamanho, e_.comprimido - posicao_);
+        zip_uint64_t lidos = 0;
+        while (lidos < n) {
+            const ssize_t r = ::pread(fd_, dados + lidos, static_cast<size_t>(n - lidos),
+                                      static_cast<off_t>(e_.inicio + posicao_ + lidos));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                erroSistema_ = r < 0 ? errno : EIO;
+                zip_error_set(&erro_, ZIP_ER_READ, erroSistema_);
+                return -1;
+            }
+            lidos += static_cast<zip_uint64_t>(r);
+        }
+        posicao_ += n;
+        return static_cast<zip_int64_t>(n);
+    }
+
     zip_int64_t executar(void* dados, zip_uint64_t tamanho, zip_source_cmd_t comando) {
         switch (comando) {
         case ZIP_SOURCE_SUPPORTS:
@@ -164,13 +198,8 @@ private:
         case ZIP_SOURCE_OPEN:
             posicao_ = 0;
             return 0;
-        case ZIP_SOURCE_READ: {
-            const auto resta = static_cast<zip_uint64_t>(e_.comprimido.size()) - posicao_;
-            const zip_uint64_t n = std::min(tamanho, resta);
-            std::memcpy(dados, e_.comprimido.constData() + posicao_, static_cast<std::size_t>(n));
-            posicao_ += n;
-            return static_cast<zip_int64_t>(n);
-        }
+        case ZIP_SOURCE_READ:
+            return ler(static_cast<char*>(dados), tamanho);
         case ZIP_SOURCE_CLOSE:
             return 0;
         case ZIP_SOURCE_STAT: {
@@ -180,7 +209,7 @@ private:
             st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME |
                         ZIP_STAT_ENCRYPTION_METHOD;
             st->size = e_.tamanho;
-            st->comp_size = static_cast<zip_uint64_t>(e_.comprimido.size());
+            st->comp_size = e_.comprimido;
             st->comp_method = ZIP_CM_DEFLATE;
             st->encryption_method = ZIP_EM_NONE;
             st->crc = e_.crc;
@@ -210,7 +239,11 @@ private:
     }
 
     const Entrada& e_;
+    const int fd_;
+    const std::function<bool()>& cancelada_;
+    bool& cancelou_;
     zip_uint64_t posicao_ = 0;
+    int erroSistema_ = 0;
     zip_error_t erro_;
 };
 
@@ -226,6 +259,9 @@ struct Compactador::Impl {
 
     QString arquivo;
     Funcoes::GravacaoSegura gravacao;
+    // The deflated entries as they come: a temporary of the archive's own name, under the
+    // same lock, so that the temporaries of a killed run go together at the next packing.
+    Funcoes::GravacaoSegura deflatados;
     std::thread fio;
 
     // Shared with the deflating thread.
@@ -242,11 +278,13 @@ struct Compactador::Impl {
 
     // The deflating thread's own until it ends.
     std::vector<Entrada> entradas;
+    quint64 gravados = 0;  // bytes in `deflatados`
     z_stream z{};
     bool zIniciado = false;
     QByteArray saida;
 
-    explicit Impl(const QString& a) : arquivo(a), gravacao(QFileInfo(a).absoluteFilePath()) {}
+    explicit Impl(const QString& a)
+        : arquivo(a), gravacao(QFileInfo(a).absoluteFilePath()), deflatados(QFileInfo(a).absoluteFilePath()) {}
 
     ~Impl() {
         if (zIniciado) deflateEnd(&z);
@@ -277,7 +315,8 @@ struct Compactador::Impl {
         return falhou;
     }
 
-    // Deflates what is in z's input; with `fim`, to the entry's end.
+    // Deflates what is in z's input; with `fim`, to the entry's end. What comes out goes
+    // to disk at once.
     bool deflatear(bool fim) {
         for (;;) {
             z.next_out = reinterpret_cast<Bytef*>(saida.data());
@@ -288,7 +327,15 @@ struct Compactador::Impl {
                 return false;
             }
             const uInt feitos = kSaida - z.avail_out;
-            if (feitos > 0) entradas.back().comprimido.append(saida.constData(), static_cast<qsizetype>(feitos));
+            if (feitos > 0) {
+                // The cause is told now, while the temporary is there (a disk it filled is seen as full).
+                if (!deflatados.gravar(saida.constData(), static_cast<qint64>(feitos))) {
+                    registrarFalha(Funcoes::causaFalhaGravacao(arquivo, {}, deflatados.codigoErro()), deflatados.erro());
+                    return false;
+                }
+                entradas.back().comprimido += feitos;
+                gravados += feitos;
+            }
             if (fim ? r == Z_STREAM_END : z.avail_in == 0 && z.avail_out != 0) return true;
         }
     }
@@ -296,6 +343,7 @@ struct Compactador::Impl {
     void iniciar(const QByteArray& nome) {
         Entrada e;
         e.nome = nome;
+        e.inicio = gravados;
         entradas.push_back(std::move(e));
         if (!zIniciado) {
             // The parameters libzip deflates with at level 9: raw deflate, the largest window
@@ -365,13 +413,36 @@ struct Compactador::Impl {
         }
     }
 
+    // The deflated entries read back: the temporary they were written to, opened again
+    // for reading (the one written, not a file put at its name since).
+    int abrirDeflatados() {
+        const QByteArray caminho = QFile::encodeName(deflatados.temporario());
+        const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        struct stat lido {}, escrito {};
+        if (fd >= 0 && ::fstat(fd, &lido) == 0 && ::fstat(deflatados.descritor(), &escrito) == 0 &&
+            lido.st_dev == escrito.st_dev && lido.st_ino == escrito.st_ino)
+            return fd;
+        const int codigo = fd < 0 ? errno : ENOENT;
+        if (fd >= 0) ::close(fd);
+        falha(arquivo,
+              QStringLiteral("o arquivo temporário \"%1\" não pode ser lido")
+                  .arg(QDir::toNativeSeparators(deflatados.temporario())),
+              QString::fromStdString(std::generic_category().message(codigo)));
+    }
+
     // The archive, written by libzip into the temporary from the deflated entries, as ZIP
-    // writes it from the files.
-    void gravarArquivo() {
+    // writes it from the files. False when cancelled on the way.
+    bool gravarArquivo(const std::function<bool()>& cancelada) {
         if (entradas.empty()) {
             if (!gravacao.gravar(kZipVazio, sizeof kZipVazio)) falhaGravacao(arquivo, gravacao);
-            return;
+            return true;
         }
+        struct Fecha {
+            int fd;
+            ~Fecha() { ::close(fd); }
+        } leitura{abrirDeflatados()};
+        bool cancelou = false;
+        std::vector<FonteDeflatada*> fontes;
         SaidaZip saidaZip(gravacao);
         zip_error_t ze;
         zip_error_init(&ze);
@@ -382,7 +453,7 @@ struct Compactador::Impl {
             falha(arquivo, QStringLiteral("falha ao compactar os arquivos"), d);
         }
         for (const Entrada& e : entradas) {
-            auto* estado = new FonteDeflatada(e);
+            auto* estado = new FonteDeflatada(e, leitura.fd, cancelada, cancelou);
             zip_source_t* src = zip_source_function_create(&FonteDeflatada::chamada, estado, &ze);
             if (!src) {
                 delete estado;
@@ -390,6 +461,7 @@ struct Compactador::Impl {
                 zip_error_fini(&ze);
                 falha(arquivo, QStringLiteral("não há memória suficiente"), d);
             }
+            fontes.push_back(estado);
             const zip_int64_t idx = zip_file_add(za.get(), e.nome.constData(), src, ZIP_FL_ENC_UTF_8);
             if (idx < 0) {
                 zip_source_free(src);
@@ -402,8 +474,20 @@ struct Compactador::Impl {
             }
         }
         zip_error_fini(&ze);
-        if (zip_close(za.get()) < 0) falhaZip(arquivo, za.get(), saidaZip, {});
+        if (zip_close(za.get()) < 0) {
+            if (cancelou) return false;
+            // The sources live while the archive is open: a failed read back is told as the
+            // temporary's.
+            for (const FonteDeflatada* f : fontes)
+                if (f->erroSistema() != 0)
+                    falha(arquivo,
+                          QStringLiteral("o arquivo temporário \"%1\" não pode ser lido")
+                              .arg(QDir::toNativeSeparators(deflatados.temporario())),
+                          QString::fromLocal8Bit(zip_strerror(za.get())));
+            falhaZip(arquivo, za.get(), saidaZip, {});
+        }
         za.release();
+        return true;
     }
 
     void parar() {
@@ -421,9 +505,14 @@ struct Compactador::Impl {
 Compactador::Compactador(const QString& arquivo) : d_(std::make_unique<Impl>(arquivo)) {
     const QFileInfo destino(arquivo);
     Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral(".ORVIK_*.zip.*"));
-    // A temporary that cannot be made is told when the archive is concluded, as ZIP tells it.
+    // A temporary that cannot be made is told when the archive is written, as ZIP tells it.
     if (!d_->gravacao.abrir()) {
         d_->registrarFalha({}, {}, true);
+        return;
+    }
+    if (!d_->deflatados.abrir()) {
+        d_->registrarFalha(Funcoes::causaFalhaGravacao(arquivo, {}, d_->deflatados.codigoErro()),
+                           d_->deflatados.erro());
         return;
     }
     d_->fio = std::thread([this] { d_->executar(); });
@@ -461,7 +550,12 @@ QByteArray Compactador::blocoLivre() {
     return b;
 }
 
-void Compactador::concluir() {
+bool Compactador::gravar(const std::function<bool()>& cancelada) {
+    auto cancelou = [&] { return cancelada && cancelada(); };
+    if (cancelou()) {
+        descartar();
+        return false;
+    }
     if (d_->fio.joinable()) {
         d_->enviar({Impl::Comando::Tipo::Encerrar, {}});
         d_->fio.join();
@@ -471,18 +565,43 @@ void Compactador::concluir() {
             if (d_->falhaDeGravacao) falhaGravacao(d_->arquivo, d_->gravacao);
             falha(d_->arquivo, d_->causa, d_->detalhe);
         }
-        d_->gravarArquivo();
-        if (!d_->gravacao.concluir()) falhaGravacao(d_->arquivo, d_->gravacao);
+        if (cancelou() || !d_->gravarArquivo(cancelada)) {
+            descartar();
+            return false;
+        }
+        // The deflated entries are in the archive: their room on disk is given back before
+        // the archive is synced.
+        d_->deflatados.descartar();
+        if (::fsync(d_->gravacao.descritor()) != 0) {
+            d_->gravacao.registrarErro(errno);
+            falhaGravacao(d_->arquivo, d_->gravacao);
+        }
     } catch (...) {
         // The cause is told with the temporary still there (a full disk is seen as full).
         descartar();
         throw;
     }
+    return true;
+}
+
+void Compactador::porNoLugar() {
+    if (d_->gravacao.concluir()) return;
+    try {
+        falhaGravacao(d_->arquivo, d_->gravacao);
+    } catch (...) {
+        descartar();
+        throw;
+    }
+}
+
+void Compactador::concluir() {
+    if (gravar()) porNoLugar();
 }
 
 void Compactador::descartar() {
     d_->parar();
     d_->gravacao.descartar();
+    d_->deflatados.descartar();
 }
 
 }  // namespace cidades

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -23,16 +24,18 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha 
          const QString& senha = QString());
 
 // Packing that goes along with a run: each file is handed over as it is written and deflated
-// on a thread of its own while the run goes on to the next; the deflated entries are kept in
-// memory and libzip writes them, as they are, into the archive in concluir. The archive is the
-// one ZIP makes of the same files (the same entries, names, order, level 9 and times, without
-// password), built the same way under a temporary name; it takes its name only in concluir,
-// and nothing of it stays when the packing is discarded or fails.
+// on a thread of its own while the run goes on to the next; the deflated bytes go to disk as
+// they come, into a temporary beside the archive (named and cleaned as the archive's own), so
+// memory does not grow with the archive, and libzip copies them, as they are, into the
+// archive in gravar. The archive is the one ZIP makes of the same files (the same entries,
+// names, order, level 9 and times, without password), built the same way under a temporary
+// name; it takes its name only in porNoLugar, and nothing of it stays when the packing is
+// cancelled, discarded or fails.
 class Compactador {
 public:
     // The archive to make; the folder's abandoned temporaries go first, as in ZIP.
     explicit Compactador(const QString& arquivo);
-    ~Compactador();  // not concluded: discarded
+    ~Compactador();  // not put in place: discarded
     Compactador(const Compactador&) = delete;
     Compactador& operator=(const Compactador&) = delete;
 
@@ -46,11 +49,18 @@ public:
     // An empty block with room, from the blocks already deflated, to fill and give back.
     QByteArray blocoLivre();
 
-    // Waits for the deflating, completes the archive and puts it in place. Throws
+    // Waits for the deflating and writes the complete archive into its temporary, synced to
+    // disk. `cancelada` is looked at before and while the archive is written: once it says
+    // so, the packing stops, nothing of it stays and the answer is false. Throws
     // ErroCompactacao naming the archive and the cause, as ZIP does, for any failure met on
     // the way; the temporary is gone then.
+    bool gravar(const std::function<bool()>& cancelada = {});
+    // The archive written by gravar takes its name, replacing an earlier one. Throws
+    // ErroCompactacao as gravar does.
+    void porNoLugar();
+    // gravar and porNoLugar, for a packing that cannot be cancelled.
     void concluir();
-    // Stops the deflating and removes the temporary.
+    // Stops the deflating and removes the temporaries.
     void descartar();
 
 private:

@@ -66,10 +66,11 @@ struct AvisosTeste : cidades::IAvisosGeracao {
     QStringList informacoes, avisos, aguardes;
     QStringList eventos;  // "informar: ...", "aguarde: ...", "fim aguarde", in order
     int relatorios = 0;
-    std::function<void()> aoAguardar;
+    std::function<void()> aoAguardar, aoInformar;
 
     QStringList mensagens() const { return informacoes + avisos; }
     void informar(const QString& t) override {
+        if (aoInformar) aoInformar();
         informacoes << t;
         eventos << "informar: " + t;
     }

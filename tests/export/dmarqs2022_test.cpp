@@ -280,6 +280,51 @@ TEST_F(Driver, CancelarEntreArquivos) {
     EXPECT_EQ(arquivos().size(), 4);
 }
 
+// A cancel that comes while the archive is made, before it takes its name, cancels the run:
+// no success message, the earlier archive stays, no temporary is left. The files put in
+// place before stay.
+TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
+    empresa();
+    const QString zip = pasta() + "ORVIK_MENSAIS_1_03.zip";
+    {
+        QFile f(zip);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior");
+    }
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    bool aceito = false;
+    avisos.aoAguardar = [&] { aceito = g.Cancelar(); };
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(aceito);
+    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    QFile f(zip);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "anterior");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml", "Licitacao.xml",
+                           "LicitacaoItemLote.xml", "ORVIK_MENSAIS_1_03.zip"}));
+}
+
+// Once the run's last result is in place (the archive, or the last file of a run that does
+// not pack), the run is over: a cancel then is refused and changes nothing.
+TEST_F(Driver, CancelarDepoisDoResultadoNoLugarNaoMudaNada) {
+    empresa();
+    for (const bool zipar : {true, false}) {
+        avisos.informacoes.clear();
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        bool aceito = true;
+        avisos.aoInformar = [&] { aceito = g.Cancelar(); };
+        EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), zipar)) << zipar;
+        EXPECT_FALSE(aceito) << zipar;
+        EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"}) << zipar;
+        EXPECT_EQ(entradasZip(pasta() + "ORVIK_MENSAIS_1_03.zip").size(), 4) << zipar;
+        // Nor is it kept for a later run.
+        EXPECT_FALSE(g.Cancelar());
+        avisos.aoInformar = nullptr;
+        EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), false)) << zipar;
+    }
+}
+
 // The packing failure names the archive, and no success message comes before it.
 TEST_F(Driver, FalhaAoCompactarEhInformada) {
     empresa();

@@ -732,6 +732,75 @@ TEST(GeraCidadesReal, JanelaRespondeDuranteConsultaLentaECancelarAInterrompe) {
     EXPECT_EQ(conteudoDaPasta(pasta), (QStringList{"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"}));
 }
 
+namespace {
+
+// The run's messages on their way to the window, with the test's step before each.
+struct AvisosComPasso : IAvisosGeracao {
+    IAvisosGeracao* janela = nullptr;
+    std::function<void(const QString&)> antes;
+    void informar(const QString& t) override {
+        antes("informar: " + t);
+        janela->informar(t);
+    }
+    void avisar(const QString& t) override { janela->avisar(t); }
+    void mostrarAguarde(const QString& t) override {
+        antes("aguarde: " + t);
+        janela->mostrarAguarde(t);
+    }
+    void fecharAguarde() override { janela->fecharAguarde(); }
+    void visualizarRelatorio(RelatorioErros& r) override { janela->visualizarRelatorio(r); }
+};
+
+}  // namespace
+
+// "Cancelar" clicked while the archive is made cancels the run: the user reads that it was
+// cancelled and nothing else, and the earlier archive stays. Clicked once the archive is in
+// place, it changes nothing and says nothing: the run has ended.
+TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    const QString pasta = inst.saida();
+    const QString zip = pasta + "/ORVIK_MENSAIS_2_03.zip";
+    const OrdemExecucao ordem{&kRapido};
+    const struct {
+        const char* momento;
+        QStringList mensagens;
+        bool anteriorMantido;
+    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos", {"Operação Cancelada pelo Usuário!!!"}, true},
+                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false}};
+    for (const auto& caso : casos) {
+        QFile anterior(zip);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("anterior");
+        anterior.close();
+        ui::MessageRecorder msgs;
+        TFrmGeraCidades dlg(c, "2022");
+        AvisosComPasso avisos;
+        avisos.antes = [&](const QString& evento) {
+            if (evento == QString::fromUtf8(caso.momento))
+                QMetaObject::invokeMethod(
+                    &dlg, [&] { QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton); }, Qt::BlockingQueuedConnection);
+        };
+        preparaMensal(dlg, pasta, ordem);
+        // Made as preparaMensal makes it, its messages going through the test's step.
+        dlg.setFabrica([&](const QString&, const ContextoGeracao& ctx) {
+            ContextoGeracao comPasso = ctx;
+            avisos.janela = ctx.avisos;
+            comPasso.avisos = &avisos;
+            return std::make_unique<DmArquivosDoTeste>(comPasso, ordem);
+        });
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        esperaFim(dlg);
+        EXPECT_EQ(msgs.texts(), caso.mensagens) << caso.momento;
+        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+        EXPECT_EQ(anterior.readAll() == "anterior", caso.anteriorMantido) << caso.momento;
+        anterior.close();
+        EXPECT_EQ(conteudoDaPasta(pasta), (QStringList{"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"})) << caso.momento;
+    }
+}
+
 // A failure on the run's thread reaches the user as it did when the run held the window:
 // the same boxes, after the closing steps.
 TEST(GeraCidadesReal, FalhaNaExecucaoChegaComAMesmaMensagem) {

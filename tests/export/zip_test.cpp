@@ -1,10 +1,14 @@
 #include <QDateTime>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <tuple>
@@ -98,6 +102,31 @@ QByteArray xmlVariado(int linhas, std::uint32_t semente) {
         r += "      <Valor>" + QByteArray::number(g() % 10000000 / 100.0, 'f', 2) + "</Valor>\r\n    </Credor>\r\n";
     }
     return r + "</PrestacaoContasMensal>\r\n";
+}
+
+// Records whose free-text fields (justifications, objects) are filled to 1,000-5,000
+// characters with text that packs badly: about `bytes` of XML.
+QByteArray xmlQueCompactaMal(qint64 bytes, std::uint32_t semente) {
+    static constexpr char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .";
+    std::mt19937 g(semente);
+    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RemessaContratacao>\r\n";
+    r.reserve(bytes + 8192);
+    for (int i = 1; r.size() < bytes; ++i) {
+        r += "  <Licitacao>\r\n    <IdNumRegistro>" + QByteArray::number(i) + "</IdNumRegistro>\r\n";
+        r += "    <JustificativaNecessidadeContratacao>";
+        for (int n = 1000 + static_cast<int>(g() % 4001); n > 0; --n) r += kLetras[g() % 64];
+        r += "</JustificativaNecessidadeContratacao>\r\n  </Licitacao>\r\n";
+    }
+    return r + "</RemessaContratacao>\r\n";
+}
+
+// Bytes of the temporaries of `arquivo`'s packings in its folder.
+qint64 bytesDosTemporarios(const QString& arquivo) {
+    const QFileInfo fi(arquivo);
+    qint64 n = 0;
+    for (const QFileInfo& t : QDir(fi.absolutePath()).entryInfoList({"." + fi.fileName() + ".*"}, QDir::Files | QDir::Hidden))
+        n += t.size();
+    return n;
 }
 
 struct Compactacao : ::testing::Test {
@@ -243,6 +272,38 @@ TEST_F(Compactacao, AoLongoDescartadoNaoDeixaNada) {
     QFile anterior(p("ORVIK_MENSAIS_1_03.zip"));
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_EQ(anterior.readAll(), "anterior");
+}
+
+// A cancel while the archive is written stops the writing there: nothing of the new archive
+// stays and the earlier one is kept.
+TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
+    gravar(p("Licitacao.xml"), xmlQueCompactaMal(6 << 20, 7));
+    gravar(p("Contrato.xml"), xmlQueCompactaMal(2 << 20, 8));
+    const QStringList lista{p("Licitacao.xml"), p("Contrato.xml")};
+    QDir().mkpath(p("sequencial"));
+    ZIP(lista, p("sequencial/ORVIK_CONTRATAÇÃO_1_03.zip"));
+    const qint64 tamanhoDoArquivo = QFileInfo(p("sequencial/ORVIK_CONTRATAÇÃO_1_03.zip")).size();
+    ASSERT_GT(tamanhoDoArquivo, 5 << 20);  // packs badly
+
+    const QString destino = p("ORVIK_CONTRATAÇÃO_1_03.zip");
+    gravar(destino, "anterior");
+    cidades::Compactador c(destino);
+    for (const QString& caminho : lista) {
+        c.iniciarEntrada(QFileInfo(caminho).fileName());
+        c.acrescentar(lerTudo(caminho));
+        c.concluirEntrada(caminho);
+    }
+    // The user cancels once a megabyte of the archive is written (the deflated entries lie
+    // beside it, a little less than the archive).
+    qint64 maior = 0;
+    const bool gravado = c.gravar([&] {
+        maior = std::max(maior, bytesDosTemporarios(destino));
+        return maior > tamanhoDoArquivo + (1 << 20);
+    });
+    EXPECT_FALSE(gravado);
+    EXPECT_LT(maior, tamanhoDoArquivo + (3 << 20)) << "the writing did not stop at the cancel";
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{"Contrato.xml", "Licitacao.xml", QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")}));
+    EXPECT_EQ(lerTudo(destino), "anterior");
 }
 
 TEST_F(Compactacao, SenhaCifraAsEntradas) {
@@ -417,4 +478,42 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     EXPECT_EQ(restantes, (QStringList{"Lancamento.xml", "ORVIK_MENSAIS_1_03.zip"}));
+}
+
+// The deflated entries go to disk as they are made, beside the archive, named as its
+// temporaries are: a packing killed half way (kill -9 in another process) leaves them to
+// the next packing of the folder, which removes them with the archive's own temporary.
+TEST(Zip, DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.path() + "/ORVIK_CONTRATAÇÃO_1_03.zip";
+    QProcess filho;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("ORVIK_TESTE_COMPACTACAO_MORTA", arquivo);
+    filho.setProcessEnvironment(ambiente);
+    filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Zip.CompactacaoQueSeraMorta"});
+    ASSERT_TRUE(filho.waitForStarted());
+    QByteArray saida;
+    while (!saida.contains("compactando") && filho.waitForReadyRead(120000)) saida += filho.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("compactando")) << saida.toStdString();
+    // 32 MB handed over, at most 8 behind the deflating: more than 10 MB deflated on disk.
+    EXPECT_GT(bytesDosTemporarios(arquivo), 10 << 20);
+    filho.kill();  // SIGKILL
+    ASSERT_TRUE(filho.waitForFinished());
+
+    ZIP({}, arquivo);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")});
+}
+
+// The other process of the test above: hands over 32 MB of text that packs badly, says so
+// and waits to be killed. Skipped when run on its own.
+TEST(Zip, CompactacaoQueSeraMorta) {
+    const QString arquivo = qEnvironmentVariable("ORVIK_TESTE_COMPACTACAO_MORTA");
+    if (arquivo.isEmpty()) GTEST_SKIP() << "processo filho de DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta";
+    cidades::Compactador c(arquivo);
+    c.iniciarEntrada("EditalLicitacao.xml");
+    const QByteArray dados = xmlQueCompactaMal(32 << 20, 11);
+    for (qsizetype i = 0; i < dados.size(); i += 256 * 1024) c.acrescentar(dados.mid(i, 256 * 1024));
+    std::printf("compactando\n");
+    std::fflush(stdout);
+    ::pause();
 }

@@ -21,6 +21,7 @@
 #include "base.h"
 #include "busca.h"
 #include "export/arquivos.h"
+#include "export/descritor.h"
 #include "export/zip.h"
 #include "frio.h"
 #include "geracao.h"
@@ -199,6 +200,48 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
     r.pico("peakMB/run", "run", "<", 300);
 }
 
+// The run over data that packs badly (the factor's database with its free-text fields filled
+// and a file of justifications after the run's own, baseQueCompactaMal), packed and unpacked
+// in paired rounds: the memory the packing adds must not grow with the archive.
+void compactaMal(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int rodadas) {
+    const auto t0 = Clock::now();
+    const fs::path banco = baseQueCompactaMal(pasta, fator);
+    std::printf("database F=%d with text that packs badly: %s (%.1f s)\n", fator, banco.filename().string().c_str(),
+                desde(t0));
+    std::fflush(stdout);
+    Geracao g(pasta, fator, b.tipo, std::string("compacta-mal-") + b.nome + "-F" + std::to_string(fator), banco);
+    // After the court's files, one of justifications (1,000 to 5,000 characters each).
+    static const cidades::Registro justificativa{
+        "Justificativa", {cidades::campoSeq(), cidades::campo("Justificativa", "T", 5000, "T")}};
+    static const cidades::DescritorArquivo justificativas{
+        "Justificativas.xml", "Justificativas_Schema", {cidades::secao(justificativa, kConsultaRuins)}};
+    g.acrescentarArquivos({&justificativas});
+    g.executar();  // not counted
+    qint64 bytesZip = 0;
+    Rodadas r;
+    r.lado("packed", [&] {
+        g.executar();
+        bytesZip = QFileInfo(g.arquivoZip()).size();
+    });
+    r.lado("unpacked", [&] { g.executar(false); });
+    r.executar(rodadas);
+    const double xml = static_cast<double>(g.bytesXml());
+    std::printf("poorly packing data at F=%d: %.1f MB of XML packed into %.1f MB, compression %.2f:1; "
+                "peak packed median %.0f MB, unpacked median %.0f MB\n",
+                fator, xml / 1e6, static_cast<double>(bytesZip) / 1e6,
+                bytesZip > 0 ? xml / static_cast<double>(bytesZip) : 0.0, mediana(r.picos("packed")),
+                mediana(r.picos("unpacked")));
+    std::vector<double> picos;
+    for (std::size_t i = 0; i < r.picos("packed").size(); ++i)
+        picos.push_back(r.picos("packed")[i] / r.picos("unpacked")[i]);
+    imprimirRazao("peakMB/packed-vs-unpacked", picos, "<=", 1.25);
+    std::vector<double> tempos;
+    for (std::size_t i = 0; i < r.tempos("packed").size(); ++i)
+        tempos.push_back(r.tempos("packed")[i] / r.tempos("unpacked")[i]);
+    std::printf("time packed over unpacked: min %.3f median %.3f\n", *std::min_element(tempos.begin(), tempos.end()),
+                mediana(tempos));
+}
+
 // The run at factors 1, 2 and 4, each database with its dialog in this process, the three
 // taking turns within every round.
 void escalar(const BenchmarkExecucao& b, const fs::path& pasta, int rodadas) {
@@ -240,7 +283,7 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
     QApplication app(argc, argv);
 
     int fator = 1, rodadas = 5;
-    bool escala = false, planos = false;
+    bool escala = false, planos = false, mal = false;
     std::string ladoFrio;
     fs::path pasta;
     try {
@@ -251,6 +294,8 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
                 escala = true;
             else if (a == "--plans")
                 planos = true;
+            else if (a == "--poor-packing")
+                mal = true;
             else if (a == "--rounds" && i + 1 < argc)
                 rodadas = std::max(1, std::atoi(argv[++i]));
             else if (a == "--cold-side" && i + 1 < argc)
@@ -279,6 +324,8 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
         if (!ladoFrio.empty()) return filho(b, pasta, fator, ladoFrio);
         if (escala) {
             escalar(b, pasta, rodadas);
+        } else if (mal) {
+            compactaMal(b, pasta, fator, rodadas);
         } else {
             {
                 db::Connection c;

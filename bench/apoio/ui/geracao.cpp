@@ -13,6 +13,7 @@
 #include "base.h"
 #include "components/messagebox.h"
 #include "export/arquivos.h"
+#include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
 
 namespace bench {
@@ -41,10 +42,16 @@ double VigiaJanela::encerrar() {
     return static_cast<double>(maior_);
 }
 
-Geracao::Geracao(const std::filesystem::path& pasta, int fator, cidades::TipoExecucao tipo, const std::string& saida)
+Geracao::Geracao(const std::filesystem::path& pasta, int fator, cidades::TipoExecucao tipo, const std::string& saida,
+                 const std::filesystem::path& banco)
     : fator_(fator), tipo_(tipo) {
-    const double s = abrirBase(conn_, pasta, fator);
-    if (s > 0) std::printf("database F=%d made in %.1f s: %s\n", fator, s, descreverBase(fator).c_str());
+    if (banco.empty()) {
+        const double s = abrirBase(conn_, pasta, fator);
+        if (s > 0) std::printf("database F=%d made in %.1f s: %s\n", fator, s, descreverBase(fator).c_str());
+    } else {
+        conn_.params().database = banco.string();
+        conn_.connect();
+    }
     std::fflush(stdout);
     saida_ = QString::fromStdString((pasta / saida).string()) + '/';
     QDir(saida_).removeRecursively();
@@ -85,9 +92,35 @@ double Geracao::executar(bool zipar) {
     return parada;
 }
 
+namespace {
+
+// The generator of the year writing a list of files of the benchmark's choosing.
+class GeradorDaLista : public cidades::TDmArqs_2022 {
+public:
+    GeradorDaLista(const cidades::ContextoGeracao& ctx, const cidades::OrdemExecucao& ordem)
+        : TDmArqs_2022(ctx), ordem_(ordem) {}
+
+protected:
+    const cidades::OrdemExecucao& arquivosDaExecucao(cidades::TipoExecucao) const override { return ordem_; }
+
+private:
+    cidades::OrdemExecucao ordem_;
+};
+
+}  // namespace
+
+void Geracao::acrescentarArquivos(const cidades::OrdemExecucao& extra) {
+    ordem_ = cidades::ordemExecucao(tipo_);
+    ordem_.insert(ordem_.end(), extra.begin(), extra.end());
+    dlg_->setFabrica([this](const QString&, const cidades::ContextoGeracao& ctx) {
+        return std::make_unique<GeradorDaLista>(ctx, ordem_);
+    });
+}
+
 QStringList Geracao::arquivos() const {
     QStringList r;
-    for (const cidades::DescritorArquivo* d : cidades::ordemExecucao(tipo_)) r << saida_ + d->arquivo;
+    for (const cidades::DescritorArquivo* d : ordem_.empty() ? cidades::ordemExecucao(tipo_) : ordem_)
+        r << saida_ + d->arquivo;
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "export/arquivos.h"
 #include "export/execucao.h"
 
 namespace cidades {
@@ -40,8 +41,9 @@ private:
 class Geracao {
 public:
     // Opens (or makes) the database of the factor in `pasta` and the dialog on it; the files
-    // go to pasta/<saida>.
-    Geracao(const std::filesystem::path& pasta, int fator, cidades::TipoExecucao tipo, const std::string& saida);
+    // go to pasta/<saida>. With `banco`, that database (one made from the factor's) instead.
+    Geracao(const std::filesystem::path& pasta, int fator, cidades::TipoExecucao tipo, const std::string& saida,
+            const std::filesystem::path& banco = {});
     ~Geracao();
     Geracao(const Geracao&) = delete;
     Geracao& operator=(const Geracao&) = delete;
@@ -54,6 +56,10 @@ public:
     // archive. Returns the window's longest stall during the run, in milliseconds.
     double executar(bool zipar = true);
 
+    // From the next run on, the run writes `extra` (files of the benchmark's own) after the
+    // files of its type.
+    void acrescentarArquivos(const cidades::OrdemExecucao& extra);
+
     // The run's files, in run order, and the archive of the last packed run.
     QStringList arquivos() const;
     QString arquivoZip() const;
@@ -62,6 +68,7 @@ public:
 private:
     int fator_;
     cidades::TipoExecucao tipo_;
+    cidades::OrdemExecucao ordem_;
     db::Connection conn_;
     QString saida_;
     std::unique_ptr<cidades::TFrmGeraCidades> dlg_;

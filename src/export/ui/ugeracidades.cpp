@@ -772,19 +772,20 @@ void TFrmGeraCidades::estadoOcioso() {
 
 void TFrmGeraCidades::BtnCancelClick() {
     // The run stops at its next row, or its statement stops at once; its end comes back as
-    // any end does, while or after the message is shown.
-    if (_DmGeracao) {
-        cancelarExecucao();
+    // any end does, while or after the message is shown. A run whose result is already in
+    // place has ended: the click changes nothing and says nothing.
+    if (cancelarExecucao()) {
         avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
 }
 
-void TFrmGeraCidades::cancelarExecucao() {
-    if (!_DmGeracao) return;
-    _DmGeracao->Cancelar();
-    if (!emExecucao_) return;
-    cancelado_ = true;
-    repeteCancelamento_->start();
+bool TFrmGeraCidades::cancelarExecucao() {
+    if (!_DmGeracao || !_DmGeracao->Cancelar()) return false;
+    if (emExecucao_) {
+        cancelado_ = true;
+        repeteCancelamento_->start();
+    }
+    return true;
 }
 
 void TFrmGeraCidades::BtnSairClick() { close(); }

@@ -75,8 +75,9 @@ public:
     void GravaIniGeracao();
 
     // Asks the run under way to stop, without a message; its end comes back as any end does
-    // (execucaoTerminada). The main window's exit uses it.
-    Q_INVOKABLE void cancelarExecucao();
+    // (execucaoTerminada). False when there is nothing left to cancel: no run, or its result
+    // already in place. The main window's exit uses it.
+    Q_INVOKABLE bool cancelarExecucao();
 
     // IProgressoGeracao
     void limparArquivos() override;

@@ -23,7 +23,7 @@ QString fornecedoresDoPeriodo(const char* consulta) {
 // to the rows would be read again for every row, since an outer join cannot be hashed here.
 QString comOrgao(const char* colunas) {
     return QStringLiteral(
-               "SELECT (SELECT FIRST 1 D.PODER||D.ORGAO||'00' FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
+               "SELECT (SELECT FIRST 1 TRIM(TRAILING FROM D.PODER)||TRIM(TRAILING FROM D.ORGAO)||'00' FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
                "ORDER BY PODER, ORGAO) ORGAO") +
            QString::fromLatin1(colunas);
 }

@@ -19,16 +19,15 @@ using namespace cidades;
 namespace {
 
 // Every text column of at most three characters of the company schema turned CHAR one
-// character wider, before any row is written (as an older installation declares them). The
-// budget organ's parts PODER, ORGAO and UNIDADE keep their width: the queries join them into
-// one code in SQL, where no comparison of the program's is involved.
+// character wider, before any row is written (as an older installation declares them); the
+// budget organ's parts PODER, ORGAO and UNIDADE among them, which the queries join into one code.
 void alargarCodigos(db::Connection& c) {
     db::Query q(c,
                 "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$CHARACTER_LENGTH "
                 "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                 "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
                 "WHERE F.RDB$FIELD_TYPE = 37 AND F.RDB$CHARACTER_LENGTH <= 3 AND R.RDB$VIEW_BLR IS NULL "
-                "AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND TRIM(RF.RDB$FIELD_NAME) NOT IN ('PODER', 'ORGAO', 'UNIDADE')");
+                "AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0");
     std::string ddl;
     int colunas = 0;
     for (q.open(); !q.eof(); q.next(), ++colunas)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -14,9 +15,10 @@ namespace Funcoes {
 
 namespace {
 
-// A run on another workstation touches its record at every file: one untouched for an hour
-// is taken as abandoned, as its temporaries are.
-constexpr qint64 kIdadeAbandono = 3600;
+// A run touches its record every half minute while it holds the folder: a record of another
+// workstation untouched for two minutes is taken as abandoned.
+constexpr qint64 kIdadeAbandono = 120;
+constexpr auto kIntervaloRenovacao = std::chrono::seconds(30);
 
 // An open-file-description lock, as the temporaries use: it belongs to the open file, so a
 // second run in the same process is refused too, and it goes when the process dies.
@@ -105,6 +107,11 @@ bool TravaPasta::adquirir() {
         if (::ftruncate(fd, 0) == 0)
             (void)!::pwrite(fd, registro.constData(), static_cast<size_t>(registro.size()), 0);
         fd_ = fd;
+        parando_ = false;
+        renovador_ = std::thread([this] {
+            std::unique_lock<std::mutex> espera(mutex_);
+            while (!parar_.wait_for(espera, kIntervaloRenovacao, [this] { return parando_; })) renovar();
+        });
         return true;
     }
     return true;
@@ -115,6 +122,14 @@ void TravaPasta::renovar() {
 }
 
 void TravaPasta::liberar() {
+    if (renovador_.joinable()) {
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            parando_ = true;
+        }
+        parar_.notify_all();
+        renovador_.join();
+    }
     if (fd_ < 0) return;
     // Removed under the lock, and only the file that was held; a run waiting on it sees the
     // name gone and takes a new file.

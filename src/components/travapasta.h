@@ -4,6 +4,9 @@
 // with the first run's. The hold is a lock on a small file in the folder, which records the
 // workstation; the lock goes with the process, however it ends.
 #include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "components/gravacaosegura.h"
 
@@ -23,7 +26,9 @@ public:
     bool adquirir();
     void liberar();
     // The record is touched, so that a run that goes on is not taken for an abandoned one
-    // where the share keeps this workstation's lock to itself.
+    // where the share keeps this workstation's lock to itself. A held folder's record is also
+    // touched every half minute from a thread of its own, so that a run dead on another
+    // workstation frees the folder within minutes.
     void renovar();
 
     const QString& ocupante() const { return ocupante_; }
@@ -34,6 +39,10 @@ private:
     QString estacao_;
     QString ocupante_;
     int fd_ = -1;
+    std::thread renovador_;
+    std::mutex mutex_;
+    std::condition_variable parar_;
+    bool parando_ = false;
 };
 
 }  // namespace Funcoes

@@ -94,7 +94,8 @@ TEST(TravaPasta, SegundaGeracaoNaPastaERecusada) {
 }
 
 // The record a run left when it did not end. A share may keep another workstation's lock
-// to itself: that workstation's run counts as going on while its record is recent. On this
+// to itself: that workstation's run counts as going on while its record is recent (its run
+// touches it every half minute; one untouched for two minutes is abandoned). On this
 // workstation a free lock means the run is gone.
 TEST(TravaPasta, RegistroDeGeracaoQueNaoTerminou) {
     QTemporaryDir dir;
@@ -105,7 +106,7 @@ TEST(TravaPasta, RegistroDeGeracaoQueNaoTerminou) {
         bool livre;
     } casos[] = {
         {"ESTACAO-02\n4242\n", 60, false},
-        {"ESTACAO-02\n4242\n", 2 * 3600, true},
+        {"ESTACAO-02\n4242\n", 5 * 60, true},
         {Funcoes::nomeEstacao().toUtf8() + "\n" + QByteArray::number(::getpid()) + "\n", 60, true},
         {"", 60, true},
     };

@@ -5,17 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
-
-# Test-only passwords of the loopback test server (never of a real installation).
-export ORVIK_DB_PASSWORD=${ORVIK_DB_PASSWORD:-orvik-teste-ci}
-export ORVIK_SYSDBA_PASSWORD=${ORVIK_SYSDBA_PASSWORD:-sysdba-teste-ci}
-export ORVIK_REQUIRE_SERVER=1
-if bash "$root/scripts/server.sh" status; then
-  echo "sanitize.sh: servidor Firebird já em execução; fica como está"
-else
-  bash "$root/scripts/server.sh" start
-  trap 'bash "$root/scripts/server.sh" stop' EXIT
-fi
+source "$root/scripts/servidor-testes.sh"
 
 cd "$root"
 cmake --workflow --preset asan

@@ -67,10 +67,6 @@ std::vector<Execucao> gerarMarco(db::Connection& c, const QString& pasta) {
     return r;
 }
 
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 // The first line where the files differ, with the line of each ("" when they are equal).
 std::string primeiraDiferenca(const QByteArray& gerado, const QByteArray& esperado) {

@@ -18,11 +18,6 @@ using namespace cidades;
 
 namespace {
 
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
 
 // The records of a file without declaration, root and schema lines, one "Reg:elements" per record.
 QStringList registros(const QByteArray& xml) {

@@ -40,16 +40,7 @@ QStringList entradasZip(const QString& arquivo) {
     return r;
 }
 
-void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Driver : ::testing::Test {
     QTemporaryDir dir;

@@ -33,17 +33,7 @@ private:
     std::map<std::string, db::Value> v_;
 };
 
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
 
-void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
 struct Fixture : ::testing::Test {
     QTemporaryDir dir;

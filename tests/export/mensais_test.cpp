@@ -13,11 +13,6 @@ using namespace cidades;
 
 namespace {
 
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
 
 // A small municipality: one company row, two managing units, suppliers of every kind of
 // address gap, four procurements around March 2022.

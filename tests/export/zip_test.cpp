@@ -57,16 +57,7 @@ std::vector<Entrada> entradas(const QString& arquivo) {
     return r;
 }
 
-void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
-QByteArray lerTudo(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 // The packing that goes along with a run, fed as the writer feeds it: each file in blocks of
 // varying size, then its end with the file's time.
@@ -250,7 +241,7 @@ TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
     }
     EXPECT_EQ(atributos(p("aolongo.zip")), atributos(p("sequencial.zip")));
     // Deflated with the same parameters: the very same bytes.
-    EXPECT_TRUE(lerTudo(p("aolongo.zip")) == lerTudo(p("sequencial.zip")));
+    EXPECT_TRUE(ler(p("aolongo.zip")) == ler(p("sequencial.zip")));
     EXPECT_EQ(aoLongo[3].nome, "Ação.xml");
     EXPECT_EQ(arquivosDaPasta(), (QStringList{"aolongo.zip", "sequencial.zip"}));
 
@@ -290,7 +281,7 @@ TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
     cidades::Compactador c(destino);
     for (const QString& caminho : lista) {
         c.iniciarEntrada(QFileInfo(caminho).fileName());
-        c.acrescentar(lerTudo(caminho));
+        c.acrescentar(ler(caminho));
         c.concluirEntrada(caminho);
     }
     // The user cancels once a megabyte of the archive is written (the deflated entries lie
@@ -303,7 +294,7 @@ TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
     EXPECT_FALSE(gravado);
     EXPECT_LT(maior, tamanhoDoArquivo + (3 << 20)) << "the writing did not stop at the cancel";
     EXPECT_EQ(arquivosDaPasta(), (QStringList{"Contrato.xml", "Licitacao.xml", QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")}));
-    EXPECT_EQ(lerTudo(destino), "anterior");
+    EXPECT_EQ(ler(destino), "anterior");
 }
 
 TEST_F(Compactacao, SenhaCifraAsEntradas) {

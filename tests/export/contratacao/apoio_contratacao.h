@@ -17,17 +17,13 @@
 
 #include "db/connection.h"
 #include "db/script.h"
+#include "../apoio_teste.h"
 #include "dbfixture.h"
 #include "export/descritor.h"
 #include "export/escritorxml.h"
 
 namespace contratacao_teste {
 
-inline QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
 
 // Empty when the text is well-formed XML, else the parser's message.
 inline QString erroXml(const QByteArray& xml) {

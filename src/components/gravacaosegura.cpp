@@ -203,13 +203,22 @@ bool GravacaoSegura::gravar(const char* dados, qint64 tamanho) {
     return true;
 }
 
-bool GravacaoSegura::concluir() {
+bool GravacaoSegura::sincronizar() {
     if (fd_ < 0) {
         errno_ = EBADF;
         return false;
     }
+    if (::fsync(fd_) != 0) {
+        errno_ = errno;
+        return false;
+    }
+    return true;
+}
+
+bool GravacaoSegura::concluir() {
+    if (!sincronizar()) return false;
     // rename() replaces the name itself, a link standing there included.
-    if (::fsync(fd_) != 0 || ::rename(nativo(temporario_).constData(), nativo(caminhoFinal_).constData()) != 0) {
+    if (::rename(nativo(temporario_).constData(), nativo(caminhoFinal_).constData()) != 0) {
         errno_ = errno;
         return false;
     }

@@ -34,6 +34,8 @@ public:
     bool gravar(const QByteArray& dados) { return gravar(dados.constData(), dados.size()); }
     // The open temporary, for writers that write on their own.
     int descritor() const { return fd_; }
+    // Every byte written so far on disk. False, with erro().
+    bool sincronizar();
     // Every byte on disk, then the temporary takes the name. False, with erro(): an earlier
     // file of the name is untouched, and the temporary stays until descartar() (so that the
     // cause can still be seen, a full disk among them).

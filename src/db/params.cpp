@@ -249,8 +249,10 @@ private:
             if (t_[i].texto == w) return true;
         return false;
     }
-    // "(" at i only groups what it holds.
-    bool agrupa(std::size_t i) const { return i == 0 || (naoEhFuncao(i - 1) && !palavra(i - 1, "IN") && !palavra(i - 1, "VALUES")); }
+    // "(" at i opens a function's arguments.
+    bool chamada(std::size_t i) const { return i >= 1 && !naoEhFuncao(i - 1); }
+    // "(" at i only groups what it holds: no call, no list.
+    bool agrupa(std::size_t i) const { return !chamada(i) && !palavra(i - 1, "IN") && !palavra(i - 1, "VALUES"); }
 
     // The "(" whose parentheses hold position i, or nenhum.
     std::size_t abreQueContem(std::size_t i) const {
@@ -332,7 +334,7 @@ private:
         if (a >= 1 && palavra(a - 1, "AND") && fechaBetween(a - 1)) return Lugar::Fim;
         // An argument of a function: undecided when the call is compared in order.
         const std::size_t abre = abreQueContem(a);
-        if (abre != nenhum && !agrupa(abre) && !palavra(abre - 1, "IN") && !palavra(abre - 1, "VALUES") && par_[abre] != nenhum) {
+        if (abre != nenhum && chamada(abre) && par_[abre] != nenhum) {
             const Lugar daChamada = lugar(abre - 1, par_[abre]);
             return daChamada == Lugar::Neutro ? Lugar::Neutro : Lugar::Indeciso;
         }

@@ -7,14 +7,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <unistd.h>
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
@@ -517,10 +515,7 @@ void EscritorXml::Fechar_Arquivo() {
     GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
     // On disk first, so that a cancel does not wait for the disk.
-    if (::fsync(arquivo_->descritor()) != 0) {
-        arquivo_->registrarErro(errno);
-        falhaArquivo(QStringLiteral("concluir"));
-    }
+    if (!arquivo_->sincronizar()) falhaArquivo(QStringLiteral("concluir"));
     // The file takes its name only when no cancel came before; the earlier file stays
     // otherwise. Once in place it is written: its row says so whatever comes next.
     const bool posto = concluirSeNaoCancelada(

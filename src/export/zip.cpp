@@ -413,6 +413,13 @@ struct Compactador::Impl {
         }
     }
 
+    [[noreturn]] void falhaLeituraDeflatados(const QString& detalhe) const {
+        falha(arquivo,
+              QStringLiteral("o arquivo temporário \"%1\" não pode ser lido")
+                  .arg(QDir::toNativeSeparators(deflatados.temporario())),
+              detalhe);
+    }
+
     // The deflated entries read back: the temporary they were written to, opened again
     // for reading (the one written, not a file put at its name since).
     int abrirDeflatados() {
@@ -424,10 +431,7 @@ struct Compactador::Impl {
             return fd;
         const int codigo = fd < 0 ? errno : ENOENT;
         if (fd >= 0) ::close(fd);
-        falha(arquivo,
-              QStringLiteral("o arquivo temporário \"%1\" não pode ser lido")
-                  .arg(QDir::toNativeSeparators(deflatados.temporario())),
-              QString::fromStdString(std::generic_category().message(codigo)));
+        falhaLeituraDeflatados(QString::fromStdString(std::generic_category().message(codigo)));
     }
 
     // The archive, written by libzip into the temporary from the deflated entries, as ZIP
@@ -479,11 +483,7 @@ struct Compactador::Impl {
             // The sources live while the archive is open: a failed read back is told as the
             // temporary's.
             for (const FonteDeflatada* f : fontes)
-                if (f->erroSistema() != 0)
-                    falha(arquivo,
-                          QStringLiteral("o arquivo temporário \"%1\" não pode ser lido")
-                              .arg(QDir::toNativeSeparators(deflatados.temporario())),
-                          QString::fromLocal8Bit(zip_strerror(za.get())));
+                if (f->erroSistema() != 0) falhaLeituraDeflatados(QString::fromLocal8Bit(zip_strerror(za.get())));
             falhaZip(arquivo, za.get(), saidaZip, {});
         }
         za.release();
@@ -572,10 +572,7 @@ bool Compactador::gravar(const std::function<bool()>& cancelada) {
         // The deflated entries are in the archive: their room on disk is given back before
         // the archive is synced.
         d_->deflatados.descartar();
-        if (::fsync(d_->gravacao.descritor()) != 0) {
-            d_->gravacao.registrarErro(errno);
-            falhaGravacao(d_->arquivo, d_->gravacao);
-        }
+        if (!d_->gravacao.sincronizar()) falhaGravacao(d_->arquivo, d_->gravacao);
     } catch (...) {
         // The cause is told with the temporary still there (a full disk is seen as full).
         descartar();

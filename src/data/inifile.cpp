@@ -20,11 +20,12 @@ bool validUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
-// What to do with a file the program cannot write back as it is.
-QString salvarEmUtf8(const QString& arquivo) {
-    return QStringLiteral("Abra o arquivo \"%1\" num editor de texto (o Bloco de Notas, por exemplo) e salve-o com a "
+// What to do with a file the program cannot write back as it is; `inicio` when it opens the sentence.
+QString salvarEmUtf8(const QString& arquivo, bool inicio = true) {
+    return (inicio ? QStringLiteral("Abra") : QStringLiteral("abra")) +
+           QStringLiteral(" o arquivo \"%1\" num editor de texto (o Bloco de Notas, por exemplo) e salve-o com a "
                           "codificação \"UTF-8\" (\"Salvar como\", campo \"Codificação\").")
-        .arg(QDir::toNativeSeparators(arquivo));
+               .arg(QDir::toNativeSeparators(arquivo));
 }
 
 // A character as the user reads it: a pair of UTF-16 halves is one character.
@@ -334,8 +335,9 @@ void IniFile::verificarGravacao(const Valor& v) const {
             if (codificacao_ != Codificacao::Windows1252 || db::win1252::byteOf(ponto) >= 0) continue;
             const QString remedio =
                 doValor && !v.remedio.isEmpty()
-                    ? v.remedio + QStringLiteral(" Ou, para que o arquivo guarde esse caractere: ") + salvarEmUtf8(fileName_)
-                    : QStringLiteral("Para que o arquivo guarde esse caractere: ") + salvarEmUtf8(fileName_);
+                    ? v.remedio + QStringLiteral(" Ou, para que o arquivo guarde esse caractere, ") +
+                          salvarEmUtf8(fileName_, false)
+                    : QStringLiteral("Para que o arquivo guarde esse caractere, ") + salvarEmUtf8(fileName_, false);
             recusar(QStringLiteral("%1 tem o caractere \"%2\", que a codificação do arquivo (Windows-1252) não tem")
                         .arg(oque, caractere(ponto)),
                     remedio);

@@ -344,8 +344,9 @@ void TfrmPrincipalES::cancelaESai() {
 void TfrmPrincipalES::encerrarPorSinal() {
     if (porSinal_) return;
     porSinal_ = true;
-    fechaCaixasAbertas();
+    // The wait first: a box that closing another one opens is closed on its next tick.
     cancelaESai();
+    fechaCaixasAbertas();
 }
 
 bool TfrmPrincipalES::eventFilter(QObject* o, QEvent* e) {

@@ -11,6 +11,7 @@
 
 #include "data/appexception.h"
 #include "app/fabricas.h"
+#include "app/termino.h"
 #include "data/basedados.h"
 #include "data/configuracao.h"
 #include "export/escritorxml.h"
@@ -78,8 +79,11 @@ int executa(QApplication& aplicacao, TfrmPrincipalES& principal) {
     if (QScreen* tela = principal.screen()) principal.setGeometry(tela->availableGeometry());
     principal.showMaximized();
     // Checked from inside the loop: a quit asked for earlier found no loop to end.
-    QTimer::singleShot(0, &aplicacao, [&aplicacao] {
-        if (data::encerramentoSolicitado()) aplicacao.quit();
+    QTimer::singleShot(0, &aplicacao, [&aplicacao, &principal] {
+        if (data::encerramentoSolicitado())
+            aplicacao.exit(data::kStatusEncerramentoPorErro);
+        else if (sinalTerminoPendente())
+            principal.encerrarPorSinal();
     });
     return aplicacao.exec();
 }

@@ -24,8 +24,10 @@ void registraJanelas();
 // been shown. The window is not shown yet.
 std::unique_ptr<TfrmPrincipalES> criaPrincipal();
 
-// Shows the window maximised and runs the event loop until the program ends. An end asked for
-// before the loop runs (a missing PCASP database) takes effect as soon as it starts.
+// Shows the window maximised and runs the event loop until the program ends; returns the
+// program's exit status: 0, or kStatusEncerramentoPorErro when it ends on an error it has shown.
+// An end asked for before the loop runs (a missing PCASP database, a signal read while a box of
+// the start-up was open) takes effect as soon as it starts.
 int executa(QApplication& aplicacao, TfrmPrincipalES& principal);
 
 }  // namespace app

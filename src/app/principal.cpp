@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/desenhos.h"
+#include "app/termino.h"
 #include "components/funcoes.h"
 #include "components/ui/formmodes.h"
 #include "components/messagebox.h"
@@ -92,10 +93,14 @@ TfrmPrincipalES::TfrmPrincipalES(QWidget* parent) : QMainWindow(parent) {
     // before the program ends.
     esperaFimExecucao_.setInterval(100);
     connect(&esperaFimExecucao_, &QTimer::timeout, this, [this] {
+        // Ended by the system, nobody answers: a box the run's end shows is closed.
+        if (porSinal_) fechaCaixasAbertas();
         if (filhoOcupado() || QApplication::activeModalWidget()) return;
         esperaFimExecucao_.stop();
         saindo_ = false;
         close();
+        // Other top-level windows (a report's preview) would keep the program: it ends.
+        if (porSinal_) QCoreApplication::exit(0);
     });
 
     // FormCreate: the main data module first, then the host product's database number.
@@ -322,13 +327,26 @@ void TfrmPrincipalES::perguntaCancelarESair() {
                        "Sim: cancela a geração e finaliza assim que ela parar.\r"
                        "Não: continua a geração."),
         QStringLiteral("Atenção"), ui::Icon::Question, ui::Yes | ui::No, this});
-    if (resposta != ui::Yes) return;
+    // Ended by the system while the question was open: that end goes on.
+    if (resposta != ui::Yes || porSinal_) return;
+    cancelaESai();
+}
+
+void TfrmPrincipalES::cancelaESai() {
     // A run that ended while the question was open needs no cancel: the program just ends.
     for (QMdiSubWindow* s : mdi_->subWindowList())
         if (s->widget() && s->widget()->property(kPropriedadeOcupado).toBool())
             QMetaObject::invokeMethod(s->widget(), kMetodoCancelar);
     saindo_ = true;
     esperaFimExecucao_.start();
+}
+
+void TfrmPrincipalES::encerrarPorSinal() {
+    if (porSinal_) return;
+    porSinal_ = true;
+    // The wait first: a box that closing another one opens is closed on its next tick.
+    cancelaESai();
+    fechaCaixasAbertas();
 }
 
 bool TfrmPrincipalES::eventFilter(QObject* o, QEvent* e) {
@@ -344,6 +362,18 @@ void TfrmPrincipalES::FormShow() {
     Vrs_->setText(Funcoes::GetBuildInfo());
     // A data module that failed at its creation has shown its error once: not again here.
     if (!dm_->criadoSemErro() && !dm_->qrCliente.active()) return;
+    mostraEmpresa();
+}
+
+bool TfrmPrincipalES::dadosProntos() {
+    const bool aberto = dm_->Conexao.connected() && dm_->qrCliente.active();
+    // The start-up's steps again when they failed; their error has been shown when they fail again.
+    if (!dm_->garanteAbertura()) return false;
+    if (!aberto) mostraEmpresa();
+    return true;
+}
+
+void TfrmPrincipalES::mostraEmpresa() {
     data::executaProtegido([this] {
         // A server out of reach has been reported once at start-up already.
         if (dm_->semServidor() && !dm_->Conexao.connected()) return;
@@ -396,6 +426,8 @@ bool TfrmPrincipalES::filhoOcupado() const {
 void TfrmPrincipalES::btnGerarClick() {
     // A run in progress keeps its dialog.
     if (filhoOcupado()) return;
+    // Without the company's database no window can work.
+    if (!dadosProntos()) return;
     if (QPointer<QMdiSubWindow> atual = filhoAtivo()) {
         if (atual->isVisible()) atual->close();
         delete atual.data();
@@ -433,6 +465,7 @@ void TfrmPrincipalES::btnfecharClick() {
 }
 
 void TfrmPrincipalES::abreCadastro(Cadastro c, QPointer<QWidget>& global) {
+    if (!dadosProntos()) return;
     QWidget* w = cadastroFactory(c)(this);
     if (!w) return;
     global = w;

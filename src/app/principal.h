@@ -54,6 +54,11 @@ public:
     void SBDocumentoClick();
     void SBConvenioClick();
 
+    // The end the system asks for (SIGTERM: a logout, a shutdown), with nobody to answer: open
+    // boxes are closed, a run is cancelled as "Sim" of the question on leaving does (what it has
+    // put in place stays), and the program ends once it has stopped.
+    void encerrarPorSinal();
+
     // The generation dialog (or another MDI child) that is running and must not be closed.
     bool filhoOcupado() const;
     // The MDI child the commands act on.
@@ -98,6 +103,9 @@ private:
     void posicionaExercicio();
     void abreCadastro(Cadastro c, QPointer<QWidget>& global);
     void perguntaCancelarESair();
+    void cancelaESai();
+    bool dadosProntos();
+    void mostraEmpresa();
     QToolButton* botaoGrupo(const char* nome, const QString& texto, const QIcon& icone);
 
     // Goes after every window the main window owns (see the destructor).
@@ -108,6 +116,7 @@ private:
     // Ending once the run the user chose to cancel has stopped.
     QTimer esperaFimExecucao_;
     bool saindo_ = false;
+    bool porSinal_ = false;
     QPointer<QWidget> frmEntidade_, frmResponsavel_, frmDocumento_, frmConsorcio_;
 };
 

@@ -90,6 +90,12 @@ bool& encerramento() {
     return pedido;
 }
 
+// The missing PCASP database at start-up, once its message has been shown: not shown again.
+class PcaspAusenteAvisado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace
 
 void pedeEncerramento() {
@@ -97,7 +103,7 @@ void pedeEncerramento() {
     // Checked when the loop runs the timer: a request withdrawn meanwhile changes nothing.
     if (QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [] {
-            if (encerramento()) QCoreApplication::quit();
+            if (encerramento()) QCoreApplication::exit(kStatusEncerramentoPorErro);
         });
 }
 
@@ -154,15 +160,23 @@ TDM::TDM()
     };
     cdsLogo.onApplyError = [this](db::DataSet& d, db::ApplyError& e) { return cdsLogoReconcileError(d, e); };
 
+    abre();
+}
+
+bool TDM::abre() {
+    iniciando_ = true;
     bool configuracaoInvalida = false;
-    criado_ = executaProtegido([this, &configuracaoInvalida] {
+    bool avisado = false;
+    criado_ = executaProtegido([this, &configuracaoInvalida, &avisado] {
         try {
             DataModuleCreate();
         } catch (const ErroConfiguracao&) {
             configuracaoInvalida = true;
             throw;
+        } catch (const PcaspAusenteAvisado&) {
+            avisado = true;
         }
-    });
+    }) && !avisado;
     iniciando_ = false;
     // A setting the program cannot start with: its message asks to correct it and open the
     // program again, so it ends once the message is answered.
@@ -170,6 +184,16 @@ TDM::TDM()
         encerrar_ = true;
         pedeEncerramento();
     }
+    return criado_;
+}
+
+bool TDM::garanteAbertura() {
+    if (Conexao.connected() && qrCliente.active()) return true;
+    if (encerrar_) return false;
+    // What the start-up's message asked for (close the other copy, correct the folder) may have
+    // been done: the start-up steps run again, and say again what still fails.
+    abre();
+    return !encerrar_ && Conexao.connected() && qrCliente.active();
 }
 
 TDM::~TDM() {
@@ -248,6 +272,7 @@ void TDM::ConexaoPCASPBeforeConnect(db::Connection& c) {
                                                ui::Ok, nullptr});
             encerrar_ = true;
             pedeEncerramento();
+            throw PcaspAusenteAvisado(texto.toStdString());
         }
         // Later on, an ordinary error: the program goes on.
         throw std::runtime_error((QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +

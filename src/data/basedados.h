@@ -75,6 +75,10 @@ public:
     bool encerramentoPedido() const { return encerrar_; }
     // False when the creation failed (its error has been shown already).
     bool criadoSemErro() const { return criado_; }
+    // True when the company database is open with its company row. When the start-up did not get
+    // that far (the database held by another copy, not found, its server out of reach) its steps
+    // run again, and what still fails is said again; false then, and when the program must end.
+    bool garanteAbertura();
 
     // The registration windows' explicit transaction on Conexao (TD) and the error count
     // of their last apply (Erros).
@@ -125,6 +129,7 @@ public:
     static void setFabricaPCASP(FabricaPCASP f);
 
 private:
+    bool abre();  // the start-up steps, their errors to the handler; true when all went through
     void DataModuleCreate();
     void DataModuleDestroy();
     std::unique_ptr<checks::TVerificacoesCadastro> cVCad;
@@ -138,8 +143,10 @@ private:
 // The instance (set while the data module is alive).
 extern TDM* DM;
 
-// Requests the end of the program: the flag is kept and a quit is queued, so that a request
-// made before the event loop runs takes effect as soon as it starts.
+// Requests the end of the program on an error the user has been told of: the flag is kept and
+// an exit with kStatusEncerramentoPorErro is queued, so that a request made before the event
+// loop runs takes effect as soon as it starts.
+inline constexpr int kStatusEncerramentoPorErro = 1;
 void pedeEncerramento();
 bool encerramentoSolicitado();
 // Forgets a request (tests that build several start-ups in one process).

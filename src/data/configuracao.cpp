@@ -133,17 +133,22 @@ QString caminhoVorkIni() { return arquivoSemCaixa(camIniUsuario(kVorkIni, false)
 
 QString anoConfigurado() {
     const QString arquivo = caminhoVorkIni();
-    const QString ano = IniFile(arquivo).readString(kSecao, QStringLiteral("Ano"));
-    bool valido = ano.size() >= 4 && Funcoes::soDigitos(ano);
-    if (valido) {
-        try {
-            db::lerInteiro(ano);
-        } catch (const db::ConversionError&) {
-            valido = false;  // too large for the year arithmetic
-        }
-    }
-    if (valido) return ano;
     const QString nomeArquivo = QDir::toNativeSeparators(arquivo);
+    const IniFile ini(arquivo);
+    // Read as something else, the file would seem to lack every key: the year first of all.
+    if (!ini.codificacaoReconhecida())
+        throw ErroConfiguracao(
+            QStringLiteral("O arquivo de configuração \"%1\" está gravado numa codificação que o programa não "
+                           "reconhece (ele tem bytes nulos, como um arquivo UTF-16 salvo sem a marca de ordem dos "
+                           "bytes), e por isso nenhuma das suas chaves pode ser lida.\r"
+                           "Abra-o num editor de texto (o Bloco de Notas, por exemplo), salve-o com a codificação "
+                           "\"UTF-8\" ou \"ANSI\" (\"Salvar como\", campo \"Codificação\") e abra o programa "
+                           "novamente.")
+                .arg(nomeArquivo)
+                .toStdString());
+    const QString ano = ini.readString(kSecao, QStringLiteral("Ano"));
+    // The folder of the year's data and the database's name both take the year: four digits.
+    if (ano.size() == 4 && Funcoes::soDigitos(ano)) return ano;
     const QString motivo =
         ano.isEmpty()
             ? QStringLiteral("O arquivo de configuração \"%1\" não informa o ano (chave ANO).").arg(nomeArquivo)

@@ -46,9 +46,8 @@ QString camIniUsuario(const QString& fileName, bool forcaCopia = false);
 // Full path of the installation's "VORK.INI" (in the folder of camIniUsuario).
 QString caminhoVorkIni();
 
-// The year (ANO) of "VORK.INI" as written there, once it is known to be a year the program can
-// work with: digits only, at least four, within the range of the year arithmetic of CaminhoDB.
-// Throws ErroConfiguracao otherwise.
+// The year (ANO) of "VORK.INI" as written there, once it is known to be a year: four digits.
+// Throws ErroConfiguracao otherwise, and for a file whose encoding is not recognised.
 QString anoConfigurado();
 
 // The year setting's text as a number, for the year arithmetic of CaminhoDB. A text that is not

@@ -20,6 +20,17 @@ bool validUtf8(const QByteArray& bytes) {
     return !dec.hasError();
 }
 
+// What to do with a file the program cannot write back as it is; `inicio` when it opens the sentence.
+QString salvarEmUtf8(const QString& arquivo, bool inicio = true) {
+    return (inicio ? QStringLiteral("Abra") : QStringLiteral("abra")) +
+           QStringLiteral(" o arquivo \"%1\" num editor de texto (o Bloco de Notas, por exemplo) e salve-o com a "
+                          "codificação \"UTF-8\" (\"Salvar como\", campo \"Codificação\").")
+               .arg(QDir::toNativeSeparators(arquivo));
+}
+
+// A character as the user reads it: a pair of UTF-16 halves is one character.
+QString caractere(char32_t c) { return QString::fromUcs4(&c, 1); }
+
 QString withSeparator(const QString& folder) {
     if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) return folder;
     return folder + QLatin1Char('/');
@@ -88,6 +99,7 @@ void IniFile::reload() {
     codificacao_ = Codificacao::Utf8;
     bom_ = false;
     naoGravavel_.clear();
+    codificacaoReconhecida_ = true;
     eol_ = QStringLiteral("\r\n");
     QFile f(fileName_);
     if (!f.open(QIODevice::ReadOnly)) return;
@@ -113,9 +125,11 @@ void IniFile::reload() {
         }
         // Text files hold no zero bytes: this is UTF-16 without its mark or no text at all, and a
         // line written in one byte per character would not be read back.
-        if (bytes.contains('\0'))
+        if (bytes.contains('\0')) {
+            codificacaoReconhecida_ = false;
             naoGravavel_ = QStringLiteral("a codificação do arquivo não é reconhecida (ele tem bytes nulos, como um "
                                           "arquivo UTF-16 sem a marca de ordem dos bytes)");
+        }
         if (validUtf8(bytes)) {
             text = QString::fromUtf8(bytes);
         } else {
@@ -204,24 +218,39 @@ QStringList IniFile::keys(const QString& section) const {
     return out;
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
-    verificarGravacao(section, key, value);
-    const QString k = key.trimmed();
-    const QString v = value.trimmed();
-    const QString lineText = k + QLatin1Char('=') + v;
-    int h = findSection(section);
+void IniFile::write(const std::vector<Valor>& valores) {
+    for (const Valor& v : valores) verificarGravacao(v);
+    // Applied to what was read and saved as a whole: a save that fails leaves both as they were.
+    const std::vector<Line> antes = lines_;
+    try {
+        for (const Valor& v : valores) aplicar(v);
+        save();
+    } catch (...) {
+        lines_ = antes;
+        throw;
+    }
+}
+
+void IniFile::aplicar(const Valor& v) {
+    const QString k = v.key.trimmed();
+    const QString lineText = k + QLatin1Char('=') + v.value.trimmed();
+    int h = findSection(v.section);
     if (h < 0) {
-        lines_.push_back(parse(QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
-        lines_.push_back(parse(lineText));
+        lines_.push_back(parse(QLatin1Char('[') + v.section.trimmed() + QLatin1Char(']'), eol_));
+        lines_.push_back(parse(lineText, eol_));
     } else if (int i = findKey(h, k); i >= 0) {
-        lines_[i] = parse(lineText);
+        // The line keeps its own end (none, when it is the last of a file without one).
+        lines_[i] = parse(lineText, lines_[i].fim);
     } else {
         // After the section's last non-blank line, so that a blank line before the next section stays.
         int pos = sectionEnd(h);
         while (pos > h + 1 && lines_[pos - 1].text.trimmed().isEmpty()) --pos;
-        lines_.insert(lines_.begin() + pos, parse(lineText));
+        lines_.insert(lines_.begin() + pos, parse(lineText, eol_));
     }
-    save();
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    write({Valor{section, key, value, {}, {}}});
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {
@@ -235,44 +264,98 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     int i = findKey(findSection(section), key);
     if (i < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    const std::vector<Line> antes = lines_;
     lines_.erase(lines_.begin() + i);
-    save();
+    try {
+        save();
+    } catch (...) {
+        lines_ = antes;
+        throw;
+    }
 }
 
 void IniFile::eraseSection(const QString& section) {
     int h = findSection(section);
     if (h < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    const std::vector<Line> antes = lines_;
     lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h));
-    save();
+    try {
+        save();
+    } catch (...) {
+        lines_ = antes;
+        throw;
+    }
 }
 
-void IniFile::verificarGravacao(const QString& section, const QString& key, const QString& value) const {
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_);
-    // A line break would end the line: the rest would be read back as other keys and sections.
-    const auto quebra = [](const QString& s) { return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')); };
-    if (quebra(value))
-        recusar(QStringLiteral("o valor da chave %1 tem uma quebra de linha, que o arquivo não guarda").arg(key.trimmed()));
-    if (quebra(section) || quebra(key))
-        recusar(QStringLiteral("o nome da seção ou da chave %1 tem uma quebra de linha").arg(key));
-    if (codificacao_ == Codificacao::Windows1252)
-        for (const QString& s : {section, key, value})
-            for (QChar c : s)
-                if (db::win1252::byteOf(c.unicode()) < 0)
-                    recusar(QStringLiteral("o valor da chave %1 tem o caractere \"%2\", que a codificação do arquivo "
-                                           "(Windows-1252) não tem")
-                                .arg(key.trimmed(), QString(c)));
+void IniFile::verificarGravacao(const Valor& v) const {
+    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    const QString chave = v.key.trimmed();
+    const QString secao = v.section.trimmed();
+    const QString oValor = v.descricao.isEmpty() ? QStringLiteral("o valor da chave %1").arg(chave) : v.descricao;
+    // Names are the program's own: one that would be read back as something else is a fault of
+    // the caller, said with the name as it is.
+    const auto recusarNome = [&](const QString& oque, const QString& nome, const QString& porque) {
+        recusar(QStringLiteral("%1 \"%2\" não pode ser gravado: %3").arg(oque, nome, porque));
+    };
+    const auto quebraOuNulo = [](const QString& s) {
+        return s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QChar(0));
+    };
+    if (quebraOuNulo(v.section) || secao.isEmpty() || secao.contains(QLatin1Char(']')))
+        recusarNome(QStringLiteral("o nome de seção"), v.section,
+                    QStringLiteral("ele é vazio ou tem \"]\", uma quebra de linha ou um caractere nulo"));
+    if (quebraOuNulo(v.key) || chave.isEmpty() || chave.contains(QLatin1Char('=')) ||
+        chave.startsWith(QLatin1Char('[')) || chave.startsWith(QLatin1Char(';')))
+        recusarNome(QStringLiteral("o nome de chave"), v.key,
+                    QStringLiteral("ele é vazio, tem \"=\", uma quebra de linha ou um caractere nulo, ou começa com "
+                                   "\"[\" ou \";\""));
+    // A line break would end the line: the rest would be read back as other keys and sections. A
+    // zero byte would make the whole file unreadable to the next read.
+    if (v.value.contains(QLatin1Char('\n')) || v.value.contains(QLatin1Char('\r')))
+        recusar(QStringLiteral("%1 tem uma quebra de linha, que o arquivo não guarda").arg(oValor), v.remedio);
+    if (v.value.contains(QChar(0)))
+        recusar(QStringLiteral("%1 tem um caractere nulo, que o arquivo não guarda").arg(oValor), v.remedio);
+    for (const QString* s : {&v.section, &v.key, &v.value}) {
+        const bool doValor = s == &v.value;
+        const QString oque = doValor ? oValor : QStringLiteral("o nome \"%1\"").arg(*s);
+        for (qsizetype i = 0; i < s->size(); ++i) {
+            const QChar c = s->at(i);
+            char32_t ponto = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < s->size() && s->at(i + 1).isLowSurrogate()) {
+                ponto = QChar::surrogateToUcs4(c, s->at(i + 1));
+                ++i;
+            } else if (c.isSurrogate()) {
+                // Half of a pair alone is no character: UTF-8 and Windows-1252 cannot hold it (a
+                // UTF-16 file keeps it as it is).
+                if (codificacao_ == Codificacao::Utf16LE || codificacao_ == Codificacao::Utf16BE) continue;
+                recusar(QStringLiteral("%1 tem um caractere inválido (metade de um par UTF-16)").arg(oque),
+                        doValor ? v.remedio : QString());
+            }
+            if (codificacao_ != Codificacao::Windows1252 || db::win1252::byteOf(ponto) >= 0) continue;
+            const QString remedio =
+                doValor && !v.remedio.isEmpty()
+                    ? v.remedio + QStringLiteral(" Ou, para que o arquivo guarde esse caractere, ") +
+                          salvarEmUtf8(fileName_, false)
+                    : QStringLiteral("Para que o arquivo guarde esse caractere, ") + salvarEmUtf8(fileName_, false);
+            recusar(QStringLiteral("%1 tem o caractere \"%2\", que a codificação do arquivo (Windows-1252) não tem")
+                        .arg(oque, caractere(ponto)),
+                    remedio);
+        }
+    }
 }
 
-void IniFile::recusar(const QString& causa) const {
-    throw std::runtime_error(
-        QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(fileName_, causa).toStdString());
+void IniFile::recusar(const QString& causa, const QString& remedio) const {
+    QString texto = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(fileName_), causa);
+    if (!remedio.isEmpty()) texto += QLatin1Char('\r') + remedio;
+    throw std::runtime_error(texto.toStdString());
 }
 
 void IniFile::save() const {
     QString text;
-    for (const Line& l : lines_) text += l.text + (l.fim.isEmpty() ? eol_ : l.fim);
+    // A line without an end is the last of the file as it was read: it gets one only when lines follow.
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        text += lines_[i].text + (!lines_[i].fim.isEmpty() || i + 1 == lines_.size() ? lines_[i].fim : eol_);
     QByteArray bytes;
     switch (codificacao_) {
     case Codificacao::Utf8:

@@ -42,8 +42,22 @@ public:
     QStringList sections() const;
     QStringList keys(const QString& section) const;
 
+    // One value of a save. `descricao` is what the value is to the user ("o nome da pasta de geração
+    // dos arquivos") and `remedio` what to do when it is refused; a refusal names them instead of the
+    // key. Blanks around a value are not kept (they are cut when it is read).
+    struct Valor {
+        QString section, key, value;
+        QString descricao;
+        QString remedio;
+    };
+
     // Writers update the file on disk at once; they throw std::runtime_error, with a message naming
-    // the file, when it cannot be written (the file and what was read stay as they were).
+    // the file, when it cannot be written (the file and what was read stay as they were). What could
+    // not be read back as it was given (a line break or a NUL in a value, a key with "=" or starting
+    // with "[" or ";", a character the file's encoding lacks) is refused, never written.
+    // Every value is checked before any is written, and all go to disk in one replace of the file:
+    // a refusal changes nothing.
+    void write(const std::vector<Valor>& valores);
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
@@ -52,6 +66,9 @@ public:
 
     // True when the file was read as Windows-1252 (it is then written back the same way).
     bool isWindows1252() const { return codificacao_ == Codificacao::Windows1252; }
+    // False when the file holds bytes that no text encoding the reader knows gives (zero bytes, as
+    // in UTF-16 saved without its byte-order mark): what it holds could not be read.
+    bool codificacaoReconhecida() const { return codificacaoReconhecida_; }
 
 private:
     enum class Codificacao { Utf8, Windows1252, Utf16LE, Utf16BE };
@@ -64,8 +81,9 @@ private:
     };
     static Line parse(const QString& text, const QString& fim = {});
     // Throws when the file cannot take this key line as it is.
-    void verificarGravacao(const QString& section, const QString& key, const QString& value) const;
-    [[noreturn]] void recusar(const QString& causa) const;
+    void verificarGravacao(const Valor& v) const;
+    [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}) const;
+    void aplicar(const Valor& v);  // the key line in lines_
     int findSection(const QString& section) const;                 // index of the header line, or -1
     int sectionEnd(int header) const;                              // index after the section's last line
     int findKey(int header, const QString& key) const;             // index of the key line, or -1
@@ -77,6 +95,7 @@ private:
     bool bom_ = false;
     QString eol_ = QStringLiteral("\r\n");  // the end of new lines: the file's most common one
     QString naoGravavel_;                   // why the file cannot be written back as it came; empty when it can
+    bool codificacaoReconhecida_ = true;
 };
 
 }  // namespace data

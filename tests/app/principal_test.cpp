@@ -26,6 +26,7 @@
 #include "export/ui/ugeracidades.h"
 #include "export/zip.h"
 #include "filho.h"
+#include "geracaoteste.h"
 
 using app::TfrmPrincipalES;
 
@@ -128,6 +129,37 @@ TEST(Principal, MissingCompanyDatabaseStillOpensTheWindow) {
     EXPECT_FALSE(data::encerramentoSolicitado());
 }
 
+// Doing what the start-up's message says (the database put in place, then "Gerar Arquivos") really
+// opens the database: the dialog opens on the company's year. Until then the command says again
+// what fails and opens nothing.
+TEST(Principal, CompanyDatabaseFoundLaterOpensOnGerarArquivos) {
+    AmbienteDM::Opcoes op;
+    op.empresa = false;
+    AmbienteDM amb(op);
+    Fabricas fab;
+    app::registraJanelas();
+    ui::MessageRecorder rec;
+    auto w = abre();
+    ASSERT_EQ(rec.count(), 1u);
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    EXPECT_TRUE(filho<QMdiArea>(*w, "mdi")->subWindowList().isEmpty());
+    ASSERT_EQ(rec.count(), 2u) << rec.texts().join(" | ").toStdString();
+    EXPECT_TRUE(rec.last().text.contains("não foi encontrado")) << rec.last().text.toStdString();
+
+    testdb::TempDatabase empresa(testdb::Kind::CompanyDemo, "VORK2022.FDB");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(empresa.path()), amb.empresaFdb()));
+    QTest::mouseClick(filho<QToolButton>(*w, "btnGerar"), Qt::LeftButton);
+    EXPECT_EQ(rec.count(), 2u) << rec.texts().join(" | ").toStdString();
+    ASSERT_EQ(filho<QMdiArea>(*w, "mdi")->subWindowList().size(), 1);
+    auto* dlg =
+        qobject_cast<cidades::TFrmGeraCidades*>(filho<QMdiArea>(*w, "mdi")->subWindowList().first()->widget());
+    ASSERT_TRUE(dlg);
+    EXPECT_GT(dlg->comboEntidade->count(), 0);
+    EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");
+    EXPECT_EQ(filho<QLabel>(*w, "lblExercicioTopo")->text(), "- 2022");
+    EXPECT_FALSE(data::encerramentoSolicitado());
+}
+
 TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
     AmbienteDM::Opcoes op;
     op.pcasp = false;
@@ -135,7 +167,7 @@ TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
     Fabricas fab;
     ui::MessageRecorder rec;
     auto w = app::criaPrincipal();
-    ASSERT_GE(rec.count(), 1u);
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join(" | ").toStdString();  // said once
     EXPECT_EQ(rec.requests()[0].text, kPcaspAusente);
     EXPECT_EQ(rec.requests()[0].caption, "Erro na Base de Dados");
     EXPECT_TRUE(data::encerramentoSolicitado());
@@ -146,8 +178,10 @@ TEST(Principal, MissingPcaspDatabaseEndsTheProgramWhenTheLoopStarts) {
     vigia.setSingleShot(true);
     QObject::connect(&vigia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     vigia.start(10000);
-    EXPECT_EQ(app::executa(*qApp, *w), 0);
+    // An end on an error is not a success.
+    EXPECT_EQ(app::executa(*qApp, *w), data::kStatusEncerramentoPorErro);
     EXPECT_EQ(filho<QLabel>(*w, "Exerc")->text(), "2022");  // shown before the end
+    EXPECT_EQ(rec.count(), 1u);
 }
 
 // A setting the program cannot start with is said, and then the program ends: no empty window
@@ -168,7 +202,7 @@ TEST(Principal, SettingsErrorEndsTheProgramAfterItsMessage) {
     vigia.setSingleShot(true);
     QObject::connect(&vigia, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     vigia.start(10000);
-    EXPECT_EQ(app::executa(*qApp, *w), 0);
+    EXPECT_EQ(app::executa(*qApp, *w), data::kStatusEncerramentoPorErro);
     EXPECT_EQ(rec.count(), 1u);
 }
 
@@ -263,7 +297,7 @@ TEST(Principal, SairClosesTheChildOrAsksBeforeEnding) {
     EXPECT_FALSE(w->isVisible());
 }
 
-TEST(Principal, RunningGenerationRefusesGerarAndSair) {
+TEST(Principal, RunningGenerationRefusesGerarAndAsksBeforeLeaving) {
     AmbienteDM amb;
     Fabricas fab;
     ui::MessageRecorder rec(ui::No);
@@ -286,24 +320,6 @@ TEST(Principal, RunningGenerationRefusesGerarAndSair) {
     QTest::mouseClick(filho<QToolButton>(*w, "btnfechar"), Qt::LeftButton);
     EXPECT_TRUE(fab.janelas[0].isNull());
 }
-
-// A generator whose run goes on until it is cancelled.
-struct GeracaoAteCancelar : cidades::IDmGeracao {
-    std::atomic<bool> cancelada{false};
-    std::atomic<bool>* iniciada;
-    db::DataSet log;
-    explicit GeracaoAteCancelar(std::atomic<bool>* i) : iniciada(i) {}
-    bool Gera_arquivos(const QString&, const QString&, const QString&, const QString&, bool) override {
-        *iniciada = true;
-        while (!cancelada) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return false;
-    }
-    db::DataSet* GetDataSourceLog() override { return &log; }
-    db::DataSet* GetDataSourceGerando() override { return nullptr; }
-    int GetQuantidadeErros() override { return 0; }
-    bool Cancelar() override { return cancelada = true; }
-    void PrintRelatorioErros(const QString&, const QString&) override {}
-};
 
 // "Sair" during a run says so and offers to cancel it and end, or to go on.
 TEST(Principal, SairDuringARunOffersToCancelAndEnd) {

@@ -87,6 +87,9 @@ TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
         QString espera;   // in the message, after the file's path
     } casos[] = {
         {"99999999999999999999", "", false, "\" não é válido: \"99999999999999999999\"."},
+        // A year is four digits: no folder "ARQ20222" is looked for.
+        {"20222", "", false, "\" não é válido: \"20222\"."},
+        {"222", "", false, "\" não é válido: \"222\"."},
         {"", "", false, "\" não informa o ano (chave ANO)."},
         {"2022", usuarioLongo, false,
          "\") tem 48 caracteres; o Firebird aceita no máximo 31: \"" + usuarioLongo + "\"."},
@@ -116,6 +119,7 @@ TEST(TDM, BadSettingsNameTheFileTheKeyAndTheValue) {
         EXPECT_TRUE(m.text.contains((c.pasta ? amb.programa() : ini) + c.espera)) << m.text.toStdString();
         EXPECT_FALSE(m.text.contains("não encontrado")) << m.text.toStdString();
         EXPECT_FALSE(m.text.contains("ARQ9999")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.contains("ARQ2022")) << m.text.toStdString();
         EXPECT_EQ(m.caption, "Erro de Configuração");
         EXPECT_EQ(m.icon, ui::Icon::Error);
         EXPECT_FALSE(dm.Conexao.connected());
@@ -140,14 +144,29 @@ TEST(TDM, CompanyYearThatIsNotANumberNamesTheTableTheColumnAndTheValue) {
     for (const char* ruim : {"", "22", "20221", "2O22", "-202"}) EXPECT_THROW(data::anoDaEmpresa(ruim), data::ErroConfiguracao);
 }
 
-TEST(TDM, YearTakesTheFirstFourCharacters) {
-    AmbienteDM::Opcoes op;
-    op.ano = QStringLiteral("20221");
-    AmbienteDM amb(op);
+// A settings file saved as UTF-16 without its byte-order mark shows its year in an editor: the
+// message says that its encoding is not recognised and how to save it, not that the year is missing.
+TEST(TDM, SettingsFileInAnUnknownEncodingSaysHowToSaveIt) {
+    AmbienteDM amb;
+    const QString ini = amb.programa() + "VORK.INI";
+    const QString texto = "[VORK]\r\nANO=2022\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + amb.base() + "\r\n";
+    QByteArray utf16;
+    for (QChar c : texto) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(utf16);
+    f.close();
+    LimpaEncerramento limpa;
     ui::MessageRecorder rec;
     TDM dm;
-    // The folder takes the whole setting, the file name its first four characters.
-    EXPECT_TRUE(QString::fromStdString(dm.Conexao.params().database).endsWith("/ARQ20221/VORK2022.FDB"));
+    ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+    const QString& m = rec.last().text;
+    EXPECT_TRUE(m.startsWith("O arquivo de configuração \"" + ini + "\" está gravado numa codificação que o programa não "
+                             "reconhece")) << m.toStdString();
+    EXPECT_TRUE(m.contains("salve-o com a codificação \"UTF-8\"")) << m.toStdString();
+    EXPECT_FALSE(m.contains("chave ANO")) << m.toStdString();
+    EXPECT_EQ(rec.last().caption, "Erro de Configuração");
+    EXPECT_TRUE(dm.encerramentoPedido());
 }
 
 TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
@@ -168,6 +187,33 @@ TEST(TDM, MissingCompanyDatabaseIsReportedAndLeavesTheModuleEmpty) {
     EXPECT_FALSE(dm.PCASP_OBJ);
     EXPECT_FALSE(dm.qrCliente.active());
     EXPECT_EQ(dm.exercicio(), "");
+}
+
+// A start-up that could not open the company database runs again when the program needs it,
+// saying again what still fails; once the database is there, the module is complete.
+TEST(TDM, StartUpThatFailedRunsAgainWhenNeeded) {
+    AmbienteDM::Opcoes op;
+    op.empresa = false;
+    AmbienteDM amb(op);
+    LimpaEncerramento limpa;
+    ui::MessageRecorder rec;
+    TDM dm;
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_FALSE(dm.garanteAbertura());
+    ASSERT_EQ(rec.count(), 2u);
+    EXPECT_EQ(rec.requests()[1].text, rec.requests()[0].text);
+    EXPECT_FALSE(dm.encerramentoPedido());
+
+    testdb::TempDatabase empresa(testdb::Kind::CompanyDemo, "VORK2022.FDB");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(empresa.path()), amb.empresaFdb()));
+    EXPECT_TRUE(dm.garanteAbertura());
+    EXPECT_EQ(rec.count(), 2u) << rec.texts().join("|").toStdString();
+    EXPECT_TRUE(dm.criadoSemErro());
+    EXPECT_EQ(dm.exercicio(), "2022");
+    EXPECT_TRUE(dm.CadCli);
+    EXPECT_TRUE(dm.PCASP_OBJ);
+    EXPECT_TRUE(dm.garanteAbertura());
+    EXPECT_EQ(rec.count(), 2u);
 }
 
 TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
@@ -193,7 +239,8 @@ TEST(TDM, MissingPcaspDatabaseAsksToEndTheProgram) {
     ui::MessageRecorder rec;
     {
         TDM dm;
-        ASSERT_GE(rec.count(), 1u);
+        // Said once.
+        ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
         EXPECT_EQ(rec.requests()[0].text, kPcaspAusente);
         EXPECT_EQ(rec.requests()[0].caption, "Erro na Base de Dados");
         EXPECT_EQ(rec.requests()[0].icon, ui::Icon::Error);

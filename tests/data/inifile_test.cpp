@@ -242,22 +242,32 @@ TEST(IniFile, LineEndsAndEncodingAreKept) {
     }
 }
 
-// What the file cannot hold as it is is refused with a message naming the file (and the key):
-// nothing is written and what was read stays.
+// What the file cannot hold as it is, or what would not be read back as it was given, is refused
+// with a message naming the file (and the key): nothing is written and what was read stays.
 TEST(IniFile, RefusesWhatTheFileCannotHold) {
     const QByteArray vork = "[VORK]\r\nAno=2022\r\n";
+    const QByteArray ansi1252 = "[VORK]\r\nAno=2022\r\nNome=Munic\xEDpio\r\n";
     const struct Caso {
         const char* nome;
         QByteArray entrada;
-        const char* valor;
+        QString chave;
+        QString valor;
         const char* causa;
     } casos[] = {
-        {"quebra de linha LF", vork, "C:\\a\n[VORK]\nAno=1999", "Caminho tem uma quebra de linha"},
-        {"quebra de linha CR", vork, "/home/x\r", "Caminho tem uma quebra de linha"},
-        {"caractere fora do Windows-1252", "[VORK]\r\nAno=2022\r\nNome=Munic\xEDpio\r\n", "C:\\Ω",
-         "Caminho tem o caractere \"Ω\""},
-        {"UTF-16 com número ímpar de bytes", utf16le("[VORK]\r\nAno=2022\r\n") + '\n', "C:\\", "número ímpar de bytes"},
-        {"UTF-16 sem BOM", utf16("[VORK]\r\nAno=2022\r\n", true, false), "C:\\", "bytes nulos"},
+        {"quebra de linha LF", vork, "Caminho", "C:\\a\n[VORK]\nAno=1999", "Caminho tem uma quebra de linha"},
+        {"quebra de linha CR", vork, "Caminho", "/home/x\r", "Caminho tem uma quebra de linha"},
+        {"byte nulo no valor", vork, "Caminho", QString("C:\\a") + QChar(0) + "b", "Caminho tem um caractere nulo"},
+        {"caractere fora do Windows-1252", ansi1252, "Caminho", "C:\\Ω", "Caminho tem o caractere \"Ω\""},
+        {"caractere fora do plano básico", ansi1252, "Caminho", "C:\\𝄞", "Caminho tem o caractere \"𝄞\""},
+        {"metade de um par UTF-16", vork, "Caminho", QString("C:\\") + QChar(0xD834), "caractere inválido"},
+        {"chave com =", vork, "a=b", "1", "\"a=b\" não pode ser gravado"},
+        {"chave que abre seção", vork, "[Outra]", "1", "\"[Outra]\" não pode ser gravado"},
+        {"chave de comentário", vork, ";x", "1", "\";x\" não pode ser gravado"},
+        {"chave vazia", vork, " ", "1", "não pode ser gravado"},
+        {"chave com quebra de linha", vork, "a\nb", "1", "não pode ser gravado"},
+        {"UTF-16 com número ímpar de bytes", utf16le("[VORK]\r\nAno=2022\r\n") + '\n', "Caminho", "C:\\",
+         "número ímpar de bytes"},
+        {"UTF-16 sem BOM", utf16("[VORK]\r\nAno=2022\r\n", true, false), "Caminho", "C:\\", "bytes nulos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -267,7 +277,7 @@ TEST(IniFile, RefusesWhatTheFileCannotHold) {
         IniFile ini(path);
         const QString antes = ini.readString("VORK", "Ano");
         try {
-            ini.writeString("VORK", "Caminho", QString::fromUtf8(c.valor));
+            ini.writeString("VORK", c.chave, c.valor);
             ADD_FAILURE() << "gravou";
         } catch (const std::runtime_error& e) {
             const QString msg = QString::fromUtf8(e.what());
@@ -275,8 +285,82 @@ TEST(IniFile, RefusesWhatTheFileCannotHold) {
             EXPECT_TRUE(msg.contains(QString::fromUtf8(c.causa))) << e.what();
         }
         EXPECT_EQ(InstalacaoTeste::le(path), c.entrada);
-        EXPECT_FALSE(ini.valueExists("VORK", "Caminho"));
+        EXPECT_FALSE(ini.valueExists("VORK", c.chave));
         EXPECT_EQ(ini.readString("VORK", "Ano"), antes);
+        // The file stays writable: a refused value locks nothing out.
+        if (IniFile(path).codificacaoReconhecida() && !c.entrada.startsWith("\xFF\xFE")) {
+            ini.writeString("VORK", "Depois", "1");
+            EXPECT_EQ(IniFile(path).readString("VORK", "Depois"), "1");
+        }
+    }
+}
+
+// A save of several values checks them all before it writes any, and writes them in one replace
+// of the file; a refusal names what the value is to the user and what to do.
+TEST(IniFile, SaveOfSeveralValuesIsAllOrNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nTipoUltimaGeracao=1\r\nUltimoMesGerado=2\r\nCaminho=C:\\Sa\xED" "da\\\r\n";
+    InstalacaoTeste::grava(path, antes);
+    IniFile ini(path);
+    const auto valores = [](const QString& pasta) {
+        return std::vector<IniFile::Valor>{
+            {"ORVIK", "TipoUltimaGeracao", "3", {}, {}},
+            {"ORVIK", "UltimoMesGerado", "7", {}, {}},
+            {"ORVIK", "UltimaEntidadeGerada", "4", {}, {}},
+            {"ORVIK", "Caminho", pasta, "o nome da pasta de geração dos arquivos", "Escolha outra pasta."}};
+    };
+    for (const QString& pasta : {QString::fromUtf8("/home/u/дир/"), QString("/home/u/a\nb/")}) {
+        SCOPED_TRACE(pasta.toStdString());
+        try {
+            ini.write(valores(pasta));
+            ADD_FAILURE() << "gravou";
+        } catch (const std::runtime_error& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            EXPECT_TRUE(msg.contains(": o nome da pasta de geração dos arquivos tem ")) << e.what();
+            EXPECT_FALSE(msg.contains("Caminho")) << e.what();
+            EXPECT_TRUE(msg.contains(".\rEscolha outra pasta.")) << e.what();
+        }
+        EXPECT_EQ(InstalacaoTeste::le(path), antes);
+        EXPECT_EQ(ini.readString("ORVIK", "UltimoMesGerado"), "2");
+        EXPECT_FALSE(ini.valueExists("ORVIK", "UltimaEntidadeGerada"));
+    }
+    // A character the file's Windows-1252 lacks: UTF-8 is offered as the other way out.
+    try {
+        ini.write(valores(QString::fromUtf8("/home/u/дир/")));
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("\"UTF-8\"")) << e.what();
+    }
+
+    ini.write(valores("/home/u/saida/"));
+    EXPECT_EQ(InstalacaoTeste::le(path), QByteArray("[ORVIK]\r\nTipoUltimaGeracao=3\r\nUltimoMesGerado=7\r\n"
+                                                    "Caminho=/home/u/saida/\r\nUltimaEntidadeGerada=4\r\n"));
+}
+
+// The bytes of the lines a save does not change stay as they were: a last line without an end
+// does not gain one, a rewritten line keeps its own end.
+TEST(IniFile, LinesNotChangedKeepTheirBytes) {
+    const struct Caso {
+        const char* nome;
+        const char* antes;
+        const char* chave;
+        const char* depois;
+    } casos[] = {
+        {"última linha sem fim", "[VORK]\nAno=2022\nServidor=srv", "Ano", "[VORK]\nAno=2023\nServidor=srv"},
+        {"a própria última linha", "[VORK]\r\nServidor=srv\r\nAno=2022", "Ano", "[VORK]\r\nServidor=srv\r\nAno=2023"},
+        {"fim próprio da linha", "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n", "Ano",
+         "[VORK]\r\nAno=2023\nServidor=srv\r\n\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/VORK.INI";
+        InstalacaoTeste::grava(path, c.antes);
+        IniFile ini(path);
+        ini.writeString("VORK", c.chave, "2023");
+        EXPECT_EQ(InstalacaoTeste::le(path), QByteArray(c.depois));
+        ini.writeString("VORK", c.chave, "2023");
+        EXPECT_EQ(InstalacaoTeste::le(path), QByteArray(c.depois));
     }
 }
 

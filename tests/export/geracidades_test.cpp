@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -153,6 +155,7 @@ public:
         QDir().mkpath(pasta_);
         ok_ = ::geteuid() == 0 ? imutavel(true)
                                : QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!ok_ && motivo_.isEmpty()) motivo_ = QStringLiteral("as permissões da pasta não puderam ser mudadas");
     }
     ~PastaSemGravacao() {
         if (::geteuid() == 0)
@@ -161,6 +164,8 @@ public:
             QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     bool ok() const { return ok_; }
+    // Why the folder could not be protected (the file system's refusal).
+    const QString& motivo() const { return motivo_; }
 
 private:
     bool imutavel(bool ligar) {
@@ -172,10 +177,14 @@ private:
             atributos = ligar ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
             ok = ::ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
         }
+        if (!ok && ligar)
+            motivo_ = QStringLiteral("o sistema de arquivos recusou o atributo imutável (%1)")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
         ::close(fd);
         return ok;
     }
     QString pasta_;
+    QString motivo_;
     bool ok_ = false;
 };
 
@@ -313,7 +322,7 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
         QString pasta, motivo;  // motivo empty: any cause the system gives
     };
     std::vector<Caso> casos{{"/proc", ""}};  // no file can be made there, even by the superuser
-    // Where the file system keeps the attribute.
+    // Where the file system keeps the attribute; the main case is reported as skipped elsewhere.
     if (semGravacao.ok())
         casos.push_back({protegida, ::geteuid() == 0 ? "ela está protegida contra alterações"
                                                      : "o usuário não tem permissão de gravação nela"});
@@ -340,6 +349,9 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     }
     EXPECT_TRUE(chamadas.empty());
     EXPECT_TRUE(conteudoDaPasta(protegida).isEmpty());
+    if (!semGravacao.ok())
+        GTEST_SKIP() << "só a pasta /proc foi verificada; a pasta protegida não pôde ser preparada: "
+                     << semGravacao.motivo().toStdString();
 }
 
 TEST_F(GeraCidades, BalancoPoeEConsolidadoUmaVezETiraAoTrocar) {
@@ -441,6 +453,33 @@ TEST_F(GeraCidades, ConfiguracaoQueNaoGravaAvisaESegue) {
     EXPECT_EQ(msgs.requests()[0].icon, ui::Icon::Warning);
     EXPECT_TRUE(msgs.requests()[0].text.startsWith("As escolhas desta geração não foram guardadas"))
         << msgs.requests()[0].text.toStdString();
+}
+
+// A folder name the parameters file cannot hold (its Windows-1252 lacks the letters) leaves the
+// file as it was, no choice saved and none half saved; the box names the folder and what to do.
+TEST_F(GeraCidades, EscolhasQueOArquivoNaoGuardaNaoMudamNada) {
+    const QString ini = inst.pastaDados() + "ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nTipoUltimaGeracao=2\r\nUltimoMesGerado=5\r\nUltimaEntidadeGerada=1\r\n"
+                             "Caminho=C:\\Sa\xED" "da\\";
+    ASSERT_TRUE(QDir().mkpath(inst.pastaDados()));
+    gravar(ini, antes);
+    const QString pasta = QDir(inst.raiz()).filePath(QString::fromUtf8("дир"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 3);
+    dlg->EdCaminho->setText(pasta);
+    confirma();
+    EXPECT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(ler(ini), antes);
+    ASSERT_GE(msgs.count(), 1u);
+    const QString texto = msgs.requests()[0].text;
+    EXPECT_TRUE(texto.startsWith("As escolhas desta geração não foram guardadas")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("o nome da pasta de geração dos arquivos (\"%1\") tem o caractere \"д\"")
+                                   .arg(pasta)))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("escolha uma pasta cujo nome não tenha esse caractere")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Caminho")) << texto.toStdString();
 }
 
 TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {

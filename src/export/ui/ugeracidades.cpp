@@ -813,10 +813,16 @@ void TFrmGeraCidades::GravaIniGeracao() {
     const QString pasta = data::CaminhoDB(QStringLiteral("D"));
     QDir().mkpath(pasta);
     data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
-    ini.writeInteger(kSecao, QStringLiteral("TipoUltimaGeracao"), ComboTipo->currentIndex());
-    ini.writeInteger(kSecao, QStringLiteral("UltimoMesGerado"), ComboMes->currentIndex());
-    ini.writeInteger(kSecao, QStringLiteral("UltimaEntidadeGerada"), comboEntidade->currentIndex());
-    ini.writeString(kSecao, QStringLiteral("Caminho"), EdCaminho->text());
+    // All or nothing: a refused folder name leaves the earlier choices as they were.
+    const auto numero = [](const char* chave, int valor) {
+        return data::IniFile::Valor{kSecao, QLatin1String(chave), QString::number(valor), {}, {}};
+    };
+    ini.write({numero("TipoUltimaGeracao", ComboTipo->currentIndex()), numero("UltimoMesGerado", ComboMes->currentIndex()),
+               numero("UltimaEntidadeGerada", comboEntidade->currentIndex()),
+               {kSecao, QStringLiteral("Caminho"), EdCaminho->text(),
+                QStringLiteral("o nome da pasta de geração dos arquivos (\"%1\")").arg(EdCaminho->text()),
+                QStringLiteral("Para que ela seja lembrada na próxima vez, escolha uma pasta cujo nome não tenha esse "
+                               "caractere.")}});
 }
 
 // --- progress ------------------------------------------------------------------------------

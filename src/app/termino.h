@@ -1,0 +1,35 @@
+#pragma once
+// The end the system asks for: SIGTERM (a logout, a shutdown) and SIGINT, read by the event loop.
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace app {
+
+// Blocks SIGTERM and SIGINT in this thread and in every thread started after it, so that none of
+// the database engine's threads is interrupted by them (an interrupted engine thread leaves the
+// engine spinning at detach), and returns the descriptor they are then read from (-1 when it
+// could not be made: they then keep their default, ending the program at once). Call before
+// any thread starts.
+int bloqueiaSinaisTermino();
+
+// Reads that descriptor in the event loop: a signal ends the program as the main window's
+// encerrarPorSinal does; one that comes before the window exists (a box of the start-up is
+// open) closes the open boxes and waits for the window (see sinalTerminoPendente).
+class AvisoTermino : public QObject {
+public:
+    explicit AvisoTermino(int fd, QObject* parent = nullptr);
+    ~AvisoTermino() override;
+
+private:
+    int fd_;
+    QSocketNotifier* notificador_ = nullptr;
+};
+
+// Closes the modal boxes and windows that are open, as their escape does (a question's "Não").
+void fechaCaixasAbertas();
+
+// A signal read before the main window existed, to be acted on once it does.
+bool sinalTerminoPendente();
+
+}  // namespace app

@@ -364,8 +364,8 @@ private:
         return c != nenhum && (palavra(c, "SET") || (tipo(c, Token::Tipo::Abre) && palavra(c - 1, "BLOCK")));
     }
 
-    // CAST(x AS type) at i ("(" of the cast) turns the day into a value without a time of day
-    // that the engine does not describe as a TIMESTAMP: a date or a text.
+    // The cast whose "(" is at `abre` turns the day into a value without a time of day (a date
+    // or a text), which the engine then describes as such, not as a TIMESTAMP.
     bool castSemHora(std::size_t abre) const {
         const std::size_t fecha = par_[abre];
         for (std::size_t j = abre + 1; j < fecha; ++j) {

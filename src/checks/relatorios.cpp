@@ -117,13 +117,17 @@ QString Resultado::texto(std::size_t linha, const std::string& nome) const {
 
 namespace {
 // The dates of these statements are whole days (the year's first and last): a TIMESTAMP column
-// keeps the rows of the last day that carry a time of day inside the year.
+// keeps the rows of the last day that carry a time of day inside the year. The year's end (FIM)
+// is also what CALCULA_SITUACAO and CALCULA_APAGAR sum up to: declared TIMESTAMP, their input
+// gets the day's last instant.
 void vincula(db::Query& q, const ParametrosSql& parametros) {
     for (const auto& [nome, valor] : parametros) {
-        if (valor.type() == db::ValueType::Date)
-            q.definirDia(nome, valor.date());
-        else
+        if (valor.type() != db::ValueType::Date)
             q.setParam(nome, valor);
+        else if (nome == "FIM")
+            q.definirUltimoDia(nome, valor.date());
+        else
+            q.definirDia(nome, valor.date());
     }
 }
 }  // namespace

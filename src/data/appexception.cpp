@@ -372,6 +372,15 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
     }
     case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
     case TipoErro::Arquivo: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Arquivo"));
+    case TipoErro::Interno:
+        // A fault of the program, not of the user's data or settings: what was refused and the
+        // statement are for the support.
+        return uma(QStringLiteral("Erro interno do programa: uma consulta ao banco de dados foi recusada antes de ser "
+                                  "executada, porque poderia trazer um resultado errado.\r"
+                                  "Não é um problema dos seus dados nem da configuração: entre em contato com o suporte "
+                                  "técnico e informe o detalhe abaixo.\r\rDetalhe: ") +
+                       m,
+                   ui::Icon::Error, QStringLiteral("Erro Interno"));
     case TipoErro::Banco:
         // The engine's codes name what the texts of a server may word differently.
         if (db::conexaoPerdida(entrada.codigos)) return conexaoPerdida(m);
@@ -389,6 +398,9 @@ EntradaErro entradaDe(const std::exception& e) {
     if (auto* dbe = dynamic_cast<const db::DbError*>(&e)) {
         in.tipo = TipoErro::Banco;
         in.codigos = dbe->codes();
+    } else if (auto* recusa = dynamic_cast<const db::InstrucaoRecusada*>(&e)) {
+        in.tipo = TipoErro::Interno;
+        in.mensagem = QString::fromStdString(recusa->motivo() + ".\r" + recusa->instrucao());
     } else if (dynamic_cast<const db::DataSetError*>(&e)) {
         in.tipo = TipoErro::DataSet;
     } else if (dynamic_cast<const db::ConversionError*>(&e)) {

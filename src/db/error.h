@@ -57,6 +57,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A statement the program refuses before the engine runs it, because it would give wrong rows
+// (a whole day put where no value stands for it): a fault of the program's own text, not of the
+// user's data. `motivo` says what, in Portuguese, naming the parameter; `instrucao` is the
+// statement, for the support.
+class InstrucaoRecusada : public std::runtime_error {
+public:
+    InstrucaoRecusada(std::string motivo, std::string instrucao)
+        : std::runtime_error("Instrução recusada: " + motivo + ": " + instrucao), motivo_(std::move(motivo)),
+          instrucao_(std::move(instrucao)) {}
+    const std::string& motivo() const { return motivo_; }
+    const std::string& instrucao() const { return instrucao_; }
+
+private:
+    std::string motivo_;
+    std::string instrucao_;
+};
+
 // A value that cannot be converted to the type asked for ("'abc' is not a valid integer value").
 class ConversionError : public std::runtime_error {
 public:

@@ -13,17 +13,17 @@ using sqltext::sameName;
 void Params::setNames(std::vector<std::string> names, std::vector<LugarDia> lugares) {
     // Keep values already set by name where the new text names them too.
     std::vector<Value> old = values_;
-    std::vector<bool> oldDias = dias_;
+    std::vector<Dia> oldDias = dias_;
     std::vector<std::string> oldNames = names_;
     names_ = std::move(names);
     lugares_ = std::move(lugares);
     values_.assign(names_.size(), Value());
-    dias_.assign(names_.size(), false);
+    dias_.assign(names_.size(), Dia::Nao);
     for (std::size_t i = 0; i < names_.size(); ++i)
         for (std::size_t j = 0; j < oldNames.size() && j < old.size(); ++j)
             if (sameName(names_[i], oldNames[j])) {
                 values_[i] = old[j];
-                dias_[i] = j < oldDias.size() && oldDias[j];
+                dias_[i] = j < oldDias.size() ? oldDias[j] : Dia::Nao;
                 break;
             }
 }
@@ -35,30 +35,57 @@ Value& Params::at(std::size_t i) {
 
 void Params::set(std::string_view name, const Value& v) {
     bool found = false;
-    dias_.resize(values_.size());
+    dias_.resize(values_.size(), Dia::Nao);
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (sameName(names_[i], name)) {
             values_[i] = v;
-            dias_[i] = false;
+            dias_[i] = Dia::Nao;
             found = true;
         }
     if (!found) throw DataSetError("Parameter '" + std::string(name) + "' not found");
 }
 
-void Params::definirDia(std::string_view name, QDate dia) {
+void Params::defineDia(std::string_view name, QDate dia, Dia tipo) {
     set(name, Value(dia));
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (sameName(names_[i], name)) dias_[i] = true;
+        if (sameName(names_[i], name)) dias_[i] = tipo;
 }
 
-bool Params::fimDoDia(std::size_t i) const {
-    return i < dias_.size() && dias_[i] && i < lugares_.size() && lugares_[i] == LugarDia::Fim;
+void Params::definirDia(std::string_view name, QDate dia) { defineDia(name, dia, Dia::Inteiro); }
+
+void Params::definirUltimoDia(std::string_view name, QDate dia) { defineDia(name, dia, Dia::Ultimo); }
+
+EnvioDia Params::envioDia(std::size_t i, TipoEntrada tipo) const {
+    if (i >= dias_.size() || dias_[i] == Dia::Nao || i >= lugares_.size()) return EnvioDia::Valor;
+    switch (lugares_[i]) {
+    case LugarDia::Inicio: return EnvioDia::Valor;
+    case LugarDia::Fim:
+        return tipo == TipoEntrada::Texto ? EnvioDia::Recusa : tipo == TipoEntrada::Timestamp ? EnvioDia::UltimoInstante : EnvioDia::Valor;
+    case LugarDia::Igual:
+        return tipo == TipoEntrada::Texto || tipo == TipoEntrada::Timestamp ? EnvioDia::Recusa : EnvioDia::Valor;
+    case LugarDia::Entrada:
+        return dias_[i] == Dia::Ultimo && tipo == TipoEntrada::Timestamp ? EnvioDia::UltimoInstante : EnvioDia::Valor;
+    case LugarDia::Indeciso: return EnvioDia::Recusa;
+    }
+    return EnvioDia::Valor;
 }
 
 std::optional<std::size_t> Params::diaIndeciso() const {
     for (std::size_t i = 0; i < dias_.size() && i < lugares_.size(); ++i)
-        if (dias_[i] && lugares_[i] == LugarDia::Indeciso) return i;
+        if (dias_[i] != Dia::Nao && lugares_[i] == LugarDia::Indeciso) return i;
     return std::nullopt;
+}
+
+std::string Params::motivoRecusa(std::size_t i, TipoEntrada tipo) const {
+    const std::string nome = i < names_.size() && !names_[i].empty() ? ":" + names_[i] : std::to_string(i + 1);
+    const LugarDia lugar = i < lugares_.size() ? lugares_[i] : LugarDia::Inicio;
+    if (lugar != LugarDia::Indeciso && tipo == TipoEntrada::Texto)
+        return "o dia do parâmetro " + nome + " é comparado com um texto, que não se compara como uma data";
+    if (lugar == LugarDia::Igual)
+        return "o dia do parâmetro " + nome +
+               " é comparado como um só valor (=, <>, IN, DISTINCT ou o valor testado de BETWEEN) com uma data e hora, "
+               "e nenhum instante cobre o dia inteiro";
+    return "o dia do parâmetro " + nome + " está num lugar da instrução em que não se sabe se ele fecha o período";
 }
 
 bool Params::has(std::string_view name) const {
@@ -187,9 +214,9 @@ std::vector<Token> tokens(std::string_view sql) {
 
 constexpr std::size_t nenhum = static_cast<std::size_t>(-1);
 
-// Where a value lands in the comparison that holds it: an ordering one, at its end or not; no
-// ordering comparison; or a place that cannot be told.
-enum class Lugar { Neutro, Ordem, Fim, Indeciso };
+// Where a value lands in the comparison that holds it: an ordering one, at its end or not; an
+// equality; no comparison; the input of a procedure; or a place that cannot be told.
+enum class Lugar { Neutro, Ordem, Fim, Igual, Entrada, Indeciso };
 
 // The statement's tokens with their pairs (parentheses, CASE ... END) found once.
 class Leitor {
@@ -217,8 +244,14 @@ public:
         std::vector<LugarDia> r;
         for (std::size_t k = 0; k < t_.size(); ++k)
             if (t_[k].tipo == Token::Tipo::Marcador) {
-                const Lugar l = lugar(k, k);
-                r.push_back(l == Lugar::Fim ? LugarDia::Fim : l == Lugar::Indeciso ? LugarDia::Indeciso : LugarDia::Inicio);
+                switch (lugar(k, k)) {
+                case Lugar::Neutro:
+                case Lugar::Ordem: r.push_back(LugarDia::Inicio); break;
+                case Lugar::Fim: r.push_back(LugarDia::Fim); break;
+                case Lugar::Igual: r.push_back(LugarDia::Igual); break;
+                case Lugar::Entrada: r.push_back(LugarDia::Entrada); break;
+                case Lugar::Indeciso: r.push_back(LugarDia::Indeciso); break;
+                }
             }
         return r;
     }
@@ -298,18 +331,77 @@ private:
         // "x <= ?" closes as "? >= x" does; "x > ?" reaches past the day as "? < x" does.
         if (depois ? em(op, {"<=", ">", "!>", "^>", "~>"}) : em(op, {">=", "<", "!<", "^<", "~<"})) return Lugar::Fim;
         if (em(op, {"<", ">", "<=", ">=", "!<", "!>", "^<", "^>", "~<", "~>"})) return Lugar::Ordem;
+        if (em(op, {"=", "<>", "!=", "^=", "~="})) return Lugar::Igual;
         return Lugar::Neutro;
+    }
+
+    // The nearest word at the depth of position i, going back, that opens the clause or the
+    // condition i is in (SELECT, FROM, WHERE, SET, PROCEDURE, AND, ...), or the "(" that holds
+    // it; nenhum at the start of the text.
+    std::size_t clausula(std::size_t i) const {
+        for (std::size_t j = i; j-- > 0;) {
+            if ((tipo(j, Token::Tipo::Fecha) || palavra(j, "END")) && par_[j] != nenhum) j = par_[j];
+            else if (tipo(j, Token::Tipo::Abre)) return j;
+            else if (tipo(j, Token::Tipo::Palavra) &&
+                     em(t_[j], {"SELECT", "FROM", "JOIN", "WHERE", "ON", "HAVING", "BY", "SET", "VALUES", "RETURNING", "WHEN",
+                                "THEN", "ELSE", "AND", "OR", "NOT", "PROCEDURE", "INTO", "UNION", "CASE", "BETWEEN", "IN", "IS",
+                                "LIKE", "CONTAINING", "STARTING", "SIMILAR", "EXISTS"}))
+                return j;
+        }
+        return nenhum;
+    }
+
+    // The operand at a is an item of the select list of a SELECT inside parentheses (a scalar
+    // subquery, a derived table, a common table expression): its value leaves the subquery.
+    bool naListaDeSubconsulta(std::size_t a) const {
+        const std::size_t c = clausula(a);
+        return c != nenhum && palavra(c, "SELECT") && abreQueContem(c) != nenhum;
+    }
+
+    // The "=" before position a gives a value (UPDATE's SET, an input of EXECUTE BLOCK).
+    bool atribuicao(std::size_t a) const {
+        const std::size_t c = clausula(a - 1);
+        return c != nenhum && (palavra(c, "SET") || (tipo(c, Token::Tipo::Abre) && palavra(c - 1, "BLOCK")));
+    }
+
+    // The cast whose "(" is at `abre` turns the day into a value without a time of day (a date
+    // or a text), which the engine then describes as such, not as a TIMESTAMP.
+    bool castSemHora(std::size_t abre) const {
+        const std::size_t fecha = par_[abre];
+        for (std::size_t j = abre + 1; j < fecha; ++j) {
+            if ((tipo(j, Token::Tipo::Abre) || palavra(j, "CASE")) && par_[j] != nenhum) j = par_[j];
+            else if (palavra(j, "AS"))
+                return em(t_[j + 1], {"DATE", "CHAR", "CHARACTER", "VARCHAR", "NCHAR", "NATIONAL", "BLOB"});
+        }
+        return false;
+    }
+
+    // The operand at a is the value tested by "x [NOT] BETWEEN", "x [NOT] IN" or
+    // "x IS [NOT] DISTINCT FROM", or a member of an IN list, or follows IS [NOT] DISTINCT FROM.
+    bool comoUmValor(std::size_t a, std::size_t b) const {
+        std::size_t d = b + 1;
+        if (palavra(d, "NOT")) ++d;
+        if (palavra(d, "BETWEEN") || palavra(d, "IN")) return true;
+        if (palavra(b + 1, "IS") && (palavra(b + 2, "DISTINCT") || (palavra(b + 2, "NOT") && palavra(b + 3, "DISTINCT"))))
+            return true;
+        if (a >= 2 && palavra(a - 1, "FROM") && palavra(a - 2, "DISTINCT")) return true;
+        const std::size_t abre = abreQueContem(a);
+        return abre != nenhum && abre >= 1 && palavra(abre - 1, "IN") && (tipo(a - 1, Token::Tipo::Abre) || tipo(a - 1, Token::Tipo::Virgula)) &&
+               (tipo(b + 1, Token::Tipo::Fecha) || tipo(b + 1, Token::Tipo::Virgula));
     }
 
     // Where the operand that runs from a to b lands.
     Lugar lugar(std::size_t a, std::size_t b) const {
         // What only wraps the value keeps its place: parentheses, CAST(? AS type),
-        // DATEADD(n unit TO ?) or DATEADD(unit, n, ?), and the results of a CASE.
+        // DATEADD(n unit TO ?) or DATEADD(unit, n, ?), and the results of a CASE. A cast to a
+        // date or a text keeps it at a start only: the time of day of an end is gone.
+        bool semHora = false;
         for (;;) {
             if (a >= 1 && tipo(a - 1, Token::Tipo::Abre) && par_[a - 1] == b + 1 && agrupa(a - 1)) {
                 --a;
                 ++b;
             } else if (a >= 2 && tipo(a - 1, Token::Tipo::Abre) && palavra(a - 2, "CAST") && palavra(b + 1, "AS") && par_[a - 1] != nenhum) {
+                semHora = semHora || castSemHora(a - 1);
                 b = par_[a - 1];
                 a -= 2;
             } else if (a >= 1 && tipo(b + 1, Token::Tipo::Fecha) && par_[b + 1] != nenhum && par_[b + 1] >= 1 &&
@@ -326,15 +418,34 @@ private:
                 break;
             }
         }
+        const Lugar l = lugarDoOperando(a, b);
+        return semHora && (l == Lugar::Fim || l == Lugar::Igual || l == Lugar::Entrada) ? Lugar::Indeciso : l;
+    }
+
+    Lugar lugarDoOperando(std::size_t a, std::size_t b) const {
         // "? + 1", "x - ?": the day is not the bound itself.
         if ((a >= 1 && aritmetica(a - 1)) || aritmetica(b + 1)) return Lugar::Indeciso;
-        if (a >= 1 && tipo(a - 1, Token::Tipo::Operador)) return porOperador(t_[a - 1], true);
+        if (a >= 1 && tipo(a - 1, Token::Tipo::Operador)) {
+            if (t_[a - 1].texto == "=" && atribuicao(a - 1)) return palavra(clausula(a - 1), "SET") ? Lugar::Neutro : Lugar::Entrada;
+            return porOperador(t_[a - 1], true);
+        }
         if (tipo(b + 1, Token::Tipo::Operador)) return porOperador(t_[b + 1], false);
+        if (comoUmValor(a, b)) return Lugar::Igual;
         if (a >= 1 && palavra(a - 1, "BETWEEN")) return Lugar::Ordem;
         if (a >= 1 && palavra(a - 1, "AND") && fechaBetween(a - 1)) return Lugar::Fim;
-        // An argument of a function: undecided when the call is compared in order.
+        // EXECUTE PROCEDURE p ?, ?: an input.
+        if (const std::size_t c = clausula(a); c != nenhum && palavra(c, "PROCEDURE")) return Lugar::Entrada;
+        // The value leaves a subquery as a column: where it lands is not followed.
+        if (naListaDeSubconsulta(a)) return Lugar::Indeciso;
+        // An argument of a function: undecided when the call is compared or leaves a subquery;
+        // of a procedure (in FROM, JOIN or EXECUTE PROCEDURE), an input.
         const std::size_t abre = abreQueContem(a);
         if (abre != nenhum && chamada(abre) && par_[abre] != nenhum) {
+            const std::size_t c = clausula(abre - 1);
+            if (c != nenhum && (palavra(c, "FROM") || palavra(c, "JOIN") || palavra(c, "PROCEDURE")) &&
+                (tipo(a - 1, Token::Tipo::Abre) || tipo(a - 1, Token::Tipo::Virgula)) &&
+                (tipo(b + 1, Token::Tipo::Fecha) || tipo(b + 1, Token::Tipo::Virgula)))
+                return Lugar::Entrada;
             const Lugar daChamada = lugar(abre - 1, par_[abre]);
             return daChamada == Lugar::Neutro ? Lugar::Neutro : Lugar::Indeciso;
         }

@@ -268,8 +268,19 @@ struct InputMessage {
     }
 };
 
+TipoEntrada tipoEntrada(unsigned declType, int subType) {
+    switch (declType) {
+    case SQL_TYPE_DATE: return TipoEntrada::Data;
+    case SQL_TIMESTAMP: return TipoEntrada::Timestamp;
+    case SQL_TEXT:
+    case SQL_VARYING: return TipoEntrada::Texto;
+    case SQL_BLOB: return subType == 1 ? TipoEntrada::Texto : TipoEntrada::Outro;
+    default: return TipoEntrada::Outro;
+    }
+}
+
 void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& original, IAttachment* att,
-                ITransaction* tx, bool win1252) {
+                ITransaction* tx, bool win1252, const std::string& sql) {
     // On a WIN1252 connection every text goes out as Windows-1252 bytes.
     Params convertidos;
     if (win1252) {
@@ -294,6 +305,9 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
                 unsigned declType = declared->getType(&st, i) & ~1u;
                 bool declBlob = declType == SQL_BLOB;
                 bool textBlob = declBlob && declared->getSubType(&st, i) == 1;
+                const TipoEntrada tipo = tipoEntrada(declType, declared->getSubType(&st, i));
+                const EnvioDia envio = original.envioDia(i, tipo);
+                if (envio == EnvioDia::Recusa) throw InstrucaoRecusada(original.motivoRecusa(i, tipo), sql);
                 if (v.isNull()) {
                     b->setType(&st, i, declType | 1u);
                     continue;
@@ -331,7 +345,7 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
                     b->setScale(&st, i, 0);
                     break;
                 case ValueType::Date:
-                    if (declType == SQL_TIMESTAMP && original.fimDoDia(i)) {
+                    if (envio == EnvioDia::UltimoInstante) {
                         ultimoInstante[i] = true;
                         b->setType(&st, i, SQL_TIMESTAMP | 1u);
                         b->setLength(&st, i, 8);
@@ -427,13 +441,7 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
 }  // namespace
 
 void Query::recusaDiaIndeciso() const {
-    if (const auto i = params_.diaIndeciso()) {
-        const std::string nome = *i < params_.names().size() && !params_.names()[*i].empty() ? ":" + params_.names()[*i]
-                                                                                              : std::to_string(*i + 1);
-        throw DataSetError("O dia do parâmetro " + nome +
-                           " está num lugar da instrução em que não se sabe se ele fecha o período; escreva-o como "
-                           "limite direto da comparação: " + sql_);
-    }
+    if (const auto i = params_.diaIndeciso()) throw InstrucaoRecusada(params_.motivoRecusa(*i, TipoEntrada::Outro), sql_);
 }
 
 void Query::open() {
@@ -447,7 +455,7 @@ void Query::open() {
         if (d_->stmtType != isc_info_sql_stmt_select && d_->stmtType != isc_info_sql_stmt_select_for_upd)
             throw DataSetError("Cursor not returned from Query");
         InputMessage in;
-        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252());
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252(), sql_);
         d_->rs = fb::call([&](ThrowStatusWrapper& st) {
             return d_->stmt->openCursor(&st, d_->tx, in.meta, in.buf.empty() ? nullptr : in.buf.data(), d_->outMeta, 0);
         });
@@ -605,7 +613,7 @@ std::int64_t Query::execute() {
     try {
         prepare();
         InputMessage in;
-        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252());
+        buildInput(in, d_->inMeta, params_, d_->att, d_->tx, conn_.textoWin1252(), sql_);
         bool hasOut = !d_->cols.empty();
         const auto inicio = std::chrono::steady_clock::now();
         try {

@@ -29,8 +29,11 @@ public:
     // The day for every occurrence of the name, compared as a whole day whatever the
     // other side's type (Params::definirDia): a period's "BETWEEN :INI AND :FIM" keeps the
     // rows of its last day that carry a time of day. Where the text does not tell whether the
-    // day closes a period (see lugaresDia), open() and execute() refuse the statement.
+    // day closes a period, or no single value covers the day (see lugaresDia, Params::envioDia),
+    // open() and execute() refuse the statement with InstrucaoRecusada.
     void definirDia(std::string_view name, QDate dia) { params_.definirDia(name, dia); }
+    // The last day of a span the statement reaches up to (Params::definirUltimoDia).
+    void definirUltimoDia(std::string_view name, QDate dia) { params_.definirUltimoDia(name, dia); }
 
     // Opens the cursor (a SELECT) and moves to the first row; eof() when there is none.
     void open();
@@ -61,7 +64,7 @@ public:
 private:
     struct Impl;
     void prepare();
-    // A whole day at a place the text does not decide: refused, naming the statement.
+    // A whole day at a place the text does not decide: refused, naming the parameter.
     void recusaDiaIndeciso() const;
     Connection& conn_;
     std::string sql_;

@@ -1,6 +1,8 @@
 // MA and MT loads: their clean-ups, the rewriting of group codes, probes and handler texts.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "apoio_carga.h"
 #include "apoio_verificacoes.h"
 #include "checks/cargablocos.h"
@@ -86,32 +88,36 @@ TEST(CargaMaMt, MtBefore2019KeepsTheThreeDigitGroupsBesideTheNewOnes) {
 }
 
 // Detailed sources present before 2019: only a database that holds the 2015 list gets the rows
-// the 2016 list adds; any other is left as it is.
+// the 2016 list adds; any other is left as it is. The list's text is found alike in a database
+// of character set NONE.
 TEST(CargaMaMt, Mt2018TopsUpOnlyADatabaseWithThe2015List) {
-    for (const bool lista2015 : {false, true}) {
-        SCOPED_TRACE(lista2015 ? "com a lista de 2015" : "sem a lista de 2015");
-        BaseVerificacoes base;
-        base.empresa("2018", "MT");
-        db::Connection& k = base.conexao;
-        executa(k, {
-                       "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (900, 0, 'Sem Detalhamento')",
-                       "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC, VINCULADO) VALUES (900, '00', 'P', 'MEU TEXTO', 'N')",
-                       "INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO, DESCRICAO) VALUES (900, '1', 'MINHA CONTRAPARTIDA')",
-                   });
-        if (lista2015)
-            k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC, VINCULADO) "
-                      "VALUES (901, '04', 'P', 'Contribuição ao Programa Ensino Fundamental', 'N')");
-        const std::string antes = retrato(k);
-        auto v = base.cria();
-        v->ATUALIZA_FONTES();
-        EXPECT_EQ(v->Erros().toStdString(), "");
-        if (!lista2015) {
-            EXPECT_EQ(retrato(k), antes);
-            continue;
+    for (const bool none : {false, true}) {
+        for (const bool lista2015 : {false, true}) {
+            SCOPED_TRACE(lista2015 ? "com a lista de 2015" : "sem a lista de 2015");
+            SCOPED_TRACE(none ? "conjunto NONE" : "conjunto WIN1252");
+            auto base = none ? std::make_unique<BaseVerificacoes>(BaseVerificacoes::ConjuntoNone{}) : std::make_unique<BaseVerificacoes>();
+            base->empresa("2018", "MT");
+            db::Connection& k = base->conexao;
+            executa(k, {
+                           "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (900, 0, 'Sem Detalhamento')",
+                           "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC, VINCULADO) VALUES (900, '00', 'P', 'MEU TEXTO', 'N')",
+                           "INSERT INTO FONINDUSO (PK_FONINDUSO, FONINDUSO, DESCRICAO) VALUES (900, '1', 'MINHA CONTRAPARTIDA')",
+                       });
+            if (lista2015)
+                k.execute("INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC, VINCULADO) "
+                          "VALUES (901, '04', 'P', 'Contribuição ao Programa Ensino Fundamental', 'N')");
+            const std::string antes = retrato(k);
+            auto v = base->cria();
+            v->ATUALIZA_FONTES();
+            EXPECT_EQ(v->Erros().toStdString(), "");
+            if (!lista2015) {
+                EXPECT_EQ(retrato(k), antes);
+                continue;
+            }
+            EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '25'"), "Demais Recursos Vinculados Destinados à Educação");
+            EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'"), "Recursos Ordinários");
+            EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO"), 1);
         }
-        EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '25'"), "Demais Recursos Vinculados Destinados à Educação");
-        EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'"), "Recursos Ordinários");
-        EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO"), 1);
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +269,64 @@ TEST(VerificacoesComErro, DatasComHoraNoUltimoDiaDoAno) {
                      "SOLUÇÃO: Altere a data dos empenhos abaixo para o data correta ou zere o valor do empenho!",
                      "Empenho Numero 6-OR no valor de 200,00 !", ""},
                     tresBrancos));
+}
+
+namespace {
+
+// The two procedures as the company script declares them, with a TIMESTAMP input: what an
+// installation whose procedures sum up to an instant has.
+std::vector<std::string> procedimentosComEntradaTimestamp() {
+    std::ifstream f(testdb::scriptsDir() + "/company.sql");
+    const std::string script((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> r;
+    for (const char* nome : {"CALCULA_SITUACAO", "CALCULA_APAGAR"}) {
+        const std::string cabeca = std::string("CREATE PROCEDURE ") + nome + " (DATA DATE)";
+        const std::size_t ini = script.find(cabeca);
+        const std::size_t fim = script.find("END^", ini);
+        EXPECT_NE(fim, std::string::npos) << nome;
+        if (fim == std::string::npos) continue;
+        r.push_back(std::string("ALTER PROCEDURE ") + nome + " (DATA TIMESTAMP)" + script.substr(ini + cabeca.size(), fim + 3 - ini - cabeca.size()));
+    }
+    return r;
+}
+
+}  // namespace
+
+// Dates with a time of day and procedures that sum up to an instant give the lines the same
+// data give with DATE columns: the year's end reaches the procedures as the last instant of
+// 31/12 (a commitment and a liquidation of 31/12 in the afternoon count in the year).
+TEST(VerificacoesComErro, ProcedimentosComEntradaTimestamp) {
+    const std::vector<std::string> esperado = junta(
+        {"Inconsistência encontrada com o valor a pagar dos seguintes empenhos! Tire a situação do empenho e verifique a possível solução!",
+         "EMPENHO:9 A PAGAR:50,00 A PAGAR PROCESSADO:80,00 A PAGAR NÃO PROCESSADO: -30,00",
+         "Inconsistência encontrada com o valor Liquidado maior que o empenhado dos seguintes empenhos! Tire a situação do empenho e verifique a possível solução!",
+         "ENTIDADE:1->   EMPENHO:000009/OR\r     EMPENHADO:50,00\r     LIQUIDADO:80,00\r\r",
+         "Receita Numero 702 no dia 01/01/2023! Não podem haver receitas efetuadas fora do exercício! Altere a data ou zere a receita!"},
+        tresBrancos);
+    for (const bool comHora : {false, true}) {
+        SCOPED_TRACE(comHora ? "TIMESTAMP com hora" : "DATE");
+        DuasBases b;
+        b.empresa("ES");
+        if (comHora) {
+            b.executa({"ALTER TABLE RECEIT ALTER DTLAN TYPE TIMESTAMP", "ALTER TABLE DESPES ALTER DATAE TYPE TIMESTAMP",
+                       "ALTER TABLE VIEWLIQ ALTER DATAE TYPE TIMESTAMP"});
+            b.executa(procedimentosComEntradaTimestamp());
+        }
+        const std::string h = comHora ? " 17:45" : "";
+        // Commitment 8 paid and liquidated in full (its liquidation on 31/12); 9 of 31/12
+        // liquidated above its value on the same day; the revenue of 31/12 belongs to the year.
+        b.executa({"INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, SATUA) VALUES (1, 1, 'N', 0)",
+                   "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, DATAE, VADEM, VAPAG, ANULA, FICHA) VALUES (1, 8, 'OR', '2022-03-01" + h +
+                       "', 100, 100, 0, 1)",
+                   "INSERT INTO VIEWLIQ (PKEMP, DATAE, VALOR) VALUES (1, '2022-12-31" + h + "', 100)",
+                   "INSERT INTO DESPES (PKEMP, NEMPG, TPEM, DATAE, VADEM, VAPAG, ANULA, FICHA) VALUES (2, 9, 'OR', '2022-12-31" + h +
+                       "', 50, 0, 0, 1)",
+                   "INSERT INTO VIEWLIQ (PKEMP, DATAE, VALOR) VALUES (2, '2022-12-31" + h + "', 80)",
+                   "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (701, 1, '2022-12-31" + h + "')",
+                   "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (702, 1, '2023-01-01')"});
+        auto v = b.cria();
+        EXPECT_EQ(comoVetor(v->VERIFICACOES_COM_ERRO()), esperado);
+    }
 }
 
 namespace {

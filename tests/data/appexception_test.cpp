@@ -1,5 +1,6 @@
 #include "data/appexception.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -214,6 +215,39 @@ TEST(AppException, EngineErrorFromARealDatabase) {
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_EQ(rec.last().caption, "ERRO DE ESTRUTURA");
     EXPECT_TRUE(rec.last().text.startsWith("A Tabela \"NOPE\" não foi encontrada")) << rec.last().text.toStdString();
+}
+
+// A statement the program refuses (a period's day where no value covers it) is the program's
+// fault: the box says so and sends the user to the support; the reason and the statement are
+// the detail, below the text a user reads.
+TEST(AppException, InstrucaoRecusadaEErroInternoComAInstrucaoNoDetalhe) {
+    testdb::TempDatabase banco(testdb::Kind::Empty);
+    db::Connection c(banco.params());
+    c.connect();
+    db::runScript(c, "create table t (id integer, momento timestamp);");
+    const QString sql = QStringLiteral("select id from t where momento < :FIM + 1");
+    ui::MessageRecorder rec;
+    try {
+        db::Query q(c, sql.toStdString());
+        q.definirDia("FIM", QDate(2022, 3, 31));
+        q.open();
+        FAIL() << "sem erro";
+    } catch (const std::exception& e) {
+        data::AppException(e);
+    }
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_EQ(rec.last().caption, "Erro Interno");
+    EXPECT_EQ(rec.last().icon, Icon::Error);
+    const QString texto = rec.last().text;
+    const qsizetype detalhe = texto.indexOf(QStringLiteral("\r\rDetalhe: "));
+    ASSERT_GT(detalhe, 0) << texto.toStdString();
+    const QString principal = texto.left(detalhe);
+    EXPECT_TRUE(principal.startsWith(QStringLiteral("Erro interno do programa"))) << texto.toStdString();
+    EXPECT_TRUE(principal.contains(QStringLiteral("suporte técnico"))) << texto.toStdString();
+    EXPECT_FALSE(principal.contains(QStringLiteral(":FIM"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("escreva-o"))) << texto.toStdString();
+    EXPECT_TRUE(texto.mid(detalhe).contains(QStringLiteral(":FIM"))) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(sql)) << texto.toStdString();
 }
 
 TEST(AppException, ReconnectsOnceAndReportsItsFailure) {

@@ -148,7 +148,6 @@ TEST_F(Db, DiaInteiroContraTimestamp) {
         {"momento between cast(:INI as date) and :FIM and nome is null", {1, 2, 3, 4}},
         {"momento between :INI and :FIM and id in (select t.id from tipos t where t.momento >= :FIM)", {2, 3, 4}},
         {"momento between :INI and :FIM /* and :FIM <= momento */ and '<= :FIM' <> ''", {1, 2, 3, 4}},
-        {"momento = :FIM", {2}},
         {"dia between :INI and :FIM", {1, 2, 3, 4}},
         {"dia >= :FIM", {2, 3, 4, 5}},
         {"cast(momento as date) between :INI and :FIM", {1, 2, 3, 4}},
@@ -180,9 +179,9 @@ TEST_F(Db, DiaInteiroContraTimestamp) {
         try {
             q.open();
             ADD_FAILURE() << condicao;
-        } catch (const db::DataSetError& e) {
-            EXPECT_NE(std::string(e.what()).find(":FIM"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(sql), std::string::npos) << e.what();
+        } catch (const db::InstrucaoRecusada& e) {
+            EXPECT_NE(e.motivo().find(":FIM"), std::string::npos) << e.what();
+            EXPECT_EQ(e.instrucao(), sql);
         }
     }
     // A value set as it is keeps its meaning: a date against a TIMESTAMP is its midnight.
@@ -192,6 +191,79 @@ TEST_F(Db, DiaInteiroContraTimestamp) {
     q.setParam("FIM", QDate(2022, 3, 31));
     q.open();
     EXPECT_EQ(q.value(0).integer(), 2);
+}
+
+// Every other form a period's day may take: each gives the rows a DATE column would give, or
+// is refused naming the parameter, before a row is read; none runs with the day's start where
+// the day must be whole.
+TEST_F(Db, FormasDoDiaCertasOuRecusadas) {
+    const char* momentos[] = {"2022-03-01 00:00", "2022-03-31 00:00", "2022-03-31 15:00",
+                              "2022-03-31 23:59:59.9999", "2022-04-01 00:00"};
+    int id = 0;
+    for (const char* m : momentos)
+        conn.execute("insert into tipos (id, dia, momento, nome) values (?, cast(? as timestamp), ?, ?)", {++id, m, m, m});
+    using Ids = std::vector<std::int64_t>;
+    const Ids recusa;  // no rows: the statement must be refused
+    const struct {
+        const char* sql;  // a condition on tipos, or a whole statement
+        Ids ids;
+        const char* recusado = "";  // the parameter the refusal names
+    } casos[] = {
+        {"momento <= cast(:FIM as date)", recusa, ":FIM"},
+        {"momento <= cast(cast(:FIM as date) as timestamp)", recusa, ":FIM"},
+        {"momento <= cast(:FIM as varchar(10))", recusa, ":FIM"},
+        {"momento >= cast(:INI as date) and dia <= cast(:FIM as date)", recusa, ":FIM"},
+        {"momento <= (select cast(:FIM as timestamp) from rdb$database)", recusa, ":FIM"},
+        {"momento <= all (select cast(:FIM as timestamp) from rdb$database)", recusa, ":FIM"},
+        {"momento <= any (select coalesce(max(t.momento), :FIM) from tipos t where t.id < 0)", recusa, ":FIM"},
+        {"with p as (select cast(:FIM as timestamp) f from rdb$database) select id from tipos, p where momento <= p.f order by id",
+         recusa, ":FIM"},
+        {"select t.id from tipos t join (select cast(:FIM as timestamp) f from rdb$database) p on t.momento <= p.f order by t.id",
+         recusa, ":FIM"},
+        {":FIM between momento and dateadd(1 day to momento)", recusa, ":FIM"},
+        {":FIM between dia and dia", {2, 3, 4}},
+        {"momento = :FIM", recusa, ":FIM"},
+        {"dia = :FIM", {2, 3, 4}},
+        {"momento in (:INI, :FIM)", recusa, ":INI"},
+        {"dia in (:INI, :FIM)", {1, 2, 3, 4}},
+        {"momento is not distinct from :FIM", recusa, ":FIM"},
+        {"dia is not distinct from :FIM", {2, 3, 4}},
+        {"momento <> :FIM", recusa, ":FIM"},
+        {"dia <> :FIM", {1, 5}},
+        // A text column that holds dates with a time of day.
+        {"nome <= :FIM", recusa, ":FIM"},
+        {"nome between :INI and :FIM", recusa, ":FIM"},
+        {"nome = :FIM", recusa, ":FIM"},
+        {"nome >= :INI", {1, 2, 3, 4, 5}},
+        // Forms that stay right.
+        {"id in (select t.id from tipos t where t.momento <= :FIM)", {1, 2, 3, 4}},
+        {"momento <= (select max(t.momento) from tipos t where t.momento <= :FIM)", {1, 2, 3, 4}},
+        {"momento <= cast(:FIM as timestamp) and momento >= cast(:INI as date)", {1, 2, 3, 4}},
+    };
+    for (const auto& k : casos) {
+        const std::string condicao = k.sql;
+        const std::string sql =
+            condicao.starts_with("with ") || condicao.starts_with("select ") ? condicao : "select id from tipos where " + condicao + " order by id";
+        SCOPED_TRACE(sql);
+        db::Query q(conn, sql);
+        if (q.params().has("INI")) q.definirDia("INI", QDate(2022, 3, 1));
+        if (q.params().has("FIM")) q.definirDia("FIM", QDate(2022, 3, 31));
+        try {
+            Ids ids;
+            for (q.open(); !q.eof(); q.next()) ids.push_back(q.value(0).integer());
+            EXPECT_STREQ(k.recusado, "") << "não recusada";
+            EXPECT_EQ(ids, k.ids);
+        } catch (const db::InstrucaoRecusada& e) {
+            EXPECT_STRNE(k.recusado, "") << e.what();
+            EXPECT_NE(e.motivo().find(std::string(k.recusado) + " "), std::string::npos) << e.what();
+            EXPECT_EQ(e.instrucao(), sql);
+        }
+    }
+    // A value set as it is, not as a day, goes as it is.
+    db::Query q(conn, "select count(*) from tipos where momento = :FIM");
+    q.setParam("FIM", QDate(2022, 3, 31));
+    q.open();
+    EXPECT_EQ(q.value(0).integer(), 1);
 }
 
 TEST_F(Db, EngineErrorsKeepCodesAndText) {

@@ -108,7 +108,7 @@ TEST(Params, MarcadoresQueFechamUmDia) {
 // decides whether a day put there stands for its end; what cannot be told is undecided.
 TEST(Params, LugaresDoDiaEmCadaForma) {
     using L = db::LugarDia;
-    constexpr L I = L::Inicio, F = L::Fim, X = L::Indeciso;
+    constexpr L I = L::Inicio, F = L::Fim, Q = L::Igual, E = L::Entrada, X = L::Indeciso;
     const struct {
         const char* condicao;
         std::vector<L> lugares;
@@ -123,21 +123,50 @@ TEST(Params, LugaresDoDiaEmCadaForma) {
         {"ts <= dateadd(day, 0, :FIM)", {F}},
         {"ts < dateadd(1 day to :FIM)", {I}},
         {"ts <= dateadd(:N day to e)", {X}},
-        {"ts between case when :N = 1 then :INI else (:INI) end and :FIM", {I, I, I, F}},
-        {"ts <= case when :N = 1 then :FIM else :INI end and e = 0", {I, F, F}},
+        {"ts between case when :N = 1 then :INI else (:INI) end and :FIM", {Q, I, I, F}},
+        {"ts <= case when :N = 1 then :FIM else :INI end and e = 0", {Q, F, F}},
         {"ts between :INI and:FIM", {I, F}},
         {"ts between :INI and :FIM and nome <> q'{d'agua <= ?}' and e >= :FIM", {I, F, I}},
         {"ts < :FIM + 1", {X}},
         {"ts <= coalesce(:FIM, ts)", {X}},
-        {"ts = :FIM and id in (:FIM, :INI) and e <> :FIM", {I, I, I, I}},
-        {"exists (select 1 from calcula_apagar(:FIM) a where a.x >= :INI)", {I, I}},
+        {"ts = :FIM and id in (:FIM, :INI) and e <> :FIM", {Q, Q, Q, Q}},
+        {"ts is not distinct from :FIM or :FIM is distinct from e or :FIM not in (ts, e)", {Q, Q, Q}},
+        {":FIM between ts and e and :INI not between ts and e", {Q, Q}},
+        {"exists (select 1 from calcula_apagar(:FIM) a where a.x >= :INI)", {E, I}},
+        {"exists (select 1 from t join calcula_apagar(:INI, (:FIM)) a on a.x = 0)", {E, E}},
         {"ts between (select max(x) from u where y > :INI) and :FIM", {F, F}},
+        // A cast to a date or a text loses the end of the day, not its start.
+        {"ts <= cast(:FIM as date) or ts >= cast(:INI as date)", {X, I}},
+        {"ts <= cast(cast(:FIM as date) as timestamp)", {X}},
+        {"ts <= cast(:FIM as varchar(10)) or ts = cast(:FIM as char(10))", {X, X}},
+        // A day that leaves a subquery through its select list.
+        {"ts <= (select cast(:FIM as timestamp) from rdb$database)", {X}},
+        {"ts <= all (select coalesce(max(x), :FIM) from u)", {X}},
+        {"ts <= any (select :FIM from rdb$database union select x from u where x <= :FIM)", {X, F}},
+        {"exists (select 1 from (select cast(:FIM as timestamp) f from rdb$database) p where ts <= p.f)", {X}},
     };
     for (const auto& k : casos) {
         std::vector<std::string> nomes;
         const std::string sql = db::parseNamedParams(std::string("select 1 from t where ") + k.condicao, nomes);
         EXPECT_EQ(nomes.size(), k.lugares.size()) << k.condicao;
         EXPECT_EQ(db::lugaresDia(sql), k.lugares) << k.condicao;
+    }
+    // Whole statements: a common table expression, a value and procedure inputs.
+    const struct {
+        const char* sql;
+        std::vector<L> lugares;
+    } instrucoes[] = {
+        {"with p as (select cast(:FIM as timestamp) f from rdb$database) select 1 from t, p where ts <= p.f", {X}},
+        {"select :FIM, cast(:INI as date) from rdb$database", {I, I}},
+        {"update t set ts = :FIM, e = :INI where d = :FIM", {I, I, Q}},
+        {"execute procedure calcula(:FIM, 1)", {E}},
+        {"execute procedure calcula :FIM, :INI", {E, E}},
+        {"execute block (d timestamp = ?) as begin end", {E}},
+    };
+    for (const auto& k : instrucoes) {
+        std::vector<std::string> nomes;
+        const std::string sql = db::parseNamedParams(k.sql, nomes);
+        EXPECT_EQ(db::lugaresDia(sql), k.lugares) << k.sql;
     }
     // The q'{...}' text reaches the engine as written, its "?" and quote included.
     std::vector<std::string> nomes;

@@ -29,9 +29,11 @@ QByteArray nativo(const QString& caminho) { return QFile::encodeName(caminho); }
 
 // A save on another machine rewrites its temporary all the time: one untouched for an hour
 // is taken as abandoned.
-constexpr qint64 kIdadeAbandono = 3600;
+constexpr qint64 kIdadeTemporarioAbandonado = 3600;
 
-bool antigo(const struct stat& st) { return st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeAbandono; }
+bool antigo(const struct stat& st) {
+    return st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeTemporarioAbandonado;
+}
 
 // The program's mark: nothing else names a file so, and a user's own hidden files (".notas.v2.1.backup")
 // never take this shape.

@@ -18,7 +18,7 @@ namespace {
 
 // A record of another machine unchanged for this long, as this workstation watched it, is
 // abandoned: its holder rewrites it every half minute.
-constexpr auto kIdadeAbandono = std::chrono::seconds(120);
+constexpr auto kSemMudancaAbandonado = std::chrono::seconds(120);
 std::atomic<qint64> intervaloRenovacaoMs{30000};
 std::atomic<qint64> avancoRelogioS{0};
 
@@ -79,7 +79,7 @@ bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
         observacoes.insert(caminho, Observacao{conteudo, t});
         return false;
     }
-    return t - it->desde >= kIdadeAbandono;
+    return t - it->desde >= kSemMudancaAbandonado;
 }
 
 // Takes the record at `nome` away, and removes it only when it is the one `doRegistro` accepts:

@@ -144,7 +144,9 @@ TEST(TravaPasta, OutraMaquinaSoPerdeATravaSeORegistroNaoMudaEnquantoEstaOlha) {
         EXPECT_EQ(aqui.ocupante(), holder.estacao);
         // Three minutes of this clock, while the holder rewrites its record.
         TravaPasta::avancarRelogio(std::chrono::minutes(3));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QByteArray visto = ler(aqui.caminho());
+        for (int i = 0; i < 1000 && ler(aqui.caminho()) == visto; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_EQ(aqui.adquirir(), Resultado::Ocupada);
 
         // The holder dies: its record unchanged for two minutes is abandoned.

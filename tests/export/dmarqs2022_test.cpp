@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <map>
 #include <zip.h>
 
@@ -403,11 +404,12 @@ TEST_F(Driver, NomeDaTravaQueNaoServeRecusaAGeracao) {
     EXPECT_TRUE(prog.arquivos.empty());
 }
 
-// The folder renamed, or replaced by another of the same name, while the run writes: the run
-// writes into and cleans up the folder it opened, and stops saying why. Nothing of the run but
-// the files already in place is left in the folder it opened, and nothing at all goes into the
-// new one.
+// The folder renamed, replaced by another of the same name, or reached through a link pointed
+// elsewhere, while the run writes: the run writes into and cleans up the folder it opened, and
+// stops saying why. Nothing of the run but the files already in place is left in the folder it
+// opened, and nothing at all goes into the other one.
 TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
+    namespace fs = std::filesystem;
     empresa();
     struct Mexe : ProgressoRotulo {
         std::function<void()> aoConcluirOPrimeiro;
@@ -417,30 +419,42 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
             if (aoConcluirOPrimeiro) std::exchange(aoConcluirOPrimeiro, nullptr)();
         }
     };
-    for (const bool substituida : {false, true}) {
+    enum class Caso { Renomeada, Substituida, LinkParaOutra };
+    for (const Caso caso : {Caso::Renomeada, Caso::Substituida, Caso::LinkParaOutra}) {
+        SCOPED_TRACE(static_cast<int>(caso));
         QTemporaryDir base;
-        const QString saida = base.path() + "/saida", renomeada = base.path() + "/renomeada";
-        ASSERT_TRUE(QDir().mkpath(saida));
+        const QString aberta = base.path() + "/aberta", outra = base.path() + "/outra";
+        const QString saida = caso == Caso::LinkParaOutra ? base.path() + "/link" : base.path() + "/saida";
+        ASSERT_TRUE(QDir().mkpath(caso == Caso::LinkParaOutra ? aberta : saida));
+        if (caso == Caso::LinkParaOutra) {
+            ASSERT_TRUE(QDir().mkpath(outra));
+            fs::create_directory_symlink(aberta.toStdString(), saida.toStdString());
+        }
         Mexe mexe;
         mexe.aoConcluirOPrimeiro = [&] {
-            ASSERT_TRUE(QDir().rename(saida, renomeada));
-            if (substituida) {
-                ASSERT_TRUE(QDir().mkpath(saida));
+            if (caso == Caso::LinkParaOutra) {
+                fs::remove(saida.toStdString());
+                fs::create_directory_symlink(outra.toStdString(), saida.toStdString());
+                return;
+            }
+            ASSERT_TRUE(QDir().rename(saida, aberta));
+            if (caso == Caso::Substituida) {
+                ASSERT_TRUE(QDir().mkpath(outra));
+                ASSERT_TRUE(QDir().rename(outra, saida));
             }
         };
         TDmArqs_2022 g({&c, &mexe, &avisos});
         try {
             g.Gera_arquivos("MENSAIS", "1", saida + "/", QStringLiteral("03 - MARÇO"), true);
-            ADD_FAILURE() << "sem erro " << substituida;
+            ADD_FAILURE() << "sem erro";
         } catch (const std::exception& e) {
             EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
                 QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração")
                     .arg(saida)))
                 << e.what();
         }
-        EXPECT_EQ(QDir(renomeada).entryList(QDir::Files | QDir::Hidden), QStringList{mexe.arquivos.at(0).nome})
-            << substituida;
-        EXPECT_TRUE(QDir(saida).entryList(QDir::Files | QDir::Hidden).isEmpty()) << substituida;
+        EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden), QStringList{mexe.arquivos.at(0).nome});
+        EXPECT_TRUE(QDir(saida).entryList(QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_TRUE(avisos.informacoes.isEmpty());
     }
 }

@@ -430,10 +430,10 @@ void EscritorXml::verificarPasta() {
     if (!pasta || pasta->noLugar()) return;
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a "
-                                     "geração, que foi interrompida: os arquivos que faltavam não foram gravados e "
-                                     "nenhum arquivo foi compactado. Escolha a pasta novamente e gere os arquivos de "
-                                     "novo.")
-                          .arg(QDir::toNativeSeparators(pasta->caminho()))
+                                     "geração, que foi interrompida: os arquivos que faltavam não foram gravados%2. "
+                                     "Escolha a pasta novamente e gere os arquivos de novo.")
+                          .arg(QDir::toNativeSeparators(pasta->caminho()),
+                               zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString())
                           .toStdString());
 }
 

@@ -92,6 +92,11 @@ TEST(TravaPasta, NomeQueNaoServeDeTravaNaoEUsadoNemAlterado) {
     for (const auto& c : casos) {
         gravar(documento, "cláusulas");
         ::chmod(QFile::encodeName(documento).constData(), 0600);
+        {
+            QFile velho(documento);  // a day old: no record of a run would look alive
+            ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+            velho.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime);
+        }
         c.preparar();
         for (int vez = 0; vez < 2; ++vez) {
             TravaPasta t(dir.path());

@@ -5,8 +5,10 @@
 #include <QList>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <atomic>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -86,7 +88,7 @@ bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
 // moved aside first, so that a record another run has just put at the name is never removed,
 // but put back. False, with errno, when the name cannot be moved.
 bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, const QByteArray&)>& doRegistro) {
-    const QByteArray aparte = nome + '.' + QByteArray::number(::getpid()) + '.' +
+    const QByteArray aparte = nome + '.' + maquinaLocal().id.toLatin1() + '.' + QByteArray::number(::getpid()) + '.' +
                               QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".retirado";
     if (::renameat(dir, nome.constData(), dir, aparte.constData()) != 0) {
         if (errno == ENOENT) return true;
@@ -110,6 +112,27 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
     }
     ::unlinkat(dir, aparte.constData(), 0);
     return true;
+}
+
+// A record moved aside by a process of this machine that died before removing it.
+void removerRetiradosAbandonados(int dir) {
+    static const QRegularExpression formato(QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    QList<QByteArray> abandonados;
+    while (const dirent* e = ::readdir(d)) {
+        const QRegularExpressionMatch m = formato.match(QString::fromLatin1(e->d_name));
+        if (m.hasMatch() && m.captured(1) == maquinaLocal().id &&
+            !travas::processoVivo(travas::lerProcesso(m.captured(2))))
+            abandonados << QByteArray(e->d_name);
+    }
+    ::closedir(d);
+    for (const QByteArray& nome : abandonados) ::unlinkat(dir, nome.constData(), 0);
 }
 
 }  // namespace
@@ -162,6 +185,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
     }
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
+    removerRetiradosAbandonados(dir);
     marca_ = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     contador_ = 0;
     auto inutilizavel = [this](const QString& motivo) {

@@ -242,3 +242,22 @@ TEST(TravaPasta, RegistroRemovidoDuranteAGeracaoVolta) {
     EXPECT_EQ(outra.adquirir(), Resultado::Ocupada);
     EXPECT_EQ(outra.ocupante(), "ESTACAO-02");
 }
+
+// A record moved aside to be removed, left by a process of this machine that died meanwhile,
+// goes at the next hold of the folder; one of another machine, or of a process alive, stays.
+TEST(TravaPasta, RegistroDeixadoDeLadoPorProcessoMortoSai) {
+    QTemporaryDir dir;
+    const QString id = Funcoes::maquinaLocal().id;
+    const QString morto = ".ORVIK_geracao.trava." + id + ".999999999.k3j2.retirado";
+    const QString vivo = ".ORVIK_geracao.trava." + id + "." + QString::number(::getppid()) + ".a1b2.retirado";
+    const QString deOutra = ".ORVIK_geracao.trava.0000000000e2.999999999.x9y8.retirado";
+    for (const QString& n : {morto, vivo, deOutra}) gravar(dir.path() + "/" + n, "ORVIK trava\n");
+    TravaPasta t(dir.path());
+    ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+    t.liberar();
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    QStringList esperados{vivo, deOutra};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+}

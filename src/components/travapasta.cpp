@@ -103,7 +103,8 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
         return removido;
     }
     const int fd = ::openat(dir, aparte.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    const bool doProcurado = fd < 0 || doRegistro(fd, lerConteudo(fd));
+    // One that cannot be read cannot be told: it goes back.
+    const bool doProcurado = fd >= 0 && doRegistro(fd, lerConteudo(fd));
     if (fd >= 0) ::close(fd);
     if (!doProcurado) {
         // Another run's record: back at its name, unless a third one is there already.
@@ -116,7 +117,8 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
 
 // A record moved aside by a process of this machine that died before removing it.
 void removerRetiradosAbandonados(int dir) {
-    static const QRegularExpression formato(QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
+    static const QRegularExpression formato(
+        QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
     const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     DIR* d = ::fdopendir(fd);
@@ -164,6 +166,9 @@ int TravaPasta::criar(int dir) {
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     const int fd = ::openat(dir, nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
+    // Readable by every user of the share, whatever this one's umask: another user's run has
+    // to read whose hold it is.
+    ::fchmod(fd, 0644);
     travas::travar(fd, false);
     const QByteArray r = registro();
     // Without its record (a full disk) the file still holds the folder as one being written;

@@ -6,9 +6,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSysInfo>
 #include <cerrno>
-#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -28,119 +27,127 @@ QString sufixoAleatorio() {
 
 QByteArray nativo(const QString& caminho) { return QFile::encodeName(caminho); }
 
-bool mesmoArquivo(int fd, const QByteArray& caminho) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(caminho.constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+// A save on another machine rewrites its temporary all the time: one untouched for an hour
+// is taken as abandoned.
+constexpr qint64 kIdadeTemporarioAbandonado = 3600;
+
+bool antigo(const struct stat& st) {
+    return st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeTemporarioAbandonado;
 }
 
-// Open-file-description locks: held by the open file rather than the process, so that a
-// check made by the same process (another save under way) sees them too. File systems of a
-// network share pass them to the server when they pass locks at all.
-int travar(int fd, short tipo, bool espera) {
-    struct flock fl {};
-    fl.l_type = tipo;
-    fl.l_whence = SEEK_SET;
-    int r;
-    do {
-        r = ::fcntl(fd, espera ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
-    } while (r != 0 && errno == EINTR && espera);
-    return r == 0 ? 0 : errno;
-}
-
-bool processoVivo(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
-
-// A save on another workstation rewrites its temporary all the time: one untouched for an
-// hour is taken as abandoned. The same rule holds for temporaries named without workstation.
-constexpr qint64 kIdadeAbandono = 3600;
-
-bool antigo(const QByteArray& caminho) {
-    struct stat st {};
-    return ::lstat(caminho.constData(), &st) == 0 &&
-           st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeAbandono;
-}
-
+// The program's mark: nothing else names a file so, and a user's own hidden files (".notas.v2.1.backup")
+// never take this shape.
 const QRegularExpression& formatoTemporario() {
-    static const QRegularExpression formato(QStringLiteral("^\\..+\\.([A-Za-z0-9_-]+)\\.([0-9]+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression formato(QStringLiteral(
+        "^\\.(.+)\\.orvik-temp\\.([A-Za-z0-9_-]+)\\.([0-9a-f]{12})\\.([1-9][0-9]*)\\.[A-Za-z0-9]{6}$"));
     return formato;
 }
 
-void removerSeAbandonado(const QString& caminho, const QString& nome) {
-    const QRegularExpression& formato = formatoTemporario();
-    const QByteArray c = nativo(caminho);
+void removerSeAbandonado(const Pasta& pasta, const QString& nome, const QRegularExpressionMatch& m) {
+    const QByteArray c = nativo(nome);
     struct stat st {};
-    if (::lstat(c.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    const QRegularExpressionMatch m = formato.match(nome);
-    if (!m.hasMatch()) {
-        if (antigo(c)) ::unlink(c.constData());
-        return;
+    if (::fstatat(pasta.fd(), c.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
+    const Maquina& aqui = maquinaLocal();
+    const bool daqui = m.captured(2) == aqui.estacao && m.captured(3) == aqui.id;
+    const qint64 processo = travas::lerProcesso(m.captured(4));
+    const int fd = ::openat(pasta.fd(), c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return;
+    bool remover = false;
+    switch (travas::testar(fd)) {
+    case travas::Estado::Presa: remover = false; break;
+    // On this machine a free lock means a dead save; a share may keep another machine's lock
+    // to itself, so its temporary also has to be old.
+    case travas::Estado::Livre: remover = daqui || antigo(st); break;
+    case travas::Estado::Desconhecido: remover = daqui ? !travas::processoVivo(processo) : antigo(st); break;
     }
-    const bool daqui = m.captured(1) == nomeEstacao();
-    const int fd = ::open(c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT && (daqui ? !processoVivo(m.captured(2).toLongLong()) : antigo(c)))
-            ::unlink(c.constData());
-        return;
-    }
-    // A save under way holds a write lock: a read lock is refused then.
-    const int trava = travar(fd, F_RDLCK, false);
-    bool remover;
-    if (trava == EAGAIN || trava == EACCES)
-        remover = false;
-    else if (trava == 0)
-        // On this workstation a free lock means a dead save; a share may keep another
-        // workstation's lock to itself, so its temporary also has to be old.
-        remover = daqui || antigo(c);
-    else
-        remover = daqui ? !processoVivo(m.captured(2).toLongLong()) : antigo(c);
-    // Under the lock, and only the file that was looked at.
-    if (remover && mesmoArquivo(fd, c)) ::unlink(c.constData());
+    // Only the file that was looked at.
+    if (remover && travas::mesmoArquivo(fd, pasta.fd(), c)) ::unlinkat(pasta.fd(), c.constData(), 0);
     ::close(fd);
 }
 
-void removerAbandonados(const QString& pasta, const std::function<bool(const QString&)>& doGrupo) {
-    const QStringList nomes = QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& nome : nomes)
-        if (nome.startsWith(u'.') && doGrupo(nome)) removerSeAbandonado(pasta + QLatin1Char('/') + nome, nome);
+QStringList nomesDaPasta(const Pasta& pasta) {
+    QStringList nomes;
+    const int fd = ::openat(pasta.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nomes;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return nomes;
+    }
+    while (const dirent* e = ::readdir(d)) nomes << QFile::decodeName(e->d_name);
+    ::closedir(d);
+    return nomes;
+}
+
+void removerAbandonados(const Pasta& pasta, const std::function<bool(const QString&)>& doGrupo) {
+    for (const QString& nome : nomesDaPasta(pasta)) {
+        const QRegularExpressionMatch m = formatoTemporario().match(nome);
+        if (m.hasMatch() && doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
+    }
 }
 
 }  // namespace
 
-QString nomeEstacao() {
-    static const QString nome = [] {
-        QString n = QSysInfo::machineHostName();
-        for (QChar& c : n)
-            if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-') c = u'_';
-        return n.isEmpty() ? QStringLiteral("estacao") : n;
-    }();
-    return nome;
+std::shared_ptr<const Pasta> Pasta::abrir(const QString& caminho, int* erro) {
+    QString absoluto = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    const int fd = ::open(nativo(absoluto).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (erro) *erro = errno;
+        return nullptr;
+    }
+    if (absoluto.size() > 1 && absoluto.endsWith(QLatin1Char('/'))) absoluto.chop(1);
+    return std::shared_ptr<const Pasta>(new Pasta(fd, absoluto));
+}
+
+Pasta::~Pasta() { ::close(fd_); }
+
+bool Pasta::noLugar() const {
+    struct stat a {}, b {};
+    return ::fstat(fd_, &a) == 0 && ::stat(nativo(caminho_).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
 
 GravacaoSegura::GravacaoSegura(QString destino, Permissoes permissoes)
     : destino_(std::move(destino)), permissoes_(permissoes) {}
 
+GravacaoSegura::GravacaoSegura(std::shared_ptr<const Pasta> pasta, const QString& nome, Permissoes permissoes)
+    : pasta_(std::move(pasta)),
+      nome_(pasta_ ? nome : QString()),
+      destino_(pasta_ ? pasta_->caminhoDe(nome) : nome),
+      permissoes_(permissoes) {}
+
 GravacaoSegura::~GravacaoSegura() { descartar(); }
 
-QString GravacaoSegura::nomeTemporario(const QString& destino, qint64 processo, const QString& sufixo) {
-    return QLatin1Char('.') + QFileInfo(destino).fileName() + QLatin1Char('.') + nomeEstacao() + QLatin1Char('.') +
-           QString::number(processo) + QLatin1Char('.') + sufixo;
+QString GravacaoSegura::nomeTemporario(const QString& destino, qint64 processo, const QString& sufixo,
+                                       const Maquina& maquina) {
+    return QLatin1Char('.') + QFileInfo(destino).fileName() + QStringLiteral(".orvik-temp.") + maquina.estacao +
+           QLatin1Char('.') + maquina.id + QLatin1Char('.') + QString::number(processo) + QLatin1Char('.') + sufixo;
 }
 
 bool GravacaoSegura::abrir() {
     descartar();
     errno_ = 0;
-    const QFileInfo fi(destino_);
-    const QString pasta = fi.absolutePath();
-    caminhoFinal_ = fi.absoluteFilePath();
-    const QByteArray destino = nativo(caminhoFinal_);
+    if (!pasta_) {
+        const QFileInfo fi(destino_);
+        int erro = 0;
+        auto pasta = Pasta::abrir(fi.absolutePath(), &erro);
+        if (!pasta) {
+            errno_ = erro;
+            return false;
+        }
+        pasta_ = std::move(pasta);
+        nome_ = fi.fileName();
+    }
+    const int dir = pasta_->fd();
+    const QByteArray destino = nativo(nome_);
     struct stat st {};
-    if (::lstat(destino.constData(), &st) == 0) {
+    if (::fstatat(dir, destino.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno_ = EISDIR;
             return false;
         }
         // A file marked read-only is not replaced behind the user's back.
-        if (S_ISREG(st.st_mode) && ::access(destino.constData(), W_OK) != 0) {
+        if (S_ISREG(st.st_mode) && ::faccessat(dir, destino.constData(), W_OK, 0) != 0) {
             errno_ = errno;
             return false;
         }
@@ -148,41 +155,54 @@ bool GravacaoSegura::abrir() {
     // A settings file keeps the permissions of the one it replaces (readable by its owner
     // alone stays so, even when a link stood at its name); any other file is a new file.
     mode_t modo = 0;
-    const bool manterModo = permissoes_ == Permissoes::DoArquivoAnterior && ::stat(destino.constData(), &st) == 0 &&
-                            S_ISREG(st.st_mode);
+    const bool manterModo = permissoes_ == Permissoes::DoArquivoAnterior &&
+                            ::fstatat(dir, destino.constData(), &st, 0) == 0 && S_ISREG(st.st_mode);
     if (manterModo) modo = st.st_mode & 07777;
 
-    // Every temporary of a save that no longer runs goes, whatever file it was for: a run
-    // of another type writes other names in the same folder. Names without workstation only
-    // when they are this file's.
-    const QString prefixo = QLatin1Char('.') + fi.fileName() + QLatin1Char('.');
-    removerAbandonados(pasta, [&prefixo](const QString& nome) {
-        return nome.startsWith(prefixo) || formatoTemporario().match(nome).hasMatch();
-    });
+    // Every temporary of the program whose save no longer runs goes, whatever file it was
+    // for: a run of another type writes other names in the same folder.
+    removerAbandonados(*pasta_, [](const QString&) { return true; });
 
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const QString temp = pasta + QLatin1Char('/') + nomeTemporario(destino_, ::getpid(), sufixoAleatorio());
-        const QByteArray t = nativo(temp);
-        const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const QString nome = nomeTemporario(nome_, ::getpid(), sufixoAleatorio());
+        const QByteArray t = nativo(nome);
+        const int fd = ::openat(dir, t.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             errno_ = errno;
             return false;
         }
         // A file system without locks still has the name to tell whose the file is.
-        travar(fd, F_WRLCK, true);
+        travas::travar(fd, true);
         // Removed by a cleaner between its creation and the lock: another name.
-        if (!mesmoArquivo(fd, t)) {
+        if (!travas::mesmoArquivo(fd, dir, t)) {
             ::close(fd);
             continue;
         }
         if (manterModo) ::fchmod(fd, modo);
         fd_ = fd;
-        temporario_ = temp;
+        nomeTemporario_ = t;
+        temporario_ = pasta_->caminhoDe(nome);
         return true;
     }
     errno_ = EEXIST;
     return false;
+}
+
+int GravacaoSegura::abrirParaLeitura() const {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    const int fd = ::openat(pasta_->fd(), nomeTemporario_.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    struct stat lido {}, escrito {};
+    if (::fstat(fd, &lido) == 0 && ::fstat(fd_, &escrito) == 0 && lido.st_dev == escrito.st_dev &&
+        lido.st_ino == escrito.st_ino)
+        return fd;
+    ::close(fd);
+    errno = ENOENT;
+    return -1;
 }
 
 bool GravacaoSegura::gravar(const char* dados, qint64 tamanho) {
@@ -218,31 +238,38 @@ bool GravacaoSegura::sincronizar() {
 bool GravacaoSegura::concluir() {
     if (!sincronizar()) return false;
     // rename() replaces the name itself, a link standing there included.
-    if (::rename(nativo(temporario_).constData(), nativo(caminhoFinal_).constData()) != 0) {
+    if (::renameat(pasta_->fd(), nomeTemporario_.constData(), pasta_->fd(), nativo(nome_).constData()) != 0) {
         errno_ = errno;
         return false;
     }
     ::close(fd_);
     fd_ = -1;
     temporario_.clear();
+    nomeTemporario_.clear();
     return true;
 }
 
 void GravacaoSegura::descartar() {
     if (fd_ < 0) return;
-    ::unlink(nativo(temporario_).constData());
+    // In the folder opened, whatever happened to its name meanwhile.
+    ::unlinkat(pasta_->fd(), nomeTemporario_.constData(), 0);
     ::close(fd_);
     fd_ = -1;
     temporario_.clear();
+    nomeTemporario_.clear();
 }
 
 QString GravacaoSegura::erro() const {
     return errno_ == 0 ? QString() : QString::fromStdString(std::generic_category().message(errno_));
 }
 
-void removerTemporariosAbandonados(const QString& pasta, const QString& filtro) {
+void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro) {
     const QRegularExpression padrao(QRegularExpression::wildcardToRegularExpression(filtro));
-    removerAbandonados(pasta, [&padrao](const QString& nome) { return padrao.match(nome).hasMatch(); });
+    removerAbandonados(pasta, [&padrao](const QString& alvo) { return padrao.match(alvo).hasMatch(); });
+}
+
+void removerTemporariosAbandonados(const QString& pasta, const QString& filtro) {
+    if (const auto p = Pasta::abrir(pasta)) removerTemporariosAbandonados(*p, filtro);
 }
 
 }  // namespace Funcoes

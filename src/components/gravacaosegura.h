@@ -1,17 +1,41 @@
 #pragma once
 // Saving a file by name in a folder: written under a temporary name beside it and put in its
 // place only when complete. The name is replaced as a name: a link standing there is replaced
-// by the new file, its target is never opened. The temporary is named after the workstation
-// and the process, and held under a lock while it is written, so that a save killed half way
-// leaves nothing that the next save in that folder cannot tell from one under way.
+// by the new file, its target is never opened. The temporary bears the program's mark, the
+// machine and the process, and is held under a lock while it is written, so that a save killed
+// half way leaves nothing that the next save in that folder cannot tell from one under way,
+// and no file of the user is ever taken for one.
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+#include "components/arquivotrava.h"
 
 namespace Funcoes {
 
-// The workstation as it appears in the names of temporaries and in the lock of a folder: no
-// dots, so that a temporary's name can be read back from its end.
-QString nomeEstacao();
+// A folder opened once: the files of a run are made, renamed and removed through it, so that
+// a folder renamed, removed or replaced meanwhile is never written in its place.
+class Pasta {
+public:
+    // Null, with `erro` set to the system's code, when the folder cannot be opened.
+    static std::shared_ptr<const Pasta> abrir(const QString& caminho, int* erro = nullptr);
+    ~Pasta();
+    Pasta(const Pasta&) = delete;
+    Pasta& operator=(const Pasta&) = delete;
+
+    int fd() const { return fd_; }
+    // Absolute, without a separator at the end.
+    const QString& caminho() const { return caminho_; }
+    QString caminhoDe(const QString& nome) const { return caminho_ + QLatin1Char('/') + nome; }
+    // False once the path no longer leads to the folder opened: renamed, removed, replaced by
+    // another, or a link to it pointed elsewhere.
+    bool noLugar() const;
+
+private:
+    Pasta(int fd, QString caminho) : fd_(fd), caminho_(std::move(caminho)) {}
+    int fd_;
+    QString caminho_;
+};
 
 class GravacaoSegura {
 public:
@@ -19,14 +43,18 @@ public:
     // settings, those of the file the name showed.
     enum class Permissoes { DeArquivoNovo, DoArquivoAnterior };
 
+    // The folder of `destino` is opened by abrir().
     explicit GravacaoSegura(QString destino, Permissoes permissoes = Permissoes::DeArquivoNovo);
+    // `nome` in a folder already open; without one, `nome` is the path, as above.
+    GravacaoSegura(std::shared_ptr<const Pasta> pasta, const QString& nome,
+                   Permissoes permissoes = Permissoes::DeArquivoNovo);
     ~GravacaoSegura();  // an unfinished file is discarded
     GravacaoSegura(const GravacaoSegura&) = delete;
     GravacaoSegura& operator=(const GravacaoSegura&) = delete;
 
-    // Creates the temporary file (and first removes the abandoned temporaries of the folder,
-    // whatever file they were for). False, with erro(), when it cannot be created or the name is a folder or a
-    // write-protected file.
+    // Creates the temporary file (and first removes the abandoned temporaries of the program
+    // in the folder, whatever file they were for). False, with erro(), when it cannot be
+    // created or the name is a folder or a write-protected file.
     bool abrir();
     bool aberto() const { return fd_ >= 0; }
     // Writes every byte or returns false with erro().
@@ -34,6 +62,9 @@ public:
     bool gravar(const QByteArray& dados) { return gravar(dados.constData(), dados.size()); }
     // The open temporary, for writers that write on their own.
     int descritor() const { return fd_; }
+    // The temporary opened again for reading (the one written, not a file put at its name
+    // since); -1 with errno set otherwise.
+    int abrirParaLeitura() const;
     // Every byte written so far on disk. False, with erro().
     bool sincronizar();
     // Every byte on disk, then the temporary takes the name. False, with erro(): an earlier
@@ -50,23 +81,27 @@ public:
     // Records a failure met by a writer of descritor().
     void registrarErro(int codigo) { errno_ = codigo; }
 
-    // ".<name>.<workstation>.<process>.<suffix>": the temporary a process of this workstation
-    // uses for `destino`.
-    static QString nomeTemporario(const QString& destino, qint64 processo, const QString& sufixo);
+    // ".<name>.orvik-temp.<workstation>.<machine>.<process>.<suffix>": the temporary a process
+    // of `maquina` uses for `destino`.
+    static QString nomeTemporario(const QString& destino, qint64 processo, const QString& sufixo,
+                                  const Maquina& maquina = maquinaLocal());
 
 private:
+    std::shared_ptr<const Pasta> pasta_;
+    QString nome_;
     QString destino_;
     Permissoes permissoes_;
-    QString caminhoFinal_;  // absolute, fixed when opened
     QString temporario_;
+    QByteArray nomeTemporario_;
     int fd_ = -1;
     int errno_ = 0;
 };
 
-// Removes from `pasta` the temporaries matching `filtro` (a wildcard such as
-// ".ORVIK_*.zip.*") whose save no longer runs. One of this workstation goes at once when no
-// save holds its lock; one of another workstation stays while its lock is held or it changed
-// within the last hour (a share may keep that workstation's lock to itself).
+// Removes from `pasta` the program's temporaries whose target matches `filtro` (a wildcard
+// such as "ORVIK_*.zip") and whose save no longer runs. One of this machine goes at once when
+// no save holds its lock; one of another machine stays while its lock is held or it changed
+// within the last hour (a share may keep that machine's lock to itself).
+void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro);
 void removerTemporariosAbandonados(const QString& pasta, const QString& filtro);
 
 }  // namespace Funcoes

@@ -1,13 +1,16 @@
 #include "components/travapasta.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStringList>
-#include <chrono>
+#include <QList>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,126 +18,297 @@ namespace Funcoes {
 
 namespace {
 
-// A run touches its record every half minute while it holds the folder: a record of another
-// workstation untouched for two minutes is taken as abandoned.
-constexpr qint64 kIdadeAbandono = 120;
-constexpr auto kIntervaloRenovacao = std::chrono::seconds(30);
+// A record of another machine unchanged for this long, as this workstation watched it, is
+// abandoned: its holder rewrites it every half minute.
+constexpr auto kSemMudancaAbandonado = std::chrono::seconds(120);
+std::atomic<qint64> intervaloRenovacaoMs{30000};
+std::atomic<qint64> avancoRelogioS{0};
 
-// An open-file-description lock, as the temporaries use: it belongs to the open file, so a
-// second run in the same process is refused too, and it goes when the process dies.
-int travar(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+std::chrono::steady_clock::time_point agora() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(avancoRelogioS.load());
 }
 
-bool mesmoArquivo(int fd, const QByteArray& caminho) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(caminho.constData(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
-}
+const QByteArray kCabecalho = QByteArrayLiteral("ORVIK trava\n");
 
-bool processoVivo(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
-
+// "ORVIK trava\n<workstation>\n<machine>\n<process>\n<mark of the run>\n<count>\n".
 struct Registro {
-    QString estacao;
+    bool valido = false;    // written by the program
+    bool completo = false;  // and finished
+    QString estacao, maquina;
     qint64 processo = 0;
+    QByteArray marca;
 };
 
-// "<workstation>\n<process>\n".
-Registro lerRegistro(int fd) {
-    char buf[512];
-    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    if (n <= 0) return {};
-    const QStringList partes = QString::fromUtf8(buf, n).split(QLatin1Char('\n'));
+Registro lerRegistro(const QByteArray& conteudo) {
     Registro r;
-    r.estacao = partes.value(0).trimmed();
-    r.processo = partes.value(1).trimmed().toLongLong();
+    // A file just made, still without its record, is one being written.
+    if (conteudo.size() < kCabecalho.size()) {
+        r.valido = kCabecalho.startsWith(conteudo);
+        return r;
+    }
+    if (!conteudo.startsWith(kCabecalho)) return r;
+    r.valido = true;
+    const QList<QByteArray> linhas = conteudo.mid(kCabecalho.size()).split('\n');
+    // Five lines, each ended.
+    if (linhas.size() < 6) return r;
+    r.completo = true;
+    r.estacao = QString::fromUtf8(linhas[0]);
+    r.maquina = QString::fromUtf8(linhas[1]);
+    r.processo = travas::lerProcesso(QString::fromUtf8(linhas[2]));
+    r.marca = linhas[3];
     return r;
 }
 
-bool recente(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_mtime >= QDateTime::currentSecsSinceEpoch() - kIdadeAbandono;
+QByteArray lerConteudo(int fd) {
+    char buf[4096];
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    return n > 0 ? QByteArray(buf, n) : QByteArray();
+}
+
+// The records of other machines this workstation has seen, and since when unchanged.
+struct Observacao {
+    QByteArray conteudo;
+    std::chrono::steady_clock::time_point desde;
+};
+std::mutex mutexObservacoes;
+QMap<QString, Observacao> observacoes;
+
+bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
+    std::lock_guard<std::mutex> trava(mutexObservacoes);
+    const auto t = agora();
+    auto it = observacoes.find(caminho);
+    if (it == observacoes.end() || it->conteudo != conteudo) {
+        observacoes.insert(caminho, Observacao{conteudo, t});
+        return false;
+    }
+    return t - it->desde >= kSemMudancaAbandonado;
+}
+
+// Takes the record at `nome` away, and removes it only when it is the one `doRegistro` accepts:
+// moved aside first, so that a record another run has just put at the name is never removed,
+// but put back. False, with errno, when the name cannot be moved.
+bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, const QByteArray&)>& doRegistro) {
+    const QByteArray aparte = nome + '.' + maquinaLocal().id.toLatin1() + '.' + QByteArray::number(::getpid()) + '.' +
+                              QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".retirado";
+    if (::renameat(dir, nome.constData(), dir, aparte.constData()) != 0) {
+        if (errno == ENOENT) return true;
+        // No room for the other name (a full disk): looked at and removed where it stands.
+        const int erro = errno;
+        const int fd = ::openat(dir, nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return errno == ENOENT;
+        const bool removido = doRegistro(fd, lerConteudo(fd)) && travas::mesmoArquivo(fd, dir, nome) &&
+                              ::unlinkat(dir, nome.constData(), 0) == 0;
+        ::close(fd);
+        errno = erro;
+        return removido;
+    }
+    const int fd = ::openat(dir, aparte.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // One that cannot be read cannot be told: it goes back.
+    const bool doProcurado = fd >= 0 && doRegistro(fd, lerConteudo(fd));
+    if (fd >= 0) ::close(fd);
+    if (!doProcurado) {
+        // Another run's record: back at its name, unless a third one is there already.
+        if (::linkat(dir, aparte.constData(), dir, nome.constData(), 0) != 0 && errno != EEXIST)
+            ::renameat(dir, aparte.constData(), dir, nome.constData());
+    }
+    ::unlinkat(dir, aparte.constData(), 0);
+    return true;
+}
+
+// A record moved aside by a process of this machine that died before removing it.
+void removerRetiradosAbandonados(int dir) {
+    static const QRegularExpression formato(
+        QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
+    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return;
+    }
+    QList<QByteArray> abandonados;
+    while (const dirent* e = ::readdir(d)) {
+        const QRegularExpressionMatch m = formato.match(QString::fromLatin1(e->d_name));
+        if (m.hasMatch() && m.captured(1) == maquinaLocal().id &&
+            !travas::processoVivo(travas::lerProcesso(m.captured(2))))
+            abandonados << QByteArray(e->d_name);
+    }
+    ::closedir(d);
+    for (const QByteArray& nome : abandonados) ::unlinkat(dir, nome.constData(), 0);
 }
 
 }  // namespace
 
-TravaPasta::TravaPasta(QString pasta, QString estacao)
-    : caminho_(QDir(pasta).absoluteFilePath(nomeArquivo())), estacao_(std::move(estacao)) {}
+void TravaPasta::definirIntervaloRenovacao(std::chrono::milliseconds intervalo) {
+    intervaloRenovacaoMs = intervalo.count();
+}
+
+void TravaPasta::avancarRelogio(std::chrono::seconds s) { avancoRelogioS += s.count(); }
+
+TravaPasta::TravaPasta(std::shared_ptr<const Pasta> pasta, Maquina maquina)
+    : pasta_(std::move(pasta)), caminhoPasta_(pasta_->caminho()), maquina_(std::move(maquina)) {}
+
+TravaPasta::TravaPasta(const QString& pasta, Maquina maquina)
+    : caminhoPasta_(QDir::cleanPath(QDir(pasta).absolutePath())), maquina_(std::move(maquina)) {}
 
 TravaPasta::~TravaPasta() { liberar(); }
 
-bool TravaPasta::adquirir() {
+QString TravaPasta::caminho() const { return caminhoPasta_ + QLatin1Char('/') + nomeArquivo(); }
+
+QByteArray TravaPasta::registro() const {
+    return kCabecalho + maquina_.estacao.toUtf8() + '\n' + maquina_.id.toUtf8() + '\n' +
+           QByteArray::number(::getpid()) + '\n' + marca_ + '\n' + QByteArray::number(contador_) + '\n';
+}
+
+// A new file of the hold, made by this run (never one found at the name), with its record.
+// 0, or the system's code of the failure.
+int TravaPasta::criar(int dir) {
+    const QByteArray nome = QFile::encodeName(nomeArquivo());
+    const int fd = ::openat(dir, nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    // Readable by every user of the share, whatever this one's umask: another user's run has
+    // to read whose hold it is.
+    ::fchmod(fd, 0644);
+    travas::travar(fd, false);
+    const QByteArray r = registro();
+    // Without its record (a full disk) the file still holds the folder as one being written;
+    // the writing of the run says what is wrong.
+    (void)!::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    return 0;
+}
+
+TravaPasta::Resultado TravaPasta::adquirir() {
     liberar();
     ocupante_.clear();
-    const QByteArray c = QFile::encodeName(caminho_);
+    motivo_.clear();
+    erro_ = 0;
+    if (!pasta_) {
+        pasta_ = Pasta::abrir(caminhoPasta_, &erro_);
+        if (!pasta_) return Resultado::SemGravacao;
+    }
+    const int dir = pasta_->fd();
+    const QByteArray nome = QFile::encodeName(nomeArquivo());
+    removerRetiradosAbandonados(dir);
+    marca_ = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    contador_ = 0;
+    auto inutilizavel = [this](const QString& motivo) {
+        motivo_ = motivo;
+        return Resultado::Inutilizavel;
+    };
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const int fd = ::open(c.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) return true;
-        const int trava = travar(fd);
-        if (trava == EAGAIN || trava == EACCES) {
-            const Registro r = lerRegistro(fd);
-            ::close(fd);
-            ocupante_ = r.estacao.isEmpty() ? QStringLiteral("(não identificada)") : r.estacao;
-            return false;
+        int criado;
+        {
+            std::lock_guard<std::mutex> trava(mutex_);
+            criado = criar(dir);
         }
-        // Released and removed by its holder in the meantime: the file that now has the name.
-        if (!mesmoArquivo(fd, c)) {
+        if (criado == 0) {
+            iniciarRenovador();
+            return Resultado::Obtida;
+        }
+        if (criado != EEXIST) {
+            erro_ = criado;
+            return Resultado::SemGravacao;
+        }
+        // Something has the name: only a file of the program's own is ever a hold.
+        struct stat st {};
+        if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT) continue;  // released meanwhile
+            erro_ = errno;
+            return Resultado::SemGravacao;
+        }
+        if (S_ISLNK(st.st_mode)) return inutilizavel(QStringLiteral("é um link"));
+        if (S_ISDIR(st.st_mode)) return inutilizavel(QStringLiteral("é uma pasta"));
+        if (!S_ISREG(st.st_mode)) return inutilizavel(QStringLiteral("não é um arquivo comum"));
+        if (st.st_nlink > 1) return inutilizavel(QStringLiteral("é um link para outro arquivo"));
+        // Read only: a hold another user made may be closed to this one's writing, and is
+        // respected all the same.
+        const int fd = ::openat(dir, nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return inutilizavel(QStringLiteral("não pode ser lido por este usuário"));
+        }
+        if (!travas::mesmoArquivo(fd, dir, nome)) {
             ::close(fd);
             continue;
         }
-        // The record of a run that did not end well. On this workstation a free lock means
-        // the run is gone; a share may keep another workstation's lock to itself, so that
-        // one's run counts as going on while its record is recent. Where the folder takes no
-        // lock at all, the process tells.
-        const Registro r = lerRegistro(fd);
-        if (!r.estacao.isEmpty()) {
-            const bool daqui = r.estacao == estacao_;
-            const bool ocupada = daqui ? trava != 0 && r.processo != ::getpid() && processoVivo(r.processo)
-                                       : recente(fd);
-            if (ocupada) {
-                ::close(fd);
-                ocupante_ = r.estacao;
-                return false;
-            }
+        const QByteArray conteudo = lerConteudo(fd);
+        const travas::Estado estado = travas::testar(fd);
+        ::close(fd);
+        const Registro r = lerRegistro(conteudo);
+        if (!r.valido) return inutilizavel(QStringLiteral("não foi feito por este programa"));
+        ocupante_ = r.estacao.isEmpty() ? QStringLiteral("(não identificada)") : r.estacao;
+        if (estado == travas::Estado::Presa) return Resultado::Ocupada;
+
+        bool abandonado;
+        if (r.completo && r.estacao == maquina_.estacao && r.maquina == maquina_.id)
+            // On this machine a free lock means the run is gone; without locks, its process
+            // tells, and a record without a valid process is abandoned.
+            abandonado = estado == travas::Estado::Livre || !travas::processoVivo(r.processo);
+        else
+            // Another machine's lock may not be seen from here: its record, rewritten every
+            // half minute while its run goes on, has to stay unchanged while this one watches.
+            abandonado = abandonadoAoObservar(caminho(), conteudo);
+        if (!abandonado) return Resultado::Ocupada;
+
+        if (!retirar(dir, nome, [&conteudo](int, const QByteArray& c) { return c == conteudo; })) {
+            erro_ = errno;
+            return Resultado::SemGravacao;
         }
-        // Any user of the share can take the folder after this run.
-        ::fchmod(fd, 0666);
-        const QByteArray registro = estacao_.toUtf8() + '\n' + QByteArray::number(::getpid()) + '\n';
-        // Without its record (a full disk) the lock still holds; the writing says what is wrong.
-        if (::ftruncate(fd, 0) == 0)
-            (void)!::pwrite(fd, registro.constData(), static_cast<size_t>(registro.size()), 0);
-        fd_ = fd;
-        parando_ = false;
-        renovador_ = std::thread([this] {
-            std::unique_lock<std::mutex> espera(mutex_);
-            while (!parar_.wait_for(espera, kIntervaloRenovacao, [this] { return parando_; })) renovar();
-        });
-        return true;
+        ocupante_.clear();
     }
-    return true;
+    return Resultado::Ocupada;
+}
+
+void TravaPasta::iniciarRenovador() {
+    parando_ = false;
+    renovador_ = std::thread([this] {
+        std::unique_lock<std::mutex> espera(mutexFio_);
+        while (!parar_.wait_for(espera, std::chrono::milliseconds(intervaloRenovacaoMs.load()),
+                                [this] { return parando_; }))
+            renovar();
+    });
 }
 
 void TravaPasta::renovar() {
-    if (fd_ >= 0) ::futimens(fd_, nullptr);
+    std::lock_guard<std::mutex> trava(mutex_);
+    if (fd_ < 0 || !pasta_) return;
+    const int dir = pasta_->fd();
+    const QByteArray nome = QFile::encodeName(nomeArquivo());
+    ++contador_;
+    struct stat st {};
+    if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Removed while the run goes on: put back, so that no other run goes ahead.
+        if (errno == ENOENT) (void)criar(dir);
+        return;
+    }
+    // Another run's record at the name is left alone.
+    if (!travas::mesmoArquivo(fd_, dir, nome)) return;
+    const QByteArray novo = registro();
+    if (::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0) == novo.size())
+        (void)!::ftruncate(fd_, novo.size());
 }
 
 void TravaPasta::liberar() {
     if (renovador_.joinable()) {
         {
-            std::lock_guard<std::mutex> trava(mutex_);
+            std::lock_guard<std::mutex> trava(mutexFio_);
             parando_ = true;
         }
         parar_.notify_all();
         renovador_.join();
     }
+    std::lock_guard<std::mutex> trava(mutex_);
     if (fd_ < 0) return;
-    // Removed under the lock, and only the file that was held; a run waiting on it sees the
-    // name gone and takes a new file.
-    const QByteArray c = QFile::encodeName(caminho_);
-    if (mesmoArquivo(fd_, c)) ::unlink(c.constData());
+    // In the folder opened, whatever its name has become; and only this run's record.
+    // The file this run made is the one it keeps open (its number cannot pass to another
+    // file meanwhile), with or without its record (a full disk).
+    const int proprio = fd_;
+    retirar(pasta_->fd(), QFile::encodeName(nomeArquivo()), [proprio](int fd, const QByteArray&) {
+        struct stat a {}, b {};
+        return ::fstat(fd, &a) == 0 && ::fstat(proprio, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    });
     ::close(fd_);
     fd_ = -1;
 }

@@ -1,46 +1,84 @@
 #pragma once
 // A folder held by one generation run while it writes there, so that a run on another
 // workstation of the share is refused before it writes anything rather than mixing its files
-// with the first run's. The hold is a lock on a small file in the folder, which records the
-// workstation; the lock goes with the process, however it ends.
+// with the first run's. The hold is a small file in the folder, made by the run itself, which
+// records the machine, the process and a mark of the run, under a lock that goes with the
+// process however it ends.
+//
+// A share may keep another workstation's lock to itself, or keep none: the holder rewrites its
+// record every half minute, and a record of another machine counts as abandoned only once
+// this workstation has seen it unchanged for two minutes by its own clock (the clocks of the
+// holder and of the server are never compared with this one). On this machine a free lock,
+// or a process that no longer lives, means the run is gone.
+#include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "components/arquivotrava.h"
 #include "components/gravacaosegura.h"
 
 namespace Funcoes {
 
 class TravaPasta {
 public:
-    // `pasta` may end with a separator. `estacao` names this workstation in the record.
-    explicit TravaPasta(QString pasta, QString estacao = nomeEstacao());
+    enum class Resultado {
+        Obtida,        // the folder is held now
+        Ocupada,       // another run holds it: ocupante()
+        Inutilizavel,  // the hold's name holds something else (a folder, a link...): motivo()
+        SemGravacao    // the hold cannot be made in the folder: erro()
+    };
+
+    explicit TravaPasta(std::shared_ptr<const Pasta> pasta, Maquina maquina = maquinaLocal());
+    // `pasta` may end with a separator; it is opened by adquirir().
+    explicit TravaPasta(const QString& pasta, Maquina maquina = maquinaLocal());
     ~TravaPasta();  // released
     TravaPasta(const TravaPasta&) = delete;
     TravaPasta& operator=(const TravaPasta&) = delete;
 
-    // False when another run holds the folder: ocupante() names its workstation. True when
-    // the folder is held now, and also when no lock file can be made there (the writing
-    // itself then fails and says why).
-    bool adquirir();
+    Resultado adquirir();
+    // The record goes, and only this run's own record: one another run put at the name
+    // stays.
     void liberar();
-    // The record is touched, so that a run that goes on is not taken for an abandoned one
-    // where the share keeps this workstation's lock to itself. A held folder's record is also
-    // touched every half minute from a thread of its own, so that a run dead on another
-    // workstation frees the folder within minutes.
+    // The record is rewritten, so that a run that goes on is never taken for an abandoned
+    // one; a record removed meanwhile is put back. A held folder's record is also rewritten
+    // every half minute from a thread of its own.
     void renovar();
 
     const QString& ocupante() const { return ocupante_; }
+    // What stands at the hold's name, for Inutilizavel ("é uma pasta").
+    const QString& motivo() const { return motivo_; }
+    // The system's code of the failure, for SemGravacao.
+    int erro() const { return erro_; }
+    // The hold's file, for the user's messages.
+    QString caminho() const;
     static QString nomeArquivo() { return QStringLiteral(".ORVIK_geracao.trava"); }
 
+    // Seams for tests: how often the record is rewritten, and this workstation's clock moved
+    // on (a workstation that watched a record for that long).
+    static void definirIntervaloRenovacao(std::chrono::milliseconds intervalo);
+    static void avancarRelogio(std::chrono::seconds s);
+
 private:
-    QString caminho_;
-    QString estacao_;
+    int criar(int dir);
+    QByteArray registro() const;
+    void iniciarRenovador();
+
+    std::shared_ptr<const Pasta> pasta_;
+    QString caminhoPasta_;
+    Maquina maquina_;
     QString ocupante_;
+    QString motivo_;
+    int erro_ = 0;
     int fd_ = -1;
+    QByteArray marca_;
+    quint64 contador_ = 0;
     std::thread renovador_;
-    std::mutex mutex_;
+    std::mutex mutex_;     // the record and the descriptor
+    std::mutex mutexFio_;  // the renewing thread's wait
     std::condition_variable parar_;
     bool parando_ = false;
 };

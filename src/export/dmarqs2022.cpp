@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <functional>
+#include <utility>
 
+#include "components/falhaarquivo.h"
 #include "components/funcoes.h"
+#include "components/gravacaosegura.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "export/arquivos.h"
@@ -190,14 +194,57 @@ void TDmArqs_2022::verificarUnidadesGestoras() {
     }
 }
 
+// A run's steps, in order: prepare, hold the folder, write (packing along), put the result in
+// place, tell. Whatever way it ends, one guard lets go of what the run holds, in the order that
+// matters: the packing and an unfinished file are discarded while the folder is still held,
+// then the folder is freed, before the run's last message (which may stay on the screen).
 bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const QString& Caminho, const QString& Mes,
                                  bool _zipar) {
-    // A cancel belongs to its run: whatever way it ends, the next one starts without it.
-    struct FimDaExecucao {
-        EscritorXml& w;
-        ~FimDaExecucao() { w.encerrarExecucao(); }
-    } fim{escritor_};
+    std::unique_ptr<Compactador> compactador;
+    struct AoTerminar {
+        std::function<void()> soltar;
+        void operator()() {
+            if (soltar) std::exchange(soltar, nullptr)();
+        }
+        ~AoTerminar() { (*this)(); }
+    } soltarExecucao{[this, &compactador] {
+        escritor_.setCompactador(nullptr);
+        compactador.reset();
+        // A cancel belongs to its run: the next one starts without it.
+        escritor_.encerrarExecucao();
+        travaPasta_.reset();
+        escritor_.pasta.reset();
+    }};
 
+    const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, _zipar);
+    if (!tipo || !segurarPasta(*tipo)) return false;
+    try {
+        compactador = gravarArquivos(*tipo, Mes);
+    } catch (const GeracaoCancelada&) {
+        // The dialog has told the user already; files closed before stay on disk.
+        return false;
+    } catch (const db::DbError&) {
+        // A statement stopped by the user's cancel.
+        if (escritor_.Cancela()) return false;
+        throw;
+    }
+    if (ErrosGeral > 0) {
+        // The files are in place: the run is over, with its errors in the log.
+        escritor_.concluirSeNaoCancelada({}, true);
+        soltarExecucao();
+        if (!alemDoLimite_.isEmpty())
+            avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
+                            (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
+        return false;
+    }
+    if (!porNoLugar(compactador.get())) return false;
+    soltarExecucao();
+    informarFim(*tipo);
+    return true;
+}
+
+std::optional<TipoExecucao> TDmArqs_2022::prepararExecucao(const QString& Tipo, const QString& UG,
+                                                           const QString& Caminho, bool _zipar) {
     zipar = _zipar;
     criarDataSets();
     ErrosGeral = 0;
@@ -212,112 +259,115 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     if (!disponivel(*tipo)) {
         avisos_->avisar(QStringLiteral("A geração dos arquivos de ") + Tipo +
                         QStringLiteral(" não está disponível nesta versão!!!"));
-        return false;
+        return std::nullopt;
     }
-
     TipoArq = Tipo;
     Entidade = UG;
     PathTXT = Caminho;
     alemDoLimite_.clear();
+    return tipo;
+}
 
-    // Two runs writing one folder would mix their files: a folder another run holds is
-    // refused before anything is written, naming the workstation. Released before the run's
-    // last message, which may stay on the screen for long.
-    struct FimDaTrava {
-        std::unique_ptr<Funcoes::TravaPasta>& t;
-        ~FimDaTrava() { t.reset(); }
-    } fimDaTrava{travaPasta_};
-    if (!arquivosDaExecucao(*tipo).empty()) {
-        travaPasta_ = std::make_unique<Funcoes::TravaPasta>(PathTXT);
-        if (!travaPasta_->adquirir()) {
-            avisos_->avisar(QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
-                                           "\"%2\".\r\rAguarde o fim dessa geração ou escolha outra pasta. Nenhum "
-                                           "arquivo foi gravado.")
-                                .arg(QDir::toNativeSeparators(PathTXT), travaPasta_->ocupante()));
-            return false;
-        }
+// Two runs writing one folder would mix their files: every run that writes there (its files or
+// an archive) holds the folder first, and a folder another run holds is refused before anything
+// is written or looked at there. The run then writes into the folder it opened, whatever
+// happens to its name.
+bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
+    if (arquivosDaExecucao(tipo).empty() && !zipar) return true;
+    const QString pasta = QDir::toNativeSeparators(PathTXT);
+    int erro = 0;
+    std::shared_ptr<const Funcoes::Pasta> aberta = Funcoes::Pasta::abrir(PathTXT, &erro);
+    Funcoes::TravaPasta::Resultado r = Funcoes::TravaPasta::Resultado::SemGravacao;
+    if (aberta) {
+        travaPasta_ = std::make_unique<Funcoes::TravaPasta>(aberta);
+        r = travaPasta_->adquirir();
+        erro = travaPasta_->erro();
     }
+    const QString arquivo =
+        QDir::toNativeSeparators(travaPasta_ ? travaPasta_->caminho() : PathTXT + Funcoes::TravaPasta::nomeArquivo());
+    switch (r) {
+    case Funcoes::TravaPasta::Resultado::Obtida:
+        escritor_.pasta = std::move(aberta);
+        return true;
+    case Funcoes::TravaPasta::Resultado::Ocupada:
+        avisos_->avisar(QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
+                                       "\"%2\".\r\rAguarde o fim dessa geração ou escolha outra pasta. Nenhum "
+                                       "arquivo foi gravado.\r\rSe nenhuma geração estiver em andamento nessa "
+                                       "estação, tente de novo daqui a dois minutos; se a pasta continuar em uso, "
+                                       "remova o arquivo \"%3\".")
+                            .arg(pasta, travaPasta_->ocupante(), arquivo));
+        break;
+    case Funcoes::TravaPasta::Resultado::Inutilizavel:
+        avisos_->avisar(QStringLiteral("A pasta \"%1\" não pode ser reservada para a geração: \"%2\" %3, e esse nome "
+                                       "é o que o programa usa para reservar a pasta.\r\rRemova-o ou escolha outra "
+                                       "pasta. Nenhum arquivo foi gravado.")
+                            .arg(pasta, arquivo, travaPasta_->motivo()));
+        break;
+    case Funcoes::TravaPasta::Resultado::SemGravacao:
+        avisos_->avisar(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                            .arg(pasta, Funcoes::causaFalhaGravacao(arquivo, {}, erro)));
+        break;
+    }
+    return false;
+}
+
+// The company's year and the registers' check, then every file of the run in order, packed
+// along when the run packs. The archive takes its name only when the run reaches its end.
+std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, const QString& Mes) {
     escritor_.iniciarExecucao();
-    escritor_.tipo = *tipo;
+    escritor_.tipo = tipo;
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
     escritor_.ultimoPasso = false;
+    {
+        db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
+        cliente.open();
+        Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
+    }
+    verificarUnidadesGestoras();
 
-    // Packing goes along with the run, each file deflated as it is written; the archive takes
-    // its name only when the run reaches packing, and a run that stops before leaves none.
+    // The check's entries stay in the log and in the label but are not errors of the run.
+    escritor_.iniciarExecucao();
+    ErrosGeral = 0;
+    progresso_->limparArquivos();
+
     std::unique_ptr<Compactador> compactador;
-    struct FimDoCompactador {
-        EscritorXml& w;
-        ~FimDoCompactador() { w.setCompactador(nullptr); }
-    } fimDoCompactador{escritor_};
-    QString nomeZip;
     if (zipar) {
         QString mesZip = Mes;
-        if (*tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
-        nomeZip = nomeArquivoZip(TipoArq, Entidade, mesZip);
+        if (tipo == TipoExecucao::Mensais || tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
+        zipDaExecucao_ = nomeArquivoZip(TipoArq, Entidade, mesZip);
+        compactador = escritor_.pasta ? std::make_unique<Compactador>(escritor_.pasta, PathTXT + zipDaExecucao_)
+                                      : std::make_unique<Compactador>(PathTXT + zipDaExecucao_);
+        escritor_.setCompactador(compactador.get());
     }
+    gerarArquivos(tipo, Mes);
+    return compactador;
+}
 
-    try {
-        {
-            db::Query cliente(*contexto_.conexao, "SELECT MEXER FROM CADCLI");
-            cliente.open();
-            Exerc = cliente.eof() ? QString() : cliente.value(0).toQString().trimmed();
-        }
-        verificarUnidadesGestoras();
-
-        // The check's entries stay in the log and in the label but are not errors of the run.
-        escritor_.iniciarExecucao();
-        ErrosGeral = 0;
-        progresso_->limparArquivos();
-
-        if (zipar) {
-            compactador = std::make_unique<Compactador>(PathTXT + nomeZip);
-            escritor_.setCompactador(compactador.get());
-        }
-        gerarArquivos(*tipo, Mes);
-    } catch (const GeracaoCancelada&) {
-        // The dialog has told the user already; files closed before stay on disk.
-        return false;
-    } catch (const db::DbError&) {
-        // An unfinished file is dropped rather than left half written.
-        escritor_.iniciarExecucao();
-        // A statement stopped by the user's cancel.
-        if (escritor_.Cancela()) return false;
-        throw;
-    } catch (...) {
-        escritor_.iniciarExecucao();
-        throw;
+// The run's last result takes its place, unless a cancel came first: the archive (what is
+// left to deflate, then the archive written, looking at the cancel between blocks; a
+// cancelled archive leaves the earlier one), or nothing more for a run that does not pack
+// (its last file was the last step). A failure reaches the caller with the archive's name and
+// the cause, before any success message.
+bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
+    if (!compactador) return escritor_.concluirSeNaoCancelada({}, true);
+    NomeZip = zipDaExecucao_;
+    escritor_.setCompactador(nullptr);
+    AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
+    const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
+    if (!compactador->gravar(cancelada)) return false;
+    if (escritor_.pasta && !escritor_.pasta->noLugar()) {
+        compactador->descartar();
+        throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
+                                             "a geração: o arquivo compactado \"%2\" não foi gravado.")
+                                  .arg(QDir::toNativeSeparators(escritor_.pasta->caminho()), zipDaExecucao_)
+                                  .toStdString());
     }
+    return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
+}
 
-    if (ErrosGeral > 0) {
-        // The files are in place: the run is over, with its errors in the log.
-        escritor_.concluirSeNaoCancelada({}, true);
-        if (!alemDoLimite_.isEmpty()) {
-            travaPasta_.reset();
-            avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
-                            (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
-        }
-        return false;
-    }
-
-    // A cancel that comes before the run's last result is in place cancels the run (no
-    // success message); one that comes after changes nothing.
-    if (zipar) {
-        NomeZip = nomeZip;
-        escritor_.setCompactador(nullptr);
-        AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
-        // What is left to deflate, then the archive, looking at the cancel as it is written;
-        // a cancelled archive leaves the earlier one in place. A failure reaches the caller
-        // with the archive's name and the cause, and no success message has been shown
-        // before it.
-        const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
-        if (!compactador->gravar(cancelada)) return false;
-        if (!escritor_.concluirSeNaoCancelada([&] { compactador->porNoLugar(); }, true)) return false;
-    } else if (!escritor_.concluirSeNaoCancelada({}, true)) {
-        return false;
-    }
-    travaPasta_.reset();
-    const QStringList pendentes = arquivosPendentes(*tipo);
+void TDmArqs_2022::informarFim(TipoExecucao tipo) {
+    const QStringList pendentes = arquivosPendentes(tipo);
     if (pendentes.isEmpty()) {
         avisos_->informar(QStringLiteral("Arquivos gerados com Sucesso!!!"));
     } else {
@@ -325,7 +375,6 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         avisos_->avisar(QStringLiteral("Remessa incompleta: esta versão ainda não gera os arquivos ") +
                         pendentes.join(QStringLiteral(", ")) + QStringLiteral(". Os demais arquivos foram gerados."));
     }
-    return true;
 }
 
 const OrdemExecucao& TDmArqs_2022::arquivosDaExecucao(TipoExecucao tipo) const { return ordemExecucao(tipo); }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "components/travapasta.h"
 #include "db/dataset.h"
@@ -13,6 +14,8 @@
 #include "export/idmgeracao.h"
 
 namespace cidades {
+
+class Compactador;
 
 class TDmArqs_2022 : public IDmGeracao {
 public:
@@ -53,6 +56,12 @@ protected:
     virtual const OrdemExecucao& arquivosDaExecucao(TipoExecucao tipo) const;
 
 private:
+    std::optional<TipoExecucao> prepararExecucao(const QString& Tipo, const QString& UG, const QString& Caminho,
+                                                 bool _zipar);
+    bool segurarPasta(TipoExecucao tipo);
+    std::unique_ptr<Compactador> gravarArquivos(TipoExecucao tipo, const QString& Mes);
+    bool porNoLugar(Compactador* compactador);
+    void informarFim(TipoExecucao tipo);
     void criarDataSets();
     void verificarUnidadesGestoras();
     void gerarArquivos(TipoExecucao tipo, const QString& Mes);
@@ -79,6 +88,7 @@ private:
     QString SDTFIM;
     int ErrosGeral = 0;
     QString NomeZip;
+    QString zipDaExecucao_;
     // The folder held while the run writes there.
     std::unique_ptr<Funcoes::TravaPasta> travaPasta_;
     // One line per file that passed the record limit in the run.

@@ -333,10 +333,9 @@ EscritorXml::~EscritorXml() { descartarArquivo(); }
 void EscritorXml::setProgresso(IProgressoGeracao* progresso) { progresso_ = progresso ? progresso : &nulo_; }
 
 void EscritorXml::iniciarExecucao() {
-    {
-        std::lock_guard<std::mutex> trava(conclusao_);
-        concluida_ = false;
-    }
+    // A cancel already asked for stays.
+    int concluida = Concluida;
+    estado_.compare_exchange_strong(concluida, EmCurso);
     descartarArquivo();
     ListaArq.clear();
     Seq = 1;
@@ -346,11 +345,9 @@ void EscritorXml::iniciarExecucao() {
 }
 
 bool EscritorXml::cancelar() {
-    {
-        std::lock_guard<std::mutex> trava(conclusao_);
-        if (concluida_) return false;
-        cancela_ = true;
-    }
+    int emCurso = EmCurso;
+    if (!estado_.compare_exchange_strong(emCurso, Cancelada) && emCurso == Concluida) return false;
+    cancela_ = true;
     if (!conexao_) return true;
     try {
         conexao_->cancelarOperacao();
@@ -361,22 +358,23 @@ bool EscritorXml::cancelar() {
 }
 
 bool EscritorXml::concluirSeNaoCancelada(const std::function<void()>& passo, bool encerra) {
-    std::lock_guard<std::mutex> trava(conclusao_);
-    if (cancela_ && !concluida_) return false;
+    if (encerra) {
+        int emCurso = EmCurso;
+        if (!estado_.compare_exchange_strong(emCurso, Concluida) && emCurso == Cancelada) return false;
+    } else if (estado_ == Cancelada) {
+        return false;
+    }
     if (passo) passo();
-    if (encerra) concluida_ = true;
     return true;
 }
 
 void EscritorXml::encerrarExecucao() {
+    descartarArquivo();
     linha_.reset();
     query_.reset();
-    {
-        // Between runs there is nothing to cancel: a late click is not kept for the next.
-        std::lock_guard<std::mutex> trava(conclusao_);
-        cancela_ = false;
-        concluida_ = true;
-    }
+    // Between runs there is nothing to cancel: a late click is not kept for the next.
+    estado_ = Concluida;
+    cancela_ = false;
     if (!conexao_ || !conexao_->connected()) return;
     try {
         conexao_->limparCancelamento();
@@ -425,6 +423,20 @@ void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
                           .toStdString());
 }
 
+// The files of a run go into the folder it opened: one renamed, removed or replaced meanwhile
+// stops the run, rather than leaving its files in a folder the user no longer sees or writing
+// the rest into another.
+void EscritorXml::verificarPasta() {
+    if (!pasta || pasta->noLugar()) return;
+    descartarArquivo();
+    throw ErroArquivo(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a "
+                                     "geração, que foi interrompida: os arquivos que faltavam não foram gravados%2. "
+                                     "Escolha a pasta novamente e gere os arquivos de novo.")
+                          .arg(QDir::toNativeSeparators(pasta->caminho()),
+                               zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString())
+                          .toStdString());
+}
+
 void EscritorXml::Criar_Arquivo(const QString& _File) {
     verificarCancelamento();
     descartarArquivo();
@@ -448,7 +460,9 @@ void EscritorXml::Criar_Arquivo(const QString& _File) {
     // Written under a temporary name and put in place when closed, so that a failed or
     // cancelled file never stands as if complete and the earlier file stays until then.
     // Its writes go straight to the file: the writer gathers its own blocks, and a failing write is seen at once.
-    arquivo_ = std::make_unique<Funcoes::GravacaoSegura>(caminho_);
+    verificarPasta();
+    arquivo_ = pasta ? std::make_unique<Funcoes::GravacaoSegura>(pasta, _File)
+                     : std::make_unique<Funcoes::GravacaoSegura>(caminho_);
     if (!arquivo_->abrir()) falhaArquivo(QStringLiteral("criar"));
     if (compactador_) compactador_->iniciarEntrada(_File);
 
@@ -514,8 +528,9 @@ void EscritorXml::descarregar() {
 void EscritorXml::Fechar_Arquivo() {
     GravaLinha(QLatin1String("</") + raiz_ + QLatin1Char('>'), QString(), QString());
     descarregar();
-    // On disk first, so that a cancel does not wait for the disk.
+    // On disk first, so that putting it in place takes little.
     if (!arquivo_->sincronizar()) falhaArquivo(QStringLiteral("concluir"));
+    verificarPasta();
     // The file takes its name only when no cancel came before; the earlier file stays
     // otherwise. Once in place it is written: its row says so whatever comes next.
     const bool posto = concluirSeNaoCancelada(

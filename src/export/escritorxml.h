@@ -25,6 +25,7 @@
 
 namespace Funcoes {
 class GravacaoSegura;
+class Pasta;
 }
 
 namespace cidades {
@@ -77,6 +78,9 @@ public:
 
     // Run settings, set by the run driver.
     QString PathTXT;       // output folder, ending with a separator
+    // The output folder as the run opened it: files are made there, whatever happens to its
+    // name. Without it, PathTXT is opened for each file.
+    std::shared_ptr<const Funcoes::Pasta> pasta;
     TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order
@@ -98,12 +102,13 @@ public:
     bool cancelar();
     bool Cancela() const { return cancela_; }
     // A step that puts a result of the run in place (a file or the archive taking its name),
-    // unless a cancel came first: false then, and the step is not taken. A cancel that comes
-    // while the step is taken waits for it. With `encerra`, the run is over once the step
-    // is taken, and a later cancel changes nothing.
+    // unless a cancel came first: false then, and the step is not taken. A cancel never waits
+    // for the step (a disk may stall in it): with `encerra`, the run is over as the step
+    // begins, and a cancel then changes nothing; otherwise the cancel stops the run after it.
     bool concluirSeNaoCancelada(const std::function<void()>& passo, bool encerra);
-    // The end of a run: its last statement is released, the flag goes, and with it a
-    // cancel the engine still holds; until the next run a cancel changes nothing.
+    // The end of a run: an unfinished file is discarded, its last statement is released, the
+    // flag goes, and with it a cancel the engine still holds; until the next run a cancel
+    // changes nothing.
     void encerrarExecucao();
     static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
     void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
@@ -170,6 +175,7 @@ private:
     class LinhaQuery;
     class LinhaLote;
     void verificarCancelamento();
+    void verificarPasta();
     void mostrarProgresso();
     void descartarArquivo();
     void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
@@ -184,9 +190,10 @@ private:
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
     std::atomic<bool> cancela_{false};
-    // Held while a result is put in place, so that a cancel comes either before it or after.
-    std::mutex conclusao_;
-    bool concluida_ = false;  // the run's result is in place: a cancel changes nothing
+    // Whether a cancel still counts: it comes either before the run's last result is put in
+    // place, or after, decided at once.
+    enum Estado { EmCurso, Cancelada, Concluida };
+    std::atomic<int> estado_{Concluida};
     std::unique_ptr<Funcoes::GravacaoSegura> arquivo_;
     QString caminho_;
     QString arq_;

@@ -73,7 +73,7 @@ void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha,
     const QFileInfo destino(FileNomeArq);
     // Temporaries of packings killed on this workstation go at once; one that another
     // workstation is still writing stays.
-    Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral(".ORVIK_*.zip.*"));
+    Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral("ORVIK_*.zip"));
 
     // Built under a temporary name beside the archive; only a complete archive takes its
     // name (replacing a link there, never writing through it).
@@ -258,6 +258,8 @@ struct Compactador::Impl {
     };
 
     QString arquivo;
+    // The run's folder, when it has one open: the archive is made there whatever its name becomes.
+    std::shared_ptr<const Funcoes::Pasta> pasta;
     Funcoes::GravacaoSegura gravacao;
     // The deflated entries as they come: a temporary of the archive's own name, under the
     // same lock, so that the temporaries of a killed run go together at the next packing.
@@ -283,8 +285,11 @@ struct Compactador::Impl {
     bool zIniciado = false;
     QByteArray saida;
 
-    explicit Impl(const QString& a)
-        : arquivo(a), gravacao(QFileInfo(a).absoluteFilePath()), deflatados(QFileInfo(a).absoluteFilePath()) {}
+    Impl(std::shared_ptr<const Funcoes::Pasta> p, const QString& a)
+        : arquivo(a),
+          pasta(std::move(p)),
+          gravacao(pasta, pasta ? QFileInfo(a).fileName() : QFileInfo(a).absoluteFilePath()),
+          deflatados(pasta, pasta ? QFileInfo(a).fileName() : QFileInfo(a).absoluteFilePath()) {}
 
     ~Impl() {
         if (zIniciado) deflateEnd(&z);
@@ -423,15 +428,9 @@ struct Compactador::Impl {
     // The deflated entries read back: the temporary they were written to, opened again
     // for reading (the one written, not a file put at its name since).
     int abrirDeflatados() {
-        const QByteArray caminho = QFile::encodeName(deflatados.temporario());
-        const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        struct stat lido {}, escrito {};
-        if (fd >= 0 && ::fstat(fd, &lido) == 0 && ::fstat(deflatados.descritor(), &escrito) == 0 &&
-            lido.st_dev == escrito.st_dev && lido.st_ino == escrito.st_ino)
-            return fd;
-        const int codigo = fd < 0 ? errno : ENOENT;
-        if (fd >= 0) ::close(fd);
-        falhaLeituraDeflatados(QString::fromStdString(std::generic_category().message(codigo)));
+        const int fd = deflatados.abrirParaLeitura();
+        if (fd >= 0) return fd;
+        falhaLeituraDeflatados(QString::fromStdString(std::generic_category().message(errno)));
     }
 
     // The archive, written by libzip into the temporary from the deflated entries, as ZIP
@@ -502,9 +501,14 @@ struct Compactador::Impl {
     }
 };
 
-Compactador::Compactador(const QString& arquivo) : d_(std::make_unique<Impl>(arquivo)) {
-    const QFileInfo destino(arquivo);
-    Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral(".ORVIK_*.zip.*"));
+Compactador::Compactador(const QString& arquivo) : Compactador(nullptr, arquivo) {}
+
+Compactador::Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QString& arquivo)
+    : d_(std::make_unique<Impl>(std::move(pasta), arquivo)) {
+    if (d_->pasta)
+        Funcoes::removerTemporariosAbandonados(*d_->pasta, QStringLiteral("ORVIK_*.zip"));
+    else
+        Funcoes::removerTemporariosAbandonados(QFileInfo(arquivo).absolutePath(), QStringLiteral("ORVIK_*.zip"));
     // A temporary that cannot be made is told when the archive is written, as ZIP tells it.
     if (!d_->gravacao.abrir()) {
         d_->registrarFalha({}, {}, true);
@@ -532,7 +536,10 @@ void Compactador::acrescentar(QByteArray dados) {
 void Compactador::concluirEntrada(const QString& caminho) {
     Impl::Comando c{Impl::Comando::Tipo::Fim, {}};
     struct stat st {};
-    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) {
+    const int lido = d_->pasta ? ::fstatat(d_->pasta->fd(), QFile::encodeName(QFileInfo(caminho).fileName()).constData(),
+                                           &st, 0)
+                               : ::stat(QFile::encodeName(caminho).constData(), &st);
+    if (lido != 0) {
         d_->registrarFalha(
             QStringLiteral("o arquivo \"%1\" não pode ser lido").arg(QDir::toNativeSeparators(caminho)),
             QString::fromStdString(std::generic_category().message(errno)));

@@ -7,6 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace Funcoes {
+class Pasta;
+}
+
 namespace cidades {
 
 class ErroCompactacao : public std::runtime_error {
@@ -35,6 +39,8 @@ class Compactador {
 public:
     // The archive to make; the folder's abandoned temporaries go first, as in ZIP.
     explicit Compactador(const QString& arquivo);
+    // `arquivo` (its full path, for messages) in the run's folder already open.
+    Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QString& arquivo);
     ~Compactador();  // not put in place: discarded
     Compactador(const Compactador&) = delete;
     Compactador& operator=(const Compactador&) = delete;

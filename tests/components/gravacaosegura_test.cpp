@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include "components/gravacaosegura.h"
-#include "components/travapasta.h"
 
 using Funcoes::GravacaoSegura;
-using Funcoes::TravaPasta;
 
 namespace {
 
@@ -77,48 +75,47 @@ TEST(GravacaoSegura, ArquivoNovoTemAsPermissoesDeUmArquivoNovo) {
     EXPECT_EQ(modo(ini), 0600u);
 }
 
-// A folder held by a run is refused to another run, in this process too, naming the
-// workstation; released, it is free and the lock file is gone.
-TEST(TravaPasta, SegundaGeracaoNaPastaERecusada) {
+// A save cleans up, in its folder, only the temporaries the program made (its mark in the
+// name) whose save no longer runs: the user's own hidden files stay, however their names look
+// and however old they are, among them names that end like a temporary of this workstation.
+TEST(GravacaoSegura, LimpezaSoRemoveTemporariosDoPrograma) {
     QTemporaryDir dir;
-    TravaPasta primeira(dir.path() + "/", "ESTACAO-01");
-    ASSERT_TRUE(primeira.adquirir());
-    TravaPasta segunda(dir.path(), "ESTACAO-02");
-    EXPECT_FALSE(segunda.adquirir());
-    EXPECT_EQ(segunda.ocupante(), "ESTACAO-01");
-    primeira.liberar();
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_TRUE(segunda.adquirir());
-    EXPECT_FALSE(primeira.adquirir());
-    EXPECT_EQ(primeira.ocupante(), "ESTACAO-02");
-}
-
-// The record a run left when it did not end. A share may keep another workstation's lock
-// to itself: that workstation's run counts as going on while its record is recent (its run
-// touches it every half minute; one untouched for two minutes is abandoned). On this
-// workstation a free lock means the run is gone.
-TEST(TravaPasta, RegistroDeGeracaoQueNaoTerminou) {
-    QTemporaryDir dir;
-    const QString registro = dir.path() + "/" + TravaPasta::nomeArquivo();
-    const struct {
-        QByteArray conteudo;
-        int idade;
-        bool livre;
-    } casos[] = {
-        {"ESTACAO-02\n4242\n", 60, false},
-        {"ESTACAO-02\n4242\n", 5 * 60, true},
-        {Funcoes::nomeEstacao().toUtf8() + "\n" + QByteArray::number(::getpid()) + "\n", 60, true},
-        {"", 60, true},
+    const QString pasta = dir.path() + "/";
+    const Funcoes::Maquina& aqui = Funcoes::maquinaLocal();
+    const QStringList doUsuario{
+        ".notas.v2.1.backup",
+        ".fotos.2019.12.backup",
+        ".relatorio.v1.2.a1B2c3",
+        ".notas.txt.pc01.2023.backup",
+        ".Licitacao.xml." + aqui.estacao + ".999999.a1B2c3",
+        ".ORVIK_MENSAIS_1_03.zip." + aqui.estacao + ".999999.d4E5f6",
     };
-    for (const auto& c : casos) {
-        gravar(registro, c.conteudo);
-        envelhecer(registro, c.idade);
-        TravaPasta t(dir.path());
-        EXPECT_EQ(t.adquirir(), c.livre) << c.conteudo.toStdString() << c.idade;
-        if (!c.livre) {
-            EXPECT_EQ(t.ocupante(), "ESTACAO-02");
-        }
-        t.liberar();
-        QFile::remove(registro);
+    for (const QString& nome : doUsuario) {
+        gravar(pasta + nome, "do usuário");
+        envelhecer(pasta + nome, 2 * 3600);
+    }
+    // A temporary of the program left by a dead process of this machine, and one of another
+    // machine that is an hour old: both abandoned.
+    const QString morto = GravacaoSegura::nomeTemporario(pasta + "Licitacao.xml", 999999, "g7H8i9");
+    const QString antigo =
+        GravacaoSegura::nomeTemporario(pasta + "Contrato.xml", 4242, "j1K2l3", {"ESTACAO-02", "0000000000e2"});
+    for (const QString& nome : {morto, antigo}) gravar(pasta + nome, "<a/>");
+    envelhecer(pasta + antigo, 2 * 3600);
+
+    for (const char* destino : {"notas.txt", "Licitacao.xml", "ORVIK_MENSAIS_1_03.zip"}) {
+        GravacaoSegura g(pasta + destino);
+        ASSERT_TRUE(g.abrir()) << destino;
+        ASSERT_TRUE(g.gravar("novo") && g.concluir()) << destino;
+    }
+    Funcoes::removerTemporariosAbandonados(dir.path(), "ORVIK_*.zip");
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    QStringList esperados = doUsuario + QStringList{"notas.txt", "Licitacao.xml", "ORVIK_MENSAIS_1_03.zip"};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+    for (const QString& nome : doUsuario) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        EXPECT_EQ(f.readAll(), "do usuário") << nome.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <map>
 #include <zip.h>
 
@@ -338,7 +339,7 @@ TEST_F(Driver, PastaEmUsoPorOutraEstacaoRecusaAGeracao) {
     empresa();
     gravar(pasta() + "Licitacao.xml", "da outra estação");
     {
-        ProcessoFilho outra(ProcessoFilho::Acao::SegurarPasta, pasta(), "ESTACAO-02");
+        ProcessoFilho outra(ProcessoFilho::Acao::SegurarPasta, pasta(), {{"ESTACAO-02", "0000000000e2"}});
         ASSERT_TRUE(outra.pronto());
         const QStringList antes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         TDmArqs_2022 g({&c, &prog, &avisos});
@@ -346,14 +347,16 @@ TEST_F(Driver, PastaEmUsoPorOutraEstacaoRecusaAGeracao) {
         EXPECT_EQ(avisos.avisos,
                   QStringList{QStringLiteral("A pasta \"%1\" está sendo usada por uma geração de arquivos na estação "
                                              "\"ESTACAO-02\".\r\rAguarde o fim dessa geração ou escolha outra pasta. "
-                                             "Nenhum arquivo foi gravado.")
-                                  .arg(QDir::toNativeSeparators(pasta()))});
+                                             "Nenhum arquivo foi gravado.\r\rSe nenhuma geração estiver em andamento "
+                                             "nessa estação, tente de novo daqui a dois minutos; se a pasta continuar "
+                                             "em uso, remova o arquivo \"%2\".")
+                                  .arg(QDir::toNativeSeparators(pasta()), dir.path() + "/.ORVIK_geracao.trava")});
         EXPECT_TRUE(avisos.informacoes.isEmpty());
         EXPECT_TRUE(prog.arquivos.empty());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), antes);
         EXPECT_EQ(ler(pasta() + "Licitacao.xml"), "da outra estação");
         Funcoes::TravaPasta aindaSegura(pasta());
-        EXPECT_FALSE(aindaSegura.adquirir());
+        EXPECT_EQ(aindaSegura.adquirir(), Funcoes::TravaPasta::Resultado::Ocupada);
         EXPECT_EQ(aindaSegura.ocupante(), "ESTACAO-02");
     }
     {
@@ -367,6 +370,93 @@ TEST_F(Driver, PastaEmUsoPorOutraEstacaoRecusaAGeracao) {
     EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".trava"), QStringList{});
     EXPECT_EQ(arquivos().size(), 5);
+}
+
+// Every run that writes the folder holds it first: budget and balance runs, which write only
+// their archive, are refused in a held folder too, and nothing is made or probed there.
+TEST_F(Driver, OrcamentoEBalancoRespeitamAPastaEmUso) {
+    empresa();
+    ProcessoFilho outra(ProcessoFilho::Acao::SegurarPasta, pasta(), {{"ESTACAO-02", "0000000000e2"}});
+    ASSERT_TRUE(outra.pronto());
+    const QStringList antes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_FALSE(g.Gera_arquivos(QStringLiteral("ORÇAMENTO"), "1", pasta(), "", true));
+    EXPECT_FALSE(g.Gera_arquivos(QStringLiteral("BALANÇO"), "1", pasta(), "13 - ENCERRAMENTO", true));
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    ASSERT_EQ(avisos.avisos.size(), 2);
+    for (const QString& a : avisos.avisos) EXPECT_TRUE(a.contains("\"ESTACAO-02\"")) << a.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), antes);
+}
+
+// A name the program cannot use as its hold (here a folder) refuses the run before anything is
+// written, naming the file and what to do.
+TEST_F(Driver, NomeDaTravaQueNaoServeRecusaAGeracao) {
+    empresa();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".ORVIK_geracao.trava"));
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(avisos.avisos,
+              QStringList{QStringLiteral("A pasta \"%1\" não pode ser reservada para a geração: \"%2\" é uma pasta, e "
+                                         "esse nome é o que o programa usa para reservar a pasta.\r\rRemova-o ou "
+                                         "escolha outra pasta. Nenhum arquivo foi gravado.")
+                              .arg(QDir::toNativeSeparators(pasta()), dir.path() + "/.ORVIK_geracao.trava")});
+    EXPECT_TRUE(arquivos().isEmpty());
+    EXPECT_TRUE(prog.arquivos.empty());
+}
+
+// The folder renamed, replaced by another of the same name, or reached through a link pointed
+// elsewhere, while the run writes: the run writes into and cleans up the folder it opened, and
+// stops saying why. Nothing of the run but the files already in place is left in the folder it
+// opened, and nothing at all goes into the other one.
+TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
+    namespace fs = std::filesystem;
+    empresa();
+    struct Mexe : ProgressoRotulo {
+        std::function<void()> aoConcluirOPrimeiro;
+        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                             EstadoArquivo estado) override {
+            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
+            if (aoConcluirOPrimeiro) std::exchange(aoConcluirOPrimeiro, nullptr)();
+        }
+    };
+    enum class Caso { Renomeada, Substituida, LinkParaOutra };
+    for (const Caso caso : {Caso::Renomeada, Caso::Substituida, Caso::LinkParaOutra}) {
+        SCOPED_TRACE(static_cast<int>(caso));
+        QTemporaryDir base;
+        const QString aberta = base.path() + "/aberta", outra = base.path() + "/outra";
+        const QString saida = caso == Caso::LinkParaOutra ? base.path() + "/link" : base.path() + "/saida";
+        ASSERT_TRUE(QDir().mkpath(caso == Caso::LinkParaOutra ? aberta : saida));
+        if (caso == Caso::LinkParaOutra) {
+            ASSERT_TRUE(QDir().mkpath(outra));
+            fs::create_directory_symlink(aberta.toStdString(), saida.toStdString());
+        }
+        Mexe mexe;
+        mexe.aoConcluirOPrimeiro = [&] {
+            if (caso == Caso::LinkParaOutra) {
+                fs::remove(saida.toStdString());
+                fs::create_directory_symlink(outra.toStdString(), saida.toStdString());
+                return;
+            }
+            ASSERT_TRUE(QDir().rename(saida, aberta));
+            if (caso == Caso::Substituida) {
+                ASSERT_TRUE(QDir().mkpath(outra));
+                ASSERT_TRUE(QDir().rename(outra, saida));
+            }
+        };
+        TDmArqs_2022 g({&c, &mexe, &avisos});
+        try {
+            g.Gera_arquivos("MENSAIS", "1", saida + "/", QStringLiteral("03 - MARÇO"), true);
+            ADD_FAILURE() << "sem erro";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(
+                QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração")
+                    .arg(saida)))
+                << e.what();
+        }
+        EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden), QStringList{mexe.arquivos.at(0).nome});
+        EXPECT_TRUE(QDir(saida).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(avisos.informacoes.isEmpty());
+    }
 }
 
 // An archive name that is a link to a read-only file: the archive takes the link's place as
@@ -387,8 +477,6 @@ TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {
     }
     EXPECT_EQ(ler(alvo), "arquivo de outro sistema");
 }
-
-TEST(FilhoDeTeste, Executa) { executarFilhoDeTeste(); }
 
 TEST(AguardeVista, JanelaSemBordaComLegenda) {
     TfrmAguardeVista w;

@@ -5,6 +5,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -248,6 +250,35 @@ TEST_F(Escritor, TemporarioDeGeracaoMortaSaiComQualquerArquivo) {
     QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     EXPECT_EQ(restantes, esperados);
+}
+
+// A click on "Cancelar" never waits for the disk: while a result is being put in place (a
+// share stalled in the rename), the click answers at once: the run is over when that result
+// is its last, and cancelled otherwise.
+TEST(EscritorCancelamento, CancelarNaoEsperaPeloDisco) {
+    for (const bool ultimo : {true, false}) {
+        EscritorXml w;
+        w.iniciarExecucao();
+        std::promise<void> dentro, disco;
+        std::shared_future<void> voltou = disco.get_future().share();
+        std::thread passo([&] {
+            w.concluirSeNaoCancelada(
+                [&] {
+                    dentro.set_value();
+                    voltou.wait();
+                },
+                ultimo);
+        });
+        dentro.get_future().wait();
+        std::future<bool> clique = std::async(std::launch::async, [&] { return w.cancelar(); });
+        // Far beyond any answer: only a click that waits for the step gets here.
+        const bool respondeu = clique.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        disco.set_value();
+        passo.join();
+        EXPECT_TRUE(respondeu) << ultimo;
+        EXPECT_EQ(clique.get(), !ultimo) << ultimo;
+        w.encerrarExecucao();
+    }
 }
 
 TEST(EscritorUtil, LinhasETamanho) {

@@ -19,11 +19,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "apoio_teste.h"
 #include "components/messagebox.h"
+#include "components/travapasta.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
 #include "data/configuracao.h"
@@ -352,6 +354,31 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     if (!semGravacao.ok())
         GTEST_SKIP() << "só a pasta /proc foi verificada; a pasta protegida não pôde ser preparada: "
                      << semGravacao.motivo().toStdString();
+}
+
+// A folder another run holds is not probed: nothing is made in it (the run itself is refused
+// there, naming the holder).
+TEST_F(GeraCidades, PastaEmUsoNaoRecebeArquivoDeTeste) {
+    const QString pasta = inst.saida();
+    QDir().mkpath(pasta);
+    Funcoes::TravaPasta outra(pasta, {"ESTACAO-02", "0000000000e2"});
+    ASSERT_EQ(outra.adquirir(), Funcoes::TravaPasta::Resultado::Obtida);
+    const int observador = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(observador, 0);
+    ASSERT_GE(::inotify_add_watch(observador, QFile::encodeName(pasta).constData(), IN_CREATE), 0);
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 0);
+    digitaPasta(pasta);
+    confirma();
+    QStringList criados;
+    alignas(inotify_event) char eventos[4096];
+    for (ssize_t n; (n = ::read(observador, eventos, sizeof eventos)) > 0;)
+        for (char* p = eventos; p < eventos + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            criados << QString::fromUtf8(reinterpret_cast<inotify_event*>(p)->name);
+    ::close(observador);
+    EXPECT_TRUE(criados.isEmpty()) << criados.join(", ").toStdString();
+    EXPECT_EQ(chamadas.size(), 1u);
 }
 
 TEST_F(GeraCidades, BalancoPoeEConsolidadoUmaVezETiraAoTrocar) {

@@ -20,6 +20,7 @@
 #include "apoio_teste.h"
 #include "components/gravacaosegura.h"
 #include "discocheio.h"
+#include "entradafilho.h"
 #include "export/zip.h"
 
 using cidades::ZIP;
@@ -307,8 +308,9 @@ TEST_F(Compactacao, SenhaCifraAsEntradas) {
 
 }  // namespace
 
-// Temporary archives of a packing that was killed go at the next packing of the folder;
-// a fresh one (a packing under way) and other files stay.
+// Temporaries of saves that were killed go at the next packing of the folder, whatever file
+// they were for (of another machine, once an hour old); a fresh one (a packing under way) and
+// hidden files without the program's mark stay.
 TEST(Zip, RemoveTemporariosAbandonados) {
     QTemporaryDir dir;
     const QString pasta = dir.path();
@@ -320,14 +322,21 @@ TEST(Zip, RemoveTemporariosAbandonados) {
         f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-idadeSeg), QFileDevice::FileModificationTime);
         f.close();
     };
-    criar(".ORVIK_MENSAIS_PM_03.zip.a1B2c3", 2 * 3600);
+    const Funcoes::Maquina outra{"ESTACAO-02", "0000000000e2"};
+    auto temporario = [&](const char* arquivo, const char* sufixo) {
+        return Funcoes::GravacaoSegura::nomeTemporario(arquivo, 4242, sufixo, outra);
+    };
+    const QString fresco = temporario("ORVIK_MENSAIS_PM_04.zip", "k7L8m9"), outro = temporario("outro.zip", "a1B2c3");
+    criar(temporario("ORVIK_MENSAIS_PM_03.zip", "a1B2c3"), 2 * 3600);
     criar(".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", 2 * 3600);
-    criar(".ORVIK_MENSAIS_PM_04.zip.k7L8m9", 10);
-    criar(".outro.zip.a1B2c3", 2 * 3600);
+    criar(fresco, 10);
+    criar(outro, 2 * 3600);
     ZIP({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
-    EXPECT_EQ(restantes, QStringList({".ORVIK_MENSAIS_PM_04.zip.k7L8m9", ".outro.zip.a1B2c3", "ORVIK_MENSAIS_PM_03.zip"}));
+    QStringList esperados{".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", fresco, "ORVIK_MENSAIS_PM_03.zip"};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
 }
 
 namespace {
@@ -382,8 +391,11 @@ private:
 TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
     QTemporaryDir dir;
     const QString pasta = dir.path() + "/";
+    auto temporarioDe = [&](const QString& arquivo, qint64 pid, const QString& sufixo, const Funcoes::Maquina& m) {
+        return Funcoes::GravacaoSegura::nomeTemporario(pasta + arquivo, pid, sufixo, m);
+    };
     auto temporario = [&](const QString& arquivo, qint64 pid, const QString& sufixo) {
-        return Funcoes::GravacaoSegura::nomeTemporario(pasta + arquivo, pid, sufixo);
+        return temporarioDe(arquivo, pid, sufixo, Funcoes::maquinaLocal());
     };
     OutroEmpacotamento morto, vivo;
     const QString doMorto = temporario("ORVIK_MENSAIS_1_02.zip", morto.pid(), "a1B2c3");
@@ -394,8 +406,9 @@ TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
 
     Funcoes::GravacaoSegura destaExecucao(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip");
     ASSERT_TRUE(destaExecucao.abrir());
-    const QString deOutraEstacao = ".ORVIK_MENSAIS_1_04.zip.ESTACAO-02.4242.g7H8i9";
-    const QString deOutraEstacaoAntigo = ".ORVIK_MENSAIS_1_01.zip.ESTACAO-02.4243.j1K2l3";
+    const Funcoes::Maquina outra{"ESTACAO-02", "0000000000e2"};
+    const QString deOutraEstacao = temporarioDe("ORVIK_MENSAIS_1_04.zip", 4242, "g7H8i9", outra);
+    const QString deOutraEstacaoAntigo = temporarioDe("ORVIK_MENSAIS_1_01.zip", 4243, "j1K2l3", outra);
     for (const QString& nome : {deOutraEstacao, deOutraEstacaoAntigo}) gravar(pasta + nome, "PK");
     QFile antigo(pasta + deOutraEstacaoAntigo);
     ASSERT_TRUE(antigo.open(QIODevice::ReadWrite));
@@ -480,8 +493,9 @@ TEST(Zip, DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta) {
     QProcess filho;
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("ORVIK_TESTE_COMPACTACAO_MORTA", arquivo);
+    ambiente.insert(QString::fromLatin1(variavelEntradaFilho()), "CompactacaoQueSeraMorta");
     filho.setProcessEnvironment(ambiente);
-    filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Zip.CompactacaoQueSeraMorta"});
+    filho.start(QCoreApplication::applicationFilePath(), {});
     ASSERT_TRUE(filho.waitForStarted());
     QByteArray saida;
     while (!saida.contains("compactando") && filho.waitForReadyRead(120000)) saida += filho.readAllStandardOutput();
@@ -496,10 +510,9 @@ TEST(Zip, DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta) {
 }
 
 // The other process of the test above: hands over 32 MB of text that packs badly, says so
-// and waits to be killed. Skipped when run on its own.
-TEST(Zip, CompactacaoQueSeraMorta) {
+// and waits to be killed.
+ORVIK_ENTRADA_FILHO(CompactacaoQueSeraMorta) {
     const QString arquivo = qEnvironmentVariable("ORVIK_TESTE_COMPACTACAO_MORTA");
-    if (arquivo.isEmpty()) GTEST_SKIP() << "processo filho de DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta";
     cidades::Compactador c(arquivo);
     c.iniciarEntrada("EditalLicitacao.xml");
     const QByteArray dados = xmlQueCompactaMal(32 << 20, 11);
@@ -507,4 +520,5 @@ TEST(Zip, CompactacaoQueSeraMorta) {
     std::printf("compactando\n");
     std::fflush(stdout);
     ::pause();
+    return 0;
 }

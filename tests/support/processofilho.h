@@ -1,46 +1,70 @@
 #pragma once
-// A second process for tests that need one: this test program run again, with the test
-// FilhoDeTeste.Executa alone, which does one thing in a folder and then waits until its input
-// closes (it ends as a process does) or it is killed. Each program that uses it defines
-//     TEST(FilhoDeTeste, Executa) { executarFilhoDeTeste(); }
-// which is skipped in an ordinary run.
+// A second process for tests that need one: this test program run again as the child entry
+// "FilhoDeTeste", which does one thing in a folder and then waits until its input closes (it
+// ends as a process does) or it is killed. The child can stand for another workstation: its
+// machine, the way its share treats locks and how often it rewrites its hold are set here.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <cstdio>
-#include <gtest/gtest.h>
+#include <unistd.h>
 #include <iostream>
+#include <string>
 
+#include "components/arquivotrava.h"
 #include "components/gravacaosegura.h"
 #include "components/travapasta.h"
+#include "entradafilho.h"
+
+// The workstation a child stands for.
+struct EstacaoDoFilho {
+    Funcoes::Maquina maquina = Funcoes::maquinaLocal();
+    Funcoes::travas::Compartilhamento compartilhamento = Funcoes::travas::Compartilhamento::Normal;
+    int renovacaoMs = 0;  // 0: as the program does
+    int usuario = -1;     // another account's process, when the test runs as the superuser
+};
 
 class ProcessoFilho {
 public:
     enum class Acao {
-        SegurarPasta,      // holds the folder as a run does, recorded under `estacao`
-        GravarSemConcluir  // opens a save of `caminho` and writes into its temporary
+        SegurarPasta,         // holds the folder as a run does
+        SegurarPastaAoSinal,  // the same, once sinalizar() tells it to
+        GravarSemConcluir     // opens a save of `caminho` and writes into its temporary
     };
+    using Estacao = EstacaoDoFilho;
 
-    ProcessoFilho(Acao acao, const QString& caminho, const QString& estacao = Funcoes::nomeEstacao()) {
+    ProcessoFilho(Acao acao, const QString& caminho, const Estacao& estacao = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("ORVIK_FILHO_ACAO", acao == Acao::SegurarPasta ? "pasta" : "gravar");
+        env.insert(QString::fromLatin1(variavelEntradaFilho()), "FilhoDeTeste");
+        env.insert("ORVIK_FILHO_ACAO", acao == Acao::GravarSemConcluir ? "gravar"
+                                       : acao == Acao::SegurarPasta    ? "pasta"
+                                                                       : "pasta-ao-sinal");
         env.insert("ORVIK_FILHO_CAMINHO", caminho);
-        env.insert("ORVIK_FILHO_ESTACAO", estacao);
+        env.insert("ORVIK_FILHO_ESTACAO", estacao.maquina.estacao);
+        env.insert("ORVIK_FILHO_MAQUINA", estacao.maquina.id);
+        env.insert("ORVIK_FILHO_TRAVAS", QString::number(static_cast<int>(estacao.compartilhamento)));
+        env.insert("ORVIK_FILHO_RENOVACAO", QString::number(estacao.renovacaoMs));
+        env.insert("ORVIK_FILHO_USUARIO", QString::number(estacao.usuario));
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::SeparateChannels);
-        p_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FilhoDeTeste.Executa"});
-        // The child says "ok" and what it did once it is done, "falha" otherwise.
-        while (p_.waitForReadyRead(30000)) {
-            saida_ += QString::fromUtf8(p_.readAll());
-            if (saida_.contains("ok\n") || saida_.contains("falha\n")) break;
-        }
+        p_.start(QCoreApplication::applicationFilePath(), {});
+        aguardar(acao == Acao::SegurarPastaAoSinal ? "pronto\n" : nullptr);
     }
     ~ProcessoFilho() { encerrar(); }
     ProcessoFilho(const ProcessoFilho&) = delete;
     ProcessoFilho& operator=(const ProcessoFilho&) = delete;
 
+    // SegurarPastaAoSinal: the child tries now; sinalizar() does not wait for its answer,
+    // aguardarResposta() does.
+    void sinalizar() {
+        p_.write("\n");
+        p_.waitForBytesWritten(30000);
+    }
+    void aguardarResposta() { aguardar(nullptr); }
+
     bool pronto() const { return saida_.contains("ok\n"); }
+    bool respondeu() const { return saida_.contains("ok\n") || saida_.contains("falha\n"); }
     // What the child wrote after "ok" (the temporary's path, for GravarSemConcluir).
     QString resposta() const { return saida_.section("ok\n", 1).section(QLatin1Char('\n'), 0, 0).trimmed(); }
     qint64 pid() const { return pid_ ? pid_ : p_.processId(); }
@@ -60,28 +84,47 @@ public:
     }
 
 private:
+    // Until the child says `marca`, or "ok" or "falha" when none is given.
+    void aguardar(const char* marca) {
+        auto chegou = [&] { return marca ? saida_.contains(QLatin1String(marca)) : respondeu(); };
+        while (!chegou() && p_.waitForReadyRead(30000)) saida_ += QString::fromUtf8(p_.readAllStandardOutput());
+    }
+
     QProcess p_;
     QString saida_;
     qint64 pid_ = 0;
 };
 
 // The child's side.
-inline void executarFilhoDeTeste() {
+ORVIK_ENTRADA_FILHO(FilhoDeTeste) {
+    namespace travas = Funcoes::travas;
+    if (const int usuario = qEnvironmentVariableIntValue("ORVIK_FILHO_USUARIO"); usuario > 0) {
+        if (::setgid(static_cast<gid_t>(usuario)) != 0 || ::setuid(static_cast<uid_t>(usuario)) != 0) return 1;
+    }
     const QString acao = qEnvironmentVariable("ORVIK_FILHO_ACAO");
-    if (acao.isEmpty()) GTEST_SKIP() << "só como processo filho de outro teste";
     const QString caminho = qEnvironmentVariable("ORVIK_FILHO_CAMINHO");
-    Funcoes::TravaPasta trava(caminho, qEnvironmentVariable("ORVIK_FILHO_ESTACAO"));
+    travas::definirMaquinaLocal({qEnvironmentVariable("ORVIK_FILHO_ESTACAO"), qEnvironmentVariable("ORVIK_FILHO_MAQUINA")});
+    travas::definirCompartilhamento(
+        static_cast<travas::Compartilhamento>(qEnvironmentVariableIntValue("ORVIK_FILHO_TRAVAS")));
+    if (const int ms = qEnvironmentVariableIntValue("ORVIK_FILHO_RENOVACAO"); ms > 0)
+        Funcoes::TravaPasta::definirIntervaloRenovacao(std::chrono::milliseconds(ms));
+    Funcoes::TravaPasta trava(caminho);
     Funcoes::GravacaoSegura gravacao(caminho);
     QString resposta;
     bool ok = false;
-    if (acao == u"pasta") {
-        ok = trava.adquirir();
-    } else {
+    if (acao == u"gravar") {
         ok = gravacao.abrir() && gravacao.gravar(QByteArray(64 * 1024, 'x'));
         resposta = gravacao.temporario();
+    } else {
+        if (acao == u"pasta-ao-sinal") {
+            std::cout << "pronto" << std::endl;
+            if (std::getchar() == EOF) return 0;
+        }
+        ok = trava.adquirir() == Funcoes::TravaPasta::Resultado::Obtida;
     }
     std::cout << (ok ? "ok\n" : "falha\n") << resposta.toStdString() << std::endl;
     // Until the test closes the input or kills the process.
     while (std::getchar() != EOF) {
     }
+    return 0;
 }

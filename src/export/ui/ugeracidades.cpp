@@ -29,10 +29,12 @@
 #include <cstring>
 #include <exception>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include "components/apputils.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
+#include "components/travapasta.h"
 #include "components/ui/caixamensagem.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
@@ -543,6 +545,11 @@ void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
 }
 
 QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
+    // Nothing is made in a folder that another run holds (or may hold): the run itself says
+    // so, or why it cannot hold the folder.
+    struct stat trava {};
+    if (::lstat(QFile::encodeName(QDir(pasta).filePath(Funcoes::TravaPasta::nomeArquivo())).constData(), &trava) == 0)
+        return {};
     // A file of its own is made and removed: only the attempt tells (an immutable folder, a
     // read-only disk, the superuser...).
     QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));

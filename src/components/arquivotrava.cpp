@@ -1,0 +1,129 @@
+#include "components/arquivotrava.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSysInfo>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <mutex>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Funcoes {
+
+namespace {
+
+QString estacaoDoSistema() {
+    QString n = QSysInfo::machineHostName();
+    for (QChar& c : n)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'-') c = u'_';
+    return n.isEmpty() ? QStringLiteral("estacao") : n;
+}
+
+// The system's identity of the installation; a host's own number where there is none.
+QString idDoSistema() {
+    for (const char* arquivo : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        QFile f(QString::fromLatin1(arquivo));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray id = f.readAll().trimmed();
+        if (id.isEmpty()) continue;
+        return QString::fromLatin1(QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex().left(12));
+    }
+    return QStringLiteral("%1").arg(static_cast<quint32>(::gethostid()), 12, 16, QLatin1Char('0'));
+}
+
+std::mutex& mutexMaquina() {
+    static std::mutex m;
+    return m;
+}
+
+std::optional<Maquina>& maquinaDefinida() {
+    static std::optional<Maquina> m;
+    return m;
+}
+
+std::atomic<travas::Compartilhamento>& compartilhamentoAtual() {
+    static std::atomic<travas::Compartilhamento> c{travas::Compartilhamento::Normal};
+    return c;
+}
+
+}  // namespace
+
+const Maquina& maquinaLocal() {
+    std::lock_guard<std::mutex> trava(mutexMaquina());
+    static Maquina atual;
+    if (maquinaDefinida()) {
+        atual = *maquinaDefinida();
+    } else if (atual.id.isEmpty()) {
+        atual = Maquina{estacaoDoSistema(), idDoSistema()};
+    }
+    return atual;
+}
+
+QString nomeEstacao() { return maquinaLocal().estacao; }
+
+namespace travas {
+
+void definirMaquinaLocal(const Maquina& maquina) {
+    std::lock_guard<std::mutex> trava(mutexMaquina());
+    maquinaDefinida() = maquina;
+}
+
+void definirCompartilhamento(Compartilhamento c) { compartilhamentoAtual() = c; }
+Compartilhamento compartilhamento() { return compartilhamentoAtual(); }
+
+Estado testar(int fd) {
+    switch (compartilhamento()) {
+    case Compartilhamento::SoDaEstacao: return Estado::Livre;
+    case Compartilhamento::SemTravas: return Estado::Desconhecido;
+    case Compartilhamento::Normal: break;
+    }
+    // Open-file-description locks: a test made by another open file of this very process
+    // sees them too. The type asked for is a write lock: any holder conflicts with it.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &fl) != 0) return Estado::Desconhecido;
+    return fl.l_type == F_UNLCK ? Estado::Livre : Estado::Presa;
+}
+
+bool travar(int fd, bool espera) {
+    switch (compartilhamento()) {
+    case Compartilhamento::SoDaEstacao: return true;
+    case Compartilhamento::SemTravas: return false;
+    case Compartilhamento::Normal: break;
+    }
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    int r;
+    do {
+        r = ::fcntl(fd, espera ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
+    } while (r != 0 && errno == EINTR && espera);
+    return r == 0;
+}
+
+bool processoVivo(qint64 pid) {
+    // kill(0) and kill(-1) speak of process groups: they name no process of a record.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+qint64 lerProcesso(const QString& texto) {
+    bool ok = false;
+    const qint64 pid = texto.trimmed().toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid : 0;
+}
+
+bool mesmoArquivo(int fd, int pasta, const QByteArray& nome) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::fstatat(pasta, nome.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace travas
+}  // namespace Funcoes

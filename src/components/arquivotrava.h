@@ -1,0 +1,51 @@
+#pragma once
+// What the program's lock files have in common (the hold of an output folder, the temporaries
+// of a save): which machine made them, whether their process still lives, whether someone
+// holds their lock, and whether a name still shows the file that was opened. Shares differ in
+// how they treat locks; the behaviour can be set, so that tests can stand for each kind.
+#include <QByteArray>
+#include <QString>
+
+namespace Funcoes {
+
+// The machine a lock file comes from: its host name, shown to the user, and an identity of its
+// own, since two machines installed alike may bear the same host name.
+struct Maquina {
+    QString estacao;  // the host name, letters, digits, '-' and '_' only
+    QString id;       // 12 hexadecimal digits
+    bool operator==(const Maquina&) const = default;
+};
+
+const Maquina& maquinaLocal();
+// The workstation as it appears in the names of temporaries and in the lock of a folder: no
+// dots, so that a temporary's name can be read back from its end.
+QString nomeEstacao();
+
+namespace travas {
+
+// How the file system of a folder treats locks: passed between workstations, kept to each
+// workstation (another workstation's lock is not seen), or not kept at all.
+enum class Compartilhamento { Normal, SoDaEstacao, SemTravas };
+
+// Seams for tests, standing for another machine or another kind of share.
+void definirMaquinaLocal(const Maquina& maquina);
+void definirCompartilhamento(Compartilhamento c);
+Compartilhamento compartilhamento();
+
+// Whether another open file holds a lock on the file, as far as this machine can see.
+enum class Estado { Livre, Presa, Desconhecido };
+Estado testar(int fd);
+// A write lock held by this open file (not by the process: another open of the same process
+// is refused too), gone with the process however it ends. False where the file system keeps
+// no lock; `espera` waits for another holder to let go.
+bool travar(int fd, bool espera);
+
+// A process of this machine: false for a number that names no process (0, negative, none).
+bool processoVivo(qint64 pid);
+// The process number of a record, or 0 when the text is no valid one.
+qint64 lerProcesso(const QString& texto);
+// `nome` in the folder `pasta` (a directory descriptor) is still the open file `fd`.
+bool mesmoArquivo(int fd, int pasta, const QByteArray& nome);
+
+}  // namespace travas
+}  // namespace Funcoes

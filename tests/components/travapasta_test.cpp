@@ -1,0 +1,263 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "components/travapasta.h"
+#include "processofilho.h"
+
+using Funcoes::Maquina;
+using Funcoes::TravaPasta;
+using Resultado = TravaPasta::Resultado;
+namespace travas = Funcoes::travas;
+
+namespace {
+
+void gravar(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(conteudo);
+}
+
+QByteArray ler(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+const Maquina kOutra{"ESTACAO-02", "0000000000e2"};
+const Maquina kTerceira{"ESTACAO-03", "0000000000e3"};
+
+// The share of the test keeps locks to each workstation (another machine's lock is not seen
+// from here), as long as the test lasts.
+struct CompartilhamentoDoTeste {
+    explicit CompartilhamentoDoTeste(travas::Compartilhamento c) { travas::definirCompartilhamento(c); }
+    ~CompartilhamentoDoTeste() { travas::definirCompartilhamento(travas::Compartilhamento::Normal); }
+};
+
+ProcessoFilho::Estacao outraEstacao(const Maquina& m, int renovacaoMs = 0) {
+    ProcessoFilho::Estacao e;
+    e.maquina = m;
+    e.compartilhamento = travas::Compartilhamento::SoDaEstacao;
+    e.renovacaoMs = renovacaoMs;
+    return e;
+}
+
+}  // namespace
+
+// A folder held by a run is refused to another run, in this process too, naming the
+// workstation; released, it is free and nothing of the hold is left.
+TEST(TravaPasta, SegundaGeracaoNaPastaERecusada) {
+    QTemporaryDir dir;
+    TravaPasta primeira(dir.path() + "/", {"ESTACAO-01", "0000000000e1"});
+    ASSERT_EQ(primeira.adquirir(), Resultado::Obtida);
+    TravaPasta segunda(dir.path(), kOutra);
+    EXPECT_EQ(segunda.adquirir(), Resultado::Ocupada);
+    EXPECT_EQ(segunda.ocupante(), "ESTACAO-01");
+    primeira.liberar();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(segunda.adquirir(), Resultado::Obtida);
+    EXPECT_EQ(primeira.adquirir(), Resultado::Ocupada);
+    EXPECT_EQ(primeira.ocupante(), "ESTACAO-02");
+}
+
+// A name the program cannot use as its hold refuses the run and is left as it is: a folder, a
+// link (to a file or to nothing), a hard link to a document elsewhere, a file of another kind.
+TEST(TravaPasta, NomeQueNaoServeDeTravaNaoEUsadoNemAlterado) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir, fora;
+    const QString trava = dir.path() + "/" + TravaPasta::nomeArquivo();
+    const QString documento = fora.path() + "/contrato.odt";
+    const struct {
+        const char* caso;
+        std::function<void()> preparar;
+        const char* motivo;
+    } casos[] = {
+        {"pasta", [&] { QDir().mkdir(trava); }, "é uma pasta"},
+        {"link", [&] { fs::create_symlink(documento.toStdString(), trava.toStdString()); }, "é um link"},
+        {"link solto", [&] { fs::create_symlink((fora.path() + "/nada").toStdString(), trava.toStdString()); },
+         "é um link"},
+        {"link físico", [&] { fs::create_hard_link(documento.toStdString(), trava.toStdString()); },
+         "é um link para outro arquivo"},
+        {"arquivo do usuário", [&] { gravar(trava, "anotações\n"); }, "não foi feito por este programa"},
+    };
+    for (const auto& c : casos) {
+        gravar(documento, "cláusulas");
+        ::chmod(QFile::encodeName(documento).constData(), 0600);
+        {
+            QFile velho(documento);  // a day old: no record of a run would look alive
+            ASSERT_TRUE(velho.open(QIODevice::ReadOnly));
+            velho.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime);
+        }
+        c.preparar();
+        for (int vez = 0; vez < 2; ++vez) {
+            TravaPasta t(dir.path());
+            EXPECT_EQ(t.adquirir(), Resultado::Inutilizavel) << c.caso;
+            EXPECT_EQ(t.motivo(), QString::fromUtf8(c.motivo)) << c.caso;
+            EXPECT_EQ(t.caminho(), trava);
+        }
+        EXPECT_EQ(ler(documento), "cláusulas") << c.caso;
+        struct stat st {};
+        ::stat(QFile::encodeName(documento).constData(), &st);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << c.caso;
+        fs::remove_all(trava.toStdString());
+        QFile::remove(documento);
+    }
+}
+
+// The hold of a run of another account, whose file this user cannot write: still respected.
+TEST(TravaPasta, TravaQueEsteUsuarioNaoPodeGravarERespeitada) {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    TravaPasta dono(dir.path(), kOutra);
+    ASSERT_EQ(dono.adquirir(), Resultado::Obtida);
+    ::chmod(QFile::encodeName(dono.caminho()).constData(), 0444);
+    ProcessoFilho::Estacao outroUsuario;
+    if (::geteuid() == 0) outroUsuario.usuario = 65534;
+    ProcessoFilho segundo(ProcessoFilho::Acao::SegurarPasta, dir.path(), outroUsuario);
+    EXPECT_TRUE(segundo.respondeu());
+    EXPECT_FALSE(segundo.pronto());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{TravaPasta::nomeArquivo()});
+}
+
+// On a share that keeps each workstation's lock to itself, a live holder on another machine
+// is never taken over, whatever its record's date says (its clock, the server's): only a
+// record this workstation has seen unchanged for two minutes of its own clock is abandoned.
+// Two machines bearing the same host name are two machines.
+TEST(TravaPasta, OutraMaquinaSoPerdeATravaSeORegistroNaoMudaEnquantoEstaOlha) {
+    QTemporaryDir dir;
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SoDaEstacao);
+    for (const Maquina& holder : {kOutra, Maquina{Funcoes::nomeEstacao(), "0000000000e4"}}) {
+        ProcessoFilho outra(ProcessoFilho::Acao::SegurarPasta, dir.path(), outraEstacao(holder, 50));
+        ASSERT_TRUE(outra.pronto());
+        // Dated ten minutes ago, as a clock behind would date it.
+        QFile registro(dir.path() + "/" + TravaPasta::nomeArquivo());
+        ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+        registro.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime);
+        registro.close();
+
+        TravaPasta aqui(dir.path());
+        EXPECT_EQ(aqui.adquirir(), Resultado::Ocupada);
+        EXPECT_EQ(aqui.ocupante(), holder.estacao);
+        // Three minutes of this clock, while the holder rewrites its record.
+        TravaPasta::avancarRelogio(std::chrono::minutes(3));
+        const QByteArray visto = ler(aqui.caminho());
+        for (int i = 0; i < 1000 && ler(aqui.caminho()) == visto; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(aqui.adquirir(), Resultado::Ocupada);
+
+        // The holder dies: its record unchanged for two minutes is abandoned.
+        outra.matar();
+        EXPECT_EQ(aqui.adquirir(), Resultado::Ocupada);
+        TravaPasta::avancarRelogio(std::chrono::minutes(3));
+        EXPECT_EQ(aqui.adquirir(), Resultado::Obtida);
+        aqui.liberar();
+    }
+}
+
+// A record of this machine: its run is gone when its process is (on a share without locks,
+// the process tells); a record without a valid process counts as abandoned.
+TEST(TravaPasta, RegistroDestaMaquinaSemProcessoValidoEAbandonado) {
+    QTemporaryDir dir;
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SemTravas);
+    const Maquina& aqui = Funcoes::maquinaLocal();
+    const QByteArray inicio = "ORVIK trava\n" + aqui.estacao.toUtf8() + "\n" + aqui.id.toUtf8() + "\n";
+    const struct {
+        QByteArray processo;
+        Resultado esperado;
+    } casos[] = {
+        {"", Resultado::Obtida},
+        {"0", Resultado::Obtida},
+        {"-1", Resultado::Obtida},
+        {"abc", Resultado::Obtida},
+        {"999999999", Resultado::Obtida},
+        {QByteArray::number(::getppid()), Resultado::Ocupada},
+    };
+    for (const auto& c : casos) {
+        const QString registro = dir.path() + "/" + TravaPasta::nomeArquivo();
+        gravar(registro, inicio + c.processo + "\nabc123\n0\n");
+        TravaPasta t(dir.path());
+        EXPECT_EQ(t.adquirir(), c.esperado) << c.processo.toStdString();
+        t.liberar();
+        QFile::remove(registro);
+    }
+}
+
+// A run that takes over a record it judged abandoned (its holder frozen) while that holder
+// still lives: the holder, ending, frees only its own record, never the new holder's, and a
+// third run is refused.
+TEST(TravaPasta, QuemTerminaSoLiberaOProprioRegistro) {
+    QTemporaryDir dir;
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SoDaEstacao);
+    ProcessoFilho primeira(ProcessoFilho::Acao::SegurarPasta, dir.path(), outraEstacao(kOutra, 3600 * 1000));
+    ASSERT_TRUE(primeira.pronto());
+    TravaPasta segunda(dir.path());
+    EXPECT_EQ(segunda.adquirir(), Resultado::Ocupada);
+    TravaPasta::avancarRelogio(std::chrono::minutes(3));
+    ASSERT_EQ(segunda.adquirir(), Resultado::Obtida);
+    primeira.encerrar();
+    ProcessoFilho terceira(ProcessoFilho::Acao::SegurarPasta, dir.path(), outraEstacao(kTerceira));
+    EXPECT_TRUE(terceira.respondeu());
+    EXPECT_FALSE(terceira.pronto());
+    segunda.liberar();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Runs of ten workstations started together on a share that keeps locks to each workstation:
+// exactly one goes ahead.
+TEST(TravaPasta, DeVariasQueComecamJuntasSoUmaSegue) {
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<ProcessoFilho>> estacoes;
+    for (int i = 0; i < 10; ++i)
+        estacoes.push_back(std::make_unique<ProcessoFilho>(
+            ProcessoFilho::Acao::SegurarPastaAoSinal, dir.path(),
+            outraEstacao({QStringLiteral("ESTACAO-%1").arg(i), QStringLiteral("00000000%1").arg(i, 4, 10, QLatin1Char('0'))})));
+    for (auto& e : estacoes) e->sinalizar();
+    int seguiram = 0;
+    for (auto& e : estacoes) {
+        e->aguardarResposta();
+        EXPECT_TRUE(e->respondeu());
+        seguiram += e->pronto() ? 1 : 0;
+    }
+    EXPECT_EQ(seguiram, 1);
+}
+
+// A hold whose file is removed while its run goes on puts it back, and another run is refused.
+TEST(TravaPasta, RegistroRemovidoDuranteAGeracaoVolta) {
+    QTemporaryDir dir;
+    TravaPasta t(dir.path(), kOutra);
+    ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+    ASSERT_TRUE(QFile::remove(t.caminho()));
+    t.renovar();
+    EXPECT_TRUE(ler(t.caminho()).startsWith("ORVIK trava\nESTACAO-02\n"));
+    TravaPasta outra(dir.path(), kTerceira);
+    EXPECT_EQ(outra.adquirir(), Resultado::Ocupada);
+    EXPECT_EQ(outra.ocupante(), "ESTACAO-02");
+}
+
+// A record moved aside to be removed, left by a process of this machine that died meanwhile,
+// goes at the next hold of the folder; one of another machine, or of a process alive, stays.
+TEST(TravaPasta, RegistroDeixadoDeLadoPorProcessoMortoSai) {
+    QTemporaryDir dir;
+    const QString id = Funcoes::maquinaLocal().id;
+    const QString morto = ".ORVIK_geracao.trava." + id + ".999999999.k3j2.retirado";
+    const QString vivo = ".ORVIK_geracao.trava." + id + "." + QString::number(::getppid()) + ".a1b2.retirado";
+    const QString deOutra = ".ORVIK_geracao.trava.0000000000e2.999999999.x9y8.retirado";
+    for (const QString& n : {morto, vivo, deOutra}) gravar(dir.path() + "/" + n, "ORVIK trava\n");
+    TravaPasta t(dir.path());
+    ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+    t.liberar();
+    QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restantes.sort();
+    QStringList esperados{vivo, deOutra};
+    esperados.sort();
+    EXPECT_EQ(restantes, esperados);
+}

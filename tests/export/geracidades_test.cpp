@@ -326,13 +326,16 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
         digitaPasta(k.pasta);
         confirma();
         ASSERT_EQ(msgs.count(), 1u);
+        // The system's own text, if any, only under "Detalhe", after the cause and the remedy.
+        const QString texto = msgs.last().text.section("\r\rDetalhe: ", 0, 0);
         const QString inicio = "Não é possível gravar arquivos na pasta \"" + k.pasta + "\": ";
-        EXPECT_TRUE(msgs.last().text.startsWith(inicio)) << msgs.last().text.toStdString();
-        EXPECT_TRUE(msgs.last().text.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
+        EXPECT_TRUE(texto.startsWith(inicio)) << msgs.last().text.toStdString();
+        EXPECT_TRUE(texto.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
+        EXPECT_FALSE(texto.contains('(')) << msgs.last().text.toStdString();
         if (!k.motivo.isEmpty()) {
             EXPECT_EQ(msgs.last().text, inicio + k.motivo + ".\rEscolha outra pasta.");
         }
-        EXPECT_GT(msgs.last().text.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
+        EXPECT_GT(texto.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
         EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
         EXPECT_EQ(msgs.last().caption, "Atenção");
         ASSERT_NE(QApplication::focusWidget(), nullptr);

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "components/apputils.h"
+#include "components/falhaarquivo.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "components/ui/caixamensagem.h"
@@ -542,7 +543,7 @@ void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
     ui::showMessage(r);
 }
 
-QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
+QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const {
     // A file of its own is made and removed: only the attempt tells (an immutable folder, a
     // read-only disk, the superuser...).
     QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));
@@ -560,7 +561,8 @@ QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
     case ENOSPC:
     case EDQUOT: return QStringLiteral("não há espaço livre no disco");
     default:
-        return QStringLiteral("o sistema recusou a gravação (%1)").arg(QString::fromLocal8Bit(std::strerror(erro)));
+        detalhe = QString::fromLocal8Bit(std::strerror(erro));
+        return QStringLiteral("o sistema recusou a gravação");
     }
 }
 
@@ -600,9 +602,11 @@ void TFrmGeraCidades::BtnOkClick() {
         EdCaminho->setFocus();
         return;
     }
-    if (const QString motivo = motivoPastaSemGravacao(pasta); !motivo.isEmpty()) {
-        avisa(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                  .arg(QDir::toNativeSeparators(pasta), motivo));
+    QString detalhe;
+    if (const QString motivo = motivoPastaSemGravacao(pasta, detalhe); !motivo.isEmpty()) {
+        avisa(Funcoes::comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                                      .arg(QDir::toNativeSeparators(pasta), motivo),
+                                  detalhe));
         EdCaminho->setFocus();
         return;
     }

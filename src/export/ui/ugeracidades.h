@@ -116,8 +116,9 @@ private:
     void gradeMudouLinha(int linha);
     void estadoOcioso();
     void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
-    // Why no file can be written into the folder; empty when one can.
-    QString motivoPastaSemGravacao(const QString& pasta) const;
+    // Why no file can be written into the folder; empty when one can. The system's own text,
+    // when the cause has no words of its own, goes to detalhe.
+    QString motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const;
     void mostraFimExecucao(bool porErro);
     void iniciaExecucao(const QString& mes, bool zipar);
     void terminaExecucao();

@@ -967,7 +967,9 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
         if (linha_) linha_->ato_.clear();
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_, registros, contagemCompleta);
         else contarErro();
-        concluirLinhaDaLista(QString(), QString());
+        progresso_->arquivoNaoGravado(iLst_, QStringLiteral("NÃO GERADO (LIMITE)"));
+        tipoErro_.clear();
+        qtdLinha_ = 0;
         verificarCancelamento();
         return;
     }

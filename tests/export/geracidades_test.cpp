@@ -111,7 +111,11 @@ struct DmTeste : IDmGeracao {
 // The generator of the year writing the test's files in place of the court's.
 class DmArquivosDoTeste : public TDmArqs_2022 {
 public:
-    DmArquivosDoTeste(const ContextoGeracao& ctx, const OrdemExecucao& ordem) : TDmArqs_2022(ctx), ordem_(ordem) {}
+    DmArquivosDoTeste(const ContextoGeracao& ctx, const OrdemExecucao& ordem,
+                      int limite = EscritorXml::kLimiteRegistros)
+        : TDmArqs_2022(ctx), ordem_(ordem) {
+        escritor().setLimiteRegistros(limite);
+    }
 
 protected:
     const OrdemExecucao& arquivosDaExecucao(TipoExecucao) const override { return ordem_; }
@@ -681,6 +685,70 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     EXPECT_GT(daExecucao.size(), 22);
     EXPECT_TRUE(daExecucao == ler(sequencial));
     EXPECT_EQ(conteudoDaPasta(pasta).filter(".zip"), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_2_03.zip")});
+}
+
+// A run with errors makes no archive: its end says so and why, what to do, and that the
+// archive of the name in the folder is an earlier run's. A file past the record limit is not
+// written: its row says so, and it is not one of the files made.
+TEST(GeraCidadesReal, FimComErrosDizOQueNaoFoiFeito) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    const DescritorArquivo grande{"Grande.xml", "Grande_Schema",
+                                  {secao(kNumero, "SELECT 7 I FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE "
+                                                  "UNION ALL SELECT 9 FROM RDB$DATABASE")}};
+    // Five digits in an element of four: the value is out of its format.
+    const DescritorArquivo fora{"Fora.xml", "Fora_Schema", {secao(kNumero, "SELECT 77777 I FROM RDB$DATABASE")}};
+    const QString anterior = QStringLiteral(" O arquivo compactado \"ORVIK_MENSAIS_2_03.zip\" que está na pasta é de uma "
+                                            "geração anterior e não tem os arquivos desta.");
+    struct Caso {
+        const char* nome;
+        OrdemExecucao ordem;
+        QString aviso;
+        QString status;  // of the second file
+        int gerados;
+    } casos[] = {
+        {"limite",
+         {&kRapido, &grande},
+         "O arquivo \"Grande.xml\" tem 3 registros e passou do limite de 2 registros do TCE-ES: não foi gravado."
+         "\r\rNenhum arquivo foi compactado." +
+             anterior + "\r\rO arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte.",
+         QStringLiteral("NÃO GERADO (LIMITE)"), 1},
+        {"dados",
+         {&kRapido, &fora},
+         "Nenhum arquivo foi compactado: a geração encontrou 1 erro, e um arquivo com erros não pode ser enviado ao "
+         "TCE-ES." +
+             anterior +
+             "\r\rVeja a solução de cada erro na aba \"Log de Erros\", corrija os dados e gere os arquivos novamente.",
+         "1 ERROS!", 2},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = inst.saida() + "/" + caso.nome;
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        gravar(pasta + "/ORVIK_MENSAIS_2_03.zip", "anterior");
+        ui::MessageRecorder msgs;
+        TFrmGeraCidades dlg(c, "2022");
+        const OrdemExecucao& ordem = caso.ordem;
+        dlg.setFabrica([&ordem](const QString&, const ContextoGeracao& ctx) {
+            return std::make_unique<DmArquivosDoTeste>(ctx, ordem, 2);
+        });
+        dlg.show();
+        dlg.ComboTipo->setCurrentIndex(1);
+        dlg.ComboTipoChange();
+        dlg.ComboMes->setCurrentIndex(2);
+        dlg.comboEntidade->setCurrentIndex(0);
+        dlg.EdCaminho->setText(pasta);
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        esperaFim(dlg);
+        EXPECT_EQ(msgs.texts(), QStringList{caso.aviso});
+        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 2);
+        EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), caso.status);
+        EXPECT_EQ(dlg.LabArqATU->text(), QStringLiteral("Geração concluída com erros"));
+        EXPECT_EQ(dlg.LabRegAtu->text(), QStringLiteral("Arquivos Gerados: %1").arg(caso.gerados));
+        EXPECT_EQ(ler(pasta + "/ORVIK_MENSAIS_2_03.zip"), "anterior");
+    }
 }
 
 // The run goes on its own thread: while a statement opens, the window keeps answering, and

@@ -54,6 +54,8 @@ namespace {
 const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
 const QString kSecao = QStringLiteral("ORVIK");
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
+// A row of the file list whose file was not written: not one of the run's files made.
+constexpr int kNaoGravado = Qt::UserRole + 1;
 
 const QColor kFundo(0xEC, 0xE9, 0xD8);
 const QColor kTituloDe(0x40, 0x80, 0x80);
@@ -731,14 +733,11 @@ void TFrmGeraCidades::mostraFimExecucao(bool porErro) {
     int gerados = 0;
     for (int i = 0; i < lstArqs->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lstArqs->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) {
-            ++gerados;
-            continue;
+        if (item->data(0, Qt::UserRole).toInt() == static_cast<int>(EstadoArquivo::SendoPreenchido)) {
+            algum = true;
+            marcaNaoGravado(item, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
         }
-        algum = true;
-        item->setText(4, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
-        item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
-        item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+        if (!item->data(0, kNaoGravado).toBool()) ++gerados;
     }
     // The labels tell how the run ended, not the last file it was busy with.
     const bool cancelada = !porErro && (algum || (cancelado_ && !concluida_));
@@ -848,6 +847,17 @@ void TFrmGeraCidades::concluirArquivo(int linha, const QString& linhas, const QS
     item->setText(4, status);
     item->setIcon(0, iconeEstado(estado));
     item->setData(0, Qt::UserRole, static_cast<int>(estado));
+}
+
+void TFrmGeraCidades::arquivoNaoGravado(int linha, const QString& status) {
+    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) marcaNaoGravado(item, status);
+}
+
+void TFrmGeraCidades::marcaNaoGravado(QTreeWidgetItem* item, const QString& status) {
+    item->setText(4, status);
+    item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
+    item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+    item->setData(0, kNaoGravado, true);
 }
 
 void TFrmGeraCidades::definirTotalArquivos(int total) {

@@ -26,6 +26,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace db {
 class DataSetModel;
@@ -84,6 +85,7 @@ public:
     int adicionarArquivo(const QString& nome, EstadoArquivo estado) override;
     void concluirArquivo(int linha, const QString& linhas, const QString& data, const QString& tamanho,
                          const QString& status, EstadoArquivo estado) override;
+    void arquivoNaoGravado(int linha, const QString& status) override;
     void definirTotalArquivos(int total) override;
     void avancarArquivos() override;
     void definirTotalParcial(int total) override;
@@ -120,6 +122,7 @@ private:
     // when the cause has no words of its own, goes to detalhe.
     QString motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const;
     void mostraFimExecucao(bool porErro);
+    void marcaNaoGravado(QTreeWidgetItem* item, const QString& status);
     void iniciaExecucao(const QString& mes, bool zipar);
     void terminaExecucao();
 

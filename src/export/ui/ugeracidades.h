@@ -3,6 +3,7 @@
 // list, progress and error log.
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -14,8 +15,10 @@
 #include "export/idmgeracao.h"
 #include "export/progresso.h"
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -116,6 +119,12 @@ private:
     void ligaLog(db::DataSet* log);
     void mostraLinhaLog();
     void gradeMudouLinha(int linha);
+    void ajustaColunasLista();
+    void ajustaColunasLog();
+    // Rows primeira to ultima (-1: the last) of the log.
+    void ajustaAlturasLog(int primeira = 0, int ultima = -1);
+    static int larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
+                             const QStringList& textos, bool comImagem);
     void estadoOcioso();
     void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
     // Why no file can be written into the folder; empty when one can. The system's own text,

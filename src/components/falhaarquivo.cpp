@@ -10,7 +10,10 @@ namespace Funcoes {
 
 namespace {
 
-bool gravavel(const QString& caminho) { return ::access(QFile::encodeName(caminho).constData(), W_OK) == 0; }
+// The system's refusal to write into `caminho`; 0 when it may be written.
+int recusaGravacao(const QString& caminho) {
+    return ::access(QFile::encodeName(caminho).constData(), W_OK) == 0 ? 0 : errno;
+}
 
 bool discoCheio(const QString& pasta) {
     struct statvfs s {};
@@ -20,29 +23,31 @@ bool discoCheio(const QString& pasta) {
 
 }  // namespace
 
-QString causaFalhaGravacao(const QString& caminho, const QString& detalhe, int codigo) {
+QString causaFalhaGravacao(const QString& caminho, int codigo) {
     const QFileInfo arquivo(caminho);
     const QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
     const QFileInfo infoPasta(arquivo.absolutePath());
-    QString causa;
-    if (arquivo.isDir())
-        causa = QStringLiteral("já existe uma pasta com esse nome; escolha outro nome ou remova a pasta");
-    else if (!infoPasta.exists())
-        causa = QStringLiteral("a pasta \"%1\" não existe; crie-a ou escolha outra pasta").arg(pasta);
-    else if (!infoPasta.isDir())
-        causa = QStringLiteral("\"%1\" não é uma pasta").arg(pasta);
-    else if (!gravavel(arquivo.absolutePath()))
-        causa = QStringLiteral("sem permissão para gravar na pasta \"%1\"; escolha outra pasta").arg(pasta);
-    else if (arquivo.exists() && !gravavel(caminho))
-        causa = QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa");
-    else if (codigo == ENOSPC || discoCheio(arquivo.absolutePath()))
-        causa = QStringLiteral("não há espaço livre no disco");
-    else
-        causa = QStringLiteral("falha de gravação no disco");
+    if (arquivo.isDir()) return QStringLiteral("já existe uma pasta com esse nome; escolha outro nome ou remova a pasta");
+    if (!infoPasta.exists())
+        return QStringLiteral("a pasta \"%1\" não existe; crie-a ou escolha outra pasta").arg(pasta);
+    if (!infoPasta.isDir()) return QStringLiteral("\"%1\" não é uma pasta").arg(pasta);
+    // A read-only disk refuses the folder and the file alike, whoever asks.
+    const int naPasta = recusaGravacao(arquivo.absolutePath());
+    if (naPasta == EROFS || codigo == EROFS)
+        return QStringLiteral("a pasta \"%1\" está num disco somente para leitura; escolha outra pasta").arg(pasta);
+    if (naPasta != 0)
+        return QStringLiteral("sem permissão para gravar na pasta \"%1\"; escolha outra pasta").arg(pasta);
+    if ((arquivo.exists() && recusaGravacao(caminho) != 0) || codigo == EACCES || codigo == EPERM)
+        return QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa");
+    if (codigo == ENOSPC || codigo == EDQUOT || discoCheio(arquivo.absolutePath()))
+        return QStringLiteral("não há espaço livre no disco");
+    return QStringLiteral("falha de gravação no disco");
+}
+
+QString comDetalhe(const QString& mensagem, const QString& detalhe) {
     const QString d = detalhe.trimmed();
-    if (!d.isEmpty() && d.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) != 0)
-        causa += QStringLiteral(" (") + d + QLatin1Char(')');
-    return causa;
+    if (d.isEmpty() || d.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) == 0) return mensagem;
+    return mensagem + QStringLiteral("\r\rDetalhe: ") + d;
 }
 
 }  // namespace Funcoes

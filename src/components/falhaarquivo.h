@@ -1,14 +1,18 @@
 #pragma once
 // Why a file could not be written, said in Portuguese from what the file system shows (the
-// toolkit's own texts are English, and some read only "Unknown error").
+// toolkit's and the system's own texts are English, and some read only "Unknown error").
 #include <QString>
 
 namespace Funcoes {
 
-// The cause of a failed write of `caminho`: a folder in the way, a missing folder, no
-// permission, a full disk... `detalhe` (the system's own text) follows in brackets when it
-// says more than "Unknown error". `codigo`, the system's code of the failure when known,
-// tells a full disk even when a few bytes are still free.
-QString causaFalhaGravacao(const QString& caminho, const QString& detalhe = {}, int codigo = 0);
+// The cause of a failed write of `caminho`, in Portuguese only: a folder in the way, a missing
+// folder, no permission, a read-only disk, a full disk... `codigo`, the system's code of the
+// failure when known, tells a full disk even when a few bytes are still free.
+QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
+
+// The message with the system's own text under "Detalhe", on a paragraph of its own, when that
+// text says something ("Unknown error" says nothing): the user reads the cause in Portuguese,
+// support reads the detail.
+QString comDetalhe(const QString& mensagem, const QString& detalhe);
 
 }  // namespace Funcoes

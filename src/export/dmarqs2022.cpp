@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -21,6 +22,8 @@
 namespace cidades {
 
 namespace {
+
+const QString kSolucaoLimite = QStringLiteral("O arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte.");
 
 // The entity text is one code or the codes of the consolidated choice joined by ", ".
 std::vector<int> entidadesDoTexto(const QString& texto) {
@@ -130,8 +133,7 @@ void TDmArqs_2022::registrarLimiteExcedido(const QString& arquivo, int limite, i
         QStringLiteral("O arquivo \"%1\" passou de %2 registros (tem %3): o número do registro (IdNumRegistro) tem "
                        "cinco dígitos e se repetiria. O arquivo não foi gravado e nenhum arquivo foi compactado.")
             .arg(arquivo, n, quantos),
-        QStringLiteral("O arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte."),
-        escritor_.QtdLinha());
+        kSolucaoLimite, escritor_.QtdLinha());
     QString linha = QStringLiteral("O arquivo \"%1\" tem %2 registros e passou do limite de %3 registros do TCE-ES: "
                                    "não foi gravado.")
                         .arg(arquivo, quantos, n);
@@ -165,6 +167,36 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
         QStringLiteral("Corrija o valor no cadastro de origem e gere o arquivo novamente. O arquivo não pode ser "
                        "enviado ao TCE-ES com este erro."),
         f.linha);
+}
+
+// The end of a run with errors says what it did not make and what to do: the files past the
+// record limit, and the archive a packing run did not make. An earlier archive of the name is
+// still in the folder, where it is easily sent for this run's.
+QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
+    QStringList partes;
+    if (!alemDoLimite_.isEmpty()) partes << alemDoLimite_.join(QLatin1Char('\r'));
+    if (zipar) {
+        QString semZip;
+        if (!alemDoLimite_.isEmpty())
+            semZip = QStringLiteral("Nenhum arquivo foi compactado.");
+        else
+            semZip = QStringLiteral("Nenhum arquivo foi compactado: a geração encontrou %1, e um arquivo com erros não "
+                                    "pode ser enviado ao TCE-ES.")
+                         .arg(ErrosGeral == 1 ? QStringLiteral("1 erro") : QStringLiteral("%1 erros").arg(ErrosGeral));
+        if (QFileInfo::exists(PathTXT + nomeZip))
+            semZip += QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não "
+                                     "tem os arquivos desta.")
+                          .arg(nomeZip);
+        partes << semZip;
+    }
+    if (alemDoLimite_.size() == 1)
+        partes << kSolucaoLimite;
+    else if (alemDoLimite_.size() > 1)
+        partes << QStringLiteral("Os arquivos não podem ser enviados ao TCE-ES. Entre em contato com o suporte.");
+    else if (zipar)
+        partes << QStringLiteral("Veja a solução de cada erro na aba \"Log de Erros\", corrija os dados e gere os "
+                                 "arquivos novamente.");
+    return partes.join(QStringLiteral("\r\r"));
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {
@@ -232,9 +264,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         // The files are in place: the run is over, with its errors in the log.
         escritor_.concluirSeNaoCancelada({}, true);
         soltarExecucao();
-        if (!alemDoLimite_.isEmpty())
-            avisos_->avisar(alemDoLimite_.join(QLatin1Char('\r')) +
-                            (zipar ? QStringLiteral("\r\rNenhum arquivo foi compactado.") : QString()));
+        if (const QString aviso = avisoDoFimComErros(zipDaExecucao_); !aviso.isEmpty()) avisos_->avisar(aviso);
         return false;
     }
     if (!porNoLugar(compactador.get())) return false;
@@ -304,8 +334,10 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
                             .arg(pasta, arquivo, travaPasta_->motivo()));
         break;
     case Funcoes::TravaPasta::Resultado::SemGravacao:
-        avisos_->avisar(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                            .arg(pasta, Funcoes::causaFalhaGravacao(arquivo, {}, erro)));
+        avisos_->avisar(Funcoes::comDetalhe(
+            QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                .arg(pasta, Funcoes::causaFalhaGravacao(arquivo, erro)),
+            erro ? QString::fromLocal8Bit(std::strerror(erro)) : QString()));
         break;
     }
     return false;

@@ -67,6 +67,8 @@ private:
     void gerarArquivos(TipoExecucao tipo, const QString& Mes);
     void registrarLimiteExcedido(const QString& arquivo, int limite, int registros, bool contagemCompleta);
     void registrarValorForaDoFormato(const ValorForaDoFormato& f);
+    // What the end of a run with errors says; empty when there is nothing to say.
+    QString avisoDoFimComErros(const QString& nomeZip) const;
 
     ContextoGeracao contexto_;
     ProgressoNulo nulo_;

@@ -414,12 +414,12 @@ void EscritorXml::descartarArquivo() {
 }
 
 void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
-    const QString causa = Funcoes::causaFalhaGravacao(
-        caminho_, !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->erro() : QString(),
-        arquivo_ ? arquivo_->codigoErro() : 0);
+    const QString causa = Funcoes::causaFalhaGravacao(caminho_, arquivo_ ? arquivo_->codigoErro() : 0);
+    const QString sistema = !detalhe.isEmpty() ? detalhe : arquivo_ ? arquivo_->erro() : QString();
     descartarArquivo();
-    throw ErroArquivo(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
-                          .arg(acao, QDir::toNativeSeparators(caminho_), causa)
+    throw ErroArquivo(Funcoes::comDetalhe(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3.")
+                                              .arg(acao, QDir::toNativeSeparators(caminho_), causa),
+                                          sistema)
                           .toStdString());
 }
 
@@ -982,7 +982,9 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
         if (linha_) linha_->ato_.clear();
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_, registros, contagemCompleta);
         else contarErro();
-        concluirLinhaDaLista(QString(), QString());
+        progresso_->arquivoNaoGravado(iLst_, QStringLiteral("NÃO GERADO (LIMITE)"));
+        tipoErro_.clear();
+        qtdLinha_ = 0;
         verificarCancelamento();
         return;
     }

@@ -30,6 +30,9 @@ public:
     virtual void concluirArquivo(int linha, const QString& linhas, const QString& data,
                                  const QString& tamanho, const QString& status,
                                  EstadoArquivo estado) = 0;
+    // The file of the row was not written (an earlier file of its name stays where it was): the
+    // row says so with `status`, and the file is not one of the run's files made.
+    virtual void arquivoNaoGravado(int linha, const QString& status) = 0;
 
     // Bar of the run's files.
     virtual void definirTotalArquivos(int total) = 0;
@@ -54,6 +57,7 @@ public:
     int adicionarArquivo(const QString&, EstadoArquivo) override { return linhas_++; }
     void concluirArquivo(int, const QString&, const QString&, const QString&, const QString&,
                          EstadoArquivo) override {}
+    void arquivoNaoGravado(int, const QString&) override {}
     void definirTotalArquivos(int) override {}
     void avancarArquivos() override {}
     void definirTotalParcial(int) override {}

@@ -245,9 +245,11 @@ int RelatorioErros::desenhar(QPagedPaintDevice& device) {
 
 int RelatorioErros::salvarPdf(const QString& arquivo) {
     auto falhou = [&arquivo](const QString& detalhe) {
-        return std::runtime_error(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")
-                                      .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaGravacao(arquivo, detalhe))
-                                      .toStdString());
+        return std::runtime_error(
+            Funcoes::comDetalhe(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")
+                                    .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaGravacao(arquivo)),
+                                detalhe)
+                .toStdString());
     };
     {
         // The PDF writer says nothing when it cannot create its file: tried first here.

@@ -38,20 +38,19 @@ constexpr char kZipVazio[22] = {'P', 'K', 5, 6};
                         .arg(QDir::toNativeSeparators(arquivo), causa);
     if (QFileInfo(arquivo).isFile())
         texto += QStringLiteral(" O arquivo compactado anterior, de mesmo nome, foi mantido.");
-    if (!detalhe.trimmed().isEmpty()) texto += QStringLiteral("\r\rDetalhe: ") + detalhe.trimmed();
-    throw ErroCompactacao(texto.toStdString());
+    throw ErroCompactacao(Funcoes::comDetalhe(texto, detalhe).toStdString());
 }
 
 // Told while the temporary is still there: a disk filled by it is seen as full.
 [[noreturn]] void falhaGravacao(const QString& arquivo, const Funcoes::GravacaoSegura& gravacao) {
-    falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, {}, gravacao.codigoErro()), gravacao.erro());
+    falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, gravacao.codigoErro()), gravacao.erro());
 }
 
 // A failure inside libzip: writing the archive (the save's own failure), lack of memory, or
 // reading one of the files, whichever it was.
 [[noreturn]] void falhaZip(const QString& arquivo, zip_t* za, const SaidaZip& saida, const QStringList& lista) {
     const QString detalhe = QString::fromLocal8Bit(zip_strerror(za));
-    if (saida.erroSistema() != 0) falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, {}, saida.erroSistema()), detalhe);
+    if (saida.erroSistema() != 0) falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, saida.erroSistema()), detalhe);
     const int codigo = zip_error_code_zip(zip_get_error(za));
     if (codigo == ZIP_ER_MEMORY) falha(arquivo, QStringLiteral("não há memória suficiente"), detalhe);
     for (const QString& caminho : lista) {
@@ -335,7 +334,7 @@ struct Compactador::Impl {
             if (feitos > 0) {
                 // The cause is told now, while the temporary is there (a disk it filled is seen as full).
                 if (!deflatados.gravar(saida.constData(), static_cast<qint64>(feitos))) {
-                    registrarFalha(Funcoes::causaFalhaGravacao(arquivo, {}, deflatados.codigoErro()), deflatados.erro());
+                    registrarFalha(Funcoes::causaFalhaGravacao(arquivo, deflatados.codigoErro()), deflatados.erro());
                     return false;
                 }
                 entradas.back().comprimido += feitos;
@@ -515,7 +514,7 @@ Compactador::Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QStr
         return;
     }
     if (!d_->deflatados.abrir()) {
-        d_->registrarFalha(Funcoes::causaFalhaGravacao(arquivo, {}, d_->deflatados.codigoErro()),
+        d_->registrarFalha(Funcoes::causaFalhaGravacao(arquivo, d_->deflatados.codigoErro()),
                            d_->deflatados.erro());
         return;
     }

@@ -33,6 +33,7 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
         QString nome;
         cidades::EstadoArquivo estado;
         bool concluido = false;
+        bool naoGravado = false;
         QString linhas, data, tamanho, status;
     };
     std::vector<Arquivo> arquivos;
@@ -58,6 +59,13 @@ struct ProgressoTeste : cidades::IProgressoGeracao {
         a.tamanho = t;
         a.status = s;
         a.estado = estado;
+    }
+    void arquivoNaoGravado(int linha, const QString& s) override {
+        Arquivo& a = arquivos.at(linha);
+        a.concluido = true;
+        a.naoGravado = true;
+        a.status = s;
+        a.estado = cidades::EstadoArquivo::DadosIncorretos;
     }
     void definirTotalArquivos(int) override {}
     void avancarArquivos() override { ++passosArquivos; }

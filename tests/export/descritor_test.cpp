@@ -436,7 +436,8 @@ TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
 
 // A monthly file past the limit: the run logs the error naming the file, marks its row,
 // keeps the earlier file of that name and the earlier archive, says in a message which file
-// passed the limit with how many records and that nothing was packed, and claims no success.
+// passed the limit with how many records, that nothing was packed, that the archive in the
+// folder is an earlier run's and what to do, and claims no success.
 TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
@@ -462,7 +463,9 @@ TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
               QStringList{"avisar: O arquivo \"CredorFornecedorIdentificacaoEspecial.xml\" tem 3 registros e passou do "
                           "limite de 2 registros do TCE-ES: não foi gravado. O arquivo "
                           "\"CredorFornecedorIdentificacaoEspecial.xml\" que está na pasta é de uma geração anterior."
-                          "\r\rNenhum arquivo foi compactado."});
+                          "\r\rNenhum arquivo foi compactado. O arquivo compactado \"ORVIK_MENSAIS_1_03.zip\" que está "
+                          "na pasta é de uma geração anterior e não tem os arquivos desta."
+                          "\r\rO arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte."});
     EXPECT_EQ(g.GetQuantidadeErros(), 1);
     db::DataSet& log = *g.GetDataSourceLog();
     ASSERT_EQ(log.recordCount(), 1);
@@ -473,7 +476,8 @@ TEST(DriverLimite, ArquivoAlemDoLimiteEhErroDaGeracao) {
               std::string::npos)
         << log.text("problema");
     ASSERT_EQ(prog.arquivos.size(), 4u);
-    EXPECT_EQ(prog.arquivos[0].status, "1 ERROS!");
+    EXPECT_EQ(prog.arquivos[0].status, QStringLiteral("NÃO GERADO (LIMITE)"));
+    EXPECT_TRUE(prog.arquivos[0].naoGravado);
     EXPECT_EQ(prog.arquivos[0].estado, EstadoArquivo::DadosIncorretos);
     EXPECT_EQ(prog.arquivos[1].estado, EstadoArquivo::NenhumaInformacao);  // no records of its own
     for (const char* anterior : {"CredorFornecedorIdentificacaoEspecial.xml", "ORVIK_MENSAIS_1_03.zip"}) {

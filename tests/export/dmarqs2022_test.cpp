@@ -498,8 +498,8 @@ TEST(AguardeVista, JanelaSemBordaComLegenda) {
 
 }  // namespace
 
-// A full disk: the files of the earlier run stay whole under their names, the cause is the
-// system's own, nothing is packed and no success is announced.
+// A full disk: the files of the earlier run stay whole under their names, the cause is said in
+// Portuguese, nothing is packed and no success is announced.
 TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
     testdb::DiscoCheio disco(512);
     if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
@@ -527,8 +527,10 @@ TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
         g.Gera_arquivos("MENSAIS", "1", pasta, QStringLiteral("03 - MARÇO"), true);
         ADD_FAILURE() << "a geração num disco cheio não falhou";
     } catch (const ErroArquivo& e) {
-        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("não há espaço livre no disco"), std::string::npos) << e.what();
+        // The cause in Portuguese; the system's own text only under "Detalhe".
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_TRUE(msg.section("\r\rDetalhe: ", 0, 0).endsWith(": não há espaço livre no disco.")) << e.what();
+        EXPECT_EQ(msg.section("\r\rDetalhe: ", 1), "No space left on device") << e.what();
     }
     EXPECT_TRUE(avisos.informacoes.isEmpty());
     disco.esvaziar();

@@ -3,16 +3,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <cerrno>
 #include <cstring>
@@ -115,7 +122,11 @@ struct DmTeste : IDmGeracao {
 // The generator of the year writing the test's files in place of the court's.
 class DmArquivosDoTeste : public TDmArqs_2022 {
 public:
-    DmArquivosDoTeste(const ContextoGeracao& ctx, const OrdemExecucao& ordem) : TDmArqs_2022(ctx), ordem_(ordem) {}
+    DmArquivosDoTeste(const ContextoGeracao& ctx, const OrdemExecucao& ordem,
+                      int limite = EscritorXml::kLimiteRegistros)
+        : TDmArqs_2022(ctx), ordem_(ordem) {
+        escritor().setLimiteRegistros(limite);
+    }
 
 protected:
     const OrdemExecucao& arquivosDaExecucao(TipoExecucao) const override { return ordem_; }
@@ -144,6 +155,60 @@ const DescritorArquivo kLento{
     "Lento.xml", "Lento_Schema",
     {secao(kNumero, "SELECT COUNT(*) I FROM RDB$RELATION_FIELDS A CROSS JOIN RDB$RELATION_FIELDS B "
                     "CROSS JOIN RDB$RELATION_FIELDS C")}};
+
+// Every text a user reads in the window is shown whole as the window is laid out now: labels,
+// the choices of each list, buttons, every column of the lists (no column cut, none pushed out
+// of sight) and the texts of the log.
+void esperaTudoLegivel(QWidget* janela) {
+    for (QLabel* l : janela->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+    }
+    for (QComboBox* c : janela->findChildren<QComboBox*>()) {
+        if (!c->isVisible()) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const int campo = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        for (int i = 0; i < c->count(); ++i)
+            EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), campo) << c->itemText(i).toStdString();
+    }
+    for (QPushButton* b : janela->findChildren<QPushButton*>()) {
+        if (b->isVisible()) {
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+        }
+    }
+    for (QAbstractItemView* v : janela->findChildren<QAbstractItemView*>()) {
+        if (!v->isVisible() || !v->model()) continue;
+        QHeaderView* cab = nullptr;
+        if (auto* t = qobject_cast<QTreeView*>(v)) cab = t->header();
+        if (auto* t = qobject_cast<QTableView*>(v)) cab = t->horizontalHeader();
+        if (!cab) continue;
+        for (int i = 0; i < v->model()->columnCount(); ++i)
+            EXPECT_LE(cab->sectionSizeHint(i), cab->sectionSize(i)) << v->objectName().toStdString() << " " << i;
+        if (auto* t = qobject_cast<QTableView*>(v)) {
+            // A cell may wrap its text within its row's height.
+            const int margem = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+            for (int r = 0; r < t->model()->rowCount(); ++r)
+                for (int i = 0; i < t->model()->columnCount(); ++i) {
+                    const QModelIndex idx = t->model()->index(r, i);
+                    const QRect celula = t->visualRect(idx).adjusted(margem, 0, -margem, 0);
+                    const QRect texto = t->fontMetrics().boundingRect(celula, Qt::TextWordWrap, idx.data().toString());
+                    EXPECT_LE(texto.width(), celula.width()) << idx.data().toString().toStdString();
+                    EXPECT_LE(texto.height(), celula.height()) << idx.data().toString().toStdString();
+                }
+        } else {
+            for (int i = 0; i < v->model()->columnCount(); ++i)
+                EXPECT_LE(v->sizeHintForColumn(i), cab->sectionSize(i)) << v->objectName().toStdString() << " " << i;
+        }
+        EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << v->objectName().toStdString();
+    }
+    for (QPlainTextEdit* m : janela->findChildren<QPlainTextEdit*>()) {
+        if (m->isVisible()) {
+            EXPECT_EQ(m->horizontalScrollBar()->maximum(), 0) << m->objectName().toStdString();
+        }
+    }
+}
 
 QStringList conteudoDaPasta(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -337,13 +402,16 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
         digitaPasta(k.pasta);
         confirma();
         ASSERT_EQ(msgs.count(), 1u);
+        // The system's own text, if any, only under "Detalhe", after the cause and the remedy.
+        const QString texto = msgs.last().text.section("\r\rDetalhe: ", 0, 0);
         const QString inicio = "Não é possível gravar arquivos na pasta \"" + k.pasta + "\": ";
-        EXPECT_TRUE(msgs.last().text.startsWith(inicio)) << msgs.last().text.toStdString();
-        EXPECT_TRUE(msgs.last().text.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
+        EXPECT_TRUE(texto.startsWith(inicio)) << msgs.last().text.toStdString();
+        EXPECT_TRUE(texto.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
+        EXPECT_FALSE(texto.contains('(')) << msgs.last().text.toStdString();
         if (!k.motivo.isEmpty()) {
             EXPECT_EQ(msgs.last().text, inicio + k.motivo + ".\rEscolha outra pasta.");
         }
-        EXPECT_GT(msgs.last().text.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
+        EXPECT_GT(texto.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
         EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
         EXPECT_EQ(msgs.last().caption, "Atenção");
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -620,6 +688,64 @@ TEST_F(GeraCidades, ErrosMostramOLogEImprimir) {
     EXPECT_EQ(dlg->RzPageControl1->currentIndex(), 0);
 }
 
+// At a 1024 × 768 screen the main window is 1024 × 748, and the generation window opens
+// maximised in the room its 193-pixel panel, its 89-pixel banner and its status bar leave.
+// Everything a user reads there is whole: the chosen entity of the longest name, the legend,
+// the error counter, every column of the file list and of the log, the problem's text.
+TEST_F(GeraCidades, TudoSeLeNumaTelaDe1024) {
+    QMdiArea area;
+    area.resize(1024 - 193, 748 - 89 - QStatusBar().sizeHint().height());
+    QMdiSubWindow* sub = area.addSubWindow(dlg);
+    area.show();
+    sub->showMaximized();
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    const int instituto = itensEntidade().indexOf(
+        QStringLiteral("0004-INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES DE CONCEIÇÃO DO CASTELO"));
+    ASSERT_GE(instituto, 0) << itensEntidade().join("|").toStdString();
+    escolhe(dlg->comboEntidade, instituto);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        IProgressoGeracao* p = dm.ctx.progresso;
+        const std::pair<const char*, const char*> arquivos[] = {
+            {"CredorFornecedorIdentificacaoEspecial.xml", "NÃO GERADO (LIMITE)"},
+            {"ConcessaoAdesaoAtaRegistroPrecos.xml", "COM ADVERTÊNCIA!"},
+            {"InscricaoGenerica.xml", "12345 ERROS!"}};
+        for (const auto& [nome, status] : arquivos) {
+            const int linha = p->adicionarArquivo(QString::fromUtf8(nome), EstadoArquivo::SendoPreenchido);
+            p->concluirArquivo(linha, "2999999", "31/03/2022", "172846,125 Kb", QString::fromUtf8(status),
+                               EstadoArquivo::DadosIncorretos);
+        }
+        p->adicionarArquivo("Licitacao.xml", EstadoArquivo::SendoPreenchido);
+        p->setContaErros("12345 Erros Encontrados.");
+        dm.log.append();
+        dm.log.setValue("erro", "G.0002");
+        dm.log.setValue("descricao", "Valor fora do formato do campo DataPublicacaoInstrumentoConvocatorio");
+        dm.log.setValue("tipo", "E");
+        dm.log.setValue("Arquivo", QStringLiteral("CredorFornecedorIdentificacaoEspecial.xml").left(30));
+        dm.log.setValue("linha", 2999999);
+        dm.log.setValue("problema",
+                        "Arquivo \"CredorFornecedorIdentificacaoEspecial.xml\", registro \"CredorFornecedor\" de "
+                        "IdNumRegistro 00012 (Credor 4711), campo \"NumeroDocumento\" (T 14): o valor \"123456789012345\" "
+                        "passa do tamanho do campo. O campo foi gravado vazio.");
+        dm.log.setValue("solucao", "Corrija o valor no cadastro de origem e gere o arquivo novamente. O arquivo não pode "
+                                   "ser enviado ao TCE-ES com este erro.");
+        dm.log.post();
+        dm.erros = 12345;
+        // The user stops the run on the last file.
+        naJanela([&] { QTest::mouseClick(dlg->BtnCancel, Qt::LeftButton); });
+    };
+    confirma();
+    ASSERT_EQ(sub->size(), area.viewport()->size());
+    ASSERT_EQ(dlg->lstArqs->topLevelItemCount(), 4);
+    for (QWidget* pagina : {dlg->pgGeracao, dlg->pgLog}) {
+        dlg->RzPageControl1->setCurrentWidget(pagina);
+        QApplication::processEvents();
+        SCOPED_TRACE(pagina == dlg->pgLog ? "Log de Erros" : "Geração de Arquivos");
+        esperaTudoLegivel(pagina);
+    }
+}
+
 TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
     std::vector<std::string> recebidos;
     data::verificaAppException();
@@ -744,6 +870,70 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     EXPECT_GT(daExecucao.size(), 22);
     EXPECT_TRUE(daExecucao == ler(sequencial));
     EXPECT_EQ(conteudoDaPasta(pasta).filter(".zip"), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_2_03.zip")});
+}
+
+// A run with errors makes no archive: its end says so and why, what to do, and that the
+// archive of the name in the folder is an earlier run's. A file past the record limit is not
+// written: its row says so, and it is not one of the files made.
+TEST(GeraCidadesReal, FimComErrosDizOQueNaoFoiFeito) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    const DescritorArquivo grande{"Grande.xml", "Grande_Schema",
+                                  {secao(kNumero, "SELECT 7 I FROM RDB$DATABASE UNION ALL SELECT 8 FROM RDB$DATABASE "
+                                                  "UNION ALL SELECT 9 FROM RDB$DATABASE")}};
+    // Five digits in an element of four: the value is out of its format.
+    const DescritorArquivo fora{"Fora.xml", "Fora_Schema", {secao(kNumero, "SELECT 77777 I FROM RDB$DATABASE")}};
+    const QString anterior = QStringLiteral(" O arquivo compactado \"ORVIK_MENSAIS_2_03.zip\" que está na pasta é de uma "
+                                            "geração anterior e não tem os arquivos desta.");
+    struct Caso {
+        const char* nome;
+        OrdemExecucao ordem;
+        QString aviso;
+        QString status;  // of the second file
+        int gerados;
+    } casos[] = {
+        {"limite",
+         {&kRapido, &grande},
+         "O arquivo \"Grande.xml\" tem 3 registros e passou do limite de 2 registros do TCE-ES: não foi gravado."
+         "\r\rNenhum arquivo foi compactado." +
+             anterior + "\r\rO arquivo não pode ser enviado ao TCE-ES. Entre em contato com o suporte.",
+         QStringLiteral("NÃO GERADO (LIMITE)"), 1},
+        {"dados",
+         {&kRapido, &fora},
+         "Nenhum arquivo foi compactado: a geração encontrou 1 erro, e um arquivo com erros não pode ser enviado ao "
+         "TCE-ES." +
+             anterior +
+             "\r\rVeja a solução de cada erro na aba \"Log de Erros\", corrija os dados e gere os arquivos novamente.",
+         "1 ERROS!", 2},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const QString pasta = inst.saida() + "/" + caso.nome;
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        gravar(pasta + "/ORVIK_MENSAIS_2_03.zip", "anterior");
+        ui::MessageRecorder msgs;
+        TFrmGeraCidades dlg(c, "2022");
+        const OrdemExecucao& ordem = caso.ordem;
+        dlg.setFabrica([&ordem](const QString&, const ContextoGeracao& ctx) {
+            return std::make_unique<DmArquivosDoTeste>(ctx, ordem, 2);
+        });
+        dlg.show();
+        dlg.ComboTipo->setCurrentIndex(1);
+        dlg.ComboTipoChange();
+        dlg.ComboMes->setCurrentIndex(2);
+        dlg.comboEntidade->setCurrentIndex(0);
+        dlg.EdCaminho->setText(pasta);
+        QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
+        esperaFim(dlg);
+        EXPECT_EQ(msgs.texts(), QStringList{caso.aviso});
+        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 2);
+        EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), caso.status);
+        EXPECT_EQ(dlg.LabArqATU->text(), QStringLiteral("Geração concluída com erros"));
+        EXPECT_EQ(dlg.LabRegAtu->text(), QStringLiteral("Arquivos Gerados: %1").arg(caso.gerados));
+        EXPECT_EQ(ler(pasta + "/ORVIK_MENSAIS_2_03.zip"), "anterior");
+    }
 }
 
 // The run goes on its own thread: while a statement opens, the window keeps answering, and

@@ -170,7 +170,8 @@ TEST_F(Mensais, DemonstracaoDeMarcoTemRegistrosNosQuatroArquivos) {
 
 // Years that do not fit their four digits: each value is an error entry naming the file,
 // the record and the procurement; the element stays empty (never "2147", never the year
-// without its sign), the files are marked, and the run neither claims success nor packs.
+// without its sign), the files are marked, and the run neither claims success nor packs, and
+// says that it did not.
 TEST_F(Mensais, AnoForaDoFormatoEhErroENaoNumeroCortado) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
@@ -181,7 +182,11 @@ TEST_F(Mensais, AnoForaDoFormatoEhErroENaoNumeroCortado) {
 
     TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), true));
-    EXPECT_TRUE(avisos.mensagens().isEmpty());
+    // The end says that no archive was made, why and what to do.
+    EXPECT_EQ(avisos.eventos,
+              QStringList{"avisar: Nenhum arquivo foi compactado: a geração encontrou 6 erros, e um arquivo com erros "
+                          "não pode ser enviado ao TCE-ES.\r\rVeja a solução de cada erro na aba \"Log de Erros\", "
+                          "corrija os dados e gere os arquivos novamente."});
     EXPECT_TRUE(QDir(dir.path()).entryList({"*.zip"}).isEmpty());
     // Licitacao.xml: one year of each procurement; LicitacaoItemLote.xml: one per winning item.
     EXPECT_EQ(g.GetQuantidadeErros(), 6);

@@ -133,6 +133,10 @@ void PonteExecucao::concluirArquivo(int linha, const QString& linhas, const QStr
     enviar([=, this] { progresso_.concluirArquivo(linha, linhas, data, tamanho, status, estado); });
 }
 
+void PonteExecucao::arquivoNaoGravado(int linha, const QString& status) {
+    enviar([=, this] { progresso_.arquivoNaoGravado(linha, status); });
+}
+
 void PonteExecucao::definirTotalArquivos(int total) {
     enviar([this, total] { progresso_.definirTotalArquivos(total); });
 }

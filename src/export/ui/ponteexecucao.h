@@ -32,6 +32,7 @@ public:
     int adicionarArquivo(const QString& nome, EstadoArquivo estado) override;
     void concluirArquivo(int linha, const QString& linhas, const QString& data, const QString& tamanho,
                          const QString& status, EstadoArquivo estado) override;
+    void arquivoNaoGravado(int linha, const QString& status) override;
     void definirTotalArquivos(int total) override;
     void avancarArquivos() override;
     void definirTotalParcial(int total) override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,6 +34,7 @@
 #include <sys/stat.h>
 
 #include "components/apputils.h"
+#include "components/falhaarquivo.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
 #include "components/travapasta.h"
@@ -43,6 +46,8 @@
 #include "db/datasetmodel.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "export/arquivos.h"
+#include "export/descritor.h"
 #include "export/execucao.h"
 #include "export/ui/ponteexecucao.h"
 #include "export/ui/uaguardevista.h"
@@ -55,6 +60,8 @@ namespace {
 const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
 const QString kSecao = QStringLiteral("ORVIK");
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
+// A row of the file list whose file was not written: not one of the run's files made.
+constexpr int kNaoGravado = Qt::UserRole + 1;
 
 const QColor kFundo(0xEC, 0xE9, 0xD8);
 const QColor kTituloDe(0x40, 0x80, 0x80);
@@ -256,6 +263,10 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     comboEntidade = new QComboBox;
     comboEntidade->setObjectName(QStringLiteral("comboEntidade"));
     comboEntidade->setMinimumWidth(320);
+    // The list takes the width its row leaves, whatever the names: a long name must not widen
+    // the window past a small screen (its popup list widens to the longest name by itself).
+    comboEntidade->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboEntidade->setMinimumContentsLength(20);
     EdCaminho = new QLineEdit;
     EdCaminho->setObjectName(QStringLiteral("EdCaminho"));
     SpeedButton1 = new QToolButton;
@@ -271,10 +282,11 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     entrada->addWidget(ComboMes, 1, 1);
     entrada->addWidget(rotulo(QStringLiteral("Entidade")), 0, 2);
     entrada->addWidget(comboEntidade, 1, 2);
-    entrada->addWidget(rotulo(QStringLiteral("Caminho de Geração dos Arquivos")), 0, 3);
-    entrada->addLayout(caminho, 1, 3);
-    entrada->setColumnStretch(2, 2);
-    entrada->setColumnStretch(3, 2);
+    // Entity names and folder paths are long: the names take what the first row leaves, the
+    // folder a row of its own, so that both read whole on a small screen.
+    entrada->addWidget(rotulo(QStringLiteral("Caminho de Geração dos Arquivos")), 2, 0, 1, 3);
+    entrada->addLayout(caminho, 3, 0, 1, 3);
+    entrada->setColumnStretch(2, 1);
     v->addLayout(entrada);
 
     lstArqs = new QTreeWidget;
@@ -284,8 +296,10 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     lstArqs->setColumnCount(6);
     lstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                               QStringLiteral("Tamanho"), QStringLiteral("Status"), QString()});
-    const int larguras[] = {250, 90, 90, 100, 200, 183};
-    for (int i = 0; i < 6; ++i) lstArqs->setColumnWidth(i, larguras[i]);
+    // The empty last column takes what the others leave, down to nothing.
+    lstArqs->header()->setStretchLastSection(false);
+    lstArqs->header()->setMinimumSectionSize(0);
+    lstArqs->header()->setSectionResizeMode(5, QHeaderView::Stretch);
     for (int i : {1, 2, 4}) lstArqs->headerItem()->setTextAlignment(i, Qt::AlignCenter);
     lstArqs->headerItem()->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     v->addWidget(lstArqs, 1);
@@ -305,21 +319,25 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
         legenda->addSpacing(12);
     }
     legenda->addStretch(1);
+    v->addLayout(legenda);
+
     LabContaErros = new QLabel(QStringLiteral("..."));
     LabContaErros->setObjectName(QStringLiteral("LabContaErros"));
     LabContaErros->setStyleSheet(QStringLiteral("QLabel { color: red; font: bold 10pt \"Verdana\"; }"));
-    legenda->addWidget(LabContaErros);
-    v->addLayout(legenda);
-
     LabRegAtu = new QLabel(QStringLiteral("Registro Atual"));
     LabRegAtu->setObjectName(QStringLiteral("LabRegAtu"));
+    // The counter of errors beside the short record label: beside the legend it would take
+    // the legend's room on a small screen.
+    auto* registro = new QHBoxLayout;
+    registro->addWidget(LabRegAtu, 1);
+    registro->addWidget(LabContaErros);
     ProgParcial = barra();
     ProgParcial->setObjectName(QStringLiteral("ProgParcial"));
     LabArqATU = new QLabel(QStringLiteral("Arquivo Atual"));
     LabArqATU->setObjectName(QStringLiteral("LabArqATU"));
     ProgTotal = barra();
     ProgTotal->setObjectName(QStringLiteral("ProgTotal"));
-    v->addWidget(LabRegAtu);
+    v->addLayout(registro);
     v->addWidget(ProgParcial);
     v->addWidget(LabArqATU);
     v->addWidget(ProgTotal);
@@ -359,33 +377,37 @@ void TFrmGeraCidades::montaPaginaLog(QWidget* pagina) {
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(painelTitulo(QStringLiteral("Listagem de Erros"), 15));
 
-    auto* h = new QHBoxLayout;
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    h->addWidget(DBGrid1, 3);
+    // The description takes what the other columns leave, on more lines where it needs them.
+    DBGrid1->setWordWrap(true);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna) {
+        if (coluna == 1) ajustaAlturasLog();
+    });
+    v->addWidget(DBGrid1, 3);
 
-    auto* lado = new QVBoxLayout;
-    auto memo = [](const QString& nome) {
+    // The detail and the solution under the grid, side by side, their lines wrapped: the
+    // whole width of the window for the grid's columns and for the texts.
+    auto* h = new QHBoxLayout;
+    auto memo = [h](const QString& titulo, const QString& nome) {
         auto* m = new QPlainTextEdit;
         m->setObjectName(nome);
         m->setReadOnly(true);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        auto* coluna = new QVBoxLayout;
+        coluna->addWidget(painelTitulo(titulo, 12));
+        coluna->addWidget(m, 1);
+        h->addLayout(coluna, 1);
         return m;
     };
-    DBMemo1 = memo(QStringLiteral("DBMemo1"));
-    DBMemo2 = memo(QStringLiteral("DBMemo2"));
-    lado->addWidget(painelTitulo(QStringLiteral("Detalhe do Erro"), 12));
-    lado->addWidget(DBMemo1, 1);
-    lado->addWidget(painelTitulo(QStringLiteral("Solução"), 12));
-    lado->addWidget(DBMemo2, 1);
-    h->addLayout(lado, 2);
-    v->addLayout(h, 1);
+    DBMemo1 = memo(QStringLiteral("Detalhe do Erro"), QStringLiteral("DBMemo1"));
+    DBMemo2 = memo(QStringLiteral("Solução"), QStringLiteral("DBMemo2"));
+    v->addLayout(h, 2);
 
     auto* rodape = new QHBoxLayout;
     btnImprimir = new QPushButton(QStringLiteral("&Imprimir"));
@@ -420,13 +442,76 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
                             {QStringLiteral("linha"), QStringLiteral("Linha")},
                             {QStringLiteral("tipo"), QStringLiteral("Tipo")}});
     DBGrid1->setModel(modeloLog_);
-    const int larguras[] = {66, 282, 94, 49, 105};
-    for (int i = 0; i < 5; ++i) DBGrid1->setColumnWidth(i, larguras[i]);
+    ajustaColunasLog();
+    connect(modeloLog_, &QAbstractItemModel::modelReset, this, [this] { ajustaAlturasLog(); });
+    connect(modeloLog_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int primeira, int ultima) { ajustaAlturasLog(primeira, ultima); });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { gradeMudouLinha(atual.row()); });
     // Runs after the model's own observer, so the grid has its rows when the cursor is shown.
     observadorLog_ = log_->addObserver([this](db::DataSet::Change) { mostraLinhaLog(); });
     mostraLinhaLog();
+}
+
+// Columns as wide as the longest text each can hold, read with the font of the list: the
+// court's file names, line counts and sizes of the largest files, the states a row can end in.
+void TFrmGeraCidades::ajustaColunasLista() {
+    QStringList nomes;
+    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
+        for (const DescritorArquivo* d : ordemExecucao(t)) nomes << d->arquivo;
+    const QStringList colunas[] = {
+        nomes,
+        {QStringLiteral("9999999")},
+        {QStringLiteral("00/00/0000")},
+        {QStringLiteral("999999,999 Kb")},
+        {QStringLiteral("NÃO GERADO (CANCELADO)"), QStringLiteral("NÃO GERADO (LIMITE)"),
+         QStringLiteral("COM ADVERTÊNCIA!"), QStringLiteral("99999 ERROS!")}};
+    for (int i = 0; i < 5; ++i) lstArqs->setColumnWidth(i, larguraColuna(lstArqs, lstArqs->header(), i, colunas[i], i == 0));
+}
+
+// The same for the log (it keeps 30 characters of a file's name); the description takes what
+// the other columns leave.
+void TFrmGeraCidades::ajustaColunasLog() {
+    if (!modeloLog_) return;
+    QStringList nomes;
+    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
+        for (const DescritorArquivo* d : ordemExecucao(t)) nomes << d->arquivo.left(30);
+    QHeaderView* cab = DBGrid1->horizontalHeader();
+    const QStringList colunas[] = {{QStringLiteral("G.0000")}, {}, nomes, {QStringLiteral("9999999")}, {QStringLiteral("E")}};
+    for (int i : {0, 2, 3, 4}) DBGrid1->setColumnWidth(i, larguraColuna(DBGrid1, cab, i, colunas[i], false));
+    cab->setSectionResizeMode(1, QHeaderView::Stretch);
+    ajustaAlturasLog();
+}
+
+// A description wider than its column goes on as many lines as it needs, in its own row only:
+// the other rows keep one line.
+void TFrmGeraCidades::ajustaAlturasLog(int primeira, int ultima) {
+    if (!modeloLog_) return;
+    if (ultima < 0) ultima = modeloLog_->rowCount() - 1;
+    QHeaderView* linhas = DBGrid1->verticalHeader();
+    const QFontMetrics fm(DBGrid1->font());
+    const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
+    const int largura = DBGrid1->columnWidth(1) - 2 * margem - 1;
+    const int padrao = linhas->defaultSectionSize();
+    for (int r = primeira; r <= ultima; ++r) {
+        const QString texto = modeloLog_->index(r, 1).data().toString();
+        int altura = padrao;
+        if (fm.horizontalAdvance(texto) > largura)
+            altura = qMax(padrao, fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, texto).height() + 4);
+        if (linhas->sectionSize(r) != altura) DBGrid1->setRowHeight(r, altura);
+    }
+}
+
+int TFrmGeraCidades::larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
+                                   const QStringList& textos, bool comImagem) {
+    const QFontMetrics fm(vista->font());
+    int largura = 0;
+    for (const QString& t : textos) largura = qMax(largura, fm.horizontalAdvance(t));
+    // The margins an item's text is drawn within, on both sides, and the state image.
+    const int margem = vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1;
+    largura += 2 * margem + 4;
+    if (comImagem) largura += 16 + 2 * margem;
+    return qMax(largura, cabecalho->sectionSizeHint(coluna));
 }
 
 void TFrmGeraCidades::gradeMudouLinha(int linha) {
@@ -454,6 +539,9 @@ void TFrmGeraCidades::mostraLinhaLog() {
 
 void TFrmGeraCidades::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // The font is the window's only once it is shown.
+    ajustaColunasLista();
+    ajustaColunasLog();
     if (mostrado_) return;
     mostrado_ = true;
     data::executaProtegido([this] { FormShow(); });
@@ -544,7 +632,7 @@ void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
     ui::showMessage(r);
 }
 
-QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
+QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const {
     // Nothing is made in a folder that another run holds (or may hold): the run itself says
     // so, or why it cannot hold the folder.
     struct stat trava {};
@@ -567,7 +655,8 @@ QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta) const {
     case ENOSPC:
     case EDQUOT: return QStringLiteral("não há espaço livre no disco");
     default:
-        return QStringLiteral("o sistema recusou a gravação (%1)").arg(QString::fromLocal8Bit(std::strerror(erro)));
+        detalhe = QString::fromLocal8Bit(std::strerror(erro));
+        return QStringLiteral("o sistema recusou a gravação");
     }
 }
 
@@ -607,9 +696,11 @@ void TFrmGeraCidades::BtnOkClick() {
         EdCaminho->setFocus();
         return;
     }
-    if (const QString motivo = motivoPastaSemGravacao(pasta); !motivo.isEmpty()) {
-        avisa(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                  .arg(QDir::toNativeSeparators(pasta), motivo));
+    QString detalhe;
+    if (const QString motivo = motivoPastaSemGravacao(pasta, detalhe); !motivo.isEmpty()) {
+        avisa(Funcoes::comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                                      .arg(QDir::toNativeSeparators(pasta), motivo),
+                                  detalhe));
         EdCaminho->setFocus();
         return;
     }
@@ -734,14 +825,11 @@ void TFrmGeraCidades::mostraFimExecucao(bool porErro) {
     int gerados = 0;
     for (int i = 0; i < lstArqs->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lstArqs->topLevelItem(i);
-        if (item->data(0, Qt::UserRole).toInt() != static_cast<int>(EstadoArquivo::SendoPreenchido)) {
-            ++gerados;
-            continue;
+        if (item->data(0, Qt::UserRole).toInt() == static_cast<int>(EstadoArquivo::SendoPreenchido)) {
+            algum = true;
+            marcaNaoGravado(item, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
         }
-        algum = true;
-        item->setText(4, porErro ? QStringLiteral("NÃO GERADO (ERRO)") : QStringLiteral("NÃO GERADO (CANCELADO)"));
-        item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
-        item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+        if (!item->data(0, kNaoGravado).toBool()) ++gerados;
     }
     // The labels tell how the run ended, not the last file it was busy with.
     const bool cancelada = !porErro && (algum || (cancelado_ && !concluida_));
@@ -857,6 +945,17 @@ void TFrmGeraCidades::concluirArquivo(int linha, const QString& linhas, const QS
     item->setText(4, status);
     item->setIcon(0, iconeEstado(estado));
     item->setData(0, Qt::UserRole, static_cast<int>(estado));
+}
+
+void TFrmGeraCidades::arquivoNaoGravado(int linha, const QString& status) {
+    if (QTreeWidgetItem* item = lstArqs->topLevelItem(linha)) marcaNaoGravado(item, status);
+}
+
+void TFrmGeraCidades::marcaNaoGravado(QTreeWidgetItem* item, const QString& status) {
+    item->setText(4, status);
+    item->setIcon(0, iconeEstado(EstadoArquivo::DadosIncorretos));
+    item->setData(0, Qt::UserRole, static_cast<int>(EstadoArquivo::DadosIncorretos));
+    item->setData(0, kNaoGravado, true);
 }
 
 void TFrmGeraCidades::definirTotalArquivos(int total) {

@@ -3,6 +3,7 @@
 // list, progress and error log.
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <memory>
@@ -14,8 +15,10 @@
 #include "export/idmgeracao.h"
 #include "export/progresso.h"
 
+class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -26,6 +29,7 @@ class QTableView;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace db {
 class DataSetModel;
@@ -84,6 +88,7 @@ public:
     int adicionarArquivo(const QString& nome, EstadoArquivo estado) override;
     void concluirArquivo(int linha, const QString& linhas, const QString& data, const QString& tamanho,
                          const QString& status, EstadoArquivo estado) override;
+    void arquivoNaoGravado(int linha, const QString& status) override;
     void definirTotalArquivos(int total) override;
     void avancarArquivos() override;
     void definirTotalParcial(int total) override;
@@ -114,11 +119,19 @@ private:
     void ligaLog(db::DataSet* log);
     void mostraLinhaLog();
     void gradeMudouLinha(int linha);
+    void ajustaColunasLista();
+    void ajustaColunasLog();
+    // Rows primeira to ultima (-1: the last) of the log.
+    void ajustaAlturasLog(int primeira = 0, int ultima = -1);
+    static int larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
+                             const QStringList& textos, bool comImagem);
     void estadoOcioso();
     void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
-    // Why no file can be written into the folder; empty when one can.
-    QString motivoPastaSemGravacao(const QString& pasta) const;
+    // Why no file can be written into the folder; empty when one can. The system's own text,
+    // when the cause has no words of its own, goes to detalhe.
+    QString motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const;
     void mostraFimExecucao(bool porErro);
+    void marcaNaoGravado(QTreeWidgetItem* item, const QString& status);
     void iniciaExecucao(const QString& mes, bool zipar);
     void terminaExecucao();
 

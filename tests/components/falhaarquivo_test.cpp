@@ -1,0 +1,82 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "components/falhaarquivo.h"
+
+using Funcoes::causaFalhaGravacao;
+using Funcoes::comDetalhe;
+
+namespace {
+
+// A folder on a disk mounted read-only, for as long as it lives (the superuser only).
+class DiscoSomenteLeitura {
+public:
+    explicit DiscoSomenteLeitura(const QString& pasta) : pasta_(QFile::encodeName(pasta)) {
+        QDir().mkpath(pasta);
+        montado_ = ::mount("tmpfs", pasta_.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~DiscoSomenteLeitura() {
+        if (montado_) ::umount2(pasta_.constData(), MNT_DETACH);
+    }
+    bool ok() const { return montado_; }
+
+private:
+    QByteArray pasta_;
+    bool montado_ = false;
+};
+
+}  // namespace
+
+// Each cause is said in Portuguese alone, whatever the system's code: the system's own text
+// never goes into it.
+TEST(FalhaArquivo, CausaEmPortuguesSemOTextoDoSistema) {
+    QTemporaryDir dir;
+    const QString raiz = dir.path();
+    ASSERT_TRUE(QDir().mkpath(raiz + "/ocupado.xml"));
+    QFile arquivo(raiz + "/arquivo");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    struct Caso {
+        QString caminho;
+        int codigo;
+        QString causa;
+    };
+    const Caso casos[] = {
+        {raiz + "/ocupado.xml", EISDIR, "já existe uma pasta com esse nome; escolha outro nome ou remova a pasta"},
+        {raiz + "/falta/A.xml", ENOENT,
+         "a pasta \"" + QDir::toNativeSeparators(raiz + "/falta") + "\" não existe; crie-a ou escolha outra pasta"},
+        {raiz + "/arquivo/A.xml", ENOTDIR, "\"" + QDir::toNativeSeparators(raiz + "/arquivo") + "\" não é uma pasta"},
+        {raiz + "/A.xml", ENOSPC, "não há espaço livre no disco"},
+        {raiz + "/A.xml", EDQUOT, "não há espaço livre no disco"},
+        {raiz + "/A.xml", EACCES, "o arquivo está protegido contra gravação ou aberto em outro programa"},
+        {raiz + "/A.xml", EIO, "falha de gravação no disco"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(causaFalhaGravacao(c.caminho, c.codigo), c.causa) << c.codigo;
+}
+
+// A read-only disk is told as such, whoever asks (the superuser writes past any permission,
+// not past a read-only disk), and not as a lack of permission.
+TEST(FalhaArquivo, DiscoSomenteLeitura) {
+    QTemporaryDir dir;
+    DiscoSomenteLeitura leitura(dir.path() + "/leitura");
+    if (!leitura.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos somente para leitura";
+    const QString esperada = "a pasta \"" + QDir::toNativeSeparators(dir.path() + "/leitura") +
+                             "\" está num disco somente para leitura; escolha outra pasta";
+    EXPECT_EQ(causaFalhaGravacao(dir.path() + "/leitura/A.xml", EROFS), esperada);
+    EXPECT_EQ(causaFalhaGravacao(dir.path() + "/leitura/A.xml"), esperada);
+}
+
+// The system's text goes under "Detalhe", on a paragraph of its own, when it says something.
+TEST(FalhaArquivo, TextoDoSistemaSoComoDetalhe) {
+    EXPECT_EQ(comDetalhe("Não foi possível gravar o arquivo \"A.xml\": não há espaço livre no disco.",
+                         " No space left on device\n"),
+              "Não foi possível gravar o arquivo \"A.xml\": não há espaço livre no disco.\r\rDetalhe: No space left "
+              "on device");
+    EXPECT_EQ(comDetalhe("Causa.", ""), "Causa.");
+    EXPECT_EQ(comDetalhe("Causa.", "Unknown error"), "Causa.");
+}

@@ -7,17 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "arquivosteste.h"
 #include "components/gravacaosegura.h"
 
 using Funcoes::GravacaoSegura;
 
 namespace {
-
-void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
 mode_t modo(const QString& caminho) {
     struct stat st {};

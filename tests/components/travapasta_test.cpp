@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "arquivosteste.h"
 #include "components/travapasta.h"
 #include "processofilho.h"
 
@@ -21,17 +22,6 @@ using Resultado = TravaPasta::Resultado;
 namespace travas = Funcoes::travas;
 
 namespace {
-
-void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
-
-QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 const Maquina kOutra{"ESTACAO-02", "0000000000e2"};
 const Maquina kTerceira{"ESTACAO-03", "0000000000e3"};

@@ -11,22 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "arquivosteste.h"
 #include "export/progresso.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-// A file's bytes, or "<ausente>" when it cannot be read, so that a missing file fails a
-// comparison by saying so.
-inline QByteArray ler(const QString& caminho) {
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-inline void gravar(const QString& caminho, const QByteArray& conteudo) {
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(conteudo);
-}
 
 struct ProgressoTeste : cidades::IProgressoGeracao {
     struct Arquivo {

@@ -136,9 +136,10 @@ private:
 };
 
 // A monthly run of March for the first entity into `pasta`, its files given by `ordem`.
-void preparaMensal(TFrmGeraCidades& dlg, const QString& pasta, const OrdemExecucao& ordem) {
-    dlg.setFabrica([&ordem](const QString&, const ContextoGeracao& ctx) {
-        return std::make_unique<DmArquivosDoTeste>(ctx, ordem);
+void preparaMensal(TFrmGeraCidades& dlg, const QString& pasta, const OrdemExecucao& ordem,
+                   int limite = EscritorXml::kLimiteRegistros) {
+    dlg.setFabrica([&ordem, limite](const QString&, const ContextoGeracao& ctx) {
+        return std::make_unique<DmArquivosDoTeste>(ctx, ordem, limite);
     });
     dlg.show();
     dlg.ComboTipo->setCurrentIndex(1);
@@ -915,16 +916,7 @@ TEST(GeraCidadesReal, FimComErrosDizOQueNaoFoiFeito) {
         gravar(pasta + "/ORVIK_MENSAIS_2_03.zip", "anterior");
         ui::MessageRecorder msgs;
         TFrmGeraCidades dlg(c, "2022");
-        const OrdemExecucao& ordem = caso.ordem;
-        dlg.setFabrica([&ordem](const QString&, const ContextoGeracao& ctx) {
-            return std::make_unique<DmArquivosDoTeste>(ctx, ordem, 2);
-        });
-        dlg.show();
-        dlg.ComboTipo->setCurrentIndex(1);
-        dlg.ComboTipoChange();
-        dlg.ComboMes->setCurrentIndex(2);
-        dlg.comboEntidade->setCurrentIndex(0);
-        dlg.EdCaminho->setText(pasta);
+        preparaMensal(dlg, pasta, caso.ordem, 2);
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
         esperaFim(dlg);
         EXPECT_EQ(msgs.texts(), QStringList{caso.aviso});

@@ -743,7 +743,8 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
             break;
         case Campo::Origem::Coluna: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& primeiro = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& v = primeiro.isNull() && !c.reserva.empty() ? linha.valor(c.reserva) : primeiro;
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             QString motivo;
             if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);

@@ -55,6 +55,12 @@ Campo Campo::senao(std::string outra) const {
     return c;
 }
 
+Campo Campo::deInteiro(std::string colunaFracao) const {
+    Campo c = *this;
+    c.fracao = std::move(colunaFracao);
+    return c;
+}
+
 ValorInvalido::ValorInvalido(QString valor, QString motivo)
     : std::runtime_error(valor.toStdString() + ": " + motivo.toStdString()),
       valor_(std::move(valor)),

@@ -738,6 +738,13 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         const Campo& c = registro.campos[i];
         if (c.condicao && !c.condicao(linha)) continue;
         QString valor;
+        if (!c.fracao.empty()) {
+            if (const db::Value& f = linha.valor(c.fracao); !f.isNull()) {
+                foraDoFormato(registro, c, f.toQString(), motivoNaoInteiro());
+                gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
+                continue;
+            }
+        }
         switch (c.origem) {
         case Campo::Origem::Seq:
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);

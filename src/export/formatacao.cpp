@@ -334,7 +334,7 @@ bool anoValido(const QDate& d) { return !d.isValid() || (d.year() >= 1 && d.year
 
 const QString kAnoForaDoIntervalo = QStringLiteral("tem o ano fora do intervalo de 1 a 9999");
 const QString kNaoEhData = QStringLiteral("não é uma data válida");
-const QString kNaoEhInteiro = QStringLiteral("não é um número inteiro");
+const QString& kNaoEhInteiro = motivoNaoInteiro();
 
 std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, int tamanho, QString& motivo) {
     QString r;
@@ -387,6 +387,11 @@ bool inteiroCabe(const db::Value& Valor, int Tamanho, QString& motivo) {
 }
 
 }  // namespace
+
+const QString& motivoNaoInteiro() {
+    static const QString m = QStringLiteral("não é um número inteiro");
+    return m;
+}
 
 bool numeroFracionario(const db::Value& Valor) {
     switch (Valor.type()) {

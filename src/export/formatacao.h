@@ -82,6 +82,8 @@ QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho);
 // as Ret does.
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int Tamanho, QString& motivo);
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int Tamanho, QString& motivo);
+// The reason logged for a number with decimals where a whole number is expected.
+const QString& motivoNaoInteiro();
 // Whether the value is a number with decimals other than zero (a numeric column's 10,5).
 bool numeroFracionario(const db::Value& Valor);
 // Whether an amount as written ("-1234.50") fits a field of the size.

@@ -83,7 +83,7 @@ const DescritorArquivo& licitacoes() {
                 {campoSeq(), campo("CodigoOrgao", "T", 6, "ORGAO"), campo("AnoProcesso", "N", 4, "PROCESSO_ANO"),
                  campo("NumProcesso", "T", 16, "PROCESSO"), campo("AnoLicitacao", "N", 4, "ANO"),
                  campo("NumeroLicitacao", "T", 16, "NUMLIC"), campo("ObjetoLicitacao", "T", 1000, "DISCR"),
-                 campo("ModalidadeLicitacao", "N", 2, "MODLIC"), campo("TipoLicitacao", "T", 2, "TIPOLIC"),
+                 campo("ModalidadeLicitacao", "N", 2, "MODLIC").deInteiro("CODMODFRACAO"), campo("TipoLicitacao", "T", 2, "TIPOLIC"),
                  campo("ClassificacaoLicitacao", "T", 2, "CLASSIF"), campo("SistemaRegistrosPrecos", "T", 1, "REGPRECO"),
                  campo("DataPublicacaoInstrumentoConvocatorio", "D", 10, "DATAE"),
                  campo("DataLimitePropostas", "D", 10, "DTENV"), campo("DataAberturaPropostas", "D", 10, "DTREAL"),
@@ -92,7 +92,7 @@ const DescritorArquivo& licitacoes() {
                ", C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
                "IIF(C.CHAMADAPUB='S',14,IIF(C.CARONA='S',8, CASE WHEN C.CODMOD IN (2,3,4) THEN C.CODMOD "
                "WHEN C.CODMOD IN (1,11,12) THEN 5 WHEN C.CODMOD IN (8,9,10) THEN 7 WHEN C.CODMOD IN (7) THEN 1 "
-               "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, "
+               "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, {fracao:C.CODMOD} CODMODFRACAO, "
                "CASE WHEN UPPER(C.DISCR7) LIKE 'MENOR PRECO%' THEN '01' WHEN UPPER(C.DISCR7) LIKE 'MELHOR TECNICA%' "
                "THEN '02' WHEN UPPER(C.DISCR7) LIKE 'TECNICA E PRECO%' THEN '03' ELSE '04' END TIPOLIC, "
                "COALESCE(C.ESPECIETCE, CASE WHEN C.ALIENACAO_BENS = 'S' THEN '03' WHEN C.OBRA = 'S' THEN '04' "

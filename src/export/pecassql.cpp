@@ -40,6 +40,7 @@ const std::vector<Peca>& pecas() {
         {"anoTermo", 1, anoTermo},
         {"orgao", 1, [](const Argumentos& a) { return orgao(a[0]) + "||'00'"; }},
         {"unidade", 1, [](const Argumentos& a) { return orgao(a[0]) + "||" + codigo(a[0] + ".UNIDADE"); }},
+        {"fracao", 1, [](const Argumentos& a) { return "IIF(" + a[0] + " <> FLOOR(" + a[0] + "), " + a[0] + ", NULL)"; }},
         {"prazo", 3,
          [](const Argumentos& a) {
              return "IIF(" + a[0] + ".PRAZOEXTP='D',COALESCE(" + a[0] + ".PRAZOEX," + a[1] + "),COALESCE(" + a[0] +

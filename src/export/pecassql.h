@@ -17,6 +17,10 @@
 //                      they are not digits
 //   {orgao:X}          the organ code of alias X: PODER, ORGAO and "00"
 //   {unidade:X}        the budget unit code of alias X: PODER, ORGAO and UNIDADE
+//   {fracao:X}         X when the number has a fraction, else NULL: beside a code that a CASE
+//                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
+//                      rather than the CASE's default; NULL for whole values, so that it
+//                      splits no row under DISTINCT or UNION
 //   {prazo:X,d,m}      the term in days of alias X: PRAZOEX in days when PRAZOEXTP is "D", else
 //                      in months of 30 days; d days, or m months, when PRAZOEX is empty
 #include <QString>

@@ -9,7 +9,7 @@ namespace {
 
 #define VEICULO_PUBLICACAO                                                                                        \
     "CASE WHEN P.VEICPUB IN (1,5,7,9) THEN '01' WHEN P.VEICPUB IN (2,4) THEN '02' WHEN P.VEICPUB IN (3,6) THEN '03' " \
-    "WHEN P.VEICPUB IN (8) THEN '05' ELSE '06' END VEICULO"
+    "WHEN P.VEICPUB IN (8) THEN '05' ELSE '06' END VEICULO, {fracao:P.VEICPUB} VEICPUBFRACAO"
 
 #define MODALIDADE_GARANTIA                                                                                   \
     "CASE WHEN C.GARANT = 'CA' THEN '01' WHEN C.GARANT = 'TI' THEN '02' WHEN C.GARANT = 'FI' THEN '03' "      \
@@ -202,8 +202,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaInstrumentoContratacao", 10, "DTASSI")},
            quando(instrumento, {
             D("DataPublicacaoResumoInstrumentoContratacao", 10, "DTPUB"),
-            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO"),
-            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO"),
+            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
             T("UrlPublicacaoInstrumentoContratacao", 1000, "URLPUBLICACAO")}),
            mais(quando(contrato, {
             T("PrazoVigenciaContrato", 4, "PRAZOEX"),
@@ -256,8 +256,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaTermoAlteracaoContratual", 10, "DTASSINA")},
            quando(aditamento, {
             D("DataPublicacaoResumoTermoAlteracaoContratual", 10, "DTPUBLICACAO"),
-            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO"),
-            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO"),
+            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
             T("UrlPublicacaoTermoAlteracaoContratual", 1000, "URLPUBLICACAO")}), {
             T("NovoPrazoVigenciaContrato", 5, "PRAZOEX"),
             D("InicioVigenciaTermoAlteracaoContratual", 10, "VIGENI"),

@@ -41,7 +41,7 @@ const char* const kAvaliacaoLote = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, {lote:P}
                      WHERE V.NUMLIC = P.NUMLIC AND V.SESSAO = P.SESSAO AND V.ITEMP = P.ITEMP AND V.SUBEM = 1
                      ORDER BY V.CODIF),
         IIF(P.SUBEM <> 1,IIF(S.USA_PREFERENCIA='S','3','2'),'1'),'1') EMPATE,
-    IIF(COALESCE(P.LC123,0)=0,'N','S') REDUCAO, C.AUTORIZACAO_TCE, P.SUBEM
+    IIF(COALESCE(P.LC123,0)=0,'N','S') REDUCAO, {fracao:P.LC123} LC123FRACAO, C.AUTORIZACAO_TCE, P.SUBEM
   FROM CADLIC C JOIN CADLIC_SESSAO SE ON SE.NUMLIC = C.NUMLIC
   JOIN PROLICS S ON S.NUMLIC = SE.NUMLIC AND S.SESSAO = SE.SESSAO
   JOIN CADPRO_PROPOSTA P ON S.NUMLIC = P.NUMLIC AND S.SESSAO = P.SESSAO AND S.CODIF = P.CODIF
@@ -172,7 +172,7 @@ const DescritorArquivo& Licitacao() {
             V("ValorFinalLoteProposta", 17, "VENCEDORA"),
             V("PontuacaoPropostaTecnica", 17, "TECNICA").se(tecnica),
             N("TipoEmpate", 1, "EMPATE"),
-            T("ReducaoPropostaLeiComplementar", 1, "REDUCAO"),
+            T("ReducaoPropostaLeiComplementar", 1, "REDUCAO").deInteiro("LC123FRACAO"),
             N("ClassificacaoProposta", 2, "SUBEM")})},
           consulta(kAvaliacaoLote)),
          secaoReservada({QStringLiteral("CronogramaExecucaoPropostaLote"),

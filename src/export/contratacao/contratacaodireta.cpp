@@ -11,7 +11,8 @@ const char* const kContratacao = R"(SELECT C.CODTCE, C.PROCESSO, C.PROCESSO_ANO,
     C.JUSTIFCONTRATACAOTCE, COALESCE(C.JUSTIF_CONTRATACAO_TCEMG,'') PARECER, 'N' ANTERIOR, '' IDANTERIOR,
     C.NATUREZATCE, C.TIPOOBJETOTCE, C.VALOR, COALESCE(C.PRAZOEX,0) PRAZOEX, COALESCE(C.PRAZOEXTP,'D') PRAZOEXTP,
     C.DTREAL, COALESCE(C.EXECUCAO_OBRA,'01') REGIMEEXE, COALESCE(O.QUANT,0) DIMOBRA,
-    COALESCE(C.ESPECIETCE_NRO,1) TIPOPROJETO, IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL
+    COALESCE(C.ESPECIETCE_NRO,1) TIPOPROJETO, IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL,
+    {fracao:C.ESPECIETCE_NRO} ESPECIEFRACAO
   FROM CADLIC C JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
 
@@ -117,7 +118,7 @@ const DescritorArquivo& ContratacaoDireta() {
             N("RegimeExecucao", 2, "REGIMEEXE").se(em("TIPOOBJETOTCE", {QStringLiteral("01"), QStringLiteral("04")})),
             V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra()),
             N("TipoProjeto", 1, "TIPOPROJETO"),
-            T("ResponsavelProjeto", 1, "RESPONSAVEL")})},
+            T("ResponsavelProjeto", 1, "RESPONSAVEL").deInteiro("ESPECIEFRACAO")})},
           consulta(kContratacao)),
          secao({QStringLiteral("OrcamentoContratacaoDireta"), mais(chaveContratacao(), camposOrcamento({.anoDotacao = true}))},
           consulta(kOrcamento))

@@ -23,7 +23,8 @@ const char* const kContratacao = R"(SELECT IIF(E.TIPO IN (7,9),'S','N') PUBMISTA
     COALESCE(C.EXISTEPREVISAOADESAO,'N') ADESAO, COALESCE(C.QTDEMAXADESOES,0) LIMADESAO,
     COALESCE(C.EXISTEPREVISAOADESAO,'N') ADESAOEDITAL, COALESCE(C.AUDIENCIAPUBLIC_TCE,'N') AUDPUBLICA,
     COALESCE(C.SESSAO_PUBLICA_TCE,'N') LICAMBIENTAL, COALESCE(C.GERA_CONTRATO_TCE,'N') ESTUDOTEC, COALESCE(O.QUANT,0) DIMOBRA,
-    COALESCE(C.ESPECIETCE_NRO,1) TIPOPROJETO, IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL
+    COALESCE(C.ESPECIETCE_NRO,1) TIPOPROJETO, IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL,
+    {fracao:C.ESPECIETCE_NRO} ESPECIEFRACAO
   FROM CADLIC C JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC
   LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
   WHERE C.DATAE BETWEEN :INI AND :FIM)";
@@ -150,7 +151,7 @@ const DescritorArquivo& EditalLicitacao() {
             T("EstudoTecnicoPreliminar", 1, "ESTUDOTEC"),
             V("DimensaoObraOuServico", 17, "DIMOBRA").se(obra()),
             N("TipoProjeto", 1, "TIPOPROJETO"),
-            T("ResponsavelProjeto", 1, "RESPONSAVEL")}))},
+            T("ResponsavelProjeto", 1, "RESPONSAVEL").deInteiro("ESPECIEFRACAO")}))},
           consulta(kContratacao)),
          secao({QStringLiteral("ArquivoEditalContratacao"),
            mais(chaveEdital(), {T("NomeArquivoEdital", 50, "ARQEDITAL")})}, consulta(kArquivoEdital)),

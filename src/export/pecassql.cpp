@@ -40,6 +40,11 @@ const std::vector<Peca>& pecas() {
         {"anoTermo", 1, anoTermo},
         {"orgao", 1, [](const Argumentos& a) { return orgao(a[0]) + "||'00'"; }},
         {"unidade", 1, [](const Argumentos& a) { return orgao(a[0]) + "||" + codigo(a[0] + ".UNIDADE"); }},
+        {"publicacaoDoEdital", 2,
+         [](const Argumentos& a) {
+             return "FROM PUBLICLIC " + a[0] + " WHERE " + a[0] + ".NUMLIC = " + a[1] + ".NUMLIC AND " + a[0] +
+                    ".EDITAL = 'S' ORDER BY " + a[0] + ".DTPUB NULLS LAST, " + a[0] + ".TIPOPUBL, " + a[0] + ".NOMPUBL";
+         }},
         {"fracao", 1, [](const Argumentos& a) { return "IIF(" + a[0] + " <> FLOOR(" + a[0] + "), " + a[0] + ", NULL)"; }},
         {"prazo", 3,
          [](const Argumentos& a) {

@@ -17,6 +17,9 @@
 //                      they are not digits
 //   {orgao:X}          the organ code of alias X: PODER, ORGAO and "00"
 //   {unidade:X}        the budget unit code of alias X: PODER, ORGAO and UNIDADE
+//   {publicacaoDoEdital:P,C}  after "SELECT FIRST 1 <of P>": the notice publications P of the
+//                      procurement C, the first published first, so that every value read of it
+//                      comes from the same row whatever the engine's order
 //   {fracao:X}         X when the number has a fraction, else NULL: beside a code that a CASE
 //                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
 //                      rather than the CASE's default; NULL for whole values, so that it

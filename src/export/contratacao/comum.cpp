@@ -22,8 +22,8 @@ const char* const kPublicacaoEdital =
     R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
                                   WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
                                   ELSE '06' END
-              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
-    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
+              {publicacaoDoEdital:PU,C}),'06') TIPOPUBL,
+    COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";
 
 }  // namespace

@@ -408,6 +408,24 @@ TEST_F(Contratacao, FracaoOndeSeEsperaInteiroEhErroDoRegistro) {
     }
 }
 
+// A notice published twice: its vehicle and name come from the first publication, whatever
+// order the rows were stored in.
+TEST_F(Contratacao, PublicacaoDoEditalEhAPrimeira) {
+    c.execute("DELETE FROM PUBLICLIC WHERE NUMLIC = 10");
+    c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) "
+              "VALUES (10, 'S', 'Jornal A Gazeta', 'A Gazeta', '20.03.2022 06:00')");
+    c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) "
+              "VALUES (10, 'S', 'Diário Oficial dos Municípios', 'DOM/ES', '04.03.2022 06:00')");
+    int contratacoes = 0;
+    for (const auto& r : doTipo(registros(gerar("EditalLicitacao.xml")), "Contratacao"))
+        if (r.valor("IdentificacaoContratacao") == "2022.057E0200001.00010") {
+            EXPECT_EQ(r.valor("VeiculoPublicacaoEdital"), "01");
+            EXPECT_EQ(r.valor("DescricaoVeiculoPublicacaoEdital"), "DOM/ES");
+            ++contratacoes;
+        }
+    EXPECT_EQ(contratacoes, 1);
+}
+
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");

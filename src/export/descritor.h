@@ -80,7 +80,7 @@ struct Campo {
     Origem origem = Origem::Vazio;
     std::string coluna;    // source column (Coluna, Tabela, Codigo)
     std::string reserva;   // column read where `coluna` is NULL (Coluna)
-    std::string fracao;    // the source number's fraction, NULL when it is whole
+    std::string fracao;    // column holding the source number where it has a fraction (deInteiro)
     int tabela = 0;        // court table whose description is written (Tabela)
     std::function<QString(const Linha&)> calculo;   // value text (Calculado)
     CondicaoLinha condicao;                         // element left out when false

@@ -207,7 +207,7 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
     const QString detalhe = QStringLiteral("\r\rDetalhe: ") + m;
     const QString arquivo = QDir::toNativeSeparators(arquivoDoErro(m));
     constexpr std::intptr_t kJaAberto = 335545107, kErroES = 335544344, kAbrir = 335544734, kLogin = 335544472,
-                            kTranslit = 335544565;
+                            kTranslit = 335544565, kTiposIncomparaveis = 336003088;
     if (temCodigo(e, kJaAberto))
         return uma(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
                                   "Neste modo (local) um banco de dados só pode ser usado por um programa de cada vez: "
@@ -230,6 +230,20 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }
     if (temCodigo(e, kLogin)) return uma(*textoErroIB(kLogin, QStringLiteral(".\r") + loginRecusado() + detalhe));
+    // A statement of a run refused for a column's type: the company database keeps the column
+    // in a type the program does not expect, which the user cannot mend alone.
+    if (temCodigo(e, kTiposIncomparaveis)) {
+        const QString marca = QStringLiteral("\nArquivo em geração: ");
+        const int p = m.indexOf(marca);
+        const QString emGeracao = p < 0 ? QString() : m.mid(p + marca.size()).trimmed();
+        const QString texto = emGeracao.isEmpty()
+                                  ? QStringLiteral("Uma consulta ao banco de dados da empresa foi recusada")
+                                  : QStringLiteral("O arquivo \"%1\" não pôde ser gerado").arg(emGeracao);
+        return uma(texto + QStringLiteral(": uma coluna do banco de dados da empresa tem um tipo que o programa não "
+                                          "espera.\rEntre em contato com o suporte.\r\rDetalhe: ") +
+                       (p < 0 ? m : m.left(p)),
+                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+    }
     if (temCodigo(e, kTranslit))
         return uma(QStringLiteral("O texto informado tem caracteres que o banco de dados não aceita (símbolos ou letras "
                                   "de outros alfabetos).\rRetire ou troque esses caracteres e tente novamente.") +

@@ -49,6 +49,18 @@ Campo Campo::se(CondicaoLinha cond) const {
     return c;
 }
 
+Campo Campo::senao(std::string outra) const {
+    Campo c = *this;
+    c.reserva = std::move(outra);
+    return c;
+}
+
+Campo Campo::deInteiro(std::string colunaFracao) const {
+    Campo c = *this;
+    c.fracao = std::move(colunaFracao);
+    return c;
+}
+
 ValorInvalido::ValorInvalido(QString valor, QString motivo)
     : std::runtime_error(valor.toStdString() + ": " + motivo.toStdString()),
       valor_(std::move(valor)),
@@ -134,7 +146,7 @@ CondicaoLinha quandoFora(std::string coluna, QStringList valores) {
 }
 
 CondicaoLinha quandoNaoVazio(std::string coluna) {
-    return [coluna = std::move(coluna)](const Linha& l) { return !l.texto(coluna).isEmpty(); };
+    return [coluna = std::move(coluna)](const Linha& l) { return !db::mesmoCodigo(l.texto(coluna), u""); };
 }
 
 CondicaoLinha quandoNaoZero(std::string coluna) {

@@ -79,12 +79,22 @@ struct Campo {
     int tamanho = 0;
     Origem origem = Origem::Vazio;
     std::string coluna;    // source column (Coluna, Tabela, Codigo)
+    std::string reserva;   // column read where `coluna` is NULL (Coluna)
+    std::string fracao;    // column holding the source number where it has a fraction (deInteiro)
     int tabela = 0;        // court table whose description is written (Tabela)
     std::function<QString(const Linha&)> calculo;   // value text (Calculado)
     CondicaoLinha condicao;                         // element left out when false
 
     // Same element, written only when the condition holds.
     Campo se(CondicaoLinha cond) const;
+    // Same element, read from `coluna` where the first column is NULL. Each value keeps its
+    // own type, where a COALESCE of a text and a number in the statement would turn a whole
+    // number kept as NUMERIC into "1.00" and hide a fraction from the writer.
+    Campo senao(std::string coluna) const;
+    // Same element, whose code the statement chose from a number: the column holds that
+    // number when it has a fraction (the piece "{fracao:X}"), and then the element is the
+    // record's error, written empty, rather than the code a CASE gives by default.
+    Campo deInteiro(std::string colunaFracao) const;
     // Whether the value is read from `coluna`.
     bool leColuna() const { return origem == Origem::Coluna || origem == Origem::Tabela || origem == Origem::Codigo; }
 };

@@ -753,12 +753,20 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         const Campo& c = registro.campos[i];
         if (c.condicao && !c.condicao(linha)) continue;
         QString valor;
+        if (!c.fracao.empty()) {
+            if (const db::Value& f = linha.valor(c.fracao); !f.isNull()) {
+                foraDoFormato(registro, c, f.toQString(), motivoNaoInteiro());
+                gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
+                continue;
+            }
+        }
         switch (c.origem) {
         case Campo::Origem::Seq:
             valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
             break;
         case Campo::Origem::Coluna: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& primeiro = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
+            const db::Value& v = primeiro.isNull() && !c.reserva.empty() ? linha.valor(c.reserva) : primeiro;
             if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
             QString motivo;
             if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);

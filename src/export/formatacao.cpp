@@ -92,8 +92,8 @@ std::optional<int> numeroData(QStringView p, qsizetype maximo) {
     return p.toInt();
 }
 
-// A date as a text holds it: the short date of the pt_BR locale, day/month/year, as the
-// dataset shows a date column (a two-digit year falls in the fifty years around today, as
+// A date as a text holds it: the short date of the pt_BR locale, day/month/year (or
+// day.month.year, the engine's own form), as the dataset shows a date column (a two-digit year falls in the fifty years around today, as
 // the run-time library reads it), or "YYYY-MM-DD", as the database writes a date or a
 // timestamp turned into text (a union of a DATE and TIMESTAMP columns); either may carry a
 // time of day, which does not count. Any other text is no date.
@@ -111,7 +111,8 @@ QDate lerData(const QString& valor) {
         if (!d.isValid()) dataInvalida(valor);
         return d;
     }
-    const QList<QStringView> partes = data->split(u'/');
+    // Day first, with slashes or, as the engine writes it, with points ("15.03.2022").
+    const QList<QStringView> partes = data->split(data->contains(u'.') ? u'.' : u'/');
     if (partes.size() != 3) dataInvalida(valor);
     int n[3];
     for (int i = 0; i < 3; ++i) {
@@ -316,7 +317,8 @@ std::optional<qsizetype> digitosDoAno(const QString& valor) {
     const QString aparado = aparar(valor);
     const std::optional<QStringView> data = parteData(aparado);
     if (!data) return std::nullopt;
-    const QList<QStringView> partes = data->split(u'/');
+    // Day first, with slashes or, as the engine writes it, with points ("15.03.2022").
+    const QList<QStringView> partes = data->split(data->contains(u'.') ? u'.' : u'/');
     if (partes.size() != 3) return std::nullopt;
     for (QStringView p : partes) {
         if (p.isEmpty()) return std::nullopt;
@@ -332,7 +334,7 @@ bool anoValido(const QDate& d) { return !d.isValid() || (d.year() >= 1 && d.year
 
 const QString kAnoForaDoIntervalo = QStringLiteral("tem o ano fora do intervalo de 1 a 9999");
 const QString kNaoEhData = QStringLiteral("não é uma data válida");
-const QString kNaoEhInteiro = QStringLiteral("não é um número inteiro");
+const QString& kNaoEhInteiro = motivoNaoInteiro();
 
 std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, int tamanho, QString& motivo) {
     QString r;
@@ -350,7 +352,46 @@ std::optional<QString> valorNoTamanho(const std::function<QString()>& formatar, 
     return r;
 }
 
+// Whether a numeric value is a whole number, not below zero, of at most `Tamanho` digits.
+bool inteiroCabe(const db::Value& Valor, int Tamanho, QString& motivo) {
+    using db::ValueType;
+    const ValueType t = Valor.type();
+    if (numeroFracionario(Valor)) {
+        motivo = kNaoEhInteiro;
+        return false;
+    }
+    bool negativo = false;
+    int digitos = 0;
+    if (t == ValueType::Integer) {
+        const std::int64_t n = Valor.integer();
+        negativo = n < 0;
+        digitos = static_cast<int>(std::to_string(n).size()) - (negativo ? 1 : 0);
+    } else if (t == ValueType::Decimal) {
+        const std::string inteira = Valor.decimal().rescaled(0, db::Rounding::Truncate).toString();
+        negativo = !inteira.empty() && inteira[0] == '-';
+        digitos = static_cast<int>(inteira.size()) - (negativo ? 1 : 0);
+    } else {
+        const double v = Valor.floating();
+        negativo = v <= -1;
+        digitos = !std::isfinite(v) ? Tamanho + 1 : static_cast<int>(std::to_string(std::trunc(std::fabs(v))).find('.'));
+    }
+    if (negativo) {
+        motivo = QStringLiteral("é negativo");
+        return false;
+    }
+    if (Tamanho > 0 && digitos > Tamanho) {
+        motivo = motivoDigitos(Tamanho);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+const QString& motivoNaoInteiro() {
+    static const QString m = QStringLiteral("não é um número inteiro");
+    return m;
+}
 
 bool numeroFracionario(const db::Value& Valor) {
     switch (Valor.type()) {
@@ -413,56 +454,21 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
     using enum FormatoRet;
     using db::ValueType;
     const ValueType t = Valor.type();
-    if (Tipo == N && Tamanho > 0) {
-        if (t == ValueType::Integer) {
-            const std::int64_t n = Valor.integer();
-            if (n < 0) {
-                motivo = QStringLiteral("é negativo");
-                return std::nullopt;
-            }
-            if (static_cast<int>(std::to_string(n).size()) > Tamanho) {
-                motivo = motivoDigitos(Tamanho);
-                return std::nullopt;
-            }
-        } else if (t == ValueType::Decimal || t == ValueType::Double) {
-            // Digits glued across the decimal comma would be another number.
-            if (numeroFracionario(Valor)) {
-                motivo = kNaoEhInteiro;
-                return std::nullopt;
-            }
-            bool negativo = false;
-            int digitos = 0;
-            if (t == ValueType::Decimal) {
-                const std::string inteira = Valor.decimal().rescaled(0, db::Rounding::Truncate).toString();
-                negativo = !inteira.empty() && inteira[0] == '-';
-                digitos = static_cast<int>(inteira.size()) - (negativo ? 1 : 0);
-            } else {
-                const double v = Valor.floating();
-                negativo = v <= -1;
-                digitos = !std::isfinite(v) ? Tamanho + 1 : static_cast<int>(std::to_string(std::trunc(std::fabs(v))).find('.'));
-            }
-            if (negativo) {
-                motivo = QStringLiteral("é negativo");
-                return std::nullopt;
-            }
-            if (digitos > Tamanho) {
-                motivo = motivoDigitos(Tamanho);
-                return std::nullopt;
-            }
-        } else if (t == ValueType::Text) {
-            // Text columns hold document numbers and codes, whose digits are cut to the size;
-            // but a minus sign before a plain number would be lost.
-            bool negativo = false;
-            int significativos = 0;
-            if (inteiroSimples(QString::fromStdString(Valor.text()), negativo, significativos) && negativo) {
-                motivo = QStringLiteral("é negativo");
-                return std::nullopt;
-            }
+    const bool numero = t == ValueType::Integer || t == ValueType::Decimal || t == ValueType::Double;
+    if ((Tipo == N && Tamanho > 0 && numero) || (Tipo == T && numero)) {
+        // A number in a digits element, or in a text element (a code, an item, a term in days),
+        // is a whole number not below zero, written whole: digits glued across the decimal
+        // comma, or cut to the size, would be another number.
+        if (!inteiroCabe(Valor, Tamanho, motivo)) return std::nullopt;
+    } else if (Tipo == N && Tamanho > 0 && t == ValueType::Text) {
+        // Text columns hold document numbers and codes, whose digits are cut to the size;
+        // but a minus sign before a plain number would be lost.
+        bool negativo = false;
+        int significativos = 0;
+        if (inteiroSimples(QString::fromStdString(Valor.text()), negativo, significativos) && negativo) {
+            motivo = QStringLiteral("é negativo");
+            return std::nullopt;
         }
-    } else if (Tipo == T && numeroFracionario(Valor)) {
-        // Cut to its size, "274,7" would be "274,", and a code of 3,5 no code.
-        motivo = kNaoEhInteiro;
-        return std::nullopt;
     } else if (Tipo == V) {
         if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);
         return valorNoTamanho([&] { return Ret(Tipo, Valor, Tamanho); }, Tamanho, motivo);

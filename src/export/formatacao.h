@@ -76,12 +76,14 @@ QString Ret(FormatoRet Tipo, const db::Value& Valor, int Tamanho);
 // year) with more significant digits than the size, below zero, or with decimals (a numeric
 // column holding 10,5); "V" an amount wider than the size (sign apart) or beyond the range
 // of amounts; "D"/"DSBARRA" a year outside 1 to 9999, or a text that holds no date; "T" a
-// numeric column with decimals (a text element fed by a number, a code, an item or a term in
-// days, holds a whole number). Text columns (document numbers, codes) keep Ret's cut to the
+// numeric column with decimals, below zero or with more digits than the size (a text element
+// fed by a number, a code, an item or a term in days, holds a whole number). Text columns (document numbers, codes) keep Ret's cut to the
 // size, but a plain negative number there does not fit either; every other case is formatted
 // as Ret does.
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int Tamanho, QString& motivo);
 std::optional<QString> retNoTamanho(FormatoRet Tipo, const QString& Valor, int Tamanho, QString& motivo);
+// The reason logged for a number with decimals where a whole number is expected.
+const QString& motivoNaoInteiro();
 // Whether the value is a number with decimals other than zero (a numeric column's 10,5).
 bool numeroFracionario(const db::Value& Valor);
 // Whether an amount as written ("-1234.50") fits a field of the size.

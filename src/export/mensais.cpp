@@ -1,5 +1,6 @@
 // The four files of the monthly accounts remittance.
 #include "export/arquivos.h"
+#include "export/pecassql.h"
 
 namespace cidades {
 
@@ -8,24 +9,24 @@ namespace {
 // Suppliers that took part in the month's movements, or that stand in any extra-budget
 // allocation, whatever its date: one set, read by both supplier files.
 QString fornecedoresDoPeriodo(const char* consulta) {
-    return QStringLiteral(
+    return pecasSql(QStringLiteral(
                "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES WHERE DATAE BETWEEN :INI AND :FIM "
                "UNION SELECT DISTINCT CODIF FROM RECEIT WHERE DTLAN BETWEEN :INI AND :FIM AND CODIF IS NOT NULL "
                "UNION SELECT DISTINCT CODIF FROM CONTRATOS WHERE VIGENI BETWEEN :INI AND :FIM "
                "UNION SELECT DISTINCT CODIF FROM CADCONV WHERE DATA BETWEEN :INI AND :FIM "
                "UNION SELECT DISTINCT CODIF_CONC AS CODIF FROM CADCONV WHERE DATA BETWEEN :INI AND :FIM "
                "UNION SELECT DISTINCT CODIF AS CODIF FROM EXTRA) ") +
-           QString::fromLatin1(consulta);
+           QString::fromLatin1(consulta));
 }
 
 // Power and organ of the entity's first budget allocation, followed by "00". The index on
 // DESDIS (EMPRESA, PODER, ORGAO) makes it one index lookup per row; a derived table joined
 // to the rows would be read again for every row, since an outer join cannot be hashed here.
 QString comOrgao(const char* colunas) {
-    return QStringLiteral(
-               "SELECT (SELECT FIRST 1 TRIM(TRAILING FROM D.PODER)||TRIM(TRAILING FROM D.ORGAO)||'00' FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
+    return pecasSql(QStringLiteral(
+               "SELECT (SELECT FIRST 1 {orgao:D} FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
                "ORDER BY PODER, ORGAO) ORGAO") +
-           QString::fromLatin1(colunas);
+           QString::fromLatin1(colunas));
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ const DescritorArquivo& credoresFornecedores() {
         "CredorFornecedorIdentificacaoEspecial_Schema",
         {secao({"CredorFornecedorIdentificacaoEspecial",
                 {campoSeq(), campo("TipoIdentificacao", "T", 2, "CODTIP"),
-                 campo("CodigoCredorFornecedor", "T", 14, "CODIF"), campo("NomeCredorFornecedor", "T", 70, "NOME"),
+                 campo("CodigoCredorFornecedor", "T", 14, "AUDESP_NUMERO").senao("CODIF"), campo("NomeCredorFornecedor", "T", 70, "NOME"),
                  campo("Logradouro", "T", 40, "ENDER"), campo("Numero", "T", 10, "NUMERO"),
                  campo("Complemento", "T", 40, "COMPL"),
                  campoCalculado("CEP", "T", 8, [](const Linha& l) { return l.texto("CEP").remove(QLatin1Char('-')); }),
@@ -47,7 +48,7 @@ const DescritorArquivo& credoresFornecedores() {
                  campo("DDDTelefone", "T", 20, "TELEF")}},
                fornecedoresDoPeriodo(
                ", CLI AS (SELECT FIRST 1 K.CEP, K.CID, K.EST FROM RDB$DATABASE LEFT JOIN CADCLI K ON 1 = 1) "
-               "SELECT D.CODTIP, COALESCE (D.AUDESP_NUMERO, D.CODIF) CODIF, D.NOME, "
+               "SELECT D.CODTIP, D.AUDESP_NUMERO, D.CODIF, D.NOME, "
                "IIF(D.ENDER='','NESTA',COALESCE (D.ENDER,'NESTA')) ENDER, COALESCE (D.NUMERO,0) NUMERO, "
                "COALESCE (D.COMPL,'') COMPL, "
                "IIF(D.CEP='',CLI.CEP,COALESCE(D.CEP,CLI.CEP)) CEP, "
@@ -82,7 +83,7 @@ const DescritorArquivo& licitacoes() {
                 {campoSeq(), campo("CodigoOrgao", "T", 6, "ORGAO"), campo("AnoProcesso", "N", 4, "PROCESSO_ANO"),
                  campo("NumProcesso", "T", 16, "PROCESSO"), campo("AnoLicitacao", "N", 4, "ANO"),
                  campo("NumeroLicitacao", "T", 16, "NUMLIC"), campo("ObjetoLicitacao", "T", 1000, "DISCR"),
-                 campo("ModalidadeLicitacao", "N", 2, "MODLIC"), campo("TipoLicitacao", "T", 2, "TIPOLIC"),
+                 campo("ModalidadeLicitacao", "N", 2, "MODLIC").deInteiro("CODMODFRACAO"), campo("TipoLicitacao", "T", 2, "TIPOLIC"),
                  campo("ClassificacaoLicitacao", "T", 2, "CLASSIF"), campo("SistemaRegistrosPrecos", "T", 1, "REGPRECO"),
                  campo("DataPublicacaoInstrumentoConvocatorio", "D", 10, "DATAE"),
                  campo("DataLimitePropostas", "D", 10, "DTENV"), campo("DataAberturaPropostas", "D", 10, "DTREAL"),
@@ -91,7 +92,7 @@ const DescritorArquivo& licitacoes() {
                ", C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
                "IIF(C.CHAMADAPUB='S',14,IIF(C.CARONA='S',8, CASE WHEN C.CODMOD IN (2,3,4) THEN C.CODMOD "
                "WHEN C.CODMOD IN (1,11,12) THEN 5 WHEN C.CODMOD IN (8,9,10) THEN 7 WHEN C.CODMOD IN (7) THEN 1 "
-               "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, "
+               "WHEN C.CODMOD IN (5) THEN 6 WHEN C.CODMOD IN (6) THEN 10 ELSE 9 END)) MODLIC, {fracao:C.CODMOD} CODMODFRACAO, "
                "CASE WHEN UPPER(C.DISCR7) LIKE 'MENOR PRECO%' THEN '01' WHEN UPPER(C.DISCR7) LIKE 'MELHOR TECNICA%' "
                "THEN '02' WHEN UPPER(C.DISCR7) LIKE 'TECNICA E PRECO%' THEN '03' ELSE '04' END TIPOLIC, "
                "COALESCE(C.ESPECIETCE, CASE WHEN C.ALIENACAO_BENS = 'S' THEN '03' WHEN C.OBRA = 'S' THEN '04' "
@@ -115,13 +116,13 @@ const DescritorArquivo& itensLotesLicitacoes() {
                  campo("AnoLicitacao", "N", 4, "ANO"), campo("NumeroLicitacao", "T", 16, "NUMLIC"),
                  campo("Descricao", "T", 1000, "DISCR"), campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
                  campo("UnidadeMedidaItemLote", "T", 15, "UNID"), campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
-                 campo("TipoIdentificacao", "N", 2, "CODTIP"), campo("CodigoCredorFornecedor", "T", 14, "CODIF"),
+                 campo("TipoIdentificacao", "N", 2, "CODTIP"), campo("CodigoCredorFornecedor", "T", 14, "AUDESP_NUMERO").senao("CODIF"),
                  campo("DataHomologacao", "D", 10, "DTHOM"), campo("DataPublicacaoResultado", "D", 10, "DTPUB")}},
                comOrgao(
                ", R.ITEMP ITEMLOTE, C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "
                "CAST((R.VATOF / NULLIF(R.VAUNF, 0)) AS DOUBLE PRECISION) QTDE, 'UNIDADE' UNID, R.VAUNF VALOR, "
-               "F.CODTIP, COALESCE(F.AUDESP_NUMERO, F.CODIF) CODIF, CAST(C.DTHOM AS DATE) DTHOM, "
-               "CAST(COALESCE(C.DTPUB,C.DTHOM) AS DATE) DTPUB "
+               "F.CODTIP, F.AUDESP_NUMERO, F.CODIF, {data:C.DTHOM} DTHOM, "
+               "COALESCE({data:C.DTPUB},{data:C.DTHOM}) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
                "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};

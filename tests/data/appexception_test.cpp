@@ -77,6 +77,11 @@ TEST(ClassificaErro, TableOfCases) {
          "(Caminho_Base_Dados) no arquivo VORK.INI", true, false, {335544344, 335544734}},
         {TipoErro::Banco, "Cannot transliterate character between character sets", Icon::Information, kAtencao,
          "O texto informado tem caracteres que o banco de dados não aceita", true, false, {335544565}},
+        {TipoErro::Banco, "Dynamic SQL Error\n-SQL error code = -104\n-Datatypes are not comparable in expression "
+                          "COALESCE\nArquivo em geração: ContratacaoDireta.xml", Icon::Error, "Erro na Base de Dados",
+         "O arquivo \"ContratacaoDireta.xml\" não pôde ser gerado: uma coluna do banco de dados da empresa tem um tipo "
+         "que o programa não espera.\rEntre em contato com o suporte.\r\rDetalhe: Dynamic SQL Error\n-SQL error code = "
+         "-104\n-Datatypes are not comparable in expression COALESCE", false, false, {335544569, 336003088}},
         {TipoErro::Memoria, "Access violation", Icon::Information, kAtencao,
          "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo que você está operando\r e "
          "contate seu representante...\r\rAccess violation"},

@@ -122,7 +122,7 @@ TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
          // Six act codes per row, the third chosen by the row; a technical element only in two of them.
          secao({"Matriz",
                 {campoSeq(), campo("Numero", "N", 4, "NEMPG"), campoAto("TipoAtoPraticado", "N", 2),
-                 campo("Tecnico", "T", 1, "NEMPG").se(todas({quandoAto({"09", "11"}), quandoEm("NEMPG", {"11"})}))}},
+                 campo("Tecnico", "T", 2, "NEMPG").se(todas({quandoAto({"09", "11"}), quandoEm("NEMPG", {"11"})}))}},
                kDoPeriodo)
              .comAtos({"09", "11", CodigoAto([](const Linha& l) { return l.texto("NEMPG") == "11" ? "36" : "39"; })}),
          secao({"Orcamento", {campoSeq()}}, QStringLiteral("SELECT 1 FROM RDB$DATABASE")).foraEmpPubMista(),
@@ -148,9 +148,9 @@ TEST_F(Descritores, ArquivoComPeriodoAtosSecoesOmitidasEReservadas) {
             "<Empenho> <IdNumRegistro>00001</IdNumRegistro> <Numero>0011</Numero>",
             "<Empenho> <IdNumRegistro>00002</IdNumRegistro> <Numero>0012</Numero>",
             "<Matriz> <IdNumRegistro>00003</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>09</TipoAtoPraticado> "
-            "<Tecnico>1</Tecnico>",
+            "<Tecnico>11</Tecnico>",
             "<Matriz> <IdNumRegistro>00004</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>11</TipoAtoPraticado> "
-            "<Tecnico>1</Tecnico>",
+            "<Tecnico>11</Tecnico>",
             "<Matriz> <IdNumRegistro>00005</IdNumRegistro> <Numero>0011</Numero> <TipoAtoPraticado>36</TipoAtoPraticado>",
             "<Matriz> <IdNumRegistro>00006</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>09</TipoAtoPraticado>",
             "<Matriz> <IdNumRegistro>00007</IdNumRegistro> <Numero>0012</Numero> <TipoAtoPraticado>11</TipoAtoPraticado>",

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoTexto{"D", "2022-03-20 00:00:00.0000", 10, "2022-03-20"},  // a union of DATE and TIMESTAMP
         CasoTexto{"D", "2022-03-20 18:45:10.1234", 10, "2022-03-20"}, CasoTexto{"D", "2022-03-20T07:05", 10, "2022-03-20"},
         CasoTexto{"D", " 20/03/2022 18:45:10 ", 10, "2022-03-20"}, CasoTexto{"D", "5/3/2022 9:05", 10, "2022-03-05"},
+        // The engine's own dotted form, day first.
+        CasoTexto{"D", "15.03.2022", 10, "2022-03-15"}, CasoTexto{"DSBarra", "15.03.2022 10:30:00.0000", 8, "15032022"},
         CasoTexto{"DSBarra", "2022-03-20 00:00:00.0000", 8, "20032022"},
         CasoTexto{"DSBarra", "", 8, "00000000"}, CasoTexto{"dsbarra", "05/03/2022", 8, "05032022"},
         CasoTexto{"DSBARRA", "  ", 8, "00000000"},

@@ -6,6 +6,7 @@
 
 #include "apoio_teste.h"
 #include "db/error.h"
+#include "db/query.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 
@@ -224,6 +225,47 @@ TEST_F(Mensais, AnoForaDoFormatoEhErroENaoNumeroCortado) {
     }
     // The numbers of the records stay in sequence: no record was dropped.
     EXPECT_EQ(ler(caminho(kArquivos[3])).count("<IdNumRegistro>"), 4);
+}
+
+// Codes kept as NUMERIC: whole values give the model files (the supplier's code "2", never
+// "2.00"); a modality code with a fraction is the record's error, never the modality a CASE
+// gives by default.
+TEST_F(Mensais, CodigosNumericComoInteirosOuFracoes) {
+    testdb::TempDatabase db(testdb::Kind::Company);
+    db::Connection c(db.params());
+    c.connect();
+    preencher(c);
+    // The key's constraint goes first: an installation that keeps the code as NUMERIC declares it so.
+    {
+        db::Query q(c, "SELECT TRIM(RDB$CONSTRAINT_NAME) FROM RDB$RELATION_CONSTRAINTS "
+                       "WHERE RDB$RELATION_NAME = 'DESFOR' AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'");
+        q.open();
+        ASSERT_FALSE(q.eof());
+        const std::string chave = q.value(0).toString();
+        q.close();
+        c.execute("ALTER TABLE DESFOR DROP CONSTRAINT " + chave);
+    }
+    c.execute("ALTER TABLE DESFOR ALTER CODIF TYPE NUMERIC(15,2)");
+    c.execute("ALTER TABLE CADLIC ALTER CODMOD TYPE NUMERIC(15,2)");
+    {
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
+        for (const char* nome : kArquivos)
+            EXPECT_EQ(ler(caminho(nome)), ler(QStringLiteral(ORVIK_TEST_DATA "/mensais/") + nome)) << nome;
+    }
+    c.execute("UPDATE CADLIC SET CODMOD = CODMOD + 0.5");
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
+    const QByteArray xml = ler(caminho("Licitacao.xml"));
+    const auto registros = xml.count("<Licitacao>");
+    EXPECT_GT(registros, 0);
+    EXPECT_EQ(xml.count("<ModalidadeLicitacao></ModalidadeLicitacao>"), registros);
+    QStringList problemas;
+    db::DataSet& log = *g.GetDataSourceLog();
+    for (log.first(); !log.eof(); log.next()) problemas << QString::fromStdString(log.text("problema"));
+    EXPECT_EQ(problemas.filter("campo \"ModalidadeLicitacao\" (N 2): o valor").filter("não é um número inteiro").size(),
+              registros)
+        << problemas.join("\n").toStdString();
 }
 
 // A quantity that overflows in the query stops the run with a message that names the file

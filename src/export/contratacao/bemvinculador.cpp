@@ -9,13 +9,13 @@ const DescritorArquivo& BemVinculador() {
         QStringLiteral("BemVinculador_Schema"),
         {secao({QStringLiteral("BemVinculador"),
            {campoSeq(),
-            T("NumeroRegistroBemVinculador", 10, "CODBEM"),
+            NumeroBemVinculador(),
             N("ObjetodaIntervencao", 3, "OBJETO"),
             V("DimensaoBem", 17, "DIMENSAO"),
             N("UnidadeMedida", 3, "UNIDTCE"),
             T("DescricaoLocalBem", 1000, "LOCALIZACAO"),
             T("NomeArquivoDadosGeograficosLocalExecucaoFornecimento", 50, "ARQUIVO")}},
-          consulta(R"(SELECT COALESCE(O.CODBEM,O.SEQUENCIAL) CODBEM, COALESCE(C.OBJETOLICTCE,'005') OBJETO,
+          consulta(R"(SELECT O.CODBEM, O.SEQUENCIAL, COALESCE(C.OBJETOLICTCE,'005') OBJETO,
               COALESCE(O.QUANT,0) DIMENSAO, COALESCE(O.BEMPUBLICO_TCE,'137') UNIDTCE, O.LOCALIZACAO,
               COALESCE(O.PUB_LINK,'') ARQUIVO
             FROM CADLIC C

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/codigo.h"
+#include "export/pecassql.h"
 
 namespace cidades::contratacao {
 
@@ -21,31 +22,15 @@ const char* const kPublicacaoEdital =
     R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
                                   WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
                                   ELSE '06' END
-              FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'06') TIPOPUBL,
-    COALESCE((SELECT FIRST 1 PU.NOMPUBL FROM PUBLICLIC PU WHERE PU.NUMLIC = C.NUMLIC AND PU.EDITAL = 'S'),'') NOMPUBL,
+              {publicacaoDoEdital:PU,C}),'06') TIPOPUBL,
+    COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";
 
 }  // namespace
 
 QString consulta(std::string_view texto) {
-    static const std::string marca = "{lote:";
-    const std::string t =
-        preencher(texto, {{"fichasPesquisa", kFichasPesquisa}, {"publicacaoEdital", kPublicacaoEdital}});
-    std::string r;
-    r.reserve(t.size() + 256);
-    std::size_t i = 0;
-    while (true) {
-        const std::size_t p = t.find(marca, i);
-        if (p == std::string::npos) break;
-        const std::size_t f = t.find('}', p);
-        const std::string alias = t.substr(p + marca.size(), f - p - marca.size());
-        const std::string chave = "COALESCE(RIGHT(" + alias + ".LOTELIC,5),'00001')";
-        r.append(t, i, p - i);
-        r += "IIF(" + chave + " SIMILAR TO '[0-9]{1,5}', CAST(" + chave + " AS INTEGER), NULL)";
-        i = f + 1;
-    }
-    r.append(t, i, std::string::npos);
-    return QString::fromStdString(r);
+    return QString::fromStdString(
+        pecasSql(preencher(texto, {{"fichasPesquisa", kFichasPesquisa}, {"publicacaoEdital", kPublicacaoEdital}})));
 }
 
 std::string preencher(std::string_view modelo, ValoresModelo valores) {
@@ -84,6 +69,7 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna) {
 }
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho) { return campoVazio(nome(elemento), tipo, tamanho); }
 Campo Ato(const char* elemento) { return campoAto(nome(elemento), FormatoRet::N, 2); }
+Campo NumeroBemVinculador() { return T("NumeroRegistroBemVinculador", 10, "CODBEM").senao("SEQUENCIAL"); }
 Campo TipoIdentificacao(const char* elemento, const char* coluna) {
     return campoCodigo(nome(elemento), FormatoRet::N, 1, coluna);
 }

@@ -25,10 +25,8 @@
 
 namespace cidades::contratacao {
 
-// The query text with its markers expanded: "{lote:X}" becomes the lote code of the alias
-// X (the integer value of the last five characters of X.LOTELIC, 1 when the row has no
-// lote, NULL when those characters are not digits, so that one odd key cannot end the run).
-// The parts that several files share are written as markers too:
+// The query text with its markers expanded: the pieces of pecassql.h ("{lote:X}", "{data:X}",
+// ...), and the parts that several files of this folder share:
 // - "{fichasPesquisa}", after "FROM ... CADLIC C": the budget sheets of the process's price
 //   surveys, with their allocation D, organ T and unit U;
 // - "{publicacaoEdital}": the vehicle of the process's first notice publication, read from the
@@ -53,6 +51,9 @@ Campo Tab(const char* elemento, int tamanho, int tabela, const char* coluna);
 Campo Vazio(const char* elemento, FormatoRet tipo, int tamanho);
 // The act code of the pass, N 2.
 Campo Ato(const char* elemento);
+// "NumeroRegistroBemVinculador", T 10: the asset's code (CODBEM), or else its sequence number
+// (SEQUENCIAL), each read as kept.
+Campo NumeroBemVinculador();
 // The identification type of a person, N 1: the number its code stands for (CODTIP '02'
 // gives 2), so that the two-digit codes of the company database are not cut to "0".
 Campo TipoIdentificacao(const char* elemento, const char* coluna);

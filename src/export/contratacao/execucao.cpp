@@ -13,7 +13,12 @@ namespace {
     " FROM CONTRATOS C JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC JOIN CADLIC L ON L.NUMLIC = D.NUMLIC" \
     " JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"
 
-#define MEDICAO_ANO "COALESCE(M.MEDICAO,M.SEQMEDOBRA) MEDICAO, EXTRACT(YEAR FROM M.DTMED) ANOMEDICAO"
+// The measurement's number: its own text, or else its sequence, each read as kept (NUMEROMEDICAO,
+// SEQMEDOBRA), so that a whole number kept as NUMERIC is not turned into "2.00"; the two joined
+// (MEDICAO) keep the order of the rows where a statement sorts them.
+#define MEDICAO_ANO                                                                                        \
+    "COALESCE(M.MEDICAO,M.SEQMEDOBRA) MEDICAO, M.MEDICAO NUMEROMEDICAO, M.SEQMEDOBRA, EXTRACT(YEAR FROM M.DTMED) " \
+    "ANOMEDICAO"
 
 #define TIPO_FISCAL                                                                                      \
     "CASE WHEN R.TIPO = 'F' THEN '01' WHEN R.TIPO = 'S' THEN '02' WHEN R.TIPO = 'G' THEN '07' ELSE '09' " \
@@ -23,8 +28,8 @@ namespace {
 const char* const kFiscalGestor = "SELECT DISTINCT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','N') PUBMISTA, L.CODTCE,"
     " L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, E.NOME UNIDADE, F.CODTIP, F.INSMF, F.NOME,"
     " '06' NATUREZA, '' FORMACAO, " TIPO_FISCAL ", '02' TIPOATO, R.PORT, EXTRACT (YEAR FROM R.DATA_PORT) ANOPORT,"
-    " R.DATA_PORT, '06' VEICULO, '' URLPUBLICACAO, COALESCE(O.ART_RRT_NUM,'') ARTRRT,"
-    " COALESCE(O.ART_RRT_REG_CONSELHO_NUM,'') CREACAU"
+    " R.DATA_PORT, '06' VEICULO, '' URLPUBLICACAO, COALESCE({codigo:O.ART_RRT_NUM},'') ARTRRT,"
+    " COALESCE({codigo:O.ART_RRT_REG_CONSELHO_NUM},'') CREACAU"
     CONTRATO_LICITACAO
     " JOIN CONTRATOS_RESPONSAVEL R ON R.NUMERO = C.CODIGO JOIN DESFOR F ON F.CODIF = R.CODIF"
     " LEFT JOIN CONTRATOS_OBRA CO ON CO.CONTRATO = C.CODIGO LEFT JOIN CADOBRA O ON O.SEQUENCIAL = CO.CODOBRA"
@@ -69,7 +74,7 @@ const char* const kPagamento = "SELECT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S',
     " JOIN TIPO_DOC_FINANCEIRO T ON T.CODIGO = RP.TIPODOCFINAN"
     " WHERE RP.DTLAN BETWEEN :INI AND :FIM";
 
-// Only liquidations whose document is exactly 'NOTA FISCAL'.
+// Only liquidations whose document is exactly 'NOTA FISCAL' (blanks on its right apart).
 const char* const kNotaFiscal = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
     " C.ANO ANOCONTRATO, N.NOTA, EXTRACT(YEAR FROM N.DTLAN) ANONOTA, N.NFE_CHAVE_ACESSO, N.DTLAN, N.VALOR,"
     " N.UF_ORIGEM, COALESCE(TM.NOMECIDADE,'') CID_ORIGEM"
@@ -77,7 +82,7 @@ const char* const kNotaFiscal = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.A
     " JOIN DESPES S ON S.CONTRATO = C.CODIGO JOIN VIEWLIQ V ON V.PKEMP = S.PKEMP"
     " JOIN NOTA N ON N.PKEMP = V.PKEMP AND N.NUMSUB = V.NUMSUB JOIN DESFOR F ON F.CODIF = S.CODIF"
     " LEFT JOIN TABMUNICIPIO TM ON TM.CODIGO = F.CODMUNIC"
-    " WHERE N.DTLAN BETWEEN :INI AND :FIM AND V.DOC LIKE 'NOTA FISCAL'";
+    " WHERE N.DTLAN BETWEEN :INI AND :FIM AND {codigo:V.DOC} LIKE 'NOTA FISCAL'";
 
 const char* const kNotaPaga = "SELECT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','N') PUBMISTA, L.CODTCE, L.NUMERO,"
     " L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, S.NEMPG, EXTRACT (YEAR FROM S.DATAE) ANOEMPENHO,"
@@ -87,7 +92,7 @@ const char* const kNotaPaga = "SELECT E.COD_TCE CODUG, IIF(E.TIPO IN (7,9),'S','
     " LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = C.NUMOBRA JOIN DESPES S ON S.CONTRATO = C.CODIGO"
     " JOIN VIEWLIQ V ON V.PKEMP = S.PKEMP JOIN NOTA N ON N.PKEMP = V.PKEMP AND N.NUMSUB = V.NUMSUB"
     " JOIN RATEIO_PAGAMENTO RP ON RP.PKEMP = V.PKEMP AND RP.NUMSUB = V.NUMSUB"
-    " WHERE RP.DTLAN BETWEEN :INI AND :FIM AND V.DOC LIKE 'NOTA FISCAL'";
+    " WHERE RP.DTLAN BETWEEN :INI AND :FIM AND {codigo:V.DOC} LIKE 'NOTA FISCAL'";
 
 // Measurements of every type, 'C' included.
 const char* const kMatriz = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
@@ -114,8 +119,8 @@ const char* const kImagem = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, 
 // The lote is the key's last five characters as text, leading zeros kept.
 const char* const kBemVinculador = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
     " L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, " MEDICAO_ANO ","
-    " COALESCE(RIGHT(I.LOTELIC,5),'00001') LOTE, 0 ETAPA, 0 SUBETAPA, I.ITEM,"
-    " COALESCE(O.CODBEM, O.SEQUENCIAL) CODBEM"
+    " COALESCE(RIGHT({codigo:I.LOTELIC},5),'00001') LOTE, 0 ETAPA, 0 SUBETAPA, I.ITEM,"
+    " O.CODBEM, O.SEQUENCIAL"
     CONTRATO_LICITACAO
     " JOIN CADOBRA O ON O.SEQUENCIAL = C.NUMOBRA LEFT JOIN CADOBRAMEDICAO M ON M.NUMOBRA = O.SEQUENCIAL"
     " JOIN CONTRATOSITEMLICIT I ON I.CONTRATO = C.CODIGO"
@@ -171,7 +176,7 @@ const DescritorArquivo& Execucao() {
           consulta(kFiscalGestor)),
          secao({QStringLiteral("Medicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             D("DataInicioMedicao", 10, "DTINI"),
             D("DataFimMedicao", 10, "DTFIM"),
@@ -179,7 +184,7 @@ const DescritorArquivo& Execucao() {
           consulta(kMedicao)),
          secao({QStringLiteral("ItemMedido"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NumeroOrdemExecucaoServicoFornecimento", 16, "NUMORDEM"),
             T("CodigoLote", 5, "LOTE"),
@@ -214,7 +219,7 @@ const DescritorArquivo& Execucao() {
             Vazio("DataInicioExecucaoServicoFornecimento", FormatoRet::D, 10)}}),
          secao({QStringLiteral("PagamentoMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO")},
            quando(publica, {
             T("UgEmpenho", 11, "CODUG"),
@@ -256,14 +261,14 @@ const DescritorArquivo& Execucao() {
             N("AnoLiquidacao", 4, "ANOLIQUIDACAO")}), {
             T("NumeroPagamento", 14, "NUMPAGAMENTO"),
             N("AnoPagamento", 4, "ANOPAGAMENTO"),
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NumeroNotaFiscal", 9, "NOTA"),
             N("AnoNotaFiscal", 4, "ANONOTA")})},
           consulta(kNotaPaga)),
          secao({QStringLiteral("MatrizResponsaveisExecucao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO")},
            mais(camposResponsavelAto("DTMED"), {
             T("Recebimento", 1, "RECEBIMENTO").se(todas({obra(), quandoAto({S("37")})}))}))},
@@ -271,14 +276,14 @@ const DescritorArquivo& Execucao() {
              .comAtos({QStringLiteral("33"), QStringLiteral("34"), CodigoAto(atoRecebimento), QStringLiteral("37")}),
          secao({QStringLiteral("FiscalGestorMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
             N("TipoFiscalGestor", 2, "TIPOFISCAL")})},
           consulta(kFiscalMedicao)),
          secao({QStringLiteral("ImagemMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NomeArquivoImagemMedicao", 50, "ARQDIGITAL")})},
           consulta(kImagem)),
@@ -295,12 +300,12 @@ const DescritorArquivo& Execucao() {
             Vazio("ValorItemGlosado", FormatoRet::V, 17)}}),
          secao({QStringLiteral("BemVinculadorItemMedido"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "MEDICAO"),
+            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("CodigoLote", 5, "LOTE"),
             T("CodigoEtapa", 5, "ETAPA").se(etapa()),
             T("CodigoItem", 6, "ITEM"),
-            T("NumeroRegistroBemVinculador", 10, "CODBEM")})},
+            NumeroBemVinculador()})},
           consulta(kBemVinculador)),
          secao({QStringLiteral("ControleUGExecucao"),
            mais(chaveContrato(), {

@@ -7,18 +7,9 @@ namespace cidades::contratacao {
 
 namespace {
 
-// The year of a term is 2000 plus its last two characters; a term that does not end in two
-// digits gets 0 instead of stopping the run.
-#define ANO_TERMO(alias) \
-    "IIF(RIGHT(" alias ".TERMO,2) SIMILAR TO '[0-9]{2}', CAST(RIGHT(" alias ".TERMO,2) AS INTEGER)+2000, 0)"
-
-// Days between two dates, whole: a company database may keep them as TIMESTAMP with a time of
-// day, and the court counts days, not fractions of one.
-#define DIAS(fim, inicio) "CAST(" fim " AS DATE)-CAST(" inicio " AS DATE)"
-
 #define VEICULO_PUBLICACAO                                                                                        \
     "CASE WHEN P.VEICPUB IN (1,5,7,9) THEN '01' WHEN P.VEICPUB IN (2,4) THEN '02' WHEN P.VEICPUB IN (3,6) THEN '03' " \
-    "WHEN P.VEICPUB IN (8) THEN '05' ELSE '06' END VEICULO"
+    "WHEN P.VEICPUB IN (8) THEN '05' ELSE '06' END VEICULO, {fracao:P.VEICPUB} VEICPUBFRACAO"
 
 #define MODALIDADE_GARANTIA                                                                                   \
     "CASE WHEN C.GARANT = 'CA' THEN '01' WHEN C.GARANT = 'TI' THEN '02' WHEN C.GARANT = 'FI' THEN '03' "      \
@@ -35,9 +26,9 @@ const char* const kInstrumento = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.
     " '06' NATUREZAGESTOR, F.CODTIP, F.INSMF, F.NOME, COALESCE(FA.CODTIP,F.CODTIP) TIPOSOCIO,"
     " COALESCE(FA.INSMF,F.INSMF) CPFSOCIO, COALESCE(L.EXECUCAO_OBRA,'01') REGIMEEXE, 'S' PRORROGAVEL,"
     " COALESCE(C.SUBCON,'N') SUBCONTRATO, C.DTASSI, P.DTPUB, " VEICULO_PUBLICACAO ", '' URLPUBLICACAO,"
-    " COALESCE(" DIAS("C.VIGENF", "C.VIGENI") ",0) PRAZOEX, C.VIGENI, C.VIGENF, COALESCE(C.EXIGARANTIA,'N') GARANTIA, "
+    " COALESCE({dias:C.VIGENF,C.VIGENI},0) PRAZOEX, C.VIGENI, C.VIGENF, COALESCE(C.EXIGARANTIA,'N') GARANTIA, "
     MODALIDADE_GARANTIA ", COALESCE(C.PERCGARANTIA,0) PERCGARANTIA, COALESCE(C.VALGARANTIA,0) VALORGARANTIA,"
-    " COALESCE(C.VIGENI_GARANT,C.DTASSI) DATAGARANTIA, C.CLAUGARANTIA"
+    " COALESCE({data:C.VIGENI_GARANT},{data:C.DTASSI}) DATAGARANTIA, C.CLAUGARANTIA"
     CONTRATO_LICITACAO
     "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF"
     " LEFT JOIN CONTRATOS_RESPONSAVEL R ON R.NUMERO = C.CODIGO LEFT JOIN DESFOR FR ON FR.CODIF = R.CODIF"
@@ -50,7 +41,7 @@ const char* const kLote = "SELECT DISTINCT E.COD_TCE CODUG, L.NATUREZATCE, L.TIP
     " L.ANO, C.CODIGO, C.ANO ANOCONTRATO, {lote:I} LOTE, C.OBJETO, C.VALCON,"
     " COALESCE(C.TIPOPRAZO_TCE, '08') TIPOFORPAG, COALESCE(C.INSTRUMENTO,'05') CRITERIO,"
     " COALESCE(C.ASSUNTO,'05') FORNECIMENTO, COALESCE(C.CARATER_CONTINUADO,'N') CONTINUO, 0 REAJUSTE,"
-    " C.VIGENF DTBASE, E.ENDERECO, COALESCE(" DIAS("C.VIGENF", "C.VIGENI") ",0) PRAZOEX, P.SUBEM CLASSIFICACAO"
+    " C.VIGENF DTBASE, E.ENDERECO, COALESCE({dias:C.VIGENF,C.VIGENI},0) PRAZOEX, P.SUBEM CLASSIFICACAO"
     CONTRATO_LICITACAO
     "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN CONTRATOSITEMLICIT I ON I.CONTRATO = C.CODIGO"
     " JOIN CADLIC_SESSAO SE ON SE.NUMLIC = L.NUMLIC"
@@ -71,12 +62,12 @@ const char* const kItem = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.
 
 #define ALTERACAO_COLUNAS(tipotermo, alias, dtpublicacao)                                                        \
     "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, '" tipotermo \
-    "' TIPOTERMO, " alias ".TERMO, " ANO_TERMO(alias) " ANOTERMO, COALESCE(FR.INSMF,E.CPF_AUTORID) CPFGESTOR,"    \
+    "' TIPOTERMO, " alias ".TERMO, {anoTermo:" alias "} ANOTERMO, COALESCE(FR.INSMF,E.CPF_AUTORID) CPFGESTOR,"    \
     " COALESCE(FR.NOME,E.NOME_AUTORID) NOMEGESTOR, COALESCE(FA.CODTIP,F.CODTIP) TIPOSOCIO,"                      \
     " COALESCE(FA.INSMF,F.INSMF) CPFSOCIO, COALESCE(FA.NOME,F.NOME) NOMESOCIO,"                                  \
-    " COALESCE(L.EXECUCAO_OBRA,'01') REGIMEEXE, " alias ".DTLAN DTASSINA, " dtpublicacao " DTPUBLICACAO, "      \
-    VEICULO_PUBLICACAO ", '' URLPUBLICACAO, COALESCE(" DIAS(alias ".DATAENCERRAMENTO", alias ".DTLAN") ",0) PRAZOEX, "     \
-    alias ".DTLAN VIGENI, " alias ".DATAENCERRAMENTO VIGENF, " MODALIDADE_GARANTIA ","                          \
+    " COALESCE(L.EXECUCAO_OBRA,'01') REGIMEEXE, {data:" alias ".DTLAN} DTASSINA, {data:" dtpublicacao "} DTPUBLICACAO, "      \
+    VEICULO_PUBLICACAO ", '' URLPUBLICACAO, COALESCE({dias:" alias ".DATAENCERRAMENTO," alias ".DTLAN},0) PRAZOEX, "     \
+    "{data:" alias ".DTLAN} VIGENI, {data:" alias ".DATAENCERRAMENTO} VIGENF, " MODALIDADE_GARANTIA ","                          \
     " COALESCE(C.PERCGARANTIA,0) PERCGARANTIA, COALESCE(C.VALGARANTIA,0) VALORGARANTIA, F.INSMF, F.NOME"
 
 #define ALTERACAO_JUNCOES                                                                                  \
@@ -96,7 +87,7 @@ const char* const kAlteracao =
     " WHERE A.DTLAN BETWEEN :INI AND :FIM AND P.TIPO = 'P'";
 
 const char* const kObjetoAlteracao = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO,"
-    " C.ANO ANOCONTRATO, A.TERMO, " ANO_TERMO("A") " ANOTERMO,"
+    " C.ANO ANOCONTRATO, A.TERMO, {anoTermo:A} ANOTERMO,"
     " CASE WHEN A.TIPO_TCE IN ('1') THEN A.TIPO_TCE WHEN A.TIPO_TCE IN ('2','3','4','5') THEN '02'"
     " WHEN A.TIPO_TCE IN ('6') THEN '03' WHEN A.TIPO_TCE IN ('7') THEN '04' WHEN A.TIPO_TCE IN ('8') THEN '05'"
     " WHEN A.TIPO_TCE IN ('9') THEN '06' WHEN A.TIPO_TCE IN ('10') THEN '08' WHEN A.TIPO_TCE IN ('12') THEN '07'"
@@ -107,9 +98,9 @@ const char* const kObjetoAlteracao = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO
 
 // The amendment's whole value is repeated on every lote of the contract.
 const char* const kLoteAlterado = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
-    " C.CODIGO, C.ANO ANOCONTRATO, A.TERMO, " ANO_TERMO("A") " ANOTERMO, {lote:I} LOTE, A.DESCRICAO, A.VALOR,"
+    " C.CODIGO, C.ANO ANOCONTRATO, A.TERMO, {anoTermo:A} ANOTERMO, {lote:I} LOTE, A.DESCRICAO, A.VALOR,"
     " COALESCE(C.TIPOPRAZO_TCE,'08') TIPOFORPAG, COALESCE(C.ASSUNTO,'05') FORNECIMENTO,"
-    " COALESCE(" DIAS("C.VIGENF", "C.VIGENI") ",0) PRAZOEX"
+    " COALESCE({dias:C.VIGENF,C.VIGENI},0) PRAZOEX"
     CONTRATO_LICITACAO
     "JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CONTRATOSITEMLICIT I ON I.CONTRATO = C.CODIGO"
     " JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA"
@@ -118,7 +109,7 @@ const char* const kLoteAlterado = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.
 // The amended items are joined by the amendment only, so every contract item meets every
 // amended row. A previous price of zero gives a percentage of 0 instead of a division error.
 const char* const kItemAlterado = "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE,"
-    " L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, A.TERMO, " ANO_TERMO("A") " ANOTERMO, {lote:I} LOTE,"
+    " L.TIPOOBJETOTCE, C.CODIGO, C.ANO ANOCONTRATO, A.TERMO, {anoTermo:A} ANOTERMO, {lote:I} LOTE,"
     " 0 ETAPA, '' DESCRETAPA, 0 SUBETAPA, '' DESCRSUB, I.ITEM, '1' TIPOALTERADO, COALESCE(T.CODBARRA,'0') CODBARRA,"
     " T.DISC1, COALESCE(AD.QTD_ADITADA,I.QTD) QTD, COALESCE(T.TIPOPRO_TCE,'137') UNIDTCE,"
     " COALESCE(IIF(AD.VL_UNITARIO>AD.VL_UNITARIO_ANT,AD.VL_UNITARIO-AD.VL_UNITARIO_ANT,0),0) ACRESCIDO,"
@@ -142,7 +133,7 @@ const char* const kSubTipo = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO,
 
 #define MATRIZ_TERMO(tipotermo, tabela, alias)                                                              \
     "SELECT DISTINCT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO," \
-    " '" tipotermo "' TIPOTERMO, " alias ".TERMO, " ANO_TERMO(alias) " ANOTERMO, " alias ".DTLAN, S.NOME, S.CPF" \
+    " '" tipotermo "' TIPOTERMO, " alias ".TERMO, {anoTermo:" alias "} ANOTERMO, {data:" alias ".DTLAN} DTLAN, S.NOME, S.CPF" \
     CONTRATO_LICITACAO                                                                                       \
     "JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN " tabela " " alias " ON " alias ".CONTRATO = C.CODIGO"  \
     " JOIN LICITCOMISS S ON S.NUMLIC = L.NUMLIC JOIN COMISSAO O ON O.CODCOMISS = S.CODCOMISS"                \
@@ -151,8 +142,6 @@ const char* const kSubTipo = "SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO,
 const char* const kMatriz =
     MATRIZ_TERMO("1", "CONTRATOSADITAMENTO", "AD") " UNION " MATRIZ_TERMO("2", "CONTRATOSAPOSTILAMENTO", "AP");
 
-#undef ANO_TERMO
-#undef DIAS
 #undef VEICULO_PUBLICACAO
 #undef MODALIDADE_GARANTIA
 #undef CONTRATO_LICITACAO
@@ -213,8 +202,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaInstrumentoContratacao", 10, "DTASSI")},
            quando(instrumento, {
             D("DataPublicacaoResumoInstrumentoContratacao", 10, "DTPUB"),
-            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO"),
-            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO"),
+            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
             T("UrlPublicacaoInstrumentoContratacao", 1000, "URLPUBLICACAO")}),
            mais(quando(contrato, {
             T("PrazoVigenciaContrato", 4, "PRAZOEX"),
@@ -267,8 +256,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaTermoAlteracaoContratual", 10, "DTASSINA")},
            quando(aditamento, {
             D("DataPublicacaoResumoTermoAlteracaoContratual", 10, "DTPUBLICACAO"),
-            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO"),
-            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO"),
+            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
             T("UrlPublicacaoTermoAlteracaoContratual", 1000, "URLPUBLICACAO")}), {
             T("NovoPrazoVigenciaContrato", 5, "PRAZOEX"),
             D("InicioVigenciaTermoAlteracaoContratual", 10, "VIGENI"),

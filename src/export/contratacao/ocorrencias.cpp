@@ -11,15 +11,16 @@ const char* const kCancelamentoRescisao = R"(  SELECT E.COD_TCE CODUG, C.CODTCE,
       CASE WHEN C.CODMOD IN (1,5,11,12) THEN '04' WHEN COALESCE(C.REGISTROPRECO,'N') = 'S' THEN '06'
            WHEN COALESCE(C.CHAMADAPUB,'N') = 'S' THEN '07' WHEN COALESCE(C.CARONA,'N') = 'S' THEN '08' ELSE '01' END ORIGEM,
       CASE WHEN C.COMP = 4 THEN '02' WHEN C.COMP = 7 THEN '01' END TIPO, 0 VALOR, '' CODTIP, '' INSMF, '' NOME,
-      CAST(C.DTREAL AS DATE) DATAOC, '' BASE, COALESCE(C.MOTIVO,'') JUSTIFICA, CAST(C.DTREAL AS DATE) DTPUB,
-      '06' VEICPUB, '' URLPUBLICACAO
+      {data:C.DTREAL} DATAOC, '' BASE, COALESCE(C.MOTIVO,'') JUSTIFICA, {data:C.DTREAL} DTPUB,
+      '06' VEICPUB, '' URLPUBLICACAO, {fracao:C.CODMOD} CODMODFRACAO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLICITACAO D ON C.NUMLIC = D.NLICITACAO
     LEFT JOIN CONTRATOS T ON T.NUMLIC = D.NLICITACAO JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
     WHERE C.DTREAL BETWEEN :INI AND :FIM AND C.COMP IN (4,7)
   UNION
   SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
-      C.ANO ANOCONTRATO, '05' ORIGEM, '10' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, A.DATAENCERRAMENTO DATAOC,
-      '' BASE, COALESCE(A.DESCRICAO,'') JUSTIFICA, A.DTLAN DTPUB, '06' VEICPUB, '' URLPUBLICACAO
+      C.ANO ANOCONTRATO, '05' ORIGEM, '10' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, {data:A.DATAENCERRAMENTO} DATAOC,
+      '' BASE, COALESCE(A.DESCRICAO,'') JUSTIFICA, {data:A.DTLAN} DTPUB, '06' VEICPUB, '' URLPUBLICACAO,
+      NULL CODMODFRACAO
     FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
     JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
@@ -27,28 +28,29 @@ const char* const kCancelamentoRescisao = R"(  SELECT E.COD_TCE CODUG, C.CODTCE,
 
 // The start (type 11) and the end (type 12) of a suspension, each by its own date.
 const char* const kSuspensao = R"(  SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
-      C.ANO ANOCONTRATO, '05' ORIGEM, '{tipo}' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, S.{data} DATAOC, '' BASE,
-      COALESCE(S.MOTIVO,'') JUSTIFICA, S.{data} DTPUB, '06' VEICPUB, '' URLPUBLICACAO
+      C.ANO ANOCONTRATO, '05' ORIGEM, '{tipo}' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, {data:S.{coluna}} DATAOC, '' BASE,
+      COALESCE(S.MOTIVO,'') JUSTIFICA, {data:S.{coluna}} DTPUB, '06' VEICPUB, '' URLPUBLICACAO,
+      NULL CODMODFRACAO
     FROM CONTRATOS C JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
     JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
-    WHERE S.{data} BETWEEN :INI AND :FIM)";
+    WHERE S.{coluna} BETWEEN :INI AND :FIM)";
 
 QString consultaOcorrencia() {
     const std::vector<std::string> ramos{kCancelamentoRescisao,
-                                         preencher(kSuspensao, {{"tipo", "11"}, {"data", "DTINI"}}),
-                                         preencher(kSuspensao, {{"tipo", "12"}, {"data", "DTFIM"}})};
+                                         preencher(kSuspensao, {{"tipo", "11"}, {"coluna", "DTINI"}}),
+                                         preencher(kSuspensao, {{"tipo", "12"}, {"coluna", "DTFIM"}})};
     return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") + R"(
 )
 SELECT DISTINCT CODUG, CODTCE, COD_OCORRENCIA, NUMERO, ANO, NATUREZATCE, LOTE, CODIGO, ANOCONTRATO, ORIGEM, TIPO,
-    VALOR, CODTIP, INSMF, NOME, DATAOC, BASE, JUSTIFICA, DTPUB, VEICPUB, URLPUBLICACAO
+    VALOR, CODTIP, INSMF, NOME, DATAOC, BASE, JUSTIFICA, DTPUB, VEICPUB, URLPUBLICACAO, CODMODFRACAO
   FROM AUX)");
 }
 
-// The term's year is its last two digits plus 2000; a term that does not end in two digits
-// gets 0 (written "0000") instead of stopping the run.
+// A term that does not end in two digits gets the year 0 (written "0000") instead of stopping
+// the run.
 const char* const kTermoRescisao = R"(SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, C.CODIGO, C.ANO, A.TERMO,
-    IIF(RIGHT(A.TERMO,2) SIMILAR TO '[0-9]{2}', CAST(RIGHT(A.TERMO,2) AS INTEGER)+2000, 0) ANOTERMO,
+    {anoTermo:A} ANOTERMO,
     '' NOMEPARECER, '' CPFPARECER, COALESCE(FR.NOME,E.NOME_AUTORID) NOMEGESTOR, COALESCE(FR.INSMF,E.CPF_AUTORID) CPFGESTOR,
     COALESCE(FA.NOME,F.NOME) NOMESOCIO, COALESCE(FA.INSMF,F.INSMF) CPFSOCIO, A.DATAENCERRAMENTO
   FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON C.NUMLIC = D.NLICITACAO
@@ -76,7 +78,7 @@ const DescritorArquivo& Ocorrencias() {
             T("CodigoLote", 5, "LOTE"),
             T("NumeroInstrumentoContratacao", 16, "CODIGO"),
             N("AnoInstrumentoContratacao", 4, "ANOCONTRATO"),
-            N("OrigemOcorrencia", 2, "ORIGEM"),
+            N("OrigemOcorrencia", 2, "ORIGEM").deInteiro("CODMODFRACAO"),
             N("TipoOcorrencia", 2, "TIPO"),
             Tab("DescricaoOcorrencia", 1000, 30, "TIPO"),
             V("ValorOcorrencia", 17, "VALOR").se(quandoNaoZero("VALOR"))},

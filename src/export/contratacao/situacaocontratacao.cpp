@@ -31,7 +31,7 @@ constexpr SituacaoLote kSituacoesLote[] = {
 const char* const kRamoLote =
     R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,{situacao}COALESCE(C.MOTIVO,'') MOTIVO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE C.{data} BETWEEN :INI AND :FIM AND C.COMP {estados})";
+    WHERE C.{coluna} BETWEEN :INI AND :FIM AND C.COMP {estados})";
 
 QString consultaSituacaoLote() {
     std::vector<std::string> ramos;
@@ -40,7 +40,7 @@ QString consultaSituacaoLote() {
         const bool porExpressao = s.codigo[0] != '\'';
         const std::string situacao = porExpressao ? std::string("\n      ") + s.codigo + " SITUACAO,\n      "
                                                   : std::string(" ") + s.codigo + " SITUACAO, ";
-        ramos.push_back(preencher(kRamoLote, {{"situacao", situacao}, {"data", s.data}, {"estados", s.estados}}));
+        ramos.push_back(preencher(kRamoLote, {{"situacao", situacao}, {"coluna", s.data}, {"estados", s.estados}}));
     }
     return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") +
                     "\n)\nSELECT CODTCE, NUMERO, ANO, NATUREZATCE, LOTE, SITUACAO, MOTIVO FROM AUX ORDER BY 2, 4, 5");

@@ -320,6 +320,112 @@ TEST_F(Contratacao, PrazoComDecimaisEhErroDoRegistro) {
     EXPECT_EQ(problemas.size(), 8) << problemas.join("\n").toStdString();
 }
 
+// A term in days that does not fit its element, or below zero (a contract that ends before it
+// starts), is the record's error and the element is written empty: never cut to its size nor
+// written with its sign.
+TEST_F(Contratacao, PrazoLongoOuNegativoEhErroDoRegistro) {
+    c.execute("UPDATE CADLIC SET PRAZOEX = 47025, PRAZOEXTP = 'D' WHERE NUMLIC = 11");
+    c.execute("UPDATE CONTRATOS SET VIGENF = VIGENI - 10");
+
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    const QString processo11 = "2022.057E0200001.00011";
+    QStringList direta, edital;
+    for (const auto& r : doTipo(registros(ler(caminho("ContratacaoDireta.xml"))), "ContratacaoDireta"))
+        if (r.valor("IdentificacaoContratacao") == processo11) direta << r.valor("PrazoVigenciaContratacao");
+    for (const auto& r : doTipo(registros(ler(caminho("EditalLicitacao.xml"))), "Contratacao"))
+        if (r.valor("IdentificacaoContratacao") == processo11) edital << r.valor("PrazoVigenciaContratacao");
+    EXPECT_EQ(direta, QStringList{""});         // T 4
+    EXPECT_EQ(edital, QStringList{"47025"});    // T 5: it fits
+    const auto instrumento = registros(ler(caminho("InstrumentoContratual.xml")));
+    int contratos = 0;
+    for (const auto& r : doTipo(instrumento, "InstrumentoContratacao"))
+        if (r.tem("PrazoVigenciaContrato")) {
+            EXPECT_EQ(r.valor("PrazoVigenciaContrato"), "");
+            ++contratos;
+        }
+    for (const auto& r : doTipo(instrumento, "LoteContratado")) EXPECT_EQ(r.valor("PrazoExecucaoLote"), "");
+    EXPECT_GT(contratos, 0);
+
+    QStringList problemas;
+    db::DataSet& log = *g.GetDataSourceLog();
+    for (log.first(); !log.eof(); log.next()) {
+        EXPECT_EQ(log.text("erro"), "G.0002");
+        problemas << QString::fromStdString(log.text("problema"));
+    }
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaContratacao\" (T 4): o valor \"47025\" tem mais dígitos do que os 4 do "
+                               "campo").size(),
+              1)
+        << problemas.join("\n").toStdString();
+    EXPECT_EQ(problemas.filter("\"PrazoVigenciaContrato\" (T 4): o valor \"-10\" é negativo").size(), contratos);
+    EXPECT_GT(problemas.filter("\"PrazoExecucaoLote\" (T 5): o valor \"-10\" é negativo").size(), 0);
+}
+
+// A fraction kept where a whole number or a code is expected (NUMERIC columns holding 0,5, 1,5
+// or 2,5) is the record's error, its element written empty: never rounded, nor written with its
+// decimals because the statement turned it into text, nor taken for another code.
+TEST_F(Contratacao, FracaoOndeSeEsperaInteiroEhErroDoRegistro) {
+    struct Caso {
+        const char* tipo;
+        const char* valores;
+        const char* arquivo;
+        const char* registro;
+        const char* elemento;
+        const char* problema;
+    };
+    const Caso casos[] = {
+        {"ALTER TABLE CADLIC ALTER MICROEMPRESA TYPE NUMERIC(15,2)", "UPDATE CADLIC SET MICROEMPRESA = 0.5",
+         "EditalLicitacao.xml", "LoteEdital", "BeneficiosLeiComplementar", "(N 1): o valor \"1,5\" não é um número inteiro"},
+        {"ALTER TABLE CADOBRAMEDICAO ALTER SEQMEDOBRA TYPE NUMERIC(15,2)",
+         "UPDATE CADOBRAMEDICAO SET MEDICAO = NULL, SEQMEDOBRA = 2.5", "Execucao.xml", "Medicao", "NumeroMedicao",
+         "(T 16): o valor \"2,5\" não é um número inteiro"},
+        // A code chosen by a CASE: not the CASE's default ("06").
+        {"ALTER TABLE CONTRATOS_PUBLICACOES ALTER VEICPUB TYPE NUMERIC(15,2)", "UPDATE CONTRATOS_PUBLICACOES SET VEICPUB = 1.5",
+         "InstrumentoContratual.xml", "InstrumentoContratacao", "VeiculoPublicacaoInstrumentoContratacao",
+         "(N 2): o valor \"1,5\" não é um número inteiro"},
+        {"ALTER TABLE CADLIC ALTER ESPECIETCE_NRO TYPE NUMERIC(15,2)", "UPDATE CADLIC SET ESPECIETCE_NRO = 1.5",
+         "ContratacaoDireta.xml", "ContratacaoDireta", "ResponsavelProjeto",
+         "(T 1): o valor \"1,5\" não é um número inteiro"},
+    };
+    for (const Caso& k : casos) {
+        c.execute(k.tipo);
+        c.execute(k.valores);
+    }
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    QStringList problemas;
+    db::DataSet& log = *g.GetDataSourceLog();
+    for (log.first(); !log.eof(); log.next()) problemas << QString::fromStdString(log.text("problema"));
+    for (const Caso& k : casos) {
+        int n = 0;
+        for (const auto& r : doTipo(registros(ler(caminho(k.arquivo))), k.registro))
+            if (r.valor(k.elemento).isEmpty()) ++n;
+        EXPECT_GT(n, 0) << k.arquivo << " " << k.registro;
+        const QString onde = QStringLiteral("Arquivo \"%1\", registro \"%2\" ").arg(k.arquivo, k.registro);
+        const QString campo = QStringLiteral("campo \"%1\" ").arg(k.elemento) + QString::fromUtf8(k.problema);
+        EXPECT_EQ(problemas.filter(onde).filter(campo).size(), n)
+            << problemas.join("\n").toStdString();
+    }
+}
+
+// A notice published twice: its vehicle and name come from the first publication, whatever
+// order the rows were stored in.
+TEST_F(Contratacao, PublicacaoDoEditalEhAPrimeira) {
+    c.execute("DELETE FROM PUBLICLIC WHERE NUMLIC = 10");
+    c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) "
+              "VALUES (10, 'S', 'Jornal A Gazeta', 'A Gazeta', '20.03.2022 06:00')");
+    c.execute("INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) "
+              "VALUES (10, 'S', 'Diário Oficial dos Municípios', 'DOM/ES', '04.03.2022 06:00')");
+    int contratacoes = 0;
+    for (const auto& r : doTipo(registros(gerar("EditalLicitacao.xml")), "Contratacao"))
+        if (r.valor("IdentificacaoContratacao") == "2022.057E0200001.00010") {
+            EXPECT_EQ(r.valor("VeiculoPublicacaoEdital"), "01");
+            EXPECT_EQ(r.valor("DescricaoVeiculoPublicacaoEdital"), "DOM/ES");
+            ++contratacoes;
+        }
+    EXPECT_EQ(contratacoes, 1);
+}
+
 // A database failure ends the run and names the file being written.
 TEST_F(Contratacao, FalhaDaBaseDeDadosNomeiaOArquivo) {
     c.execute("DROP TABLE CONTRATOS_SUSPENSAO");

@@ -25,8 +25,8 @@ TEST(EmpPubMista, SomenteSeteENoveInteiros) {
 TEST(CodigoLote, MarcaViraExpressaoSegura) {
     const QString s = consulta("SELECT {lote:L} LOTE, {lote:P} X FROM T");
     EXPECT_FALSE(s.contains("{lote:"));
-    EXPECT_TRUE(s.contains("RIGHT(L.LOTELIC,5)"));
-    EXPECT_TRUE(s.contains("RIGHT(P.LOTELIC,5)"));
+    EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM L.LOTELIC),5)"));
+    EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM P.LOTELIC),5)"));
     EXPECT_EQ(consulta("SELECT 1 FROM T"), "SELECT 1 FROM T");
 }
 

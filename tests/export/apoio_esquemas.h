@@ -1,0 +1,84 @@
+#pragma once
+// Helpers of the tests that run the demonstration's March on a company schema declared as an
+// older installation declares it, and compare every file with the stand-in schema's.
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apoio_teste.h"
+#include "db/query.h"
+#include "db/script.h"
+#include "dbfixture.h"
+#include "export/dmarqs2022.h"
+
+namespace esquemas_teste {
+
+inline void carregarDemonstracao(db::Connection& c) {
+    for (const std::string& f : db::scriptsOf(testdb::scriptsDir(), "demo")) db::runScriptFile(c, f);
+}
+
+struct Execucao {
+    QStringList mensagens;
+    int erros = 0;
+};
+
+// The March runs of the demonstration, MENSAIS and CONTRATAÇÃO, into `pasta`.
+inline std::vector<Execucao> gerarMarco(db::Connection& c, const QString& pasta) {
+    std::vector<Execucao> r;
+    const auto tipoEntidade = [&c] {
+        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
+        q.open();
+        return q.eof() ? QString() : q.value(0).toQString();
+    };
+    for (const char* tipo : {"MENSAIS", "CONTRATAÇÃO"}) {
+        const QString subpasta = pasta + "/" + QString::fromUtf8(tipo);
+        QDir().mkpath(subpasta);
+        ProgressoTeste prog;
+        AvisosTeste avisos;
+        cidades::TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade});
+        g.Gera_arquivos(QString::fromUtf8(tipo), "1", subpasta + "/", QStringLiteral("03 - MARÇO"), false);
+        r.push_back({avisos.mensagens(), g.GetQuantidadeErros()});
+    }
+    return r;
+}
+
+// The first line where the files differ, with the line of each ("" when they are equal).
+inline std::string primeiraDiferenca(const QByteArray& gerado, const QByteArray& esperado) {
+    if (gerado == esperado) return {};
+    const QList<QByteArray> a = gerado.split('\n'), b = esperado.split('\n');
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QByteArray la = i < a.size() ? a[i] : "<fim>", lb = i < b.size() ? b[i] : "<fim>";
+        if (la != lb)
+            return "linha " + std::to_string(i + 1) + " (de " + std::to_string(a.size()) + " e " +
+                   std::to_string(b.size()) + "): " + la.trimmed().toStdString() + " | esperada: " + lb.trimmed().toStdString();
+    }
+    return "diferem";
+}
+
+// Every file of the runs in `gerado` is the same, byte for byte, as in `esperado`, and the
+// runs said the same; returns the number of files compared.
+inline int compararMarco(const QString& gerado, const QString& esperado, const std::vector<Execucao>& g,
+                         const std::vector<Execucao>& e) {
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        EXPECT_EQ(g[i].mensagens, e[i].mensagens);
+        EXPECT_EQ(g[i].mensagens, QStringList{"Arquivos gerados com Sucesso!!!"});
+        EXPECT_EQ(g[i].erros, e[i].erros);
+    }
+    int arquivos = 0;
+    for (const char* tipo : {"MENSAIS", "CONTRATAÇÃO"}) {
+        const QString sub = QString::fromUtf8(tipo);
+        const QStringList nomes = QDir(esperado + "/" + sub).entryList(QDir::Files, QDir::Name);
+        EXPECT_EQ(QDir(gerado + "/" + sub).entryList(QDir::Files, QDir::Name), nomes);
+        for (const QString& nome : nomes) {
+            EXPECT_EQ(primeiraDiferenca(ler(gerado + "/" + sub + "/" + nome), ler(esperado + "/" + sub + "/" + nome)), "")
+                << sub.toStdString() << "/" << nome.toStdString();
+            ++arquivos;
+        }
+    }
+    return arquivos;
+}
+
+}  // namespace esquemas_teste

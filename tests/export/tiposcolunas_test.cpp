@@ -1,0 +1,198 @@
+// A company database keeps its columns in the types its installation chose: a date as DATE or
+// TIMESTAMP in any mix, a code or a key as CHAR wider than its value, a whole number as NUMERIC.
+// Each variant below is made on the demonstration's database after its rows are written (as
+// an older installation would hold them); both March runs must then give the stand-in
+// schema's files, byte for byte, and say the same.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <QDate>
+#include <functional>
+#include <set>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "apoio_esquemas.h"
+#include "db/query.h"
+#include "dbfixture.h"
+#include "export/arquivos.h"
+
+using namespace cidades;
+using namespace esquemas_teste;
+
+namespace {
+
+struct Coluna {
+    std::string tabela, coluna;
+    int tipo = 0;  // RDB$FIELD_TYPE: 12 DATE, 35 TIMESTAMP, 7/8/16 integers, 14/37 texts
+    int tamanho = 0;
+};
+
+// The columns of the company's tables (no views) of the engine's types, by table and name.
+std::vector<Coluna> colunas(db::Connection& c, const std::string& tipos) {
+    db::Query q(c,
+                "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                "COALESCE(F.RDB$CHARACTER_LENGTH, 0) FROM RDB$RELATION_FIELDS RF "
+                "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                "WHERE F.RDB$FIELD_TYPE IN (" + tipos + ") AND COALESCE(F.RDB$FIELD_SCALE, 0) = 0 "
+                "AND R.RDB$VIEW_BLR IS NULL AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 "
+                "AND F.RDB$COMPUTED_BLR IS NULL ORDER BY 1, 2");
+    std::vector<Coluna> r;
+    for (q.open(); !q.eof(); q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), static_cast<int>(q.value(2).toInt()),
+                       static_cast<int>(q.value(3).toInt())});
+    return r;
+}
+
+void mudarTipo(db::Connection& c, const Coluna& k, const std::string& tipo) {
+    c.execute("ALTER TABLE " + k.tabela + " ALTER COLUMN " + k.coluna + " TYPE " + tipo);
+}
+
+const std::string kDatas = "12, 35";
+
+// The date columns whose position in the list has the bit `bit` set turn to the other type
+// (all of them when `bit` is negative): over the bits, every two columns meet once as DATE
+// beside TIMESTAMP where the stand-in schema has them alike.
+void trocarDatas(db::Connection& c, int bit) {
+    const std::vector<Coluna> cs = colunas(c, kDatas);
+    ASSERT_GT(cs.size(), 40u);
+    for (std::size_t i = 0; i < cs.size(); ++i)
+        if (bit < 0 || (i >> bit) & 1) mudarTipo(c, cs[i], cs[i].tipo == 12 ? "TIMESTAMP" : "DATE");
+}
+
+void todasAs(db::Connection& c, int de, const char* para) {
+    for (const Coluna& k : colunas(c, kDatas))
+        if (k.tipo == de) mudarTipo(c, k, para);
+}
+
+// Keys, codes and document kinds that the statements cut, compare or match, as CHAR wider
+// than their values.
+void textosComBrancos(db::Connection& c) {
+    const char* const lista[][2] = {
+        {"CADLOTELIC", "LOTELIC"},       {"CADPROLIC", "LOTELIC"},
+        {"CADPRO_PROPOSTA", "LOTELIC"},  {"CONTRATOSITEMLICIT", "LOTELIC"},
+        {"CONTRATOSADITAMENTO", "TERMO"}, {"CONTRATOSAPOSTILAMENTO", "TERMO"},
+        {"VIEWLIQ", "DOC"},              {"CADOBRA", "ART_RRT_NUM"},
+        {"CADOBRA", "ART_RRT_REG_CONSELHO_NUM"},
+    };
+    for (const Coluna& k : colunas(c, "14, 37"))
+        for (const auto& [tabela, coluna] : lista)
+            if (k.tabela == tabela && k.coluna == coluna) mudarTipo(c, k, "CHAR(" + std::to_string(k.tamanho + 3) + ")");
+}
+
+// Every whole-number column as NUMERIC with two decimals, its values whole; but those of an
+// index, whose new type may change the engine's plan and so the order of rows that no statement
+// sorts.
+void inteirosNumeric(db::Connection& c) {
+    std::set<std::pair<std::string, std::string>> indexadas;
+    db::Query q(c, "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
+                   "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME");
+    for (q.open(); !q.eof(); q.next()) indexadas.insert({q.value(0).toString(), q.value(1).toString()});
+    q.close();
+    int mudadas = 0;
+    for (const Coluna& k : colunas(c, "7, 8, 16")) {
+        if (indexadas.contains({k.tabela, k.coluna})) continue;
+        try {
+            mudarTipo(c, k, "NUMERIC(18,2)");
+            ++mudadas;
+        } catch (const db::DbError&) {
+            // A column another object depends on keeps its type.
+        }
+    }
+    EXPECT_GT(mudadas, 100);
+}
+
+struct Variante {
+    const char* nome;
+    std::function<void(db::Connection&)> aplicar;
+};
+
+const std::vector<Variante>& variantes() {
+    static const std::vector<Variante> v = {
+        {"DatasComoTimestamp", [](db::Connection& c) { todasAs(c, 12, "TIMESTAMP"); }},
+        {"TimestampsComoData", [](db::Connection& c) { todasAs(c, 35, "DATE"); }},
+        {"DatasTrocadas", [](db::Connection& c) { trocarDatas(c, -1); }},
+        {"DatasTrocadasBit0", [](db::Connection& c) { trocarDatas(c, 0); }},
+        {"DatasTrocadasBit1", [](db::Connection& c) { trocarDatas(c, 1); }},
+        {"DatasTrocadasBit2", [](db::Connection& c) { trocarDatas(c, 2); }},
+        {"DatasTrocadasBit3", [](db::Connection& c) { trocarDatas(c, 3); }},
+        {"DatasTrocadasBit4", [](db::Connection& c) { trocarDatas(c, 4); }},
+        {"DatasTrocadasBit5", [](db::Connection& c) { trocarDatas(c, 5); }},
+        {"TextosComBrancosADireita", textosComBrancos},
+        {"InteirosComoNumeric", inteirosNumeric},
+    };
+    return v;
+}
+
+// The stand-in schema's runs, made once for every variant.
+struct Padrao {
+    QTemporaryDir dir;
+    std::vector<Execucao> execucoes;
+};
+
+const Padrao& padrao() {
+    static Padrao p;
+    static const bool feito = [] {
+        testdb::TempDatabase base(testdb::Kind::CompanyDemo);
+        db::Connection c(base.params());
+        c.connect();
+        p.execucoes = gerarMarco(c, p.dir.path());
+        return true;
+    }();
+    (void)feito;
+    return p;
+}
+
+class TiposDasColunas : public ::testing::TestWithParam<Variante> {};
+
+TEST_P(TiposDasColunas, DemonstracaoDeMarcoGravaOsMesmosArquivos) {
+    const Padrao& esperado = padrao();
+    testdb::TempDatabase base(testdb::Kind::CompanyDemo);
+    db::Connection c(base.params());
+    c.connect();
+    GetParam().aplicar(c);
+    if (HasFatalFailure()) return;
+    c.disconnect();
+    c.connect();
+
+    QTemporaryDir dir;
+    const std::vector<Execucao> gerado = gerarMarco(c, dir.path());
+    EXPECT_EQ(compararMarco(dir.path(), esperado.dir.path(), gerado, esperado.execucoes), 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variantes, TiposDasColunas, ::testing::ValuesIn(variantes()),
+                         [](const ::testing::TestParamInfo<Variante>& i) { return std::string(i.param.nome); });
+
+// Every statement of both runs prepares whatever the type of any one date column: each
+// column turned alone to the other type, on the empty schema.
+TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
+    testdb::TempDatabase base(testdb::Kind::Company);
+    db::Connection c(base.params());
+    c.connect();
+    std::vector<std::string> consultas;
+    for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()})
+        for (const DescritorArquivo* a : *ordem)
+            for (const Secao& s : a->secoes)
+                if (s.tipo != Secao::Tipo::Reservada) consultas.push_back(s.consulta.toStdString());
+    ASSERT_GT(consultas.size(), 80u);
+    const std::vector<Coluna> datas = colunas(c, kDatas);
+    for (const Coluna& k : datas) {
+        const std::string outro = k.tipo == 12 ? "TIMESTAMP" : "DATE";
+        mudarTipo(c, k, outro);
+        for (const std::string& sql : consultas) {
+            try {
+                db::Query q(c, sql);
+                q.setParam("INI", db::Value(QDate(2022, 3, 1)));
+                q.setParam("FIM", db::Value(QDate(2022, 3, 31)));
+                q.open();
+            } catch (const db::DbError& e) {
+                ADD_FAILURE() << k.tabela << "." << k.coluna << " " << outro << ": " << e.what() << "\n"
+                              << sql.substr(0, 120);
+            }
+        }
+        mudarTipo(c, k, k.tipo == 12 ? "DATE" : "TIMESTAMP");
+    }
+}
+
+}  // namespace

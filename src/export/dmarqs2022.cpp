@@ -449,6 +449,8 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
             throw db::DataSetError(e.what() + sufixo);
         } catch (const db::ConversionError& e) {
             throw db::ConversionError(e.what() + sufixo);
+        } catch (const db::InstrucaoRecusada& e) {
+            throw db::InstrucaoRecusada(e.motivo(), e.instrucao() + sufixo);
         }
     }
 }

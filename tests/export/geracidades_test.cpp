@@ -1101,3 +1101,28 @@ TEST(GeraCidadesReal, FalhaNaExecucaoChegaComAMesmaMensagem) {
     EXPECT_EQ(conteudoDaPasta(pasta), QStringList{"Rapido.xml"});
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 }
+
+// A statement the program refuses before it runs is an internal error that names the file
+// being written, for the support.
+TEST(GeraCidadesReal, InstrucaoRecusadaNomeiaOArquivo) {
+    Instalacao inst;
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    // The month's end against a moment: no single instant stands for a whole day.
+    const DescritorArquivo recusado{"Recusado.xml", "Recusado_Schema",
+                                    {secao(kNumero, "SELECT 7 I FROM RDB$DATABASE WHERE CURRENT_TIMESTAMP = :FIM")}};
+    const OrdemExecucao ordem{&kRapido, &recusado};
+    ui::MessageRecorder msgs;
+    DmArquivosDoTeste g({&c, nullptr, nullptr, nullptr}, ordem);
+    try {
+        g.Gera_arquivos("MENSAIS", "1", inst.saida() + "/", "03 - MARÇO", false);
+        ADD_FAILURE() << "a geração não falhou";
+    } catch (const std::exception& e) {
+        data::AppException(e);
+    }
+    ASSERT_EQ(msgs.count(), 1u);
+    EXPECT_EQ(msgs.requests()[0].caption, QStringLiteral("Erro Interno"));
+    EXPECT_TRUE(msgs.requests()[0].text.contains(QStringLiteral("Arquivo em geração: Recusado.xml")))
+        << msgs.requests()[0].text.toStdString();
+}

@@ -203,9 +203,9 @@ INSTANTIATE_TEST_SUITE_P(Variantes, TiposDasColunas, ::testing::ValuesIn(variant
                          [](const ::testing::TestParamInfo<Variante>& i) { return std::string(i.param.nome); });
 
 // The same rows stored in another order give the same files: every statement states its whole
-// order. The procurements of these files still come in the order the table keeps them, which
-// on the demonstration's database differs from their numbers' order (and stating it would
-// reorder the files written so far).
+// order. The procurements of these files come in the order the table keeps them (the piece
+// "{ordemLicitacao:X}"), which on the demonstration's database differs from their numbers'
+// order: stating that one would reorder the files written so far.
 TEST(OrdemDasLinhas, LinhasGravadasAoContrarioGravamOsMesmosArquivos) {
     const QStringList naOrdemDaTabela{"BemVinculador.xml", "ContratacaoDireta.xml", "EditalLicitacao.xml",
                                       "Licitacao.xml"};

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <functional>
-#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -81,18 +80,12 @@ void textosComBrancos(db::Connection& c) {
             if (k.tabela == tabela && k.coluna == coluna) mudarTipo(c, k, "CHAR(" + std::to_string(k.tamanho + 3) + ")");
 }
 
-// Every whole-number column as NUMERIC with two decimals, its values whole; but those of an
-// index, whose new type may change the engine's plan and so the order of rows that no statement
-// sorts.
+// Every whole-number column as NUMERIC with two decimals, its values whole, indexed columns
+// included: their new type may change the engine's plans, and the statements' stated order
+// keeps the files as they are.
 void inteirosNumeric(db::Connection& c) {
-    std::set<std::pair<std::string, std::string>> indexadas;
-    db::Query q(c, "SELECT TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME) FROM RDB$INDICES I "
-                   "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME");
-    for (q.open(); !q.eof(); q.next()) indexadas.insert({q.value(0).toString(), q.value(1).toString()});
-    q.close();
     int mudadas = 0;
     for (const Coluna& k : colunas(c, "7, 8, 16")) {
-        if (indexadas.contains({k.tabela, k.coluna})) continue;
         try {
             mudarTipo(c, k, "NUMERIC(18,2)");
             ++mudadas;

@@ -56,7 +56,7 @@ const DescritorArquivo& credoresFornecedores() {
                "IIF(D.CEPCI='',CLI.CID,COALESCE (D.CEPCI,CLI.CID)) CIDADE, "
                "IIF(D.UF='',CLI.EST,COALESCE (D.UF,CLI.EST)) UF, "
                "IIF(D.TELEF='','(00) 0000-0000', COALESCE (D.TELEF,'(00) 0000-0000')) TELEF "
-               "FROM CLI CROSS JOIN F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03')"))
+               "FROM CLI CROSS JOIN F JOIN DESFOR D ON D.CODIF = F.CODIF WHERE D.CODTIP IN ('01','02','03') ORDER BY D.CODIF"))
                    .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
@@ -70,7 +70,7 @@ const DescritorArquivo& inscricoesGenericas() {
                  campo("CodigoIdentificacao", "T", 14, "CODIF"), campo("Nome", "T", 250, "NOME")}},
                fornecedoresDoPeriodo(
                "SELECT D.CODTIP, D.CODIF, D.NOME FROM F JOIN DESFOR D ON D.CODIF = F.CODIF "
-               "WHERE D.CODTIP NOT IN ('01','02','03')"))
+               "WHERE D.CODTIP NOT IN ('01','02','03') ORDER BY D.CODIF"))
                    .comChave({{"CODIF", QStringLiteral("Credor")}})}};
     return d;
 }
@@ -99,7 +99,7 @@ const DescritorArquivo& licitacoes() {
                "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
                "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR EXISTS (SELECT 1 "
                "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC AND LT.LOTELIC IS NOT NULL), 2, 1) ITEMLOTE "
-               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM"))
+               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM ORDER BY C.NUMLIC"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}})}};
     return d;
 }
@@ -124,7 +124,7 @@ const DescritorArquivo& itensLotesLicitacoes() {
                "F.CODTIP, F.AUDESP_NUMERO, F.CODIF, {data:C.DTHOM} DTHOM, "
                "COALESCE({data:C.DTPUB},{data:C.DTHOM}) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1"))
+               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1 ORDER BY C.NUMLIC, R.ITEMP, R.CODIF, R.VATOF, R.VAUNF"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};
     return d;
 }

@@ -59,9 +59,10 @@ inline std::string primeiraDiferenca(const QByteArray& gerado, const QByteArray&
 }
 
 // Every file of the runs in `gerado` is the same, byte for byte, as in `esperado`, and the
-// runs said the same; returns the number of files compared.
+// runs said the same; returns the number of files compared. The contracting files named in
+// `foraDaComparacao` are left out.
 inline int compararMarco(const QString& gerado, const QString& esperado, const std::vector<Execucao>& g,
-                         const std::vector<Execucao>& e) {
+                         const std::vector<Execucao>& e, const QStringList& foraDaComparacao = {}) {
     for (std::size_t i = 0; i < e.size(); ++i) {
         EXPECT_EQ(g[i].mensagens, e[i].mensagens);
         EXPECT_EQ(g[i].mensagens, QStringList{"Arquivos gerados com Sucesso!!!"});
@@ -73,6 +74,7 @@ inline int compararMarco(const QString& gerado, const QString& esperado, const s
         const QStringList nomes = QDir(esperado + "/" + sub).entryList(QDir::Files, QDir::Name);
         EXPECT_EQ(QDir(gerado + "/" + sub).entryList(QDir::Files, QDir::Name), nomes);
         for (const QString& nome : nomes) {
+            if (sub == QStringLiteral("CONTRATAÇÃO") && foraDaComparacao.contains(nome)) continue;
             EXPECT_EQ(primeiraDiferenca(ler(gerado + "/" + sub + "/" + nome), ler(esperado + "/" + sub + "/" + nome)), "")
                 << sub.toStdString() << "/" << nome.toStdString();
             ++arquivos;

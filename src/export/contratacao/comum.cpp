@@ -26,11 +26,16 @@ const char* const kPublicacaoEdital =
     COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";
 
+// A modality with a fraction cannot say whether the procurement is direct: it is taken in, so
+// that its record carries the error rather than vanishing.
+const char* const kModalidadeDireta = "(C.CODMOD IN (1,5,11,12) OR {fracao:C.CODMOD} IS NOT NULL)";
+
 }  // namespace
 
 QString consulta(std::string_view texto) {
-    return QString::fromStdString(
-        pecasSql(preencher(texto, {{"fichasPesquisa", kFichasPesquisa}, {"publicacaoEdital", kPublicacaoEdital}})));
+    return QString::fromStdString(pecasSql(preencher(texto, {{"fichasPesquisa", kFichasPesquisa},
+                                                             {"publicacaoEdital", kPublicacaoEdital},
+                                                             {"modalidadeDireta", kModalidadeDireta}})));
 }
 
 std::string preencher(std::string_view modelo, ValoresModelo valores) {
@@ -206,11 +211,15 @@ std::vector<Campo> camposResponsavelAto(const char* data) {
 }
 
 std::vector<Campo> camposResponsabilidadeTecnica() {
-    const CondicaoLinha tecnica =
-        todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), em("RESPONSAVEL", {QStringLiteral("S")})});
-    return {N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(tecnica),
-            T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(tecnica),
-            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(tecnica)};
+    // A kind of project kept with a fraction cannot say whether the project has a responsible:
+    // the elements are written, empty, as the record's error.
+    const CondicaoLinha responsavel = [s = em("RESPONSAVEL", {QStringLiteral("S")})](const Linha& l) {
+        return !l.valor("ESPECIEFRACAO").isNull() || s(l);
+    };
+    const CondicaoLinha tecnica = todas({quandoAto({QStringLiteral("09"), QStringLiteral("11")}), responsavel});
+    return {N("TipoResponsabilidadeTecnicaProjeto", 1, "TIPOART").se(tecnica).deInteiro("ESPECIEFRACAO"),
+            T("NumeroResponsabilidadeTecnica", 20, "NUMRESP").se(tecnica).deInteiro("ESPECIEFRACAO"),
+            T("UrlResponsabilidadeTecnica", 1000, "URLTECNICA").se(tecnica).deInteiro("ESPECIEFRACAO")};
 }
 
 std::vector<Campo> camposPesquisaMercado() {

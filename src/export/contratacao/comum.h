@@ -29,6 +29,8 @@ namespace cidades::contratacao {
 // ...), and the parts that several files of this folder share:
 // - "{fichasPesquisa}", after "FROM ... CADLIC C": the budget sheets of the process's price
 //   surveys, with their allocation D, organ T and unit U;
+// - "{modalidadeDireta}": the procurement C is a direct contracting (modalities 1, 5, 11, 12),
+//   or its modality has a fraction;
 // - "{publicacaoEdital}": the vehicle of the process's first notice publication, read from the
 //   first two letters of its kind ("Outros" counts as "01"), its name and the URL (empty).
 QString consulta(std::string_view texto);
@@ -146,7 +148,8 @@ std::vector<Campo> camposSubTipo();
 // person who performed it.
 std::vector<Campo> camposResponsavelAto(const char* data);
 // The technical responsibility of the project, in the acts "09" and "11" of the kinds of
-// project that have one (RESPONSAVEL "S").
+// project that have one (RESPONSAVEL "S"); a kind kept with a fraction (ESPECIEFRACAO, the
+// piece "{fracao:X}") makes them the record's error.
 std::vector<Campo> camposResponsabilidadeTecnica();
 // Where the price of an item was researched: source (with its text, or the works reference
 // table for source "08") and base date.

@@ -1,6 +1,8 @@
 // "ContratacaoDireta.xml" of the contracting remittance: the direct contractings of the month
 // (modalities 1, 5, 11 and 12) with their budget, lotes, items, price surveys, ratified
-// proposals, responsibility matrix, works subtypes and linked assets.
+// proposals, responsibility matrix, works subtypes and linked assets. A modality kept with a
+// fraction cannot say whether the procurement is direct: its records are written, the error on
+// the contracting's nature, rather than left out.
 #include "export/contratacao/comum.h"
 
 namespace cidades::contratacao {
@@ -12,9 +14,10 @@ const char* const kContratacao = R"(SELECT C.CODTCE, C.PROCESSO, C.PROCESSO_ANO,
     C.NATUREZATCE, C.TIPOOBJETOTCE, C.VALOR, COALESCE(C.PRAZOEX,0) PRAZOEX, COALESCE(C.PRAZOEXTP,'D') PRAZOEXTP,
     C.DTREAL, COALESCE(C.EXECUCAO_OBRA,'01') REGIMEEXE, COALESCE(O.QUANT,0) DIMOBRA,
     COALESCE(C.ESPECIETCE_NRO,1) TIPOPROJETO, IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL,
-    {fracao:C.ESPECIETCE_NRO} ESPECIEFRACAO
+    {fracao:C.ESPECIETCE_NRO} ESPECIEFRACAO, {fracao:C.CODMOD} CODMODFRACAO
   FROM CADLIC C JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  ORDER BY {ordemLicitacao:C}, O.SEQUENCIAL)";
 
 // Planned budget sheets of the process and the sheets of its price surveys.
 const char* const kOrcamento = ANO_DOTACAO R"(SELECT C.CODTCE, {orgao:O} ORGAO, {unidade:U} UNIDADE,
@@ -24,7 +27,7 @@ const char* const kOrcamento = ANO_DOTACAO R"(SELECT C.CODTCE, {orgao:O} ORGAO, 
   FROM ANO CROSS JOIN CADLIC C JOIN CADPRO_FICHA_PREVISTA P ON P.NUMLIC = C.NUMLIC JOIN DESDIS D ON D.FICHA = P.FICHA
   JOIN TABORGAO O ON O.PODER = D.PODER AND O.ORGAO = D.ORGAO
   JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12)
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
   GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
   UNION
   SELECT C.CODTCE, {orgao:T} ORGAO, {unidade:U} UNIDADE,
@@ -32,8 +35,9 @@ const char* const kOrcamento = ANO_DOTACAO R"(SELECT C.CODTCE, {orgao:O} ORGAO, 
     ANO.MEXER ANODOTACAO, IIF(D.FONGRUPO='02','S','N') CONVENIO,
     '' NOMECONV, SUM(F.VALOR) VALOR
   FROM ANO CROSS JOIN CADLIC C {fichasPesquisa}
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12)
-  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15)";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15
+  ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16)";
 
 // A process without lotes gives lote 1 with the process's value.
 const char* const kLote = R"(SELECT C.CODTCE, C.TIPOOBJETOTCE, {lote:L} LOTE, COALESCE(L.DESCR,'LOTE') DESCR,
@@ -43,26 +47,30 @@ const char* const kLote = R"(SELECT C.CODTCE, C.TIPOOBJETOTCE, {lote:L} LOTE, CO
     {prazo:C,0,0} PRAZOEXEC,
     IIF(COALESCE(C.OBRA,'N')='S',2,3) BEMVINCULADOR
   FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  ORDER BY {ordemLicitacao:C}, L.LOTELIC)";
 
 const char* const kItem = R"(SELECT C.CODTCE, C.TIPOOBJETOTCE, {lote:P} LOTE, 0 ETAPA, '' DESCETAPA, 0 SUBETAPA,
     '' DESCSUB, P.ITEM, COALESCE(T.CODBARRA,'0') CODBARRA, T.DISC1, P.QUAN1, COALESCE(T.TIPOPRO_TCE,'137') UNIDTCE,
     P.VAMED1+COALESCE(P.PERC_BDI,0) UNITARIO, P.VATOMED1 TOTAL, COALESCE(P.PERC_BDI,0) PERC_BDI,
     COALESCE(C.DISCR8,'') INDCORRECAO
   FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADEST T ON T.CADPRO = P.CADPRO
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  ORDER BY {ordemLicitacao:C}, P.ITEM)";
 
 const char* const kPesquisa = R"(SELECT C.CODTCE, {lote:P} LOTE, P.ITEM,
     IIF(O.REGISTROPRECO='S','05','01') FONTEPES, COALESCE(OB.TIPO_TCE,'00') TABOBRA, {data:O.DTORC} DATAORC,
     'S' MEEPP
   FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADORC O ON O.NUMLIC = P.NUMLIC
   JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA OB ON OB.PROCLIC = L.PROCLIC
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  ORDER BY {ordemLicitacao:C}, P.ITEM, O.ID_CADORC, OB.SEQUENCIAL)";
 
 const char* const kFornecedorPesquisa = R"(SELECT C.CODTCE, {lote:P} LOTE, P.ITEM, F.NOME, T.INSMF
   FROM CADLIC C JOIN CADPROLIC P ON P.NUMLIC = C.NUMLIC JOIN CADORC O ON O.NUMLIC = P.NUMLIC
   JOIN FCADORC F ON F.ID_CADORC = O.ID_CADORC JOIN DESFOR T ON T.CODIF = F.CODIF
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta}
+  ORDER BY {ordemLicitacao:C}, O.ID_CADORC, F.CODIF, P.ITEM)";
 
 // The publication of the result is the first edital publication of the process.
 const char* const kProposta = R"(SELECT C.CODTCE, C.PARECER, {lote:P} LOTE, F.CODTIP, F.INSMF, F.NOME,
@@ -71,23 +79,27 @@ const char* const kProposta = R"(SELECT C.CODTCE, C.PARECER, {lote:P} LOTE, F.CO
     COALESCE((SELECT FIRST 1 {data:PU.DTPUB} {publicacaoDoEdital:PU,C}),
              COALESCE({data:C.DTHOM},{data:C.DTENC})) DTPUBL
   FROM CADLIC C JOIN CADPRO_PROPOSTA P ON P.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = P.CODIF
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12) AND P.SUBEM = 1)";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta} AND P.SUBEM = 1
+  ORDER BY {ordemLicitacao:C}, P.SESSAO, P.ITEMP, P.CODIF)";
 
 const char* const kMatriz = R"(SELECT DISTINCT C.CODTCE, C.DATAE, L.NOME, L.CPF,
     IIF(COALESCE(C.ESPECIETCE_NRO,1) IN (1,2,3),'S','N') RESPONSAVEL, 1 TIPOART, COALESCE({codigo:OB.ART_RRT_NUM},'') NUMRESP,
-    '' URLTECNICA
+    '' URLTECNICA, {fracao:C.ESPECIETCE_NRO} ESPECIEFRACAO
   FROM CADLIC C JOIN LICITCOMISS L ON L.NUMLIC = C.NUMLIC JOIN COMISSAO O ON O.CODCOMISS = L.CODCOMISS
   JOIN CADLICITACAO D ON D.NUMLIC = C.NUMLIC LEFT JOIN CADOBRA OB ON OB.PROCLIC = D.PROCLIC
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND C.CODMOD IN (1,5,11,12) AND L.CARGO = 'Presidente')";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND {modalidadeDireta} AND L.CARGO = 'Presidente'
+  ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9)";
 
 const char* const kSubTipo = R"(SELECT C.CODTCE, C.TIPOOBJETO_TCE SUBTIPO1, C.FORMAPARTICIPACAO SUBTIPO2,
     COALESCE(C.OBJETOLICTCE,'005') SUBTIPO3
-  FROM CADLIC C WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND C.CODMOD IN (1,5,11,12))";
+  FROM CADLIC C WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND {modalidadeDireta}
+  ORDER BY C.NUMLIC)";
 
 const char* const kBemVinculador = R"(SELECT C.CODTCE, {lote:L} LOTE, O.CODBEM, O.SEQUENCIAL
   FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN CADLICITACAO D ON D.NUMLIC = C.NUMLIC
   JOIN CADOBRA O ON O.PROCLIC = D.PROCLIC
-  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND C.CODMOD IN (1,5,11,12))";
+  WHERE C.DATAE BETWEEN :INI AND :FIM AND COALESCE(C.OBRA,'N') = 'S' AND {modalidadeDireta}
+  ORDER BY C.NUMLIC, L.LOTELIC, O.SEQUENCIAL)";
 
 // The legal bases under which the result is not published.
 QStringList basesSemPublicacao() {
@@ -110,7 +122,7 @@ const DescritorArquivo& ContratacaoDireta() {
             N("BaseLegalContratacao", 2, "PARECER"),
             T("ObjetoContratadoAnteriormente", 1, "ANTERIOR"),
             T("IdentificacaoContratacaoAnterior", 24, "IDANTERIOR").se(em("ANTERIOR", {S})),
-            N("NaturezaContratacaoDireta", 2, "NATUREZATCE"),
+            N("NaturezaContratacaoDireta", 2, "NATUREZATCE").deInteiro("CODMODFRACAO"),
             N("TipoContratacao", 2, "TIPOOBJETOTCE"),
             V("ValorTotalContratacao", 17, "VALOR"),
             T("PrazoVigenciaContratacao", 4, "PRAZOEX"),

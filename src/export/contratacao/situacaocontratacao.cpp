@@ -7,11 +7,14 @@ namespace cidades::contratacao {
 namespace {
 
 // A situation of a notice or lote: its code, or the expression that chooses it by the row;
-// the date column that places it in the month; the states of the procurement it stands for.
+// the date column that places it in the month; the states of the procurement it stands for;
+// the number the expression chooses from, when it has a fraction (the record's error rather
+// than the expression's other branch).
 struct SituacaoLote {
     const char* codigo;
     const char* data;
     const char* estados;
+    const char* fracao = "NULL";
 };
 
 constexpr SituacaoLote kSituacoesLote[] = {
@@ -19,7 +22,8 @@ constexpr SituacaoLote kSituacoesLote[] = {
     {"'EDA'", "DTREAL", "IN (4)"},
     {"'EDR'", "DTREAL", "IN (7)"},
     {"'EDS'", "DTREAL", "IN (8)"},
-    {"IIF(C.CODMOD IN (1,5,11,12),'LRA',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAV','LHM'))", "DTREAL", "IN (2)"},
+    {"IIF(C.CODMOD IN (1,5,11,12),'LRA',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAV','LHM'))", "DTREAL", "IN (2)",
+     "{fracao:C.CODMOD}"},
     {"IIF(COALESCE(C.CHAMADAPUB,'N')='S','LCF',IIF(COALESCE(C.REGISTROPRECO,'N')='S','LAF','LCT'))", "DTENC", "IN (3)"},
     {"'LDS'", "DTREAL", "IN (5)"},
     {"'LFR'", "DTREAL", "IN (6)"},
@@ -29,7 +33,8 @@ constexpr SituacaoLote kSituacoesLote[] = {
 };
 
 const char* const kRamoLote =
-    R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,{situacao}COALESCE(C.MOTIVO,'') MOTIVO
+    R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,{situacao}COALESCE(C.MOTIVO,'') MOTIVO,
+      {fracao} CODMODFRACAO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
     WHERE C.{coluna} BETWEEN :INI AND :FIM AND C.COMP {estados})";
 
@@ -40,10 +45,15 @@ QString consultaSituacaoLote() {
         const bool porExpressao = s.codigo[0] != '\'';
         const std::string situacao = porExpressao ? std::string("\n      ") + s.codigo + " SITUACAO,\n      "
                                                   : std::string(" ") + s.codigo + " SITUACAO, ";
-        ramos.push_back(preencher(kRamoLote, {{"situacao", situacao}, {"coluna", s.data}, {"estados", s.estados}}));
+        ramos.push_back(preencher(
+            kRamoLote, {{"situacao", situacao}, {"coluna", s.data}, {"estados", s.estados}, {"fracao", s.fracao}}));
     }
+    // Several situations of one lote in the month come in a fixed order of their codes (the order
+    // the files have always had), then by the rest of the row: the same bytes on every run.
     return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") +
-                    "\n)\nSELECT CODTCE, NUMERO, ANO, NATUREZATCE, LOTE, SITUACAO, MOTIVO FROM AUX ORDER BY 2, 4, 5");
+                    "\n)\nSELECT CODTCE, NUMERO, ANO, NATUREZATCE, LOTE, SITUACAO, MOTIVO, CODMODFRACAO FROM AUX\n"
+                    "ORDER BY 2, 4, 5, POSITION(SITUACAO IN 'LAN LAV LCT LAF LCF LCR LDC EDP EDA EDR EDS LHM LRA LRV LDS LFR LSP'), "
+                    "1, 3, 6, 7, 8");
 }
 
 // A situation of a contract instrument: its code, the justification it carries, the join of
@@ -111,7 +121,7 @@ QString consultaSituacaoInstrumento() {
     ramos.push_back(kUltimoAditamentoEncerrado);
     return consulta("WITH RECURSIVE AUX AS (\n" + juntar(ramos, "\n  UNION\n") +
                     "\n)\nSELECT DISTINCT CODUG, CODTCE, NUMERO, ANO, NATUREZATCE, CODIGO, ANOCONTRATO, SITUACAO, MOTIVO FROM AUX\n"
-                    "ORDER BY 3, 2, 6, 5");
+                    "ORDER BY 3, 2, 6, 5, 1, 4, 7, 8, 9");
 }
 
 }  // namespace
@@ -126,7 +136,7 @@ const DescritorArquivo& SituacaoContratacao() {
             T("NumeroEdital", 16, "NUMERO").se(comEdital()),
             N("AnoEdital", 4, "ANO").se(comEdital()),
             T("CodigoLote", 5, "LOTE"),
-            T("CodigoSituacaoLote", 3, "SITUACAO"),
+            T("CodigoSituacaoLote", 3, "SITUACAO").deInteiro("CODMODFRACAO"),
             T("JustificativaSituacao", 5000, "MOTIVO").se(quandoNaoVazio("MOTIVO"))}}, consultaSituacaoLote()),
          secao({QStringLiteral("SituacaoInstrumentoContratacao"),
            mais(chaveContrato(), {

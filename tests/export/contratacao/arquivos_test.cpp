@@ -386,6 +386,26 @@ TEST_F(Contratacao, FracaoOndeSeEsperaInteiroEhErroDoRegistro) {
         {"ALTER TABLE CADLIC ALTER ESPECIETCE_NRO TYPE NUMERIC(15,2)", "UPDATE CADLIC SET ESPECIETCE_NRO = 1.5",
          "ContratacaoDireta.xml", "ContratacaoDireta", "ResponsavelProjeto",
          "(T 1): o valor \"1,5\" não é um número inteiro"},
+        // The responsibility-matrix elements that the kind of project decides are not left out.
+        {"ALTER TABLE CADLIC ALTER ESPECIETCE_NRO TYPE NUMERIC(15,2)", "UPDATE CADLIC SET ESPECIETCE_NRO = 1.5",
+         "EditalLicitacao.xml", "MatrizResponsaveisEdital", "NumeroResponsabilidadeTecnica",
+         "(T 20): o valor \"1,5\" não é um número inteiro"},
+        {"UPDATE LICITCOMISS SET CARGO = 'Presidente' WHERE NUMLIC = 11", "UPDATE CADLIC SET ESPECIETCE_NRO = 1.5",
+         "ContratacaoDireta.xml", "MatrizResponsaveisContratacaoDireta", "NumeroResponsabilidadeTecnica",
+         "(T 20): o valor \"1,5\" não é um número inteiro"},
+        {"ALTER TABLE CADPRO_PROPOSTA ALTER LC123 TYPE NUMERIC(15,2)",
+         "UPDATE CADPRO_PROPOSTA SET LC123 = 0.5 WHERE LC123 IS NOT NULL", "Licitacao.xml", "AvaliacaoPropostaLote",
+         "ReducaoPropostaLeiComplementar", "(T 1): o valor \"0,5\" não é um número inteiro"},
+        // A modality with a fraction: a direct contracting (11) is not left out, a ratified lote
+        // is not taken for another situation, an annulment (12) names no origin.
+        {"ALTER TABLE CADLIC ALTER CODMOD TYPE NUMERIC(15,2)", "UPDATE CADLIC SET CODMOD = 5.5 WHERE NUMLIC IN (11, 12)",
+         "Ocorrencias.xml", "Ocorrencia", "OrigemOcorrencia", "(N 2): o valor \"5,5\" não é um número inteiro"},
+        {"ALTER TABLE CADLIC ALTER CODMOD TYPE NUMERIC(15,2)", "UPDATE CADLIC SET CODMOD = 5.5 WHERE NUMLIC IN (11, 12)",
+         "ContratacaoDireta.xml", "ContratacaoDireta", "NaturezaContratacaoDireta",
+         "(N 2): o valor \"5,5\" não é um número inteiro"},
+        {"ALTER TABLE CADLIC ALTER CODMOD TYPE NUMERIC(15,2)", "UPDATE CADLIC SET CODMOD = 5.5 WHERE NUMLIC IN (11, 12)",
+         "SituacaoContratacao.xml", "SituacaoLote", "CodigoSituacaoLote",
+         "(T 3): o valor \"5,5\" não é um número inteiro"},
     };
     for (const Caso& k : casos) {
         c.execute(k.tipo);
@@ -399,7 +419,7 @@ TEST_F(Contratacao, FracaoOndeSeEsperaInteiroEhErroDoRegistro) {
     for (const Caso& k : casos) {
         int n = 0;
         for (const auto& r : doTipo(registros(ler(caminho(k.arquivo))), k.registro))
-            if (r.valor(k.elemento).isEmpty()) ++n;
+            if (r.tem(k.elemento) && r.valor(k.elemento).isEmpty()) ++n;
         EXPECT_GT(n, 0) << k.arquivo << " " << k.registro;
         const QString onde = QStringLiteral("Arquivo \"%1\", registro \"%2\" ").arg(k.arquivo, k.registro);
         const QString campo = QStringLiteral("campo \"%1\" ").arg(k.elemento) + QString::fromUtf8(k.problema);

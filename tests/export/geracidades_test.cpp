@@ -747,6 +747,33 @@ TEST_F(GeraCidades, TudoSeLeNumaTelaDe1024) {
     }
 }
 
+// Esc in an open list (in the program the window sits in the main window's area) closes the list
+// only; with no list open it is "Sair (Esc)".
+TEST_F(GeraCidades, EscNumaListaAbertaSoFechaALista) {
+    QMdiArea area;
+    area.resize(1024 - 193, 600);
+    QMdiSubWindow* sub = area.addSubWindow(dlg);
+    area.show();
+    sub->showMaximized();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    for (QComboBox* combo : {dlg->comboEntidade, dlg->ComboTipo}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->setFocus();
+        combo->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        QWidget* lista = QApplication::activePopupWidget();
+        QTest::keyClick(lista->focusWidget() ? lista->focusWidget() : lista, Qt::Key_Escape);
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_FALSE(dlg.isNull());
+        EXPECT_TRUE(dlg->isVisible());
+    }
+    dlg->comboEntidade->setFocus();
+    QTest::keyClick(dlg->comboEntidade, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.isNull() || !dlg->isVisible(); }, 5000));
+}
+
 TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {
     std::vector<std::string> recebidos;
     data::verificaAppException();

@@ -349,7 +349,6 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnSair = new QPushButton(iconeBotao(2), QStringLiteral("Sair (Esc)"));
     BtnSair->setObjectName(QStringLiteral("BtnSair"));
-    BtnSair->setShortcut(QKeySequence(Qt::Key_Escape));
     CKZIP = new QCheckBox(QStringLiteral("Gerar Arquivo ZIP"));
     CKZIP->setObjectName(QStringLiteral("CKZIP"));
     CKZIP->setVisible(false);
@@ -545,6 +544,17 @@ void TFrmGeraCidades::showEvent(QShowEvent* e) {
     if (mostrado_) return;
     mostrado_ = true;
     data::executaProtegido([this] { FormShow(); });
+}
+
+void TFrmGeraCidades::keyPressEvent(QKeyEvent* e) {
+    // Esc is "Sair (Esc)". Taken as a key that no control used, not as a shortcut: in the main
+    // window's area a shortcut would fire over an open list and close the window with it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && BtnSair->isVisible() &&
+        BtnSair->isEnabled()) {
+        BtnSair->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFrmGeraCidades::closeEvent(QCloseEvent* e) {

@@ -59,6 +59,11 @@ namespace {
 
 const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
 const QString kSecao = QStringLiteral("ORVIK");
+
+// A tip that wraps its lines (as rich text), so that a long text reads whole on a small screen.
+QString dicaInteira(const QString& texto) {
+    return texto.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(texto.toHtmlEscaped());
+}
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
 // A row of the file list whose file was not written: not one of the run's files made.
 constexpr int kNaoGravado = Qt::UserRole + 1;
@@ -267,6 +272,10 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     // the window past a small screen (its popup list widens to the longest name by itself).
     comboEntidade->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     comboEntidade->setMinimumContentsLength(20);
+    // Names reach 250 characters, more than any row holds: the chosen one is read whole in the
+    // list's tip, and each name of the open list in its own.
+    connect(comboEntidade, &QComboBox::currentTextChanged, this,
+            [this](const QString& texto) { comboEntidade->setToolTip(dicaInteira(texto)); });
     EdCaminho = new QLineEdit;
     EdCaminho->setObjectName(QStringLiteral("EdCaminho"));
     SpeedButton1 = new QToolButton;
@@ -590,7 +599,9 @@ void TFrmGeraCidades::FormShow() {
     while (!q.eof()) {
         const QString codigo = q.value("EMPRESA").toQString().trimmed();
         const QString codigo4 = codigo.size() < 4 ? QString(4 - codigo.size(), QLatin1Char('0')) + codigo : codigo;
-        comboEntidade->addItem(codigo4 + QLatin1Char('-') + q.value("NOME").toQString().toUpper());
+        const QString item = codigo4 + QLatin1Char('-') + q.value("NOME").toQString().toUpper();
+        comboEntidade->addItem(item);
+        comboEntidade->setItemData(comboEntidade->count() - 1, dicaInteira(item), Qt::ToolTipRole);
         if (!Consolidado.isEmpty()) Consolidado += QStringLiteral(", ");
         Consolidado += codigo;
         q.next();

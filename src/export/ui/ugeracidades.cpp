@@ -64,6 +64,7 @@ const QString kSecao = QStringLiteral("ORVIK");
 QString dicaInteira(const QString& texto) {
     return texto.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(texto.toHtmlEscaped());
 }
+
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
 // A row of the file list whose file was not written: not one of the run's files made.
 constexpr int kNaoGravado = Qt::UserRole + 1;

@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -17,6 +23,32 @@ namespace {
 bool& pendente() {
     static bool p = false;
     return p;
+}
+
+// Watches the descriptor beside the event loop: a signal still unread once the time is up was not
+// taken because the window's thread is held, and nothing but the signal's own end is left.
+void vigiaSinais(int fd, int pare) {
+    using Relogio = std::chrono::steady_clock;
+    for (;;) {
+        pollfd p[2] = {{fd, POLLIN, 0}, {pare, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (p[1].revents) return;
+        const auto limite = Relogio::now() + std::chrono::milliseconds(kPrazoSinalMs);
+        bool tomado = false;
+        while (!tomado && Relogio::now() < limite) {
+            pollfd q[2] = {{fd, POLLIN, 0}, {pare, POLLIN, 0}};
+            const int r = ::poll(q, 2, 100);
+            if (q[1].revents) return;
+            tomado = r >= 0 && !(q[0].revents & POLLIN);
+        }
+        if (tomado) continue;
+        signalfd_siginfo info{};
+        const int sinal = ::read(fd, &info, sizeof info) == sizeof info ? static_cast<int>(info.ssi_signo) : SIGTERM;
+        std::_Exit(128 + sinal);
+    }
 }
 
 }  // namespace
@@ -48,6 +80,8 @@ AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
         pendente() = true;
         fechaCaixasAbertas();
     });
+    pare_ = eventfd(0, EFD_CLOEXEC);
+    if (pare_ >= 0) vigia_ = std::thread(vigiaSinais, fd_, pare_);
 }
 
 void fechaCaixasAbertas() {
@@ -64,6 +98,12 @@ void fechaCaixasAbertas() {
 }
 
 AvisoTermino::~AvisoTermino() {
+    if (vigia_.joinable()) {
+        const std::uint64_t um = 1;
+        (void)!::write(pare_, &um, sizeof um);
+        vigia_.join();
+    }
+    if (pare_ >= 0) ::close(pare_);
     delete notificador_;
     if (fd_ >= 0) ::close(fd_);
 }

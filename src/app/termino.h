@@ -1,6 +1,7 @@
 #pragma once
 // The end the system asks for: SIGTERM (a logout, a shutdown) and SIGINT, read by the event loop.
 #include <QObject>
+#include <thread>
 
 class QSocketNotifier;
 
@@ -15,7 +16,11 @@ int bloqueiaSinaisTermino();
 
 // Reads that descriptor in the event loop: a signal ends the program as the main window's
 // encerrarPorSinal does; one that comes before the window exists (a box of the start-up is
-// open) closes the open boxes and waits for the window (see sinalTerminoPendente).
+// open) closes the open boxes and waits for the window (see sinalTerminoPendente). A signal the
+// event loop has not taken within kPrazoSinalMs (the window's thread is held in a call: a server
+// that accepts the start-up's connection and never answers holds it for minutes) ends the
+// program at once with status 128 + the signal's number, as the signal itself would have.
+inline constexpr int kPrazoSinalMs = 5000;
 class AvisoTermino : public QObject {
 public:
     explicit AvisoTermino(int fd, QObject* parent = nullptr);
@@ -23,7 +28,9 @@ public:
 
 private:
     int fd_;
+    int pare_ = -1;  // tells the watch to stop
     QSocketNotifier* notificador_ = nullptr;
+    std::thread vigia_;
 };
 
 // Closes the modal boxes and windows that are open, as their escape does (a question's "Não").

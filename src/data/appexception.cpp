@@ -207,7 +207,7 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
     const QString detalhe = QStringLiteral("\r\rDetalhe: ") + m;
     const QString arquivo = QDir::toNativeSeparators(arquivoDoErro(m));
     constexpr std::intptr_t kJaAberto = 335545107, kErroES = 335544344, kAbrir = 335544734, kLogin = 335544472,
-                            kTranslit = 335544565, kTiposIncomparaveis = 336003088;
+                            kTranslit = 335544565, kTiposIncomparaveis = 336003088, kRecusada = 335544421;
     if (temCodigo(e, kJaAberto))
         return uma(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
                                   "Neste modo (local) um banco de dados só pode ser usado por um programa de cada vez: "
@@ -230,6 +230,17 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }
     if (temCodigo(e, kLogin)) return uma(*textoErroIB(kLogin, QStringLiteral(".\r") + loginRecusado() + detalhe));
+    // Something answered at the server's address but refused the engine's protocol: another service
+    // at that port, another server version, or a server whose settings do not accept this client.
+    if (temCodigo(e, kRecusada))
+        return uma(QStringLiteral("O servidor do banco de dados recusou a conexão.\r"
+                                  "Verifique a chave Servidor do arquivo de configuração \"%1\" (o nome do servidor "
+                                  "Firebird 3 da empresa, com \"/porta\" quando a porta não for a 3050) e, no servidor, se "
+                                  "o Firebird aceita a conexão deste programa (WireCrypt e AuthServer do firebird.conf). "
+                                  "Se o problema continuar, entre em contato com o suporte.")
+                           .arg(QDir::toNativeSeparators(caminhoVorkIni())) +
+                       detalhe,
+                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     // A statement of a run refused for a column's type: the company database keeps the column
     // in a type the program does not expect, which the user cannot mend alone.
     if (temCodigo(e, kTiposIncomparaveis)) {

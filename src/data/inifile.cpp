@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <stdexcept>
 
 #include "components/gravacaosegura.h"
@@ -364,6 +365,12 @@ void IniFile::save() const {
         break;
     case Codificacao::Windows1252:
         bytes = toWindows1252(text);
+        // Told from UTF-8 by the bytes UTF-8 does not allow: left without them but with others above
+        // 127 ("Ã©" is the UTF-8 of "é"), the file would be read back as UTF-8, its texts changed.
+        if (validUtf8(bytes) && std::any_of(bytes.cbegin(), bytes.cend(), [](char b) { return b & 0x80; }))
+            recusar(QStringLiteral("com essa alteração o arquivo, gravado em Windows-1252, seria lido de volta como "
+                                   "UTF-8 e os seus textos mudariam"),
+                    salvarEmUtf8(fileName_));
         if (bom_) bytes.prepend("\xEF\xBB\xBF");
         break;
     case Codificacao::Utf16LE:

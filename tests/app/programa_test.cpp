@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "../data/ambiente_dm.h"
 #include "app/inicio.h"
@@ -109,6 +112,36 @@ int filhoSigterm() {
     return status;
 }
 
+// The company database on a server that accepts the connection and never answers: the start-up's
+// connect holds the window's thread. The parent sends SIGTERM once it is held there.
+int filhoServidorMudo() {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    // Connections wait in the listening queue, taken by the system and never answered.
+    const int mudo = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (mudo < 0 || ::bind(mudo, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 ||
+        ::listen(mudo, 16) != 0 || ::getsockname(mudo, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0) {
+        diz(QStringLiteral("sem o servidor mudo"));
+        return 90;
+    }
+    AmbienteDM::Opcoes op;
+    op.servidor = QStringLiteral("127.0.0.1/%1").arg(ntohs(endereco.sin_port));
+    AmbienteDM amb(op);
+    app::registraJanelas();
+    ui::MessageRecorder rec;
+    diz(QStringLiteral("conectando"));
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        status = app::executa(*qApp, *principal);
+    }
+    dizCaixas(rec);
+    return status;
+}
+
 class FilhoDoPrograma : public testing::EmptyTestEventListener {
     void OnTestProgramStart(const testing::UnitTest&) override {
         const QByteArray caso = qgetenv(kVariavelFilho);
@@ -117,6 +150,8 @@ class FilhoDoPrograma : public testing::EmptyTestEventListener {
             status = filhoAnoInvalido();
         else if (caso == "sigterm")
             status = filhoSigterm();
+        else if (caso == "servidor-mudo")
+            status = filhoServidorMudo();
         std::fflush(stdout);
         std::_Exit(status);
     }
@@ -202,4 +237,17 @@ TEST(Programa, SigtermDuringARunCancelsItAndEnds) {
     QFile anterior(saida.path() + "/Anterior.xml");
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_EQ(anterior.readAll(), QByteArray("<Anterior/>\n"));
+}
+
+// SIGTERM while the start-up waits on a server that never answers: the window's thread cannot
+// take it, and the program ends with the signal's status instead of waiting for the connection's
+// time-out (minutes, past a logout).
+TEST(Programa, SigtermWhileTheStartUpWaitsOnTheServerEndsTheProgram) {
+    Programa p("servidor-mudo");
+    ASSERT_TRUE(p.espera("conectando", 300000)) << p.linhas().join("\n").toStdString();
+    QTest::qWait(1500);
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
+    ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
 }

@@ -75,6 +75,9 @@ TEST(ClassificaErro, TableOfCases) {
                           "open file\n-No such file or directory", Icon::Error, "Erro na Base de Dados",
          "O banco de dados \"/nao/existe/VORK2022.FDB\" não foi encontrado.\rVerifique o ano (ANO) e a pasta dos dados "
          "(Caminho_Base_Dados) no arquivo VORK.INI", true, false, {335544344, 335544734}},
+        {TipoErro::Banco, "connection rejected by remote interface", Icon::Error, "Erro na Base de Dados",
+         "O servidor do banco de dados recusou a conexão.\rVerifique a chave Servidor do arquivo de configuração", true,
+         false, {335544421}},
         {TipoErro::Banco, "Cannot transliterate character between character sets", Icon::Information, kAtencao,
          "O texto informado tem caracteres que o banco de dados não aceita", true, false, {335544565}},
         {TipoErro::Banco, "Dynamic SQL Error\n-SQL error code = -104\n-Datatypes are not comparable in expression "

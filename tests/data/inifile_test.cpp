@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "discocheio.h"
@@ -293,6 +294,35 @@ TEST(IniFile, RefusesWhatTheFileCannotHold) {
             EXPECT_EQ(IniFile(path).readString("VORK", "Depois"), "1");
         }
     }
+}
+
+// A Windows-1252 file is told from UTF-8 by the bytes UTF-8 does not allow. A change that would
+// leave it with none, but with bytes that read as UTF-8 ("Ã©" is the UTF-8 of "é"), would be read
+// back as other texts: it is refused and the file stays as it was.
+TEST(IniFile, RefusesAChangeThatWouldBeReadBackAsUtf8) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nCaminho=C:\\Relat\xF3rios\\\r\nTitulo=\xC3\xA9\r\n";
+    InstalacaoTeste::grava(path, antes);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.isWindows1252());
+    ASSERT_EQ(ini.readString("ORVIK", "Titulo"), QString::fromUtf8("Ã©"));
+    const auto recusa = [&](const std::function<void()>& f) {
+        try {
+            f();
+            ADD_FAILURE() << "gravou";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains("seria lido")) << e.what();
+        }
+        EXPECT_EQ(InstalacaoTeste::le(path), antes);
+        EXPECT_EQ(ini.readString("ORVIK", "Titulo"), QString::fromUtf8("Ã©"));
+    };
+    recusa([&] { ini.writeString("ORVIK", "Caminho", "/dados/"); });
+    recusa([&] { ini.deleteKey("ORVIK", "Caminho"); });
+    // A change that keeps a byte UTF-8 does not allow is written as before.
+    ini.writeString("ORVIK", "Caminho", QString::fromUtf8("/dados/Saída/"));
+    EXPECT_EQ(IniFile(path).readString("ORVIK", "Titulo"), QString::fromUtf8("Ã©"));
+    EXPECT_EQ(IniFile(path).readString("ORVIK", "Caminho"), QString::fromUtf8("/dados/Saída/"));
 }
 
 // A save of several values checks them all before it writes any, and writes them in one replace

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -745,6 +746,59 @@ TEST_F(GeraCidades, TudoSeLeNumaTelaDe1024) {
         SCOPED_TRACE(pagina == dlg->pgLog ? "Log de Erros" : "Geração de Arquivos");
         esperaTudoLegivel(pagina);
     }
+}
+
+// An entity's name is as long as its column holds (250 characters), more than the list's row at
+// any screen: the chosen name, and each name of the open list, read whole in their tips.
+TEST_F(GeraCidades, NomeLongoDaEntidadeSeLeInteiroNaDica) {
+    const QString nome = QStringLiteral(
+        "Secretaria Municipal de Educação, Cultura, Esporte, Lazer, Turismo e Desenvolvimento Econômico "
+        "Sustentável do Município de Conceição do Castelo - Fundo Municipal de Manutenção e Desenvolvimento "
+        "da Educação Básica e de Valorização");
+    c.execute(QStringLiteral("UPDATE TABEMPRESA SET NOME = '%1' WHERE EMPRESA = 1").arg(nome).toStdString());
+    delete dlg.data();
+    dlg = new TFrmGeraCidades(c, "2022");
+    dlg->resize(1024 - 193, 600);
+    dlg->show();
+    const QString item = "0001-" + nome.toUpper();
+    const int i = itensEntidade().indexOf(item);
+    ASSERT_GE(i, 0) << itensEntidade().join("|").toStdString();
+    escolhe(dlg->comboEntidade, i);
+    ASSERT_GT(dlg->comboEntidade->fontMetrics().horizontalAdvance(item), dlg->comboEntidade->width());
+    const auto semMarcas = [](const QString& dica) {
+        QTextDocument d;
+        d.setHtml(dica);
+        return d.toPlainText();
+    };
+    EXPECT_EQ(semMarcas(dlg->comboEntidade->toolTip()), item);
+    EXPECT_EQ(semMarcas(dlg->comboEntidade->itemData(i, Qt::ToolTipRole).toString()), item);
+}
+
+// Esc in an open list (in the program the window sits in the main window's area) closes the list
+// only; with no list open it is "Sair (Esc)".
+TEST_F(GeraCidades, EscNumaListaAbertaSoFechaALista) {
+    QMdiArea area;
+    area.resize(1024 - 193, 600);
+    QMdiSubWindow* sub = area.addSubWindow(dlg);
+    area.show();
+    sub->showMaximized();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    for (QComboBox* combo : {dlg->comboEntidade, dlg->ComboTipo}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        combo->setFocus();
+        combo->showPopup();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        QWidget* lista = QApplication::activePopupWidget();
+        QTest::keyClick(lista->focusWidget() ? lista->focusWidget() : lista, Qt::Key_Escape);
+        QTest::qWait(300);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_FALSE(dlg.isNull());
+        EXPECT_TRUE(dlg->isVisible());
+    }
+    dlg->comboEntidade->setFocus();
+    QTest::keyClick(dlg->comboEntidade, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.isNull() || !dlg->isVisible(); }, 5000));
 }
 
 TEST_F(GeraCidades, ErroNaExecucaoVoltaAoRepousoEVaiAoManipulador) {

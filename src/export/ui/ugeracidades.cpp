@@ -59,6 +59,12 @@ namespace {
 
 const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
 const QString kSecao = QStringLiteral("ORVIK");
+
+// A tip that wraps its lines (as rich text), so that a long text reads whole on a small screen.
+QString dicaInteira(const QString& texto) {
+    return texto.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(texto.toHtmlEscaped());
+}
+
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
 // A row of the file list whose file was not written: not one of the run's files made.
 constexpr int kNaoGravado = Qt::UserRole + 1;
@@ -267,6 +273,10 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     // the window past a small screen (its popup list widens to the longest name by itself).
     comboEntidade->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     comboEntidade->setMinimumContentsLength(20);
+    // Names reach 250 characters, more than any row holds: the chosen one is read whole in the
+    // list's tip, and each name of the open list in its own.
+    connect(comboEntidade, &QComboBox::currentTextChanged, this,
+            [this](const QString& texto) { comboEntidade->setToolTip(dicaInteira(texto)); });
     EdCaminho = new QLineEdit;
     EdCaminho->setObjectName(QStringLiteral("EdCaminho"));
     SpeedButton1 = new QToolButton;
@@ -349,7 +359,6 @@ void TFrmGeraCidades::montaPaginaGeracao(QWidget* pagina) {
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnSair = new QPushButton(iconeBotao(2), QStringLiteral("Sair (Esc)"));
     BtnSair->setObjectName(QStringLiteral("BtnSair"));
-    BtnSair->setShortcut(QKeySequence(Qt::Key_Escape));
     CKZIP = new QCheckBox(QStringLiteral("Gerar Arquivo ZIP"));
     CKZIP->setObjectName(QStringLiteral("CKZIP"));
     CKZIP->setVisible(false);
@@ -547,6 +556,17 @@ void TFrmGeraCidades::showEvent(QShowEvent* e) {
     data::executaProtegido([this] { FormShow(); });
 }
 
+void TFrmGeraCidades::keyPressEvent(QKeyEvent* e) {
+    // Esc is "Sair (Esc)". Taken as a key that no control used, not as a shortcut: in the main
+    // window's area a shortcut would fire over an open list and close the window with it.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && BtnSair->isVisible() &&
+        BtnSair->isEnabled()) {
+        BtnSair->animateClick();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void TFrmGeraCidades::closeEvent(QCloseEvent* e) {
     // Closing would free the generator that is still running underneath.
     if (emExecucao_) {
@@ -580,7 +600,9 @@ void TFrmGeraCidades::FormShow() {
     while (!q.eof()) {
         const QString codigo = q.value("EMPRESA").toQString().trimmed();
         const QString codigo4 = codigo.size() < 4 ? QString(4 - codigo.size(), QLatin1Char('0')) + codigo : codigo;
-        comboEntidade->addItem(codigo4 + QLatin1Char('-') + q.value("NOME").toQString().toUpper());
+        const QString item = codigo4 + QLatin1Char('-') + q.value("NOME").toQString().toUpper();
+        comboEntidade->addItem(item);
+        comboEntidade->setItemData(comboEntidade->count() - 1, dicaInteira(item), Qt::ToolTipRole);
         if (!Consolidado.isEmpty()) Consolidado += QStringLiteral(", ");
         Consolidado += codigo;
         q.next();

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -22,6 +23,9 @@ namespace {
 // abandoned: its holder rewrites it every half minute.
 constexpr auto kSemMudancaAbandonado = std::chrono::seconds(120);
 std::atomic<qint64> intervaloRenovacaoMs{30000};
+// Between two rewrites the holder looks every second that its record still stands: one
+// removed (by hand, by a cleaner) is put back before another run is likely to start.
+constexpr auto kIntervaloConferencia = std::chrono::seconds(1);
 std::atomic<qint64> avancoRelogioS{0};
 
 std::chrono::steady_clock::time_point agora() {
@@ -264,19 +268,32 @@ TravaPasta::Resultado TravaPasta::adquirir() {
 void TravaPasta::iniciarRenovador() {
     parando_ = false;
     renovador_ = std::thread([this] {
+        using std::chrono::steady_clock;
         std::unique_lock<std::mutex> espera(mutexFio_);
-        while (!parar_.wait_for(espera, std::chrono::milliseconds(intervaloRenovacaoMs.load()),
-                                [this] { return parando_; }))
-            renovar();
+        auto proxima = steady_clock::now() + std::chrono::milliseconds(intervaloRenovacaoMs.load());
+        for (;;) {
+            const auto renovacao = std::chrono::milliseconds(intervaloRenovacaoMs.load());
+            const auto ate = std::min(proxima, steady_clock::now() + std::min<steady_clock::duration>(
+                                                                        renovacao, kIntervaloConferencia));
+            if (parar_.wait_until(espera, ate, [this] { return parando_; })) return;
+            if (steady_clock::now() < proxima) {
+                conferir(false);
+                continue;
+            }
+            conferir(true);
+            proxima = steady_clock::now() + renovacao;
+        }
     });
 }
 
-void TravaPasta::renovar() {
+void TravaPasta::renovar() { conferir(true); }
+
+void TravaPasta::conferir(bool reescrever) {
     std::lock_guard<std::mutex> trava(mutex_);
     if (fd_ < 0 || !pasta_) return;
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
-    ++contador_;
+    if (reescrever) ++contador_;
     struct stat st {};
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         // Removed while the run goes on: put back, so that no other run goes ahead.
@@ -284,7 +301,7 @@ void TravaPasta::renovar() {
         return;
     }
     // Another run's record at the name is left alone.
-    if (!travas::mesmoArquivo(fd_, dir, nome)) return;
+    if (!reescrever || !travas::mesmoArquivo(fd_, dir, nome)) return;
     const QByteArray novo = registro();
     if (::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0) == novo.size())
         (void)!::ftruncate(fd_, novo.size());

@@ -45,7 +45,8 @@ public:
     void liberar();
     // The record is rewritten, so that a run that goes on is never taken for an abandoned
     // one; a record removed meanwhile is put back. A held folder's record is also rewritten
-    // every half minute from a thread of its own.
+    // every half minute from a thread of its own, which looks every second that it still
+    // stands and puts it back if not.
     void renovar();
 
     const QString& ocupante() const { return ocupante_; }
@@ -66,6 +67,8 @@ private:
     int criar(int dir);
     QByteArray registro() const;
     void iniciarRenovador();
+    // The record put back when its name is gone; with `reescrever`, rewritten too.
+    void conferir(bool reescrever);
 
     std::shared_ptr<const Pasta> pasta_;
     QString caminhoPasta_;

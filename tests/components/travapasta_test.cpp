@@ -220,17 +220,27 @@ TEST(TravaPasta, DeVariasQueComecamJuntasSoUmaSegue) {
     EXPECT_EQ(seguiram, 1);
 }
 
-// A hold whose file is removed while its run goes on puts it back, and another run is refused.
+// A hold whose file is removed while its run goes on puts it back, and another run is refused:
+// at the next file of the run, and, between files, within a second or two by itself (long
+// before its half-minute rewrite).
 TEST(TravaPasta, RegistroRemovidoDuranteAGeracaoVolta) {
     QTemporaryDir dir;
     TravaPasta t(dir.path(), kOutra);
     ASSERT_EQ(t.adquirir(), Resultado::Obtida);
-    ASSERT_TRUE(QFile::remove(t.caminho()));
-    t.renovar();
-    EXPECT_TRUE(ler(t.caminho()).startsWith("ORVIK trava\nESTACAO-02\n"));
-    TravaPasta outra(dir.path(), kTerceira);
-    EXPECT_EQ(outra.adquirir(), Resultado::Ocupada);
-    EXPECT_EQ(outra.ocupante(), "ESTACAO-02");
+    for (const bool proximoArquivo : {true, false}) {
+        ASSERT_TRUE(QFile::remove(t.caminho()));
+        if (proximoArquivo) {
+            t.renovar();
+        } else {
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!QFile::exists(t.caminho()) && std::chrono::steady_clock::now() < limite)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(ler(t.caminho()).startsWith("ORVIK trava\nESTACAO-02\n")) << proximoArquivo;
+        TravaPasta outra(dir.path(), kTerceira);
+        EXPECT_EQ(outra.adquirir(), Resultado::Ocupada) << proximoArquivo;
+        EXPECT_EQ(outra.ocupante(), "ESTACAO-02") << proximoArquivo;
+    }
 }
 
 // A record moved aside to be removed, left by a process of this machine that died meanwhile,

@@ -54,6 +54,9 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
         registrarLimiteExcedido(arquivo, limite, registros, contagemCompleta);
     };
     escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
+    // The window makes a generator for each run and starts it at once: a click on "Cancelar"
+    // before the run reaches its files (while it holds the folder) cancels it.
+    escritor_.iniciarExecucao();
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -248,8 +251,10 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         escritor_.pasta.reset();
     }};
 
+    // Open to a cancel from its start; one asked for before it is kept.
+    escritor_.iniciarExecucao();
     const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, _zipar);
-    if (!tipo || !segurarPasta(*tipo)) return false;
+    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo) || escritor_.Cancela()) return false;
     try {
         compactador = gravarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {

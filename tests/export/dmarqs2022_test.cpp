@@ -272,6 +272,22 @@ TEST_F(Driver, CancelarEntreArquivos) {
     EXPECT_EQ(arquivos().size(), 4);
 }
 
+// A cancel that comes before the run reaches its files (the click just after "OK", while the
+// run starts or holds the folder) cancels it: nothing is written, made or left in the folder,
+// no message; the next run goes on.
+TEST_F(Driver, CancelarAntesDosArquivos) {
+    empresa();
+    gravar(pasta() + "Licitacao.xml", "anterior");
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_TRUE(g.Cancelar());
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(prog.arquivos.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
+    EXPECT_EQ(ler(pasta() + "Licitacao.xml"), "anterior");
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+}
+
 // A cancel that comes while the archive is made, before it takes its name, cancels the run:
 // no success message, the earlier archive stays, no temporary is left. The files put in
 // place before stay.

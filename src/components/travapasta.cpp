@@ -195,6 +195,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     removerRetiradosAbandonados(dir);
+    perdida_ = false;
     marca_ = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     contador_ = 0;
     auto inutilizavel = [this](const QString& motivo) {
@@ -296,12 +297,18 @@ void TravaPasta::conferir(bool reescrever) {
     if (reescrever) ++contador_;
     struct stat st {};
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        // Removed while the run goes on: put back, so that no other run goes ahead.
-        if (errno == ENOENT) (void)criar(dir);
+        // Removed while the run goes on: put back, so that no other run goes ahead; another
+        // run that made its own in the gap holds the folder now.
+        if (errno == ENOENT && criar(dir) == EEXIST) perdida_ = true;
         return;
     }
-    // Another run's record at the name is left alone.
-    if (!reescrever || !travas::mesmoArquivo(fd_, dir, nome)) return;
+    // Something else at the name (another run's record) is left alone, and the folder is
+    // no longer this run's.
+    if (!travas::mesmoArquivo(fd_, dir, nome)) {
+        perdida_ = true;
+        return;
+    }
+    if (!reescrever) return;
     const QByteArray novo = registro();
     if (::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0) == novo.size())
         (void)!::ftruncate(fd_, novo.size());

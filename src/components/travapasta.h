@@ -12,6 +12,7 @@
 // or a process that no longer lives, means the run is gone.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -48,6 +49,9 @@ public:
     // every half minute from a thread of its own, which looks every second that it still
     // stands and puts it back if not.
     void renovar();
+    // False once another file stands at the hold's name (a run that took the folder while
+    // this one was stopped, or in the gap after its record was removed): the run has to stop.
+    bool segura() const { return !perdida_; }
 
     const QString& ocupante() const { return ocupante_; }
     // What stands at the hold's name, for Inutilizavel ("é uma pasta").
@@ -84,6 +88,7 @@ private:
     std::mutex mutexFio_;  // the renewing thread's wait
     std::condition_variable parar_;
     bool parando_ = false;
+    std::atomic<bool> perdida_{false};
 };
 
 }  // namespace Funcoes

@@ -393,6 +393,12 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
+    try {
+        conferirPastaSegura();
+    } catch (...) {
+        compactador->descartar();
+        throw;
+    }
     if (escritor_.pasta && !escritor_.pasta->noLugar()) {
         compactador->descartar();
         throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
@@ -401,6 +407,21 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
                                   .toStdString());
     }
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
+}
+
+// The hold's record, put back if removed; a run whose folder another run took meanwhile (its
+// record at the name) stops rather than mixing its files with that run's.
+void TDmArqs_2022::conferirPastaSegura() {
+    if (!travaPasta_) return;
+    travaPasta_->renovar();
+    if (travaPasta_->segura()) return;
+    throw ErroArquivo(QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta, que "
+                                     "foi interrompida: o arquivo \"%2\", que reservava a pasta para esta geração, foi "
+                                     "removido ou substituído. Os arquivos que faltavam não foram gravados%3.\r\r"
+                                     "Aguarde o fim da outra geração e gere os arquivos de novo.")
+                          .arg(QDir::toNativeSeparators(PathTXT), QDir::toNativeSeparators(travaPasta_->caminho()),
+                               zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString())
+                          .toStdString());
 }
 
 void TDmArqs_2022::informarFim(TipoExecucao tipo) {
@@ -441,7 +462,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.conexao = contexto_.conexao;
 
     for (const DescritorArquivo* arquivo : ordem) {
-        if (travaPasta_) travaPasta_->renovar();
+        conferirPastaSegura();
         // Unpacked, the last file is the run's last result.
         escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.

@@ -475,6 +475,47 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     }
 }
 
+// On a share that keeps each workstation's lock to itself, a run stopped for minutes (a laptop
+// asleep) is taken for abandoned by another workstation, which takes the folder: the first run,
+// going on, stops at its next file instead of writing the folder beside the other, says why,
+// and leaves the other's hold in place.
+TEST_F(Driver, GeracaoCujaPastaOutraEstacaoTomouPara) {
+    empresa();
+    struct Tomada : ProgressoRotulo {
+        std::function<void()> aoConcluirOPrimeiro;
+        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                             EstadoArquivo estado) override {
+            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
+            if (aoConcluirOPrimeiro) std::exchange(aoConcluirOPrimeiro, nullptr)();
+        }
+    } tomada;
+    Funcoes::TravaPasta outra(pasta(), {"ESTACAO-02", "0000000000e2"});
+    tomada.aoConcluirOPrimeiro = [&] {
+        // The other workstation does not see this one's lock.
+        Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::SoDaEstacao);
+        struct Restaurar {
+            ~Restaurar() { Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::Normal); }
+        } restaurar;
+        ASSERT_EQ(outra.adquirir(), Funcoes::TravaPasta::Resultado::Ocupada);
+        Funcoes::TravaPasta::avancarRelogio(std::chrono::minutes(3));
+        ASSERT_EQ(outra.adquirir(), Funcoes::TravaPasta::Resultado::Obtida);
+    };
+    TDmArqs_2022 g({&c, &tomada, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "a geração seguiu numa pasta tomada por outra";
+    } catch (const ErroArquivo& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta")
+                .arg(pasta())))
+            << e.what();
+    }
+    EXPECT_EQ(tomada.arquivos.size(), 1u);
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pasta() + "ORVIK_MENSAIS_1_03.zip"));
+    EXPECT_TRUE(ler(outra.caminho()).startsWith("ORVIK trava\nESTACAO-02\n"));
+}
+
 // An archive name that is a link to a read-only file: the archive takes the link's place as
 // a new file, which the next run replaces again.
 TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {

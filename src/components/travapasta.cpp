@@ -166,7 +166,7 @@ QByteArray TravaPasta::registro() const {
 
 // A new file of the hold, made by this run (never one found at the name), with its record.
 // 0, or the system's code of the failure.
-int TravaPasta::criar(int dir) {
+int TravaPasta::criar(int dir, bool devolvido) {
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     const int fd = ::openat(dir, nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
@@ -175,9 +175,17 @@ int TravaPasta::criar(int dir) {
     ::fchmod(fd, 0644);
     travas::travar(fd, false);
     const QByteArray r = registro();
-    // Without its record (a full disk) the file still holds the folder as one being written;
-    // the writing of the run says what is wrong.
-    (void)!::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
+    const ssize_t n = ::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
+    if (n != r.size() && !devolvido) {
+        // A run that cannot write its record (a full disk) could not write its files either:
+        // refused now, rather than leaving a hold that names no one should it be killed.
+        const int erro = n < 0 ? errno : ENOSPC;
+        if (travas::mesmoArquivo(fd, dir, nome)) ::unlinkat(dir, nome.constData(), 0);
+        ::close(fd);
+        return erro;
+    }
+    // A record put back during the run stays even without its record: it still holds the
+    // folder as one being written.
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
     return 0;
@@ -206,7 +214,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         int criado;
         {
             std::lock_guard<std::mutex> trava(mutex_);
-            criado = criar(dir);
+            criado = criar(dir, false);
         }
         if (criado == 0) {
             iniciarRenovador();
@@ -299,7 +307,7 @@ void TravaPasta::conferir(bool reescrever) {
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         // Removed while the run goes on: put back, so that no other run goes ahead; another
         // run that made its own in the gap holds the folder now.
-        if (errno == ENOENT && criar(dir) == EEXIST) perdida_ = true;
+        if (errno == ENOENT && criar(dir, true) == EEXIST) perdida_ = true;
         return;
     }
     // Something else at the name (another run's record) is left alone, and the folder is

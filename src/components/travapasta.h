@@ -68,7 +68,8 @@ public:
     static void avancarRelogio(std::chrono::seconds s);
 
 private:
-    int criar(int dir);
+    // `devolvido`: a record put back during the run.
+    int criar(int dir, bool devolvido);
     QByteArray registro() const;
     void iniciarRenovador();
     // The record put back when its name is gone; with `reescrever`, rewritten too.

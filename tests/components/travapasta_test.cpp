@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "arquivosteste.h"
+#include "discocheio.h"
 #include "components/travapasta.h"
 #include "processofilho.h"
 
@@ -260,4 +261,27 @@ TEST(TravaPasta, RegistroDeixadoDeLadoPorProcessoMortoSai) {
     QStringList esperados{vivo, deOutra};
     esperados.sort();
     EXPECT_EQ(restantes, esperados);
+}
+
+// A disk too full for the hold's record: the run is refused with the cause, and no hold that
+// names no one is left behind; a run killed there leaves nothing that keeps the folder from
+// the next run of this machine.
+TEST(TravaPasta, DiscoCheioAoGravarORegistro) {
+    testdb::DiscoCheio disco(256);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta());
+    disco.encher();
+    {
+        TravaPasta t(pasta);
+        EXPECT_EQ(t.adquirir(), Resultado::SemGravacao);
+        EXPECT_EQ(t.erro(), ENOSPC);
+    }
+    {
+        ProcessoFilho morta(ProcessoFilho::Acao::SegurarPasta, pasta);
+        morta.matar();
+    }
+    disco.esvaziar();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    TravaPasta t(pasta);
+    EXPECT_EQ(t.adquirir(), Resultado::Obtida);
 }

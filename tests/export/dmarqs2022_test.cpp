@@ -555,8 +555,9 @@ TEST(AguardeVista, JanelaSemBordaComLegenda) {
 
 }  // namespace
 
-// A full disk: the files of the earlier run stay whole under their names, the cause is said in
-// Portuguese, nothing is packed and no success is announced.
+// A disk that fills once the run holds its folder: the files of the earlier run stay whole
+// under their names, the cause is said in Portuguese, nothing is packed and no success is
+// announced. (A disk already full refuses the run as the hold's record cannot be written.)
 TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
     testdb::DiscoCheio disco(512);
     if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
@@ -577,7 +578,10 @@ TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
         anteriores[n] = f.readAll();
     }
     ASSERT_EQ(anteriores.size(), 4u);
-    disco.encher(2048);
+    bool cheio = false;
+    prog.aoProcessar = [&] {
+        if (!std::exchange(cheio, true)) disco.encher(2048);
+    };
     avisos.informacoes.clear();
     TDmArqs_2022 g({&c, &prog, &avisos});
     try {

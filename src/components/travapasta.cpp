@@ -311,8 +311,10 @@ void TravaPasta::conferir(bool reescrever) {
         return;
     }
     // Something else at the name (another run's record) is left alone, and the folder is
-    // no longer this run's.
-    if (!travas::mesmoArquivo(fd_, dir, nome)) {
+    // no longer this run's. A look that fails (a share's hiccup) tells nothing.
+    struct stat proprio {};
+    if (::fstat(fd_, &proprio) != 0) return;
+    if (st.st_dev != proprio.st_dev || st.st_ino != proprio.st_ino) {
         perdida_ = true;
         return;
     }

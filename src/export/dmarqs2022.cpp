@@ -54,6 +54,7 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
         registrarLimiteExcedido(arquivo, limite, registros, contagemCompleta);
     };
     escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
+    escritor_.conferirPasta = [this] { conferirPastaSegura(); };
     // The window makes a generator for each run and starts it at once: a click on "Cancelar"
     // before the run reaches its files (while it holds the folder) cancels it.
     escritor_.iniciarExecucao();
@@ -409,8 +410,9 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 
-// The hold's record, put back if removed; a run whose folder another run took meanwhile (its
-// record at the name) stops rather than mixing its files with that run's.
+// Before each file and before each result takes its name: the hold's record, put back if
+// removed; a run whose folder another run took meanwhile (its record at the name) stops rather
+// than mixing its files with that run's.
 void TDmArqs_2022::conferirPastaSegura() {
     if (!travaPasta_) return;
     travaPasta_->renovar();
@@ -462,7 +464,6 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.conexao = contexto_.conexao;
 
     for (const DescritorArquivo* arquivo : ordem) {
-        conferirPastaSegura();
         // Unpacked, the last file is the run's last result.
         escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.

@@ -247,9 +247,10 @@ int RelatorioErros::desenhar(QPagedPaintDevice& device) {
 
 // Written whole first, then saved under a temporary name beside the file and put in its place
 // only when complete: a save that fails (a full disk) leaves the earlier file of the name as it
-// was, and a link at the name is replaced, its target never written.
+// was, and a link at the name is replaced, its target never written. A report saved over one
+// kept private stays private.
 int RelatorioErros::salvarPdf(const QString& arquivo) {
-    Funcoes::GravacaoSegura gravacao(arquivo);
+    Funcoes::GravacaoSegura gravacao(arquivo, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
     auto falhou = [&arquivo, &gravacao](const QString& detalhe) {
         return std::runtime_error(
             Funcoes::comDetalhe(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")

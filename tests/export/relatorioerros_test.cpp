@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "apoio_teste.h"
 #include "discocheio.h"
@@ -200,10 +201,17 @@ TEST(RelatorioErros, SalvarPdfNaoEstragaOArquivoQueEstavaNoNome) {
     const QString pasta = QString::fromStdString(disco.pasta());
     const QString arq = pasta + "/relatorio.pdf";
     gravar(arq, "relatório de ontem");
+    ASSERT_TRUE(QFile::setPermissions(arq, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     disco.encher(4096);
     EXPECT_THROW(RelatorioErros(log, "ENT", "MES").salvarPdf(arq), std::runtime_error);
     disco.esvaziar();
     EXPECT_EQ(ler(arq), "relatório de ontem");
+    // Saved again over it, it stays readable by its owner alone.
+    EXPECT_GT(RelatorioErros(log, "ENT", "MES").salvarPdf(arq), 1);
+    EXPECT_TRUE(ler(arq).startsWith("%PDF"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(arq).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 
     QTemporaryDir fora;
     const QString documento = fora.filePath("contrato.pdf");

@@ -299,7 +299,8 @@ void TravaPasta::renovar() { conferir(true); }
 
 void TravaPasta::conferir(bool reescrever) {
     std::lock_guard<std::mutex> trava(mutex_);
-    if (fd_ < 0 || !pasta_) return;
+    // A folder another run took is never taken back.
+    if (fd_ < 0 || !pasta_ || perdida_) return;
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     if (reescrever) ++contador_;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <dirent.h>
@@ -22,6 +23,9 @@ namespace {
 // abandoned: its holder rewrites it every half minute.
 constexpr auto kSemMudancaAbandonado = std::chrono::seconds(120);
 std::atomic<qint64> intervaloRenovacaoMs{30000};
+// Between two rewrites the holder looks every second that its record still stands: one
+// removed (by hand, by a cleaner) is put back before another run is likely to start.
+constexpr auto kIntervaloConferencia = std::chrono::seconds(1);
 std::atomic<qint64> avancoRelogioS{0};
 
 std::chrono::steady_clock::time_point agora() {
@@ -162,7 +166,7 @@ QByteArray TravaPasta::registro() const {
 
 // A new file of the hold, made by this run (never one found at the name), with its record.
 // 0, or the system's code of the failure.
-int TravaPasta::criar(int dir) {
+int TravaPasta::criar(int dir, bool devolvido) {
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     const int fd = ::openat(dir, nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
@@ -171,9 +175,17 @@ int TravaPasta::criar(int dir) {
     ::fchmod(fd, 0644);
     travas::travar(fd, false);
     const QByteArray r = registro();
-    // Without its record (a full disk) the file still holds the folder as one being written;
-    // the writing of the run says what is wrong.
-    (void)!::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
+    const ssize_t n = ::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
+    if (n != r.size() && !devolvido) {
+        // A run that cannot write its record (a full disk) could not write its files either:
+        // refused now, rather than leaving a hold that names no one should it be killed.
+        const int erro = n < 0 ? errno : ENOSPC;
+        if (travas::mesmoArquivo(fd, dir, nome)) ::unlinkat(dir, nome.constData(), 0);
+        ::close(fd);
+        return erro;
+    }
+    // A record put back during the run stays even without its record: it still holds the
+    // folder as one being written.
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
     return 0;
@@ -191,6 +203,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     removerRetiradosAbandonados(dir);
+    perdida_ = false;
     marca_ = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     contador_ = 0;
     auto inutilizavel = [this](const QString& motivo) {
@@ -201,7 +214,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         int criado;
         {
             std::lock_guard<std::mutex> trava(mutex_);
-            criado = criar(dir);
+            criado = criar(dir, false);
         }
         if (criado == 0) {
             iniciarRenovador();
@@ -264,27 +277,49 @@ TravaPasta::Resultado TravaPasta::adquirir() {
 void TravaPasta::iniciarRenovador() {
     parando_ = false;
     renovador_ = std::thread([this] {
+        using std::chrono::steady_clock;
         std::unique_lock<std::mutex> espera(mutexFio_);
-        while (!parar_.wait_for(espera, std::chrono::milliseconds(intervaloRenovacaoMs.load()),
-                                [this] { return parando_; }))
-            renovar();
+        auto proxima = steady_clock::now() + std::chrono::milliseconds(intervaloRenovacaoMs.load());
+        for (;;) {
+            const auto renovacao = std::chrono::milliseconds(intervaloRenovacaoMs.load());
+            const auto ate = std::min(proxima, steady_clock::now() + std::min<steady_clock::duration>(
+                                                                        renovacao, kIntervaloConferencia));
+            if (parar_.wait_until(espera, ate, [this] { return parando_; })) return;
+            if (steady_clock::now() < proxima) {
+                conferir(false);
+                continue;
+            }
+            conferir(true);
+            proxima = steady_clock::now() + renovacao;
+        }
     });
 }
 
-void TravaPasta::renovar() {
+void TravaPasta::renovar() { conferir(true); }
+
+void TravaPasta::conferir(bool reescrever) {
     std::lock_guard<std::mutex> trava(mutex_);
-    if (fd_ < 0 || !pasta_) return;
+    // A folder another run took is never taken back.
+    if (fd_ < 0 || !pasta_ || perdida_) return;
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
-    ++contador_;
+    if (reescrever) ++contador_;
     struct stat st {};
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        // Removed while the run goes on: put back, so that no other run goes ahead.
-        if (errno == ENOENT) (void)criar(dir);
+        // Removed while the run goes on: put back, so that no other run goes ahead; another
+        // run that made its own in the gap holds the folder now.
+        if (errno == ENOENT && criar(dir, true) == EEXIST) perdida_ = true;
         return;
     }
-    // Another run's record at the name is left alone.
-    if (!travas::mesmoArquivo(fd_, dir, nome)) return;
+    // Something else at the name (another run's record) is left alone, and the folder is
+    // no longer this run's. A look that fails (a share's hiccup) tells nothing.
+    struct stat proprio {};
+    if (::fstat(fd_, &proprio) != 0) return;
+    if (st.st_dev != proprio.st_dev || st.st_ino != proprio.st_ino) {
+        perdida_ = true;
+        return;
+    }
+    if (!reescrever) return;
     const QByteArray novo = registro();
     if (::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0) == novo.size())
         (void)!::ftruncate(fd_, novo.size());

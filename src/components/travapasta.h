@@ -12,6 +12,7 @@
 // or a process that no longer lives, means the run is gone.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -45,8 +46,12 @@ public:
     void liberar();
     // The record is rewritten, so that a run that goes on is never taken for an abandoned
     // one; a record removed meanwhile is put back. A held folder's record is also rewritten
-    // every half minute from a thread of its own.
+    // every half minute from a thread of its own, which looks every second that it still
+    // stands and puts it back if not.
     void renovar();
+    // False once another file stands at the hold's name (a run that took the folder while
+    // this one was stopped, or in the gap after its record was removed): the run has to stop.
+    bool segura() const { return !perdida_; }
 
     const QString& ocupante() const { return ocupante_; }
     // What stands at the hold's name, for Inutilizavel ("é uma pasta").
@@ -63,9 +68,12 @@ public:
     static void avancarRelogio(std::chrono::seconds s);
 
 private:
-    int criar(int dir);
+    // `devolvido`: a record put back during the run.
+    int criar(int dir, bool devolvido);
     QByteArray registro() const;
     void iniciarRenovador();
+    // The record put back when its name is gone; with `reescrever`, rewritten too.
+    void conferir(bool reescrever);
 
     std::shared_ptr<const Pasta> pasta_;
     QString caminhoPasta_;
@@ -81,6 +89,7 @@ private:
     std::mutex mutexFio_;  // the renewing thread's wait
     std::condition_variable parar_;
     bool parando_ = false;
+    std::atomic<bool> perdida_{false};
 };
 
 }  // namespace Funcoes

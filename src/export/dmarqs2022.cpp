@@ -54,6 +54,10 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
         registrarLimiteExcedido(arquivo, limite, registros, contagemCompleta);
     };
     escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
+    escritor_.conferirPasta = [this] { conferirPastaSegura(); };
+    // The window makes a generator for each run and starts it at once: a click on "Cancelar"
+    // before the run reaches its files (while it holds the folder) cancels it.
+    escritor_.iniciarExecucao();
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -248,8 +252,10 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         escritor_.pasta.reset();
     }};
 
+    // Open to a cancel from its start; one asked for before it is kept.
+    escritor_.iniciarExecucao();
     const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, _zipar);
-    if (!tipo || !segurarPasta(*tipo)) return false;
+    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo) || escritor_.Cancela()) return false;
     try {
         compactador = gravarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
@@ -388,6 +394,12 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
+    try {
+        conferirPastaSegura();
+    } catch (...) {
+        compactador->descartar();
+        throw;
+    }
     if (escritor_.pasta && !escritor_.pasta->noLugar()) {
         compactador->descartar();
         throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
@@ -396,6 +408,22 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
                                   .toStdString());
     }
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
+}
+
+// Before each file and before each result takes its name: the hold's record, put back if
+// removed; a run whose folder another run took meanwhile (its record at the name) stops rather
+// than mixing its files with that run's.
+void TDmArqs_2022::conferirPastaSegura() {
+    if (!travaPasta_) return;
+    travaPasta_->renovar();
+    if (travaPasta_->segura()) return;
+    throw ErroArquivo(QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta, que "
+                                     "foi interrompida: o arquivo \"%2\", que reservava a pasta para esta geração, foi "
+                                     "removido ou substituído. Os arquivos que faltavam não foram gravados%3.\r\r"
+                                     "Aguarde o fim da outra geração e gere os arquivos de novo.")
+                          .arg(QDir::toNativeSeparators(PathTXT), QDir::toNativeSeparators(travaPasta_->caminho()),
+                               zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString())
+                          .toStdString());
 }
 
 void TDmArqs_2022::informarFim(TipoExecucao tipo) {
@@ -436,7 +464,6 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.conexao = contexto_.conexao;
 
     for (const DescritorArquivo* arquivo : ordem) {
-        if (travaPasta_) travaPasta_->renovar();
         // Unpacked, the last file is the run's last result.
         escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.

@@ -427,6 +427,14 @@ void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
 // stops the run, rather than leaving its files in a folder the user no longer sees or writing
 // the rest into another.
 void EscritorXml::verificarPasta() {
+    if (conferirPasta) {
+        try {
+            conferirPasta();
+        } catch (...) {
+            descartarArquivo();
+            throw;
+        }
+    }
     if (!pasta || pasta->noLugar()) return;
     descartarArquivo();
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a "

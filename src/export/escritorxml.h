@@ -81,6 +81,9 @@ public:
     // The output folder as the run opened it: files are made there, whatever happens to its
     // name. Without it, PathTXT is opened for each file.
     std::shared_ptr<const Funcoes::Pasta> pasta;
+    // Looked at before each file is begun and before it takes its name, with the folder's
+    // own check: throws to stop the run (a folder another run took meanwhile).
+    std::function<void()> conferirPasta;
     TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order

@@ -1,5 +1,6 @@
 #include "export/relatorioerros.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "components/falhaarquivo.h"
+#include "components/gravacaosegura.h"
 
 namespace cidades {
 
@@ -243,31 +245,34 @@ int RelatorioErros::desenhar(QPagedPaintDevice& device) {
     return m.paginas();
 }
 
+// Written whole first, then saved under a temporary name beside the file and put in its place
+// only when complete: a save that fails (a full disk) leaves the earlier file of the name as it
+// was, and a link at the name is replaced, its target never written. A report saved over one
+// kept private stays private.
 int RelatorioErros::salvarPdf(const QString& arquivo) {
-    auto falhou = [&arquivo](const QString& detalhe) {
+    Funcoes::GravacaoSegura gravacao(arquivo, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
+    auto falhou = [&arquivo, &gravacao](const QString& detalhe) {
         return std::runtime_error(
             Funcoes::comDetalhe(QStringLiteral("Não foi possível salvar o relatório em \"%1\": %2.")
-                                    .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaGravacao(arquivo)),
+                                    .arg(QDir::toNativeSeparators(arquivo),
+                                         Funcoes::causaFalhaGravacao(arquivo, gravacao.codigoErro())),
                                 detalhe)
                 .toStdString());
     };
-    {
-        // The PDF writer says nothing when it cannot create its file: tried first here.
-        QFile teste(arquivo);
-        const bool existia = teste.exists();
-        if (!teste.open(QIODevice::WriteOnly)) throw falhou(teste.errorString());
-        teste.close();
-        if (!existia) teste.remove();
-    }
+    if (!gravacao.abrir()) throw falhou(gravacao.erro());
+    QByteArray conteudo;
     int paginas = 0;
     {
-        QPdfWriter pdf(arquivo);
+        QBuffer saida(&conteudo);
+        saida.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&saida);
         pdf.setResolution(600);
         pdf.setCreator(QStringLiteral("ORVIK"));
         pdf.setTitle(QStringLiteral("Relatório de Erros"));
         paginas = desenhar(pdf);
     }
-    if (paginas == 0 || QFileInfo(arquivo).size() == 0) throw falhou(QString());
+    if (paginas == 0 || conteudo.isEmpty()) throw falhou(QString());
+    if (!gravacao.gravar(conteudo) || !gravacao.concluir()) throw falhou(gravacao.erro());
     return paginas;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "arquivosteste.h"
+#include "discocheio.h"
 #include "components/travapasta.h"
 #include "processofilho.h"
 
@@ -220,17 +221,27 @@ TEST(TravaPasta, DeVariasQueComecamJuntasSoUmaSegue) {
     EXPECT_EQ(seguiram, 1);
 }
 
-// A hold whose file is removed while its run goes on puts it back, and another run is refused.
+// A hold whose file is removed while its run goes on puts it back, and another run is refused:
+// at the next file of the run, and, between files, within a second or two by itself (long
+// before its half-minute rewrite).
 TEST(TravaPasta, RegistroRemovidoDuranteAGeracaoVolta) {
     QTemporaryDir dir;
     TravaPasta t(dir.path(), kOutra);
     ASSERT_EQ(t.adquirir(), Resultado::Obtida);
-    ASSERT_TRUE(QFile::remove(t.caminho()));
-    t.renovar();
-    EXPECT_TRUE(ler(t.caminho()).startsWith("ORVIK trava\nESTACAO-02\n"));
-    TravaPasta outra(dir.path(), kTerceira);
-    EXPECT_EQ(outra.adquirir(), Resultado::Ocupada);
-    EXPECT_EQ(outra.ocupante(), "ESTACAO-02");
+    for (const bool proximoArquivo : {true, false}) {
+        ASSERT_TRUE(QFile::remove(t.caminho()));
+        if (proximoArquivo) {
+            t.renovar();
+        } else {
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!QFile::exists(t.caminho()) && std::chrono::steady_clock::now() < limite)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(ler(t.caminho()).startsWith("ORVIK trava\nESTACAO-02\n")) << proximoArquivo;
+        TravaPasta outra(dir.path(), kTerceira);
+        EXPECT_EQ(outra.adquirir(), Resultado::Ocupada) << proximoArquivo;
+        EXPECT_EQ(outra.ocupante(), "ESTACAO-02") << proximoArquivo;
+    }
 }
 
 // A record moved aside to be removed, left by a process of this machine that died meanwhile,
@@ -250,4 +261,27 @@ TEST(TravaPasta, RegistroDeixadoDeLadoPorProcessoMortoSai) {
     QStringList esperados{vivo, deOutra};
     esperados.sort();
     EXPECT_EQ(restantes, esperados);
+}
+
+// A disk too full for the hold's record: the run is refused with the cause, and no hold that
+// names no one is left behind; a run killed there leaves nothing that keeps the folder from
+// the next run of this machine.
+TEST(TravaPasta, DiscoCheioAoGravarORegistro) {
+    testdb::DiscoCheio disco(256);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta());
+    disco.encher();
+    {
+        TravaPasta t(pasta);
+        EXPECT_EQ(t.adquirir(), Resultado::SemGravacao);
+        EXPECT_EQ(t.erro(), ENOSPC);
+    }
+    {
+        ProcessoFilho morta(ProcessoFilho::Acao::SegurarPasta, pasta);
+        morta.matar();
+    }
+    disco.esvaziar();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    TravaPasta t(pasta);
+    EXPECT_EQ(t.adquirir(), Resultado::Obtida);
 }

@@ -272,6 +272,22 @@ TEST_F(Driver, CancelarEntreArquivos) {
     EXPECT_EQ(arquivos().size(), 4);
 }
 
+// A cancel that comes before the run reaches its files (the click just after "OK", while the
+// run starts or holds the folder) cancels it: nothing is written, made or left in the folder,
+// no message; the next run goes on.
+TEST_F(Driver, CancelarAntesDosArquivos) {
+    empresa();
+    gravar(pasta() + "Licitacao.xml", "anterior");
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    EXPECT_TRUE(g.Cancelar());
+    EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(prog.arquivos.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
+    EXPECT_EQ(ler(pasta() + "Licitacao.xml"), "anterior");
+    EXPECT_TRUE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
+}
+
 // A cancel that comes while the archive is made, before it takes its name, cancels the run:
 // no success message, the earlier archive stays, no temporary is left. The files put in
 // place before stay.
@@ -498,8 +514,89 @@ TEST(AguardeVista, JanelaSemBordaComLegenda) {
 
 }  // namespace
 
-// A full disk: the files of the earlier run stay whole under their names, the cause is said in
-// Portuguese, nothing is packed and no success is announced.
+// On a share that keeps each workstation's lock to itself, a run stopped for minutes (a laptop
+// asleep) is taken for abandoned by another workstation, which takes the folder. The first run,
+// going on, writes nothing more beside the other: the file it was writing does not take its
+// name, no later file is begun, no archive is made; it says why, and the other's hold stays.
+TEST(PastaTomada, GeracaoCujaPastaOutraEstacaoTomouPara) {
+    testdb::TempDatabase db{testdb::Kind::Company};
+    db::Connection c{db.params()};
+    c.connect();
+    c.execute("INSERT INTO CADCLI (CGC, MEXER, EST, CID, CEP) VALUES ('1', '2022', 'ES', 'Castelo', '29360-000')");
+    // Records enough in "InscricaoGenerica.xml" for the run to show its progress inside the file.
+    c.execute("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 600) DO BEGIN "
+              "INSERT INTO DESFOR (CODIF, CODTIP, NOME) VALUES (:I, '04', 'ASSOCIAÇÃO DE MORADORES ' || :I); "
+              "INSERT INTO EXTRA (EXTRA, EMPRESA, CODIF) VALUES (:I, 1, :I); I = I + 1; END END");
+    const struct {
+        const char* caso;
+        bool zipar;
+        bool noMeioDoArquivo;  // or once the first file is in place
+    } casos[] = {{"entre arquivos", true, false}, {"no meio de um arquivo", false, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        QTemporaryDir dir;
+        const QString pasta = dir.path() + "/";
+        struct Progresso : ProgressoTeste {
+            std::function<void()> aoConcluir;
+            void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                                 EstadoArquivo estado) override {
+                ProgressoTeste::concluirArquivo(linha, l, d, t, s, estado);
+                if (aoConcluir) aoConcluir();
+            }
+        } prog;
+        AvisosTeste avisos;
+        Funcoes::TravaPasta outra(pasta, {"ESTACAO-02", "0000000000e2"});
+        QString tomadaEm;
+        auto tomar = [&] {
+            if (!tomadaEm.isEmpty()) return;
+            tomadaEm = prog.arquivos.back().nome;
+            // The other workstation does not see this one's lock.
+            Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::SoDaEstacao);
+            struct Restaurar {
+                ~Restaurar() { Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::Normal); }
+            } restaurar;
+            ASSERT_EQ(outra.adquirir(), Funcoes::TravaPasta::Resultado::Ocupada);
+            Funcoes::TravaPasta::avancarRelogio(std::chrono::minutes(3));
+            ASSERT_EQ(outra.adquirir(), Funcoes::TravaPasta::Resultado::Obtida);
+        };
+        if (k.noMeioDoArquivo) {
+            // Inside a file the record label says how many records are written.
+            prog.aoProcessar = [&] {
+                if (prog.registroAtual.startsWith("Registros Gravados")) tomar();
+            };
+        } else {
+            prog.aoConcluir = tomar;
+        }
+        TDmArqs_2022 g({&c, &prog, &avisos});
+        g.escritor().setIntervaloProgresso(std::chrono::milliseconds(0));
+        try {
+            g.Gera_arquivos("MENSAIS", "1", pasta, QStringLiteral("03 - MARÇO"), k.zipar);
+            ADD_FAILURE() << "a geração seguiu numa pasta tomada por outra";
+        } catch (const ErroArquivo& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta")
+                    .arg(pasta)))
+                << e.what();
+        }
+        ASSERT_FALSE(tomadaEm.isEmpty());
+        // The files put in place before the folder was taken, and, taken between files, the
+        // one just put in place.
+        QStringList esperados;
+        for (const auto& a : prog.arquivos) {
+            if (a.nome == tomadaEm && k.noMeioDoArquivo) break;
+            esperados << a.nome;
+            if (a.nome == tomadaEm) break;
+        }
+        esperados.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), esperados);
+        EXPECT_TRUE(avisos.informacoes.isEmpty());
+        EXPECT_TRUE(ler(outra.caminho()).startsWith("ORVIK trava\nESTACAO-02\n"));
+    }
+}
+
+// A disk that fills once the run holds its folder: the files of the earlier run stay whole
+// under their names, the cause is said in Portuguese, nothing is packed and no success is
+// announced. (A disk already full refuses the run as the hold's record cannot be written.)
 TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
     testdb::DiscoCheio disco(512);
     if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
@@ -520,7 +617,10 @@ TEST(DiscoCheio, ArquivosAnterioresFicamESemSucesso) {
         anteriores[n] = f.readAll();
     }
     ASSERT_EQ(anteriores.size(), 4u);
-    disco.encher(2048);
+    bool cheio = false;
+    prog.aoProcessar = [&] {
+        if (!std::exchange(cheio, true)) disco.encher(2048);
+    };
     avisos.informacoes.clear();
     TDmArqs_2022 g({&c, &prog, &avisos});
     try {

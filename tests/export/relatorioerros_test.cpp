@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -9,9 +10,12 @@
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "apoio_teste.h"
+#include "discocheio.h"
 #include "components/messagebox.h"
 #include "components/ui/caixamensagem.h"
 #include "export/relatorioerros.h"
@@ -184,6 +188,43 @@ TEST(RelatorioErros, PdfComAsPaginasDoRelatorio) {
     EXPECT_TRUE(pdf.contains(titulo + ')')) << pdf.left(300).toStdString();
     // The page size is A4 in points.
     EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595") || pdf.contains("/MediaBox [0 0 594")) << pdf.left(2000).toStdString();
+}
+
+// A save that fails (a full disk) leaves the file the user had under that name as it was; a
+// link at the name is replaced by the report, its target never written.
+TEST(RelatorioErros, SalvarPdfNaoEstragaOArquivoQueEstavaNoNome) {
+    testdb::DiscoCheio disco(512);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    db::DataSet log;
+    criaLog(log);
+    for (int i = 0; i < 80; ++i) entrada(log, QStringLiteral("E.%1").arg(i), "Descrição", {}, "Solução");
+    const QString pasta = QString::fromStdString(disco.pasta());
+    const QString arq = pasta + "/relatorio.pdf";
+    gravar(arq, "relatório de ontem");
+    ASSERT_TRUE(QFile::setPermissions(arq, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    disco.encher(4096);
+    EXPECT_THROW(RelatorioErros(log, "ENT", "MES").salvarPdf(arq), std::runtime_error);
+    disco.esvaziar();
+    EXPECT_EQ(ler(arq), "relatório de ontem");
+    // Saved again over it, it stays readable by its owner alone.
+    EXPECT_GT(RelatorioErros(log, "ENT", "MES").salvarPdf(arq), 1);
+    EXPECT_TRUE(ler(arq).startsWith("%PDF"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(arq).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    QTemporaryDir fora;
+    const QString documento = fora.filePath("contrato.pdf");
+    gravar(documento, "contrato assinado");
+    std::filesystem::create_symlink(documento.toStdString(), (pasta + "/link.pdf").toStdString());
+    EXPECT_GT(RelatorioErros(log, "ENT", "MES").salvarPdf(pasta + "/link.pdf"), 1);
+    EXPECT_EQ(ler(documento), "contrato assinado");
+    EXPECT_FALSE(QFileInfo(pasta + "/link.pdf").isSymLink());
+    EXPECT_TRUE(ler(pasta + "/link.pdf").startsWith("%PDF"));
+    QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
+    restantes.removeAll(".enchimento");
+    restantes.sort();
+    EXPECT_EQ(restantes, (QStringList{"link.pdf", "relatorio.pdf"}));
 }
 
 TEST(RelatorioErros, PreviewMaximizadoA100PorCentoComMiniaturas) {

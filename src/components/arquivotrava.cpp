@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <limits>
@@ -123,6 +124,26 @@ bool mesmoArquivo(int fd, int pasta, const QByteArray& nome) {
     struct stat a {}, b {};
     return ::fstat(fd, &a) == 0 && ::fstatat(pasta, nome.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool mesmoArquivo(int fd, int outro) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::fstat(outro, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+QList<QByteArray> nomesDaPasta(int pasta) {
+    QList<QByteArray> nomes;
+    // A descriptor of its own: closedir() closes the one it reads.
+    const int fd = ::openat(pasta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nomes;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return nomes;
+    }
+    while (const dirent* e = ::readdir(d)) nomes << QByteArray(e->d_name);
+    ::closedir(d);
+    return nomes;
 }
 
 }  // namespace travas

@@ -4,6 +4,7 @@
 // holds their lock, and whether a name still shows the file that was opened. Shares differ in
 // how they treat locks; the behaviour can be set, so that tests can stand for each kind.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace Funcoes {
@@ -46,6 +47,10 @@ bool processoVivo(qint64 pid);
 qint64 lerProcesso(const QString& texto);
 // `nome` in the folder `pasta` (a directory descriptor) is still the open file `fd`.
 bool mesmoArquivo(int fd, int pasta, const QByteArray& nome);
+// Two open files are one file.
+bool mesmoArquivo(int fd, int outro);
+// The names in the folder `pasta` (a directory descriptor), as the system keeps them.
+QList<QByteArray> nomesDaPasta(int pasta);
 
 }  // namespace travas
 }  // namespace Funcoes

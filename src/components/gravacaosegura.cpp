@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -65,22 +64,9 @@ void removerSeAbandonado(const Pasta& pasta, const QString& nome, const QRegular
     ::close(fd);
 }
 
-QStringList nomesDaPasta(const Pasta& pasta) {
-    QStringList nomes;
-    const int fd = ::openat(pasta.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return nomes;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return nomes;
-    }
-    while (const dirent* e = ::readdir(d)) nomes << QFile::decodeName(e->d_name);
-    ::closedir(d);
-    return nomes;
-}
-
 void removerAbandonados(const Pasta& pasta, const std::function<bool(const QString&)>& doGrupo) {
-    for (const QString& nome : nomesDaPasta(pasta)) {
+    for (const QByteArray& nativoDoNome : travas::nomesDaPasta(pasta.fd())) {
+        const QString nome = QFile::decodeName(nativoDoNome);
         const QRegularExpressionMatch m = formatoTemporario().match(nome);
         if (m.hasMatch() && doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
     }
@@ -196,10 +182,7 @@ int GravacaoSegura::abrirParaLeitura() const {
     }
     const int fd = ::openat(pasta_->fd(), nomeTemporario_.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return -1;
-    struct stat lido {}, escrito {};
-    if (::fstat(fd, &lido) == 0 && ::fstat(fd_, &escrito) == 0 && lido.st_dev == escrito.st_dev &&
-        lido.st_ino == escrito.st_ino)
-        return fd;
+    if (travas::mesmoArquivo(fd, fd_)) return fd;
     ::close(fd);
     errno = ENOENT;
     return -1;

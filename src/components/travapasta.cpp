@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -123,22 +122,12 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
 void removerRetiradosAbandonados(int dir) {
     static const QRegularExpression formato(
         QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
-    const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return;
-    }
-    QList<QByteArray> abandonados;
-    while (const dirent* e = ::readdir(d)) {
-        const QRegularExpressionMatch m = formato.match(QString::fromLatin1(e->d_name));
+    for (const QByteArray& nome : travas::nomesDaPasta(dir)) {
+        const QRegularExpressionMatch m = formato.match(QString::fromLatin1(nome));
         if (m.hasMatch() && m.captured(1) == maquinaLocal().id &&
             !travas::processoVivo(travas::lerProcesso(m.captured(2))))
-            abandonados << QByteArray(e->d_name);
+            ::unlinkat(dir, nome.constData(), 0);
     }
-    ::closedir(d);
-    for (const QByteArray& nome : abandonados) ::unlinkat(dir, nome.constData(), 0);
 }
 
 }  // namespace
@@ -340,10 +329,8 @@ void TravaPasta::liberar() {
     // The file this run made is the one it keeps open (its number cannot pass to another
     // file meanwhile), with or without its record (a full disk).
     const int proprio = fd_;
-    retirar(pasta_->fd(), QFile::encodeName(nomeArquivo()), [proprio](int fd, const QByteArray&) {
-        struct stat a {}, b {};
-        return ::fstat(fd, &a) == 0 && ::fstat(proprio, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-    });
+    retirar(pasta_->fd(), QFile::encodeName(nomeArquivo()),
+            [proprio](int fd, const QByteArray&) { return travas::mesmoArquivo(fd, proprio); });
     ::close(fd_);
     fd_ = -1;
 }

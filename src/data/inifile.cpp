@@ -221,10 +221,15 @@ QStringList IniFile::keys(const QString& section) const {
 
 void IniFile::write(const std::vector<Valor>& valores) {
     for (const Valor& v : valores) verificarGravacao(v);
-    // Applied to what was read and saved as a whole: a save that fails leaves both as they were.
+    alterar([&] {
+        for (const Valor& v : valores) aplicar(v);
+    });
+}
+
+void IniFile::alterar(const std::function<void()>& mudar) {
     const std::vector<Line> antes = lines_;
     try {
-        for (const Valor& v : valores) aplicar(v);
+        mudar();
         save();
     } catch (...) {
         lines_ = antes;
@@ -266,28 +271,14 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
     int i = findKey(findSection(section), key);
     if (i < 0) return;
     if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
-    const std::vector<Line> antes = lines_;
-    lines_.erase(lines_.begin() + i);
-    try {
-        save();
-    } catch (...) {
-        lines_ = antes;
-        throw;
-    }
+    alterar([&] { lines_.erase(lines_.begin() + i); });
 }
 
 void IniFile::eraseSection(const QString& section) {
     int h = findSection(section);
     if (h < 0) return;
     if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
-    const std::vector<Line> antes = lines_;
-    lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h));
-    try {
-        save();
-    } catch (...) {
-        lines_ = antes;
-        throw;
-    }
+    alterar([&] { lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h)); });
 }
 
 void IniFile::verificarGravacao(const Valor& v) const {

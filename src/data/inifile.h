@@ -9,6 +9,7 @@
 // encoding lacks, a file whose encoding is not known) is refused, never written.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace data {
@@ -88,6 +89,8 @@ private:
     int sectionEnd(int header) const;                              // index after the section's last line
     int findKey(int header, const QString& key) const;             // index of the key line, or -1
     void save() const;
+    // `mudar` applied to the lines and the file saved as a whole; a failure leaves both as they were.
+    void alterar(const std::function<void()>& mudar);
 
     QString fileName_;
     std::vector<Line> lines_;

@@ -347,7 +347,6 @@ void EscritorXml::iniciarExecucao() {
 bool EscritorXml::cancelar() {
     int emCurso = EmCurso;
     if (!estado_.compare_exchange_strong(emCurso, Cancelada) && emCurso == Concluida) return false;
-    cancela_ = true;
     if (!conexao_) return true;
     try {
         conexao_->cancelarOperacao();
@@ -374,7 +373,6 @@ void EscritorXml::encerrarExecucao() {
     query_.reset();
     // Between runs there is nothing to cancel: a late click is not kept for the next.
     estado_ = Concluida;
-    cancela_ = false;
     if (!conexao_ || !conexao_->connected()) return;
     try {
         conexao_->limparCancelamento();
@@ -385,7 +383,7 @@ void EscritorXml::encerrarExecucao() {
 
 // A statement stopped by the user's cancel ends the run as cancelled, not as an error.
 void EscritorXml::cancelarSeInterrompida(const db::DbError&) {
-    if (!cancela_) return;
+    if (!Cancela()) return;
     descartarArquivo();
     throw GeracaoCancelada();
 }
@@ -393,7 +391,7 @@ void EscritorXml::cancelarSeInterrompida(const db::DbError&) {
 bool EscritorXml::arquivoAberto() const { return arquivo_ != nullptr; }
 
 void EscritorXml::verificarCancelamento() {
-    if (cancela_) throw GeracaoCancelada();
+    if (Cancela()) throw GeracaoCancelada();
 }
 
 // The bar and the record label, at most once per interval.
@@ -490,7 +488,7 @@ void EscritorXml::GravaLinha(const QString& tag, const QString& valor, const QSt
 }
 
 void EscritorXml::gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha) {
-    if (cancela_) {
+    if (Cancela()) {
         descartarArquivo();
         throw GeracaoCancelada();
     }
@@ -504,7 +502,7 @@ void EscritorXml::gravaLinhaUtf8(const QByteArray& abre, QStringView valor, cons
 }
 
 bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha) {
-    if (cancela_ || !arquivo_) return false;  // the general path reports these
+    if (Cancela() || !arquivo_) return false;  // the general path reports these
     const qsizetype antes = buffer_.size();
     const int terminadoresAntes = terminadores_;
     buffer_.append(abre);
@@ -936,7 +934,7 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
         }
         if (lote.n == kLinhasPorLote) {
             entregar();
-            if (cancela_) {
+            if (Cancela()) {
                 aguardarEscritor(false);
                 if (falhaEscrita) std::rethrow_exception(falhaEscrita);
                 descartarArquivo();
@@ -984,7 +982,7 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
         } catch (const db::DbError&) {
             // A row past the limit that cannot be read ends the count there: the limit is
             // what the file is reported for.
-            if (!alemDoLimite_ || cancela_) throw;
+            if (!alemDoLimite_ || Cancela()) throw;
             contagemCompleta = false;
         }
     }

@@ -103,7 +103,7 @@ public:
     // and, inside a file, at most once per interval (looked at every few hundred rows).
     // False, and nothing done, once the run has put its result in place: it is over then.
     bool cancelar();
-    bool Cancela() const { return cancela_; }
+    bool Cancela() const { return estado_ == Cancelada; }
     // A step that puts a result of the run in place (a file or the archive taking its name),
     // unless a cancel came first: false then, and the step is not taken. A cancel never waits
     // for the step (a disk may stall in it): with `encerra`, the run is over as the step
@@ -192,7 +192,6 @@ private:
     db::Connection* conexao_ = nullptr;
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
-    std::atomic<bool> cancela_{false};
     // Whether a cancel still counts: it comes either before the run's last result is put in
     // place, or after, decided at once.
     enum Estado { EmCurso, Cancelada, Concluida };

@@ -66,6 +66,15 @@ QString dicaInteira(const QString& texto) {
 }
 
 const QString kConsolidado = QStringLiteral("CONSOLIDADO (TODAS AS ENTIDADES)");
+// The names of the court's files the runs write, cut to `corte` characters where a column keeps
+// no more.
+QStringList nomesDosArquivos(qsizetype corte = -1) {
+    QStringList nomes;
+    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
+        for (const DescritorArquivo* d : ordemExecucao(t)) nomes << d->arquivo.left(corte);
+    return nomes;
+}
+
 // A row of the file list whose file was not written: not one of the run's files made.
 constexpr int kNaoGravado = Qt::UserRole + 1;
 
@@ -465,11 +474,8 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
 // Columns as wide as the longest text each can hold, read with the font of the list: the
 // court's file names, line counts and sizes of the largest files, the states a row can end in.
 void TFrmGeraCidades::ajustaColunasLista() {
-    QStringList nomes;
-    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
-        for (const DescritorArquivo* d : ordemExecucao(t)) nomes << d->arquivo;
     const QStringList colunas[] = {
-        nomes,
+        nomesDosArquivos(),
         {QStringLiteral("9999999")},
         {QStringLiteral("00/00/0000")},
         {QStringLiteral("999999,999 Kb")},
@@ -482,11 +488,8 @@ void TFrmGeraCidades::ajustaColunasLista() {
 // the other columns leave.
 void TFrmGeraCidades::ajustaColunasLog() {
     if (!modeloLog_) return;
-    QStringList nomes;
-    for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
-        for (const DescritorArquivo* d : ordemExecucao(t)) nomes << d->arquivo.left(30);
     QHeaderView* cab = DBGrid1->horizontalHeader();
-    const QStringList colunas[] = {{QStringLiteral("G.0000")}, {}, nomes, {QStringLiteral("9999999")}, {QStringLiteral("E")}};
+    const QStringList colunas[] = {{QStringLiteral("G.0000")}, {}, nomesDosArquivos(30), {QStringLiteral("9999999")}, {QStringLiteral("E")}};
     for (int i : {0, 2, 3, 4}) DBGrid1->setColumnWidth(i, larguraColuna(DBGrid1, cab, i, colunas[i], false));
     cab->setSectionResizeMode(1, QHeaderView::Stretch);
     ajustaAlturasLog();

@@ -45,7 +45,6 @@ const std::vector<Peca>& pecas() {
              return "FROM PUBLICLIC " + a[0] + " WHERE " + a[0] + ".NUMLIC = " + a[1] + ".NUMLIC AND " + a[0] +
                     ".EDITAL = 'S' ORDER BY " + a[0] + ".DTPUB NULLS LAST, " + a[0] + ".TIPOPUBL, " + a[0] + ".NOMPUBL";
          }},
-        {"ordemLicitacao", 1, [](const Argumentos& a) { return a[0] + ".RDB$DB_KEY"; }},
         {"fracao", 1, [](const Argumentos& a) { return "IIF(" + a[0] + " <> FLOOR(" + a[0] + "), " + a[0] + ", NULL)"; }},
         {"prazo", 3,
          [](const Argumentos& a) {

@@ -24,10 +24,6 @@
 //                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
 //                      rather than the CASE's default; NULL for whole values, so that it
 //                      splits no row under DISTINCT or UNION
-//   {ordemLicitacao:X} the order of the procurements X (CADLIC) in the files that list them in
-//                      the order the table keeps them: the files written so far have that order,
-//                      which is not their numbers' order on every database; a key of the row, so
-//                      that the same database always gives the same bytes whatever the plan
 //   {prazo:X,d,m}      the term in days of alias X: PRAZOEX in days when PRAZOEXTP is "D", else
 //                      in months of 30 days; d days, or m months, when PRAZOEX is empty
 #include <QString>

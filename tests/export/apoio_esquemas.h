@@ -45,6 +45,45 @@ inline std::vector<Execucao> gerarMarco(db::Connection& c, const QString& pasta)
     return r;
 }
 
+// Every table's rows stored in the reverse order: an engine that reads a table through its
+// pages, or ties in an index by record number, then gives its rows the other way round, and
+// only an order the statement states keeps the files as they are. Returns the number of tables
+// turned round.
+inline int linhasInvertidas(db::Connection& c) {
+    std::vector<std::string> tabelas;
+    {
+        db::Query q(c, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL "
+                       "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
+        for (q.open(); !q.eof(); q.next()) tabelas.push_back(q.value(0).toString());
+    }
+    int invertidas = 0;
+    for (const std::string& t : tabelas) {
+        std::vector<std::string> colunas;
+        db::Query k(c, "SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
+                       "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = '" + t +
+                       "' AND F.RDB$COMPUTED_BLR IS NULL ORDER BY RF.RDB$FIELD_POSITION");
+        for (k.open(); !k.eof(); k.next()) colunas.push_back(k.value(0).toString());
+        std::string lista, marcas;
+        for (std::size_t i = 0; i < colunas.size(); ++i) {
+            lista += (i ? ", " : "") + colunas[i];
+            marcas += (i ? ", :P" : ":P") + std::to_string(i);
+        }
+        std::vector<std::vector<db::Value>> linhas;
+        db::Query l(c, "SELECT " + lista + " FROM " + t);
+        for (l.open(); !l.eof(); l.next()) linhas.push_back(l.row());
+        l.close();
+        if (linhas.size() < 2) continue;
+        c.execute("DELETE FROM " + t);
+        db::Query ins(c, "INSERT INTO " + t + " (" + lista + ") VALUES (" + marcas + ")");
+        for (auto r = linhas.rbegin(); r != linhas.rend(); ++r) {
+            for (std::size_t i = 0; i < r->size(); ++i) ins.setParam("P" + std::to_string(i), (*r)[i]);
+            ins.execute();
+        }
+        ++invertidas;
+    }
+    return invertidas;
+}
+
 // The first line where the files differ, with the line of each ("" when they are equal).
 inline std::string primeiraDiferenca(const QByteArray& gerado, const QByteArray& esperado) {
     if (gerado == esperado) return {};

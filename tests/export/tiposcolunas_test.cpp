@@ -96,44 +96,6 @@ void inteirosNumeric(db::Connection& c) {
     EXPECT_GT(mudadas, 100);
 }
 
-// Every table's rows stored in the reverse order: an engine that reads a table through its
-// pages, or ties in an index by record number, then gives its rows the other way round, and
-// only an order the statement states keeps the files as they are.
-void linhasInvertidas(db::Connection& c) {
-    std::vector<std::string> tabelas;
-    {
-        db::Query q(c, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL "
-                       "AND COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1");
-        for (q.open(); !q.eof(); q.next()) tabelas.push_back(q.value(0).toString());
-    }
-    int invertidas = 0;
-    for (const std::string& t : tabelas) {
-        std::vector<std::string> colunas;
-        db::Query k(c, "SELECT TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F "
-                       "ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = '" + t +
-                       "' AND F.RDB$COMPUTED_BLR IS NULL ORDER BY RF.RDB$FIELD_POSITION");
-        for (k.open(); !k.eof(); k.next()) colunas.push_back(k.value(0).toString());
-        std::string lista, marcas;
-        for (std::size_t i = 0; i < colunas.size(); ++i) {
-            lista += (i ? ", " : "") + colunas[i];
-            marcas += (i ? ", :P" : ":P") + std::to_string(i);
-        }
-        std::vector<std::vector<db::Value>> linhas;
-        db::Query l(c, "SELECT " + lista + " FROM " + t);
-        for (l.open(); !l.eof(); l.next()) linhas.push_back(l.row());
-        l.close();
-        if (linhas.size() < 2) continue;
-        c.execute("DELETE FROM " + t);
-        db::Query ins(c, "INSERT INTO " + t + " (" + lista + ") VALUES (" + marcas + ")");
-        for (auto r = linhas.rbegin(); r != linhas.rend(); ++r) {
-            for (std::size_t i = 0; i < r->size(); ++i) ins.setParam("P" + std::to_string(i), (*r)[i]);
-            ins.execute();
-        }
-        ++invertidas;
-    }
-    EXPECT_GT(invertidas, 30);
-}
-
 struct Variante {
     const char* nome;
     std::function<void(db::Connection&)> aplicar;
@@ -196,24 +158,20 @@ INSTANTIATE_TEST_SUITE_P(Variantes, TiposDasColunas, ::testing::ValuesIn(variant
                          [](const ::testing::TestParamInfo<Variante>& i) { return std::string(i.param.nome); });
 
 // The same rows stored in another order give the same files: every statement states its whole
-// order. The procurements of these files come in the order the table keeps them (the piece
-// "{ordemLicitacao:X}"), which on the demonstration's database differs from their numbers'
-// order: stating that one would reorder the files written so far.
+// order.
 TEST(OrdemDasLinhas, LinhasGravadasAoContrarioGravamOsMesmosArquivos) {
-    const QStringList naOrdemDaTabela{"BemVinculador.xml", "ContratacaoDireta.xml", "EditalLicitacao.xml",
-                                      "Licitacao.xml"};
     const Padrao& esperado = padrao();
     testdb::TempDatabase base(testdb::Kind::CompanyDemo);
     db::Connection c(base.params());
     c.connect();
-    linhasInvertidas(c);
+    EXPECT_GT(linhasInvertidas(c), 30);
     if (HasFatalFailure()) return;
     c.disconnect();
     c.connect();
 
     QTemporaryDir dir;
     const std::vector<Execucao> gerado = gerarMarco(c, dir.path());
-    EXPECT_EQ(compararMarco(dir.path(), esperado.dir.path(), gerado, esperado.execucoes, naOrdemDaTabela), 13);
+    EXPECT_EQ(compararMarco(dir.path(), esperado.dir.path(), gerado, esperado.execucoes), 17);
 }
 
 // Every statement of both runs prepares whatever the type of any one date column: each

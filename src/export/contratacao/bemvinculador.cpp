@@ -22,7 +22,7 @@ const DescritorArquivo& BemVinculador() {
             JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC
             JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
             WHERE C.DATAE BETWEEN :INI AND :FIM
-            ORDER BY {ordemLicitacao:C}, O.SEQUENCIAL)"))}};
+            ORDER BY C.NUMLIC, O.SEQUENCIAL)"))}};
     return d;
 }
 

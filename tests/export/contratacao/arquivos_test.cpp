@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "../apoio_esquemas.h"
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
 #include "db/query.h"
@@ -69,6 +70,20 @@ TEST_F(Contratacao, ArquivosIguaisAosModelos) {
         ++escritos;
     }
     EXPECT_EQ(escritos, 13);
+}
+
+// Every table's rows stored the other way round: records that tie on a file's order (two
+// bidders of one procurement, proposals of one lote) keep the order of their rows' keys, and
+// the procurements that of their numbers, so the files are still the golden ones.
+TEST_F(Contratacao, LinhasGravadasAoContrarioDaoOsModelos) {
+    EXPECT_GT(esquemas_teste::linhasInvertidas(c), 20);
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    for (const DescritorArquivo* d : arquivosContratacao())
+        EXPECT_EQ(esquemas_teste::primeiraDiferenca(ler(caminho(d->arquivo)),
+                                                    ler(QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + d->arquivo)),
+                  "")
+            << d->arquivo.toStdString();
 }
 
 // The company's entity type decides whether the budget records are written; a procurement's

@@ -139,13 +139,15 @@ const Padrao& padrao() {
 
 class TiposDasColunas : public ::testing::TestWithParam<Variante> {};
 
-TEST_P(TiposDasColunas, DemonstracaoDeMarcoGravaOsMesmosArquivos) {
+// The demonstration's March, on its database as `alterar` leaves it, gives every file of the
+// stand-in schema.
+void marcoComoNoPadrao(const std::function<void(db::Connection&)>& alterar) {
     const Padrao& esperado = padrao();
     testdb::TempDatabase base(testdb::Kind::CompanyDemo);
     db::Connection c(base.params());
     c.connect();
-    GetParam().aplicar(c);
-    if (HasFatalFailure()) return;
+    alterar(c);
+    if (::testing::Test::HasFatalFailure()) return;
     c.disconnect();
     c.connect();
 
@@ -154,24 +156,15 @@ TEST_P(TiposDasColunas, DemonstracaoDeMarcoGravaOsMesmosArquivos) {
     EXPECT_EQ(compararMarco(dir.path(), esperado.dir.path(), gerado, esperado.execucoes), 17);
 }
 
+TEST_P(TiposDasColunas, DemonstracaoDeMarcoGravaOsMesmosArquivos) { marcoComoNoPadrao(GetParam().aplicar); }
+
 INSTANTIATE_TEST_SUITE_P(Variantes, TiposDasColunas, ::testing::ValuesIn(variantes()),
                          [](const ::testing::TestParamInfo<Variante>& i) { return std::string(i.param.nome); });
 
 // The same rows stored in another order give the same files: every statement states its whole
 // order.
 TEST(OrdemDasLinhas, LinhasGravadasAoContrarioGravamOsMesmosArquivos) {
-    const Padrao& esperado = padrao();
-    testdb::TempDatabase base(testdb::Kind::CompanyDemo);
-    db::Connection c(base.params());
-    c.connect();
-    EXPECT_GT(linhasInvertidas(c), 30);
-    if (HasFatalFailure()) return;
-    c.disconnect();
-    c.connect();
-
-    QTemporaryDir dir;
-    const std::vector<Execucao> gerado = gerarMarco(c, dir.path());
-    EXPECT_EQ(compararMarco(dir.path(), esperado.dir.path(), gerado, esperado.execucoes), 17);
+    marcoComoNoPadrao([](db::Connection& c) { EXPECT_GT(linhasInvertidas(c), 30); });
 }
 
 // Every statement of both runs prepares whatever the type of any one date column: each

@@ -453,7 +453,7 @@ std::vector<BlocoCarga> montaBlocos() {
                     carga("FONGRUPO").sql("select * from fongrupo"), carga("FONCODIGO").sql("select * from foncodigo"),
                     carga("FONRO").sql("select * from FONRO")}});
     b.push_back({.uf = "MA", .de = 2019, .ate = 2019, .senao = true, .anoArquivo = 2019, .filtro = false, .manipulador = manipuladorMa,
-                 .passos = {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND UPPER(FONCODIGODESC) "
+                 .passos = {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND " MAIUSCULAS("FONCODIGODESC") " "
                                      "LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  ")
                                 .seAcharEncerra(),
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO").daLista(2018), carga("FONCODIGO").sql("SELECT * FROM FONCODIGO"),
@@ -466,7 +466,7 @@ std::vector<BlocoCarga> montaBlocos() {
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO"), carga("FONCODIGO").sql("SELECT * FROM FONCODIGO"),
                             carga("FONRO").sql("select * from FONRO")}});
     b.push_back({.uf = "MA", .de = 2021, .ate = 2021, .senao = true, .anoArquivo = 2021, .filtro = false, .manipulador = manipuladorMa,
-                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND UPPER(DESCRICAO) = "
+                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND " MAIUSCULAS("DESCRICAO") " = "
                                      "'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'")
                                 .seAcharEncerra(),
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO").daLista(2020),

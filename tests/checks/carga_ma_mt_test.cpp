@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "apoio_carga.h"
 #include "apoio_verificacoes.h"
@@ -117,6 +118,46 @@ TEST(CargaMaMt, Mt2018TopsUpOnlyADatabaseWithThe2015List) {
             EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '25'"), "Demais Recursos Vinculados Destinados à Educação");
             EXPECT_EQ(umTexto(k, "SELECT FONCODIGODESC FROM FONCODIGO WHERE FONCODIGO = '00'"), "Recursos Ordinários");
             EXPECT_EQ(conta(k, "SELECT COUNT(*) FROM FONRO"), 1);
+        }
+    }
+}
+
+// MA 2019 and 2021: a database that holds the year's list, its text as the list wrote it, keeps
+// its sources as they are, in a database of character set NONE as in WIN1252; one without it
+// gets the list.
+TEST(CargaMaMt, MaListOfTheYearIsFoundAlikeInNoneAndWin1252) {
+    const struct {
+        const char* ano;
+        const char* linha;
+    } casos[] = {
+        {"2019", "INSERT INTO FONCODIGO (PK_FONCODIGO, FONCODIGO, TIPO, FONCODIGODESC, VINCULADO) VALUES (901, '35', 'P', "
+                 "'Recursos da Cessão Onerosa do Bônus de Assinatura do Pré-Sal', 'S')"},
+        {"2021", "INSERT INTO FONRO (PK_FONRO, FONRO, DESCRICAO) VALUES (901, 1118, "
+                 "'Transferências do FUNDEB 70% – Complementação da União - VAAT')"},
+    };
+    for (const auto& c : casos) {
+        for (const bool none : {false, true}) {
+            for (const bool lista : {false, true}) {
+                SCOPED_TRACE(std::string(c.ano) + (none ? " conjunto NONE" : " conjunto WIN1252") +
+                             (lista ? " com a lista do ano" : " sem a lista do ano"));
+                auto base = none ? std::make_unique<BaseVerificacoes>(BaseVerificacoes::ConjuntoNone{})
+                                 : std::make_unique<BaseVerificacoes>();
+                base->empresa(c.ano, "MA");
+                db::Connection& k = base->conexao;
+                if (lista) k.execute(c.linha);
+                const auto fontes = [&k] {
+                    return conta(k, "SELECT COUNT(*) FROM FONGRUPO") * 1000000 + conta(k, "SELECT COUNT(*) FROM FONCODIGO") * 1000 +
+                           conta(k, "SELECT COUNT(*) FROM FONRO");
+                };
+                const auto antes = fontes();
+                auto v = base->cria();
+                v->ATUALIZA_FONTES();
+                EXPECT_EQ(v->Erros().toStdString(), "");
+                if (lista)
+                    EXPECT_EQ(fontes(), antes);
+                else
+                    EXPECT_NE(fontes(), antes);
+            }
         }
     }
 }

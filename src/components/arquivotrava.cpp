@@ -52,6 +52,11 @@ std::atomic<travas::Compartilhamento>& compartilhamentoAtual() {
     return c;
 }
 
+std::function<void(travas::Etapa, const QByteArray&)>& gancho() {
+    static std::function<void(travas::Etapa, const QByteArray&)> g;
+    return g;
+}
+
 }  // namespace
 
 const Maquina& maquinaLocal() {
@@ -76,6 +81,12 @@ void definirMaquinaLocal(const Maquina& maquina) {
 
 void definirCompartilhamento(Compartilhamento c) { compartilhamentoAtual() = c; }
 Compartilhamento compartilhamento() { return compartilhamentoAtual(); }
+
+void definirGancho(std::function<void(Etapa, const QByteArray&)> g) { gancho() = std::move(g); }
+
+void etapa(Etapa e, const QByteArray& nome) {
+    if (gancho()) gancho()(e, nome);
+}
 
 Estado testar(int fd) {
     switch (compartilhamento()) {
@@ -106,6 +117,19 @@ bool travar(int fd, bool espera) {
         r = ::fcntl(fd, espera ? F_OFD_SETLKW : F_OFD_SETLK, &fl);
     } while (r != 0 && errno == EINTR && espera);
     return r == 0;
+}
+
+Estado travarParaLer(int fd) {
+    switch (compartilhamento()) {
+    case Compartilhamento::SoDaEstacao: return Estado::Livre;
+    case Compartilhamento::SemTravas: return Estado::Desconhecido;
+    case Compartilhamento::Normal: break;
+    }
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Estado::Livre;
+    return errno == EAGAIN || errno == EACCES ? Estado::Presa : Estado::Desconhecido;
 }
 
 bool processoVivo(qint64 pid) {

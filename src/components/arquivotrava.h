@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace Funcoes {
 
@@ -33,6 +34,14 @@ void definirMaquinaLocal(const Maquina& maquina);
 void definirCompartilhamento(Compartilhamento c);
 Compartilhamento compartilhamento();
 
+// Seam for tests: the moments between two system calls where another process may act, so
+// that a test can act there at that very moment. `nome` is the file's name in its folder.
+enum class Etapa {
+    AntesDeRemoverTemporario  // the clean-up has judged a temporary abandoned
+};
+void definirGancho(std::function<void(Etapa, const QByteArray& nome)> gancho);
+void etapa(Etapa e, const QByteArray& nome);
+
 // Whether another open file holds a lock on the file, as far as this machine can see.
 enum class Estado { Livre, Presa, Desconhecido };
 Estado testar(int fd);
@@ -40,6 +49,10 @@ Estado testar(int fd);
 // is refused too), gone with the process however it ends. False where the file system keeps
 // no lock; `espera` waits for another holder to let go.
 bool travar(int fd, bool espera);
+// A read lock taken by this open file without waiting, held until it is closed: Livre once
+// taken, Presa when another open file holds a lock, Desconhecido where none can be had. While
+// it is held, the write lock of travar() cannot be taken.
+Estado travarParaLer(int fd);
 
 // A process of this machine: false for a number that names no process (0, negative, none).
 bool processoVivo(qint64 pid);

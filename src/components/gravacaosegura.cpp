@@ -51,16 +51,22 @@ void removerSeAbandonado(const Pasta& pasta, const QString& nome, const QRegular
     const qint64 processo = travas::lerProcesso(m.captured(4));
     const int fd = ::openat(pasta.fd(), c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
+    // Judged under a read lock kept until the file is gone: a save that has just made this
+    // temporary cannot lock it meanwhile, and once it can, it finds its name gone. A lock only
+    // looked at would let the save lock it and go on writing a file removed a moment later.
     bool remover = false;
-    switch (travas::testar(fd)) {
+    switch (travas::travarParaLer(fd)) {
     case travas::Estado::Presa: remover = false; break;
     // On this machine a free lock means a dead save; a share may keep another machine's lock
     // to itself, so its temporary also has to be old.
     case travas::Estado::Livre: remover = daqui || antigo(st); break;
     case travas::Estado::Desconhecido: remover = daqui ? !travas::processoVivo(processo) : antigo(st); break;
     }
-    // Only the file that was looked at.
-    if (remover && travas::mesmoArquivo(fd, pasta.fd(), c)) ::unlinkat(pasta.fd(), c.constData(), 0);
+    if (remover) {
+        travas::etapa(travas::Etapa::AntesDeRemoverTemporario, c);
+        // Only the file that was looked at.
+        if (travas::mesmoArquivo(fd, pasta.fd(), c)) ::unlinkat(pasta.fd(), c.constData(), 0);
+    }
     ::close(fd);
 }
 
@@ -158,9 +164,11 @@ bool GravacaoSegura::abrir() {
             errno_ = errno;
             return false;
         }
-        // A file system without locks still has the name to tell whose the file is.
+        // A file system without locks still has the name to tell whose the file is. A
+        // clean-up that judged the file abandoned before the lock holds it until it has
+        // removed it: the lock waits for that.
         travas::travar(fd, true);
-        // Removed by a cleaner between its creation and the lock: another name.
+        // Removed by a clean-up between its creation and the lock: another name.
         if (!travas::mesmoArquivo(fd, dir, t)) {
             ::close(fd);
             continue;

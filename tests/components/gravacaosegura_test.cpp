@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "components/gravacaosegura.h"
 
 using Funcoes::GravacaoSegura;
+namespace travas = Funcoes::travas;
 
 namespace {
 
@@ -113,4 +115,39 @@ TEST(GravacaoSegura, LimpezaSoRemoveTemporariosDoPrograma) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
         EXPECT_EQ(f.readAll(), "do usuário") << nome.toStdString();
     }
+}
+
+// A save makes its temporary and locks it a moment later; a clean-up may judge it abandoned in
+// between. Whichever way the two meet, what the save sees once it holds its lock stays true: a
+// temporary it still found at its name is never removed under it (it would write a file
+// without a name and fail at its end), and one removed first it sees gone, and takes another.
+TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioQueUmaGravacaoAcabaDeTravar) {
+    QTemporaryDir dir;
+    const QByteArray nome =
+        QFile::encodeName(GravacaoSegura::nomeTemporario(dir.path() + "/Licitacao.xml", ::getpid(), "a1B2c3"));
+    const int pasta = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(pasta, 0);
+    // Made as a save makes it, not yet locked.
+    const int fd = ::openat(pasta, nome.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    bool julgado = false, travou = false, viu = false;
+    travas::definirGancho([&](travas::Etapa e, const QByteArray& n) {
+        if (e != travas::Etapa::AntesDeRemoverTemporario || n != nome) return;
+        // The save goes on at this moment: its lock, then its look at the name.
+        julgado = true;
+        travou = travas::travar(fd, false);
+        viu = travou && travas::mesmoArquivo(fd, pasta, nome);
+    });
+    Funcoes::removerTemporariosAbandonados(dir.path(), "*");
+    travas::definirGancho({});
+    ASSERT_TRUE(julgado);
+    if (!travou) {
+        // The save waits for its lock.
+        ASSERT_TRUE(travas::travar(fd, true));
+        viu = travas::mesmoArquivo(fd, pasta, nome);
+    }
+    struct stat st {};
+    EXPECT_EQ(::fstatat(pasta, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0, viu);
+    ::close(fd);
+    ::close(pasta);
 }

@@ -327,10 +327,13 @@ void TravaPasta::liberar() {
     if (fd_ < 0) return;
     // In the folder opened, whatever its name has become; and only this run's record.
     // The file this run made is the one it keeps open (its number cannot pass to another
-    // file meanwhile), with or without its record (a full disk).
+    // file meanwhile), with or without its record (a full disk). A hold lost, or another
+    // file at the name, is another run's: not even moved aside for a moment, in which a third
+    // run would find the folder free.
     const int proprio = fd_;
-    retirar(pasta_->fd(), QFile::encodeName(nomeArquivo()),
-            [proprio](int fd, const QByteArray&) { return travas::mesmoArquivo(fd, proprio); });
+    const QByteArray nome = QFile::encodeName(nomeArquivo());
+    if (!perdida_ && travas::mesmoArquivo(proprio, pasta_->fd(), nome))
+        retirar(pasta_->fd(), nome, [proprio](int fd, const QByteArray&) { return travas::mesmoArquivo(fd, proprio); });
     ::close(fd_);
     fd_ = -1;
 }

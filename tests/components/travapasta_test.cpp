@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +42,32 @@ ProcessoFilho::Estacao outraEstacao(const Maquina& m, int renovacaoMs = 0) {
     e.renovacaoMs = renovacaoMs;
     return e;
 }
+
+// The names made, moved and removed in a folder while it is watched.
+class Movimentos {
+public:
+    explicit Movimentos(const QString& pasta) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, QFile::encodeName(pasta).constData(), IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~Movimentos() { ::close(fd_); }
+    Movimentos(const Movimentos&) = delete;
+    Movimentos& operator=(const Movimentos&) = delete;
+    QStringList lidos() {
+        QStringList r;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = ::read(fd_, buf, sizeof buf)) > 0;)
+            for (ssize_t i = 0; i < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + i);
+                r << QString::fromLatin1(e->mask & IN_CREATE ? "criado " : e->mask & IN_DELETE ? "removido " : "movido ") +
+                         QFile::decodeName(e->len ? e->name : "");
+                i += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return r;
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -284,4 +311,32 @@ TEST(TravaPasta, DiscoCheioAoGravarORegistro) {
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty());
     TravaPasta t(pasta);
     EXPECT_EQ(t.adquirir(), Resultado::Obtida);
+}
+
+// A run whose hold another run took over (judged abandoned while this one was stopped) ends
+// without touching the other run's record, whether or not it has seen the loss yet: not even
+// moved aside for a moment, in which a third run would find the folder free.
+TEST(TravaPasta, QuemPerdeuATravaNaoMexeNoRegistroDaOutra) {
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SoDaEstacao);
+    for (const bool vista : {true, false}) {
+        QTemporaryDir dir;
+        TravaPasta primeira(dir.path(), kOutra);
+        ASSERT_EQ(primeira.adquirir(), Resultado::Obtida);
+        TravaPasta segunda(dir.path());
+        EXPECT_EQ(segunda.adquirir(), Resultado::Ocupada);
+        TravaPasta::avancarRelogio(std::chrono::minutes(3));
+        ASSERT_EQ(segunda.adquirir(), Resultado::Obtida);
+        if (vista) {
+            primeira.renovar();
+            EXPECT_FALSE(primeira.segura());
+        }
+        Movimentos movimentos(dir.path());
+        primeira.liberar();
+        EXPECT_EQ(movimentos.lidos().join("; ").toStdString(), "") << vista;
+        segunda.renovar();
+        EXPECT_TRUE(segunda.segura()) << vista;
+        EXPECT_TRUE(ler(segunda.caminho()).startsWith("ORVIK trava\n" + Funcoes::nomeEstacao().toUtf8() + "\n"));
+        segunda.liberar();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << vista;
+    }
 }

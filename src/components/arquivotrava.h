@@ -37,7 +37,9 @@ Compartilhamento compartilhamento();
 // Seam for tests: the moments between two system calls where another process may act, so
 // that a test can act there at that very moment. `nome` is the file's name in its folder.
 enum class Etapa {
-    AntesDeRemoverTemporario  // the clean-up has judged a temporary abandoned
+    AntesDeRemoverTemporario,  // the clean-up has judged a temporary abandoned
+    AntesDeRetirarRegistro,    // a folder's hold judged abandoned is about to be moved aside
+    RegistroDevolvido          // a record moved aside, another run's, is back at its name
 };
 void definirGancho(std::function<void(Etapa, const QByteArray& nome)> gancho);
 void etapa(Etapa e, const QByteArray& nome);

@@ -93,6 +93,7 @@ bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
 bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, const QByteArray&)>& doRegistro) {
     const QByteArray aparte = nome + '.' + maquinaLocal().id.toLatin1() + '.' + QByteArray::number(::getpid()) + '.' +
                               QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".retirado";
+    travas::etapa(travas::Etapa::AntesDeRetirarRegistro, nome);
     if (::renameat(dir, nome.constData(), dir, aparte.constData()) != 0) {
         if (errno == ENOENT) return true;
         // No room for the other name (a full disk): looked at and removed where it stands.
@@ -109,11 +110,19 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
     // One that cannot be read cannot be told: it goes back.
     const bool doProcurado = fd >= 0 && doRegistro(fd, lerConteudo(fd));
     if (fd >= 0) ::close(fd);
-    if (!doProcurado) {
-        // Another run's record: back at its name, unless a third one is there already.
-        if (::linkat(dir, aparte.constData(), dir, nome.constData(), 0) != 0 && errno != EEXIST)
-            ::renameat(dir, aparte.constData(), dir, nome.constData());
+    if (doProcurado) {
+        ::unlinkat(dir, aparte.constData(), 0);
+        return true;
     }
+    // Another run's record: back at its name, unless a third one is there already; moved
+    // back, never linked there first, so that no run looking meanwhile sees a second link.
+    if (::renameat2(dir, aparte.constData(), dir, nome.constData(), RENAME_NOREPLACE) == 0) {
+        travas::etapa(travas::Etapa::RegistroDevolvido, nome);
+        return true;
+    }
+    // A file system that cannot refuse to replace (EINVAL): a link, then the other name goes.
+    if (errno != EEXIST && ::linkat(dir, aparte.constData(), dir, nome.constData(), 0) != 0 && errno != EEXIST)
+        ::renameat(dir, aparte.constData(), dir, nome.constData());
     ::unlinkat(dir, aparte.constData(), 0);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -339,4 +340,38 @@ TEST(TravaPasta, QuemPerdeuATravaNaoMexeNoRegistroDaOutra) {
         segunda.liberar();
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << vista;
     }
+}
+
+// A record its holder rewrites just as another run moves it aside, taking it for abandoned,
+// goes back to its name; a third run that looks at that moment finds the folder held, not a
+// name that links to another file.
+TEST(TravaPasta, RegistroDevolvidoNaoPareceLinkParaOutroArquivo) {
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SoDaEstacao);
+    QTemporaryDir dir;
+    TravaPasta dona(dir.path(), kOutra);
+    ASSERT_EQ(dona.adquirir(), Resultado::Obtida);
+    TravaPasta segunda(dir.path());
+    EXPECT_EQ(segunda.adquirir(), Resultado::Ocupada);
+    TravaPasta::avancarRelogio(std::chrono::minutes(3));
+    bool renovada = false;
+    std::optional<Resultado> terceira;
+    QString motivo;
+    travas::definirGancho([&](travas::Etapa e, const QByteArray&) {
+        if (e == travas::Etapa::AntesDeRetirarRegistro && !renovada) {
+            renovada = true;
+            dona.renovar();
+        } else if (e == travas::Etapa::RegistroDevolvido && !terceira) {
+            TravaPasta t(dir.path(), kTerceira);
+            terceira = t.adquirir();
+            motivo = t.motivo();
+        }
+    });
+    EXPECT_EQ(segunda.adquirir(), Resultado::Ocupada);
+    travas::definirGancho({});
+    ASSERT_TRUE(terceira.has_value());
+    EXPECT_EQ(*terceira, Resultado::Ocupada) << motivo.toStdString();
+    dona.renovar();
+    EXPECT_TRUE(dona.segura());
+    dona.liberar();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

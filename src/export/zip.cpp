@@ -70,12 +70,9 @@ struct FechaZip {
 
 void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha, const QString& senha) {
     const QFileInfo destino(FileNomeArq);
-    // Temporaries of packings killed on this workstation go at once; one that another
-    // workstation is still writing stays.
-    Funcoes::removerTemporariosAbandonados(destino.absolutePath(), QStringLiteral("ORVIK_*.zip"));
-
     // Built under a temporary name beside the archive; only a complete archive takes its
-    // name (replacing a link there, never writing through it).
+    // name (replacing a link there, never writing through it). Opening it removes the
+    // folder's abandoned temporaries first.
     Funcoes::GravacaoSegura gravacao(destino.absoluteFilePath());
     if (!gravacao.abrir()) falhaGravacao(FileNomeArq, gravacao);
 
@@ -504,11 +501,7 @@ Compactador::Compactador(const QString& arquivo) : Compactador(nullptr, arquivo)
 
 Compactador::Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QString& arquivo)
     : d_(std::make_unique<Impl>(std::move(pasta), arquivo)) {
-    if (d_->pasta)
-        Funcoes::removerTemporariosAbandonados(*d_->pasta, QStringLiteral("ORVIK_*.zip"));
-    else
-        Funcoes::removerTemporariosAbandonados(QFileInfo(arquivo).absolutePath(), QStringLiteral("ORVIK_*.zip"));
-    // A temporary that cannot be made is told when the archive is written, as ZIP tells it.
+    // Opening the temporaries removes the folder's abandoned ones first. A temporary that cannot be made is told when the archive is written, as ZIP tells it.
     if (!d_->gravacao.abrir()) {
         d_->registrarFalha({}, {}, true);
         return;

@@ -155,8 +155,8 @@ bool mesmoArquivo(int fd, int outro) {
     return ::fstat(fd, &a) == 0 && ::fstat(outro, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-QList<QByteArray> nomesDaPasta(int pasta) {
-    QList<QByteArray> nomes;
+QList<NomeDaPasta> nomesDaPasta(int pasta, const QRegularExpression& formato) {
+    QList<NomeDaPasta> nomes;
     // A descriptor of its own: closedir() closes the one it reads.
     const int fd = ::openat(pasta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return nomes;
@@ -165,7 +165,11 @@ QList<QByteArray> nomesDaPasta(int pasta) {
         ::close(fd);
         return nomes;
     }
-    while (const dirent* e = ::readdir(d)) nomes << QByteArray(e->d_name);
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray nome(e->d_name);
+        if (QRegularExpressionMatch m = formato.match(QFile::decodeName(nome)); m.hasMatch())
+            nomes << NomeDaPasta{nome, std::move(m)};
+    }
     ::closedir(d);
     return nomes;
 }

@@ -5,6 +5,7 @@
 // how they treat locks; the behaviour can be set, so that tests can stand for each kind.
 #include <QByteArray>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
 
@@ -64,8 +65,14 @@ qint64 lerProcesso(const QString& texto);
 bool mesmoArquivo(int fd, int pasta, const QByteArray& nome);
 // Two open files are one file.
 bool mesmoArquivo(int fd, int outro);
-// The names in the folder `pasta` (a directory descriptor), as the system keeps them.
-QList<QByteArray> nomesDaPasta(int pasta);
+// The names of the folder `pasta` (a directory descriptor) that `formato` matches, as the
+// system keeps them, each with what the expression captured: the files the program made
+// there, and whose they are.
+struct NomeDaPasta {
+    QByteArray nome;
+    QRegularExpressionMatch partes;
+};
+QList<NomeDaPasta> nomesDaPasta(int pasta, const QRegularExpression& formato);
 
 }  // namespace travas
 }  // namespace Funcoes

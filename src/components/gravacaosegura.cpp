@@ -42,8 +42,7 @@ const QRegularExpression& formatoTemporario() {
     return formato;
 }
 
-void removerSeAbandonado(const Pasta& pasta, const QString& nome, const QRegularExpressionMatch& m) {
-    const QByteArray c = nativo(nome);
+void removerSeAbandonado(const Pasta& pasta, const QByteArray& c, const QRegularExpressionMatch& m) {
     struct stat st {};
     if (::fstatat(pasta.fd(), c.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return;
     const Maquina& aqui = maquinaLocal();
@@ -71,11 +70,8 @@ void removerSeAbandonado(const Pasta& pasta, const QString& nome, const QRegular
 }
 
 void removerAbandonados(const Pasta& pasta, const std::function<bool(const QString&)>& doGrupo) {
-    for (const QByteArray& nativoDoNome : travas::nomesDaPasta(pasta.fd())) {
-        const QString nome = QFile::decodeName(nativoDoNome);
-        const QRegularExpressionMatch m = formatoTemporario().match(nome);
-        if (m.hasMatch() && doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
-    }
+    for (const auto& [nome, m] : travas::nomesDaPasta(pasta.fd(), formatoTemporario()))
+        if (doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
 }
 
 }  // namespace

@@ -131,12 +131,11 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
 void removerRetiradosAbandonados(int dir) {
     static const QRegularExpression formato(
         QStringLiteral("^\\.ORVIK_geracao\\.trava\\.([0-9a-f]{12})\\.([0-9]+)\\.[0-9a-z]+\\.retirado$"));
-    for (const QByteArray& nome : travas::nomesDaPasta(dir)) {
-        const QRegularExpressionMatch m = formato.match(QString::fromLatin1(nome));
-        if (m.hasMatch() && m.captured(1) == maquinaLocal().id &&
-            !travas::processoVivo(travas::lerProcesso(m.captured(2))))
+    // Judged by the process that moved it aside, not by a lock: a lock on it is the record's
+    // holder's, and tells nothing of whether that process is still to put it back.
+    for (const auto& [nome, m] : travas::nomesDaPasta(dir, formato))
+        if (m.captured(1) == maquinaLocal().id && !travas::processoVivo(travas::lerProcesso(m.captured(2))))
             ::unlinkat(dir, nome.constData(), 0);
-    }
 }
 
 }  // namespace

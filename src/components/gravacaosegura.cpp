@@ -172,11 +172,14 @@ bool GravacaoSegura::abrir() {
         if (manterModo) ::fchmod(fd, modo);
         fd_ = fd;
         nomeTemporario_ = t;
-        temporario_ = pasta_->caminhoDe(nome);
         return true;
     }
     errno_ = EEXIST;
     return false;
+}
+
+QString GravacaoSegura::temporario() const {
+    return nomeTemporario_.isEmpty() ? QString() : pasta_->caminhoDe(QFile::decodeName(nomeTemporario_));
 }
 
 int GravacaoSegura::abrirParaLeitura() const {
@@ -231,7 +234,6 @@ bool GravacaoSegura::concluir() {
     }
     ::close(fd_);
     fd_ = -1;
-    temporario_.clear();
     nomeTemporario_.clear();
     return true;
 }
@@ -242,7 +244,6 @@ void GravacaoSegura::descartar() {
     ::unlinkat(pasta_->fd(), nomeTemporario_.constData(), 0);
     ::close(fd_);
     fd_ = -1;
-    temporario_.clear();
     nomeTemporario_.clear();
 }
 

@@ -74,7 +74,8 @@ public:
     void descartar();
 
     const QString& destino() const { return destino_; }
-    const QString& temporario() const { return temporario_; }
+    // The temporary's path; empty when none is open.
+    QString temporario() const;
     // The system's text of the last failure ("No space left on device") and its code.
     QString erro() const;
     int codigoErro() const { return errno_; }
@@ -91,8 +92,7 @@ private:
     QString nome_;
     QString destino_;
     Permissoes permissoes_;
-    QString temporario_;
-    QByteArray nomeTemporario_;
+    QByteArray nomeTemporario_;  // in pasta_
     int fd_ = -1;
     int errno_ = 0;
 };

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <limits>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,15 +37,8 @@ QString idDoSistema() {
     return QStringLiteral("%1").arg(static_cast<quint32>(::gethostid()), 12, 16, QLatin1Char('0'));
 }
 
-std::mutex& mutexMaquina() {
-    static std::mutex m;
-    return m;
-}
-
-std::optional<Maquina>& maquinaDefinida() {
-    static std::optional<Maquina> m;
-    return m;
-}
+// The machine a test set in place of this one, read without a lock on every look.
+std::atomic<const Maquina*> maquinaDefinida{nullptr};
 
 std::atomic<travas::Compartilhamento>& compartilhamentoAtual() {
     static std::atomic<travas::Compartilhamento> c{travas::Compartilhamento::Normal};
@@ -60,14 +53,9 @@ std::function<void(travas::Etapa, const QByteArray&)>& gancho() {
 }  // namespace
 
 const Maquina& maquinaLocal() {
-    std::lock_guard<std::mutex> trava(mutexMaquina());
-    static Maquina atual;
-    if (maquinaDefinida()) {
-        atual = *maquinaDefinida();
-    } else if (atual.id.isEmpty()) {
-        atual = Maquina{estacaoDoSistema(), idDoSistema()};
-    }
-    return atual;
+    if (const Maquina* definida = maquinaDefinida.load(std::memory_order_acquire)) return *definida;
+    static const Maquina doSistema{estacaoDoSistema(), idDoSistema()};
+    return doSistema;
 }
 
 QString nomeEstacao() { return maquinaLocal().estacao; }
@@ -75,8 +63,12 @@ QString nomeEstacao() { return maquinaLocal().estacao; }
 namespace travas {
 
 void definirMaquinaLocal(const Maquina& maquina) {
-    std::lock_guard<std::mutex> trava(mutexMaquina());
-    maquinaDefinida() = maquina;
+    // Every machine set is kept: a reference handed out before stays good.
+    static std::mutex mutex;
+    static std::deque<Maquina> definidas;
+    std::lock_guard<std::mutex> trava(mutex);
+    definidas.push_back(maquina);
+    maquinaDefinida.store(&definidas.back(), std::memory_order_release);
 }
 
 void definirCompartilhamento(Compartilhamento c) { compartilhamentoAtual() = c; }

@@ -374,8 +374,8 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
         QString mesZip = Mes;
         if (tipo == TipoExecucao::Mensais || tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
         zipDaExecucao_ = nomeArquivoZip(TipoArq, Entidade, mesZip);
-        compactador = escritor_.pasta ? std::make_unique<Compactador>(escritor_.pasta, PathTXT + zipDaExecucao_)
-                                      : std::make_unique<Compactador>(PathTXT + zipDaExecucao_);
+        // In the folder the run holds: a run that packs always holds it.
+        compactador = std::make_unique<Compactador>(escritor_.pasta, PathTXT + zipDaExecucao_);
         escritor_.setCompactador(compactador.get());
     }
     gerarArquivos(tipo, Mes);

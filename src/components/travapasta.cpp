@@ -317,9 +317,10 @@ void TravaPasta::conferir(bool reescrever) {
         return;
     }
     if (!reescrever) return;
+    // Over the one before: in one file only the count changes, and it only goes up, so the
+    // record never grows shorter and nothing of an earlier one is left past its end.
     const QByteArray novo = registro();
-    if (::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0) == novo.size())
-        (void)!::ftruncate(fd_, novo.size());
+    (void)!::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0);
 }
 
 void TravaPasta::liberar() {

@@ -39,7 +39,7 @@ Compartilhamento compartilhamento();
 // that a test can act there at that very moment. `nome` is the file's name in its folder.
 enum class Etapa {
     AntesDeRemoverTemporario,  // the clean-up has judged a temporary abandoned
-    AntesDeRetirarRegistro,    // a folder's hold judged abandoned is about to be moved aside
+    AntesDeRetirarRegistro,    // a hold's record is about to be moved aside, to be removed
     RegistroDevolvido          // a record moved aside, another run's, is back at its name
 };
 void definirGancho(std::function<void(Etapa, const QByteArray& nome)> gancho);

@@ -25,7 +25,9 @@
 #include "app/termino.h"
 #include "components/messagebox.h"
 #include "entradafilho.h"
+#include "db/query.h"
 #include "export/ui/ugeracidades.h"
+#include "forms/cadastro.h"
 #include "filho.h"
 #include "geracaoteste.h"
 
@@ -106,6 +108,37 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
         cancelada = gerador && gerador->cancelada;
     }
     diz(cancelada ? QStringLiteral("cancelada") : QStringLiteral("não cancelada"));
+    dizCaixas(rec);
+    return status;
+}
+
+// A register window left editing a row, its new name typed and not saved; the parent sends
+// SIGTERM once it edits. The window is modal: its own loop holds the main window's.
+ORVIK_ENTRADA_FILHO(FilhoSigtermCadastroEmEdicao) {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    AmbienteDM amb;
+    app::registraJanelas();
+    ui::MessageRecorder rec(ui::No);
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        QTimer::singleShot(0, principal.get(), [&principal] { principal->SBResponsavelClick(); });
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* cadastro = qobject_cast<forms::TfrmCadastro*>(QApplication::activeModalWidget());
+            if (!cadastro) return;
+            vigia.stop();
+            filho<QPushButton>(*cadastro, "BtnAlterar")->click();
+            filho<QLineEdit>(*cadastro, "edNome")->setText(QStringLiteral("Nome não gravado"));
+            diz(cadastro->emEdicao() ? QStringLiteral("em edição") : QStringLiteral("sem edição"));
+        });
+        vigia.start(10);
+        status = app::executa(*qApp, *principal);
+    }
+    const auto empresa = amb.conectaEmpresa();
+    db::Query q(*empresa, "select count(*) from orvik_responsavel where nome = 'Nome não gravado'");
+    q.open();
+    diz(QStringLiteral("gravados %1").arg(q.value(0).toQString()));
     dizCaixas(rec);
     return status;
 }
@@ -215,6 +248,19 @@ TEST(Programa, SigtermDuringARunCancelsItAndEnds) {
     QFile anterior(saida.path() + "/Anterior.xml");
     ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
     EXPECT_EQ(anterior.readAll(), QByteArray("<Anterior/>\n"));
+}
+
+// SIGTERM while a register window edits a row: the edit is dropped as closing the window drops
+// it, nothing is asked and the program ends.
+TEST(Programa, SigtermWhileARegisterWindowEditsDropsTheEditAndEnds) {
+    Programa p("FilhoSigtermCadastroEmEdicao");
+    ASSERT_TRUE(p.espera("em edição", 300000)) << p.linhas().join("\n").toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
+    ASSERT_TRUE(p.termina(30000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.linhas().contains("gravados 0")) << p.linhas().join("\n").toStdString();
+    EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
 }
 
 // SIGTERM while the start-up waits on a server that never answers: the window's thread cannot

@@ -270,19 +270,23 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     int i = findKey(findSection(section), key);
     if (i < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    verificarGravavel();
     alterar([&] { lines_.erase(lines_.begin() + i); });
 }
 
 void IniFile::eraseSection(const QString& section) {
     int h = findSection(section);
     if (h < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    verificarGravavel();
     alterar([&] { lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h)); });
 }
 
-void IniFile::verificarGravacao(const Valor& v) const {
+void IniFile::verificarGravavel() const {
     if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+}
+
+void IniFile::verificarGravacao(const Valor& v) const {
+    verificarGravavel();
     const QString chave = v.key.trimmed();
     const QString secao = v.section.trimmed();
     const QString oValor = v.descricao.isEmpty() ? QStringLiteral("o valor da chave %1").arg(chave) : v.descricao;

@@ -81,6 +81,8 @@ private:
         QString value;  // value of a key line, trimmed
     };
     static Line parse(const QString& text, const QString& fim = {});
+    // Throws when the file cannot be written back as it came, whatever the change.
+    void verificarGravavel() const;
     // Throws when the file cannot take this key line as it is.
     void verificarGravacao(const Valor& v) const;
     [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}) const;

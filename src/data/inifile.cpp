@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
 #include "db/win1252.h"
 
@@ -341,10 +342,10 @@ void IniFile::verificarGravacao(const Valor& v) const {
     }
 }
 
-void IniFile::recusar(const QString& causa, const QString& remedio) const {
+void IniFile::recusar(const QString& causa, const QString& remedio, const QString& detalhe) const {
     QString texto = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(fileName_), causa);
     if (!remedio.isEmpty()) texto += QLatin1Char('\r') + remedio;
-    throw std::runtime_error(texto.toStdString());
+    throw std::runtime_error(Funcoes::comDetalhe(texto, detalhe).toStdString());
 }
 
 void IniFile::save() const {
@@ -385,7 +386,9 @@ void IniFile::save() const {
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     // A link at its name is replaced too, never written through.
     Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
-    if (!f.abrir() || !f.gravar(bytes) || !f.concluir()) recusar(f.erro());
+    // The system's text is English: the cause is told from what the disk shows, the text kept for support.
+    if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
+        recusar(Funcoes::causaFalhaGravacao(fileName_, f.codigoErro()), {}, f.erro());
 }
 
 }  // namespace data

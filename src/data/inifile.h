@@ -85,7 +85,8 @@ private:
     void verificarGravavel() const;
     // Throws when the file cannot take this key line as it is.
     void verificarGravacao(const Valor& v) const;
-    [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}) const;
+    // `detalhe`: the system's own text of a failed write, shown under "Detalhe".
+    [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}, const QString& detalhe = {}) const;
     void aplicar(const Valor& v);  // the key line in lines_
     int findSection(const QString& section) const;                 // index of the header line, or -1
     int sectionEnd(int header) const;                              // index after the section's last line

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -35,18 +34,6 @@ using Codifica = QByteArray (*)(const QString&);
 QByteArray utf8(const QString& t) { return t.toUtf8(); }
 QByteArray utf8Bom(const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }
 QByteArray ansi(const QString& t) { return data::toWindows1252(t); }
-QByteArray utf16(const QString& t, bool le, bool marca) {
-    const QString u = marca ? QChar(0xFEFF) + t : t;
-    QByteArray out(u.size() * 2, Qt::Uninitialized);
-    auto* p = reinterpret_cast<uchar*>(out.data());
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        if (le)
-            qToLittleEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-        else
-            qToBigEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-    }
-    return out;
-}
 QByteArray utf16le(const QString& t) { return utf16(t, true, true); }  // Notepad's "Unicode"
 QByteArray utf16be(const QString& t) { return utf16(t, false, true); }
 

@@ -366,7 +366,7 @@ void TfrmPrincipalES::FormShow() {
 }
 
 bool TfrmPrincipalES::dadosProntos() {
-    const bool aberto = dm_->Conexao.connected() && dm_->qrCliente.active();
+    const bool aberto = dm_->aberto();
     // The start-up's steps again when they failed; their error has been shown when they fail again.
     if (!dm_->garanteAbertura()) return false;
     if (!aberto) mostraEmpresa();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <chrono>
@@ -87,13 +88,17 @@ AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
 void fechaCaixasAbertas() {
     // As "Não" or the box's own escape: the question on leaving, a run's question, a notice.
     for (int i = 0; i < 20; ++i) {
-        QWidget* caixa = QApplication::activeModalWidget();
+        QPointer<QWidget> caixa = QApplication::activeModalWidget();
         if (!caixa) return;
-        if (auto* d = qobject_cast<QDialog*>(caixa))
+        if (auto* d = qobject_cast<QDialog*>(caixa.data())) {
             d->reject();
-        else
+            // A register window editing ignores its escape; closed as its title bar closes it,
+            // it drops what was not saved.
+            if (caixa && QApplication::activeModalWidget() == caixa) caixa->close();
+        } else {
             caixa->close();
-        if (QApplication::activeModalWidget() == caixa) return;  // it would not close
+        }
+        if (caixa && QApplication::activeModalWidget() == caixa) return;  // it would not close
     }
 }
 

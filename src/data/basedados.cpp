@@ -188,12 +188,12 @@ bool TDM::abre() {
 }
 
 bool TDM::garanteAbertura() {
-    if (Conexao.connected() && qrCliente.active()) return true;
+    if (aberto()) return true;
     if (encerrar_) return false;
     // What the start-up's message asked for (close the other copy, correct the folder) may have
     // been done: the start-up steps run again, and say again what still fails.
     abre();
-    return !encerrar_ && Conexao.connected() && qrCliente.active();
+    return !encerrar_ && aberto();
 }
 
 TDM::~TDM() {

@@ -75,9 +75,11 @@ public:
     bool encerramentoPedido() const { return encerrar_; }
     // False when the creation failed (its error has been shown already).
     bool criadoSemErro() const { return criado_; }
-    // True when the company database is open with its company row. When the start-up did not get
-    // that far (the database held by another copy, not found, its server out of reach) its steps
-    // run again, and what still fails is said again; false then, and when the program must end.
+    // True when the company database is open with its company row.
+    bool aberto() const { return Conexao.connected() && qrCliente.active(); }
+    // As aberto(). When the start-up did not get that far (the database held by another copy, not
+    // found, its server out of reach) its steps run again, and what still fails is said again;
+    // false then, and when the program must end.
     bool garanteAbertura();
 
     // The registration windows' explicit transaction on Conexao (TD) and the error count

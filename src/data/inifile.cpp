@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
 #include "db/win1252.h"
 
@@ -270,19 +271,23 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value) 
 void IniFile::deleteKey(const QString& section, const QString& key) {
     int i = findKey(findSection(section), key);
     if (i < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    verificarGravavel();
     alterar([&] { lines_.erase(lines_.begin() + i); });
 }
 
 void IniFile::eraseSection(const QString& section) {
     int h = findSection(section);
     if (h < 0) return;
-    if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+    verificarGravavel();
     alterar([&] { lines_.erase(lines_.begin() + h, lines_.begin() + sectionEnd(h)); });
 }
 
-void IniFile::verificarGravacao(const Valor& v) const {
+void IniFile::verificarGravavel() const {
     if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
+}
+
+void IniFile::verificarGravacao(const Valor& v) const {
+    verificarGravavel();
     const QString chave = v.key.trimmed();
     const QString secao = v.section.trimmed();
     const QString oValor = v.descricao.isEmpty() ? QStringLiteral("o valor da chave %1").arg(chave) : v.descricao;
@@ -337,10 +342,10 @@ void IniFile::verificarGravacao(const Valor& v) const {
     }
 }
 
-void IniFile::recusar(const QString& causa, const QString& remedio) const {
+void IniFile::recusar(const QString& causa, const QString& remedio, const QString& detalhe) const {
     QString texto = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(QDir::toNativeSeparators(fileName_), causa);
     if (!remedio.isEmpty()) texto += QLatin1Char('\r') + remedio;
-    throw std::runtime_error(texto.toStdString());
+    throw std::runtime_error(Funcoes::comDetalhe(texto, detalhe).toStdString());
 }
 
 void IniFile::save() const {
@@ -381,7 +386,9 @@ void IniFile::save() const {
     // The file is replaced only when every byte reached the disk; otherwise the old one stays.
     // A link at its name is replaced too, never written through.
     Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
-    if (!f.abrir() || !f.gravar(bytes) || !f.concluir()) recusar(f.erro());
+    // The system's text is English: the cause is told from what the disk shows, the text kept for support.
+    if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
+        recusar(Funcoes::causaFalhaGravacao(fileName_, f.codigoErro()), {}, f.erro());
 }
 
 }  // namespace data

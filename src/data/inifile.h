@@ -81,9 +81,12 @@ private:
         QString value;  // value of a key line, trimmed
     };
     static Line parse(const QString& text, const QString& fim = {});
+    // Throws when the file cannot be written back as it came, whatever the change.
+    void verificarGravavel() const;
     // Throws when the file cannot take this key line as it is.
     void verificarGravacao(const Valor& v) const;
-    [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}) const;
+    // `detalhe`: the system's own text of a failed write, shown under "Detalhe".
+    [[noreturn]] void recusar(const QString& causa, const QString& remedio = {}, const QString& detalhe = {}) const;
     void aplicar(const Valor& v);  // the key line in lines_
     int findSection(const QString& section) const;                 // index of the header line, or -1
     int sectionEnd(int header) const;                              // index after the section's last line

@@ -1,7 +1,6 @@
 // The program as a process: the status it ends with, and the end the system asks for (SIGTERM)
-// during a run. The test program runs itself again as the child: with ORVIK_APP_FILHO set, a
-// listener takes over before any test runs, does what main does for one case and exits with the
-// status the program ends with. Nothing is registered as a test for it.
+// during a run. The test program runs itself again as the child entry of one case, which does
+// what main does and ends with the status the program ends with.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -26,13 +24,15 @@
 #include "app/inicio.h"
 #include "app/termino.h"
 #include "components/messagebox.h"
+#include "entradafilho.h"
+#include "db/query.h"
 #include "export/ui/ugeracidades.h"
+#include "forms/cadastro.h"
 #include "filho.h"
 #include "geracaoteste.h"
 
 namespace {
 
-constexpr char kVariavelFilho[] = "ORVIK_APP_FILHO";
 constexpr char kVariavelSaida[] = "ORVIK_APP_SAIDA";
 const QString kPrefixo = QStringLiteral("orvik-filho: ");
 
@@ -50,7 +50,7 @@ void dizCaixas(const ui::MessageRecorder& rec) {
 }
 
 // A year of five digits in VORK.INI: its message, then the end.
-int filhoAnoInvalido() {
+ORVIK_ENTRADA_FILHO(FilhoAnoInvalido) {
     AmbienteDM::Opcoes op;
     op.ano = QStringLiteral("20222");
     AmbienteDM amb(op);
@@ -67,7 +67,7 @@ int filhoAnoInvalido() {
 
 // A run that goes on until it is cancelled, after putting one file in place; the parent sends
 // SIGTERM once it runs. A question would be answered "Não", which lets the run go on.
-int filhoSigterm() {
+ORVIK_ENTRADA_FILHO(FilhoSigterm) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     AmbienteDM amb;
     app::registraJanelas();
@@ -112,9 +112,40 @@ int filhoSigterm() {
     return status;
 }
 
+// A register window left editing a row, its new name typed and not saved; the parent sends
+// SIGTERM once it edits. The window is modal: its own loop holds the main window's.
+ORVIK_ENTRADA_FILHO(FilhoSigtermCadastroEmEdicao) {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    AmbienteDM amb;
+    app::registraJanelas();
+    ui::MessageRecorder rec(ui::No);
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        QTimer::singleShot(0, principal.get(), [&principal] { principal->SBResponsavelClick(); });
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto* cadastro = qobject_cast<forms::TfrmCadastro*>(QApplication::activeModalWidget());
+            if (!cadastro) return;
+            vigia.stop();
+            filho<QPushButton>(*cadastro, "BtnAlterar")->click();
+            filho<QLineEdit>(*cadastro, "edNome")->setText(QStringLiteral("Nome não gravado"));
+            diz(cadastro->emEdicao() ? QStringLiteral("em edição") : QStringLiteral("sem edição"));
+        });
+        vigia.start(10);
+        status = app::executa(*qApp, *principal);
+    }
+    const auto empresa = amb.conectaEmpresa();
+    db::Query q(*empresa, "select count(*) from orvik_responsavel where nome = 'Nome não gravado'");
+    q.open();
+    diz(QStringLiteral("gravados %1").arg(q.value(0).toQString()));
+    dizCaixas(rec);
+    return status;
+}
+
 // The company database on a server that accepts the connection and never answers: the start-up's
 // connect holds the window's thread. The parent sends SIGTERM once it is held there.
-int filhoServidorMudo() {
+ORVIK_ENTRADA_FILHO(FilhoServidorMudo) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     // Connections wait in the listening queue, taken by the system and never answered.
     const int mudo = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -142,37 +173,17 @@ int filhoServidorMudo() {
     return status;
 }
 
-class FilhoDoPrograma : public testing::EmptyTestEventListener {
-    void OnTestProgramStart(const testing::UnitTest&) override {
-        const QByteArray caso = qgetenv(kVariavelFilho);
-        int status = 99;
-        if (caso == "ano")
-            status = filhoAnoInvalido();
-        else if (caso == "sigterm")
-            status = filhoSigterm();
-        else if (caso == "servidor-mudo")
-            status = filhoServidorMudo();
-        std::fflush(stdout);
-        std::_Exit(status);
-    }
-};
-
-[[maybe_unused]] const bool kFilhoRegistrado = [] {
-    if (std::getenv(kVariavelFilho)) testing::UnitTest::GetInstance()->listeners().Append(new FilhoDoPrograma);
-    return true;
-}();
-
 // --- the parent --------------------------------------------------------------------------
 
 class Programa {
 public:
-    explicit Programa(const char* caso, const QString& saida = {}) {
+    explicit Programa(const char* entrada, const QString& saida = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kVariavelFilho, caso);
+        env.insert(QString::fromLatin1(variavelEntradaFilho()), entrada);
         env.insert(kVariavelSaida, saida);
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=-*"});
+        p_.start(QCoreApplication::applicationFilePath(), {});
     }
     ~Programa() {
         if (p_.state() != QProcess::NotRunning) {
@@ -214,7 +225,7 @@ private:
 
 // A settings error ends the program after its message, with a status that says it failed.
 TEST(Programa, SettingsErrorEndsWithAFailureStatus) {
-    Programa p("ano");
+    Programa p("FilhoAnoInvalido");
     ASSERT_TRUE(p.termina(300000)) << p.linhas().join("\n").toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1) << p.linhas().join("\n").toStdString();
@@ -226,7 +237,7 @@ TEST(Programa, SettingsErrorEndsWithAFailureStatus) {
 // leaving does, the file it had put in place stays, nothing is asked and the program ends.
 TEST(Programa, SigtermDuringARunCancelsItAndEnds) {
     QTemporaryDir saida;
-    Programa p("sigterm", saida.path() + QLatin1Char('/'));
+    Programa p("FilhoSigterm", saida.path() + QLatin1Char('/'));
     ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
     ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
@@ -239,11 +250,24 @@ TEST(Programa, SigtermDuringARunCancelsItAndEnds) {
     EXPECT_EQ(anterior.readAll(), QByteArray("<Anterior/>\n"));
 }
 
+// SIGTERM while a register window edits a row: the edit is dropped as closing the window drops
+// it, nothing is asked and the program ends.
+TEST(Programa, SigtermWhileARegisterWindowEditsDropsTheEditAndEnds) {
+    Programa p("FilhoSigtermCadastroEmEdicao");
+    ASSERT_TRUE(p.espera("em edição", 300000)) << p.linhas().join("\n").toStdString();
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
+    ASSERT_TRUE(p.termina(30000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.linhas().contains("gravados 0")) << p.linhas().join("\n").toStdString();
+    EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
+}
+
 // SIGTERM while the start-up waits on a server that never answers: the window's thread cannot
 // take it, and the program ends with the signal's status instead of waiting for the connection's
 // time-out (minutes, past a logout).
 TEST(Programa, SigtermWhileTheStartUpWaitsOnTheServerEndsTheProgram) {
-    Programa p("servidor-mudo");
+    Programa p("FilhoServidorMudo");
     ASSERT_TRUE(p.espera("conectando", 300000)) << p.linhas().join("\n").toStdString();
     QTest::qWait(1500);
     ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);

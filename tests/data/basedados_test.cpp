@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ambiente_dm.h"
+#include "instalacao_teste.h"
 #include "data/appexception.h"
 #include "data/caminhos.h"
 #include "data/empresaprincipal.h"
@@ -150,12 +151,7 @@ TEST(TDM, SettingsFileInAnUnknownEncodingSaysHowToSaveIt) {
     AmbienteDM amb;
     const QString ini = amb.programa() + "VORK.INI";
     const QString texto = "[VORK]\r\nANO=2022\r\nSO_Servidor=LINUX\r\nCaminho_Base_Dados=" + amb.base() + "\r\n";
-    QByteArray utf16;
-    for (QChar c : texto) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(utf16);
-    f.close();
+    InstalacaoTeste::grava(ini, utf16(texto, true, false));
     LimpaEncerramento limpa;
     ui::MessageRecorder rec;
     TDM dm;

@@ -1,9 +1,10 @@
 #include "data/inifile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -33,18 +34,6 @@ using Codifica = QByteArray (*)(const QString&);
 QByteArray utf8(const QString& t) { return t.toUtf8(); }
 QByteArray utf8Bom(const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }
 QByteArray ansi(const QString& t) { return data::toWindows1252(t); }
-QByteArray utf16(const QString& t, bool le, bool marca) {
-    const QString u = marca ? QChar(0xFEFF) + t : t;
-    QByteArray out(u.size() * 2, Qt::Uninitialized);
-    auto* p = reinterpret_cast<uchar*>(out.data());
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        if (le)
-            qToLittleEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-        else
-            qToBigEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-    }
-    return out;
-}
 QByteArray utf16le(const QString& t) { return utf16(t, true, true); }  // Notepad's "Unicode"
 QByteArray utf16be(const QString& t) { return utf16(t, false, true); }
 
@@ -166,10 +155,33 @@ TEST(IniFile, DiscoCheioMantemArquivoEDizACausa) {
         const QString msg = QString::fromUtf8(e.what());
         EXPECT_TRUE(msg.contains("ORVIKPARAMS.ini")) << e.what();
         EXPECT_TRUE(msg.contains("No space left on device")) << e.what();
+        EXPECT_TRUE(msg.contains("ORVIKPARAMS.ini: não há espaço livre no disco.")) << e.what();
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[ORVIK]\r\nMES=03\r\n"));
+}
+
+// A folder at the settings file's name: the cause is said in Portuguese, the system's own text
+// under "Detalhe" for support; the folder stays as it was, nothing left beside it.
+TEST(IniFile, PastaNoNomeDizACausaEmPortugues) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/ORVIKPARAMS.ini";
+    ASSERT_TRUE(QDir().mkpath(path));
+    IniFile ini(path);
+    try {
+        ini.writeInteger("ORVIK", "UltimoMesGerado", 3);
+        FAIL() << "a gravação sobre uma pasta não falhou";
+    } catch (const std::runtime_error& e) {
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_TRUE(msg.startsWith("Não foi possível gravar o arquivo " + QDir::toNativeSeparators(path) +
+                                   ": já existe uma pasta com esse nome; escolha outro nome ou remova a pasta.\r\r"
+                                   "Detalhe: "))
+            << e.what();
+    }
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"ORVIKPARAMS.ini"});
 }
 
 // A link at the settings file's name: the file is written in the folder in the link's place,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <ostream>
 
@@ -11,6 +12,20 @@
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The bytes of a text in UTF-16, little- or big-endian, with or without the byte-order mark.
+inline QByteArray utf16(const QString& t, bool le, bool marca) {
+    const QString u = marca ? QChar(0xFEFF) + t : t;
+    QByteArray out(u.size() * 2, Qt::Uninitialized);
+    auto* p = reinterpret_cast<uchar*>(out.data());
+    for (qsizetype i = 0; i < u.size(); ++i) {
+        if (le)
+            qToLittleEndian<quint16>(u.at(i).unicode(), p + 2 * i);
+        else
+            qToBigEndian<quint16>(u.at(i).unicode(), p + 2 * i);
+    }
+    return out;
+}
 
 class InstalacaoTeste {
 public:

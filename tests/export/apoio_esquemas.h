@@ -28,17 +28,12 @@ struct Execucao {
 // The March runs of the demonstration, MENSAIS and CONTRATAÇÃO, into `pasta`.
 inline std::vector<Execucao> gerarMarco(db::Connection& c, const QString& pasta) {
     std::vector<Execucao> r;
-    const auto tipoEntidade = [&c] {
-        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
-        q.open();
-        return q.eof() ? QString() : q.value(0).toQString();
-    };
     for (const char* tipo : {"MENSAIS", "CONTRATAÇÃO"}) {
         const QString subpasta = pasta + "/" + QString::fromUtf8(tipo);
         QDir().mkpath(subpasta);
         ProgressoTeste prog;
         AvisosTeste avisos;
-        cidades::TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade});
+        cidades::TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
         g.Gera_arquivos(QString::fromUtf8(tipo), "1", subpasta + "/", QStringLiteral("03 - MARÇO"), false);
         r.push_back({avisos.mensagens(), g.GetQuantidadeErros()});
     }

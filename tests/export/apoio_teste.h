@@ -12,9 +12,21 @@
 #include <gtest/gtest.h>
 
 #include "arquivosteste.h"
+#include "db/codigo.h"
+#include "db/query.h"
 #include "export/progresso.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The court type of the company row's managing unit, read as the main window reads it: a code,
+// whatever the width of the column that keeps it.
+inline std::function<QString()> tipoEntidadeDaBase(db::Connection& c) {
+    return [&c] {
+        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
+        q.open();
+        return q.eof() ? QString() : db::textoCodigo(q.value(0));
+    };
+}
 
 struct ProgressoTeste : cidades::IProgressoGeracao {
     struct Arquivo {

@@ -9,7 +9,6 @@
 #include <map>
 
 #include "apoio_teste.h"
-#include "db/query.h"
 #include "db/script.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
@@ -135,12 +134,7 @@ std::map<QString, QByteArray> gerar(db::Connection& c, bool contratacao) {
     QTemporaryDir dir;
     ProgressoTeste prog;
     AvisosTeste avisos;
-    const auto tipoEntidade = [&c] {
-        db::Query q(c, "SELECT A.TIPO FROM TABEMPRESA A JOIN CADCLI B ON B.EMPRESA = A.EMPRESA");
-        q.open();
-        return q.eof() ? QString() : q.value(0).toQString();
-    };
-    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidade});
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_TRUE(g.Gera_arquivos(contratacao ? QStringLiteral("CONTRATAÇÃO") : QStringLiteral("MENSAIS"), "1",
                                 dir.path() + "/", QStringLiteral("03 - MARÇO"), false));
     std::map<QString, QByteArray> arquivos;

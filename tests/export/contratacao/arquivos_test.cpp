@@ -6,7 +6,6 @@
 #include "../apoio_esquemas.h"
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
-#include "db/query.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -21,15 +20,6 @@ namespace {
 
 const QString kContratacao = QStringLiteral("CONTRATAÇÃO");
 const QString kMarco = QStringLiteral("03 - MARÇO");
-
-// The court type of the company row's managing unit, as the main window reads it.
-std::function<QString()> tipoEntidadeDaBase(db::Connection& c) {
-    return [&c] {
-        db::Query q(c, "select a.tipo from tabempresa a inner join cadcli b on b.empresa = a.empresa");
-        q.open();
-        return q.eof() ? QString() : q.value(0).toQString();
-    };
-}
 
 // The whole contracting run of the fixture, as the generation dialog starts it.
 struct Contratacao : ContratacaoTeste {

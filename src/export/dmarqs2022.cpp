@@ -394,19 +394,14 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
-    try {
-        conferirPastaSegura();
-    } catch (...) {
-        compactador->descartar();
-        throw;
-    }
-    if (escritor_.pasta && !escritor_.pasta->noLugar()) {
-        compactador->descartar();
+    // A failure here leaves the archive to the run's guard, which discards it while the
+    // folder is still held.
+    conferirPastaSegura();
+    if (escritor_.pasta && !escritor_.pasta->noLugar())
         throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
                                              "a geração: o arquivo compactado \"%2\" não foi gravado.")
                                   .arg(QDir::toNativeSeparators(escritor_.pasta->caminho()), zipDaExecucao_)
                                   .toStdString());
-    }
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 

@@ -352,7 +352,6 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
 // The company's year and the registers' check, then every file of the run in order, packed
 // along when the run packs. The archive takes its name only when the run reaches its end.
 std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, const QString& Mes) {
-    escritor_.iniciarExecucao();
     escritor_.tipo = tipo;
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;

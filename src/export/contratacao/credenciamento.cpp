@@ -14,12 +14,7 @@ namespace {
 // court never gets a negative term. A term in months counts 30 days each, never rounded to
 // whole months first.
 const char* const kChamamento = R"(SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, '' URLEDITAL, C.DTPUB,
-    COALESCE((SELECT FIRST 1 CASE WHEN UPPER(P.TIPOPUBL) LIKE 'DIÁRIO%' THEN '01' WHEN UPPER(P.TIPOPUBL) LIKE 'JORNAL%' THEN '02'
-                                 WHEN UPPER(P.TIPOPUBL) LIKE 'QUADRO%' THEN '05' WHEN UPPER(P.TIPOPUBL) LIKE 'OUTROS%' THEN '01'
-                                 ELSE '06' END
-              {publicacaoDoEdital:P,C}),'06') TIPOPUBL,
-    COALESCE((SELECT FIRST 1 P.NOMPUBL {publicacaoDoEdital:P,C}),'') NOMPUBL,
-    '' URLPUBLICACAO, COALESCE(C.DECLARA_DOC_TCE,'N') SESSAOPUB, C.DTREAL, C.HORREAL, C."LOCAL", C.PROCESSO,
+    {publicacaoEditalExtenso}, COALESCE(C.DECLARA_DOC_TCE,'N') SESSAOPUB, C.DTREAL, C.HORREAL, C."LOCAL", C.PROCESSO,
     C.PROCESSO_ANO, C.PROCESSO_DATA, C.DISCR, C.JUSTIFCONTRATACAOTCE, COALESCE(C.MOTIVO,'') BASELEGAL,
     C.TIPOOBJETOTCE, C.VALOR, IIF({data:C.DTPROPOSTAFIM} >= {data:C.DTPROPOSTAINI},
       {data:C.DTPROPOSTAFIM}-{data:C.DTPROPOSTAINI},1) PRAZOCRED,

@@ -575,6 +575,11 @@ void EscritorXml::concluirLinhaDaLista(const QString& linhas, const QString& tam
         estado = EstadoArquivo::NenhumaInformacao;
     }
     progresso_->concluirArquivo(iLst_, linhas, data, tamanho, status, estado);
+    zerarLinhaDaLista();
+}
+
+// The file's row is told: the next file starts without its warning and its lines.
+void EscritorXml::zerarLinhaDaLista() {
     tipoErro_.clear();
     qtdLinha_ = 0;
 }
@@ -1004,8 +1009,7 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_, registros, contagemCompleta);
         else contarErro();
         progresso_->arquivoNaoGravado(iLst_, QStringLiteral("NÃO GERADO (LIMITE)"));
-        tipoErro_.clear();
-        qtdLinha_ = 0;
+        zerarLinhaDaLista();
         verificarCancelamento();
         return;
     }

@@ -182,6 +182,7 @@ private:
     void mostrarProgresso();
     void descartarArquivo();
     void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
+    void zerarLinhaDaLista();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
     void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
     QString chaveDaLinha() const;

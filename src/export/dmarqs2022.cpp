@@ -461,7 +461,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
         // Unpacked, the last file is the run's last result.
         escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.
-        const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
+        const std::string sufixo = db::kArquivoEmGeracao + arquivo->arquivo.toStdString();
         try {
             escritor_.gravarArquivo(*arquivo, execucao_);
         } catch (const db::DbError& e) {

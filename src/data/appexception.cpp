@@ -244,7 +244,7 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
     // A statement of a run refused for a column's type: the company database keeps the column
     // in a type the program does not expect, which the user cannot mend alone.
     if (temCodigo(e, kTiposIncomparaveis)) {
-        const QString marca = QStringLiteral("\nArquivo em geração: ");
+        const QString marca = QString::fromUtf8(db::kArquivoEmGeracao);
         const int p = m.indexOf(marca);
         const QString emGeracao = p < 0 ? QString() : m.mid(p + marca.size()).trimmed();
         const QString texto = emGeracao.isEmpty()

@@ -50,6 +50,10 @@ inline bool conexaoPerdida(const std::vector<std::intptr_t>& codes) {
     return false;
 }
 
+// Put after an error's text by a run of the court's files, before the name of the file being
+// written; the message shown to the user is read back from it.
+inline constexpr char kArquivoEmGeracao[] = "\nArquivo em geração: ";
+
 // An error of the datasets themselves (not of the engine), with English texts
 // ("qrCliente: Field 'PCASP' not found", "Field 'NOME' must have a value", ...).
 class DataSetError : public std::runtime_error {

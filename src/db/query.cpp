@@ -304,8 +304,8 @@ void buildInput(InputMessage& msg, IMessageMetadata* declared, const Params& ori
                 const Value& v = params.at(i);
                 unsigned declType = declared->getType(&st, i) & ~1u;
                 bool declBlob = declType == SQL_BLOB;
-                bool textBlob = declBlob && declared->getSubType(&st, i) == 1;
                 const TipoEntrada tipo = tipoEntrada(declType, declared->getSubType(&st, i));
+                const bool textBlob = declBlob && tipo == TipoEntrada::Texto;
                 const EnvioDia envio = original.envioDia(i, tipo);
                 if (envio == EnvioDia::Recusa) throw InstrucaoRecusada(original.motivoRecusa(i, tipo), sql);
                 if (v.isNull()) {

@@ -352,7 +352,6 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
 // The company's year and the registers' check, then every file of the run in order, packed
 // along when the run packs. The archive takes its name only when the run reaches its end.
 std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, const QString& Mes) {
-    escritor_.iniciarExecucao();
     escritor_.tipo = tipo;
     escritor_.PathTXT = PathTXT;
     escritor_.zipar = zipar;
@@ -394,19 +393,14 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
-    try {
-        conferirPastaSegura();
-    } catch (...) {
-        compactador->descartar();
-        throw;
-    }
-    if (escritor_.pasta && !escritor_.pasta->noLugar()) {
-        compactador->descartar();
+    // A failure here leaves the archive to the run's guard, which discards it while the
+    // folder is still held.
+    conferirPastaSegura();
+    if (escritor_.pasta && !escritor_.pasta->noLugar())
         throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
                                              "a geração: o arquivo compactado \"%2\" não foi gravado.")
                                   .arg(QDir::toNativeSeparators(escritor_.pasta->caminho()), zipDaExecucao_)
                                   .toStdString());
-    }
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 
@@ -467,7 +461,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
         // Unpacked, the last file is the run's last result.
         escritor_.ultimoPasso = !zipar && arquivo == ordem.back();
         // A failure names the file being written.
-        const std::string sufixo = "\nArquivo em geração: " + arquivo->arquivo.toStdString();
+        const std::string sufixo = db::kArquivoEmGeracao + arquivo->arquivo.toStdString();
         try {
             escritor_.gravarArquivo(*arquivo, execucao_);
         } catch (const db::DbError& e) {

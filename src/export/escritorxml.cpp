@@ -575,6 +575,11 @@ void EscritorXml::concluirLinhaDaLista(const QString& linhas, const QString& tam
         estado = EstadoArquivo::NenhumaInformacao;
     }
     progresso_->concluirArquivo(iLst_, linhas, data, tamanho, status, estado);
+    zerarLinhaDaLista();
+}
+
+// The file's row is told: the next file starts without its warning and its lines.
+void EscritorXml::zerarLinhaDaLista() {
     tipoErro_.clear();
     qtdLinha_ = 0;
 }
@@ -740,10 +745,13 @@ void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
 }
 
 void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                                    const std::vector<int>* indices, const std::vector<db::Value>* valores) {
-    const auto valorIdx = [&](int i) -> const db::Value& {
-        return valores ? (*valores)[static_cast<std::size_t>(i)] : query_->value(i);
+                                    const std::vector<ColunasCampo>* colunas, const std::vector<db::Value>* valores) {
+    // By index where it was found, else by name (a missing column is the row's error).
+    const auto valorDe = [&](int indice, const std::string& nome) -> const db::Value& {
+        if (indice < 0) return linha.valor(nome);
+        return valores ? (*valores)[static_cast<std::size_t>(indice)] : query_->value(indice);
     };
+    static const ColunasCampo porNome;
     // A sixth digit would be cut off: the numbers would repeat.
     if (Seq > limiteRegistros_) {
         if (!contarAlemDoLimite_)
@@ -758,69 +766,68 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
         if (c.condicao && !c.condicao(linha)) continue;
+        const ColunasCampo& k = colunas ? (*colunas)[i] : porNome;
         QString valor;
-        if (!c.fracao.empty()) {
-            if (const db::Value& f = linha.valor(c.fracao); !f.isNull()) {
-                foraDoFormato(registro, c, f.toQString(), motivoNaoInteiro());
-                gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
-                continue;
-            }
-        }
-        switch (c.origem) {
-        case Campo::Origem::Seq:
-            valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
-            break;
-        case Campo::Origem::Coluna: {
-            const db::Value& primeiro = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
-            const db::Value& v = primeiro.isNull() && !c.reserva.empty() ? linha.valor(c.reserva) : primeiro;
-            if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
-            QString motivo;
-            if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
-            else foraDoFormato(registro, c, v.toQString(), motivo);
-            break;
-        }
-        case Campo::Origem::Tabela: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
-            const QString codigo = v.toQString();
-            try {
-                valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, codigo), c.tamanho);
-            } catch (const db::ConversionError&) {
-                // An integer code beyond the range of codes is the row's error; any other text
-                // that is no code still stops the run.
-                static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+ *$"));
-                if (!inteiro.match(codigo).hasMatch()) throw;
-                foraDoFormato(registro, c, codigo, QStringLiteral("não é um código da tabela %1 do TCE-ES").arg(c.tabela));
-            }
-            break;
-        }
-        case Campo::Origem::Codigo: {
-            const db::Value& v = indices && (*indices)[i] >= 0 ? valorIdx((*indices)[i]) : linha.valor(c.coluna);
-            const std::optional<QString> numero = numeroDoCodigo(v);
-            QString motivo;
-            if (!numero) foraDoFormato(registro, c, v.toQString(), QStringLiteral("não é um código numérico"));
-            else if (auto r = retNoTamanho(c.tipo, *numero, c.tamanho, motivo)) valor = std::move(*r);
-            else foraDoFormato(registro, c, v.toQString(), motivo);
-            break;
-        }
-        case Campo::Origem::Calculado: {
-            QString calculado;
-            try {
-                calculado = c.calculo(linha);
-            } catch (const ValorInvalido& e) {
-                foraDoFormato(registro, c, e.valor(), e.motivo());
+        if (const db::Value* f = c.fracao.empty() ? nullptr : &valorDe(k.fracao, c.fracao); f && !f->isNull()) {
+            foraDoFormato(registro, c, f->toQString(), motivoNaoInteiro());
+        } else {
+            switch (c.origem) {
+            case Campo::Origem::Seq:
+                valor = Ret(c.tipo, QString::number(Seq), c.tamanho);
+                break;
+            case Campo::Origem::Coluna: {
+                const db::Value& primeiro = valorDe(k.coluna, c.coluna);
+                const db::Value& v = primeiro.isNull() && !c.reserva.empty() ? valorDe(k.reserva, c.reserva) : primeiro;
+                if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
+                QString motivo;
+                if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
+                else foraDoFormato(registro, c, v.toQString(), motivo);
                 break;
             }
-            QString motivo;
-            if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
-            else foraDoFormato(registro, c, calculado, motivo);
-            break;
-        }
-        case Campo::Origem::Vazio:
-            valor = Ret(c.tipo, QString(), c.tamanho);
-            break;
-        case Campo::Origem::Ato:
-            valor = Ret(c.tipo, linha.ato(), c.tamanho);
-            break;
+            case Campo::Origem::Tabela: {
+                const db::Value& v = valorDe(k.coluna, c.coluna);
+                const QString codigo = v.toQString();
+                try {
+                    valor = Ret(c.tipo, Retorna_Tabela_TCE(c.tabela, codigo), c.tamanho);
+                } catch (const db::ConversionError&) {
+                    // An integer code beyond the range of codes is the row's error; any other text
+                    // that is no code still stops the run.
+                    static const QRegularExpression inteiro(QStringLiteral("^\\s*[+-]?[0-9]+ *$"));
+                    if (!inteiro.match(codigo).hasMatch()) throw;
+                    foraDoFormato(registro, c, codigo,
+                                  QStringLiteral("não é um código da tabela %1 do TCE-ES").arg(c.tabela));
+                }
+                break;
+            }
+            case Campo::Origem::Codigo: {
+                const db::Value& v = valorDe(k.coluna, c.coluna);
+                const std::optional<QString> numero = numeroDoCodigo(v);
+                QString motivo;
+                if (!numero) foraDoFormato(registro, c, v.toQString(), QStringLiteral("não é um código numérico"));
+                else if (auto r = retNoTamanho(c.tipo, *numero, c.tamanho, motivo)) valor = std::move(*r);
+                else foraDoFormato(registro, c, v.toQString(), motivo);
+                break;
+            }
+            case Campo::Origem::Calculado: {
+                QString calculado;
+                try {
+                    calculado = c.calculo(linha);
+                } catch (const ValorInvalido& e) {
+                    foraDoFormato(registro, c, e.valor(), e.motivo());
+                    break;
+                }
+                QString motivo;
+                if (auto r = retNoTamanho(c.tipo, calculado, c.tamanho, motivo)) valor = std::move(*r);
+                else foraDoFormato(registro, c, calculado, motivo);
+                break;
+            }
+            case Campo::Origem::Vazio:
+                valor = Ret(c.tipo, QString(), c.tamanho);
+                break;
+            case Campo::Origem::Ato:
+                valor = Ret(c.tipo, linha.ato(), c.tamanho);
+                break;
+            }
         }
         gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
     }
@@ -846,12 +853,17 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
     if (query_->eof()) return;
     // Columns are looked up once per query, not once per row; a query without rows
     // needs none of them.
-    std::vector<int> indices(registro.campos.size(), -1);
+    std::vector<ColunasCampo> colunas(registro.campos.size());
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
-        if (!c.leColuna()) continue;
-        indices[i] = query_->fieldIndex(c.coluna);
-        if (indices[i] < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
+        ColunasCampo& k = colunas[i];
+        if (c.leColuna()) {
+            k.coluna = query_->fieldIndex(c.coluna);
+            if (k.coluna < 0) throw db::DataSetError("CdsSql: Field '" + c.coluna + "' not found");
+        }
+        // Read only on some rows: one the statement lacks is the error of the row that reads it.
+        if (!c.reserva.empty()) k.reserva = query_->fieldIndex(c.reserva);
+        if (!c.fracao.empty()) k.fracao = query_->fieldIndex(c.fracao);
     }
     const Marcas m = marcas(registro);
 
@@ -871,11 +883,11 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
                     linhaLote.valores_ = &valores;
                     linhaAtual_ = &valores;
                     if (atos.empty()) {
-                        gravarRegistroIdx(registro, m, linhaLote, &indices, &valores);
+                        gravarRegistroIdx(registro, m, linhaLote, &colunas, &valores);
                     } else {
                         for (const CodigoAto& a : atos) {
                             linhaLote.ato_ = a.para(linhaLote);
-                            gravarRegistroIdx(registro, m, linhaLote, &indices, &valores);
+                            gravarRegistroIdx(registro, m, linhaLote, &colunas, &valores);
                         }
                         linhaLote.ato_.clear();
                     }
@@ -997,8 +1009,7 @@ void EscritorXml::gravarArquivo(const DescritorArquivo& descritor, const Context
         if (aoExcederLimite) aoExcederLimite(descritor.arquivo, limiteRegistros_, registros, contagemCompleta);
         else contarErro();
         progresso_->arquivoNaoGravado(iLst_, QStringLiteral("NÃO GERADO (LIMITE)"));
-        tipoErro_.clear();
-        qtdLinha_ = 0;
+        zerarLinhaDaLista();
         verificarCancelamento();
         return;
     }

@@ -182,6 +182,7 @@ private:
     void mostrarProgresso();
     void descartarArquivo();
     void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
+    void zerarLinhaDaLista();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
     void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
     QString chaveDaLinha() const;
@@ -224,9 +225,15 @@ private:
         std::vector<QByteArray> abreCampo, fechaCampo;
     };
     static Marcas marcas(const Registro& registro);
-    // valores: the row's values by column index (indices), when the row came in a batch.
+    // Where a field's columns are in the statement, looked up once per query; -1 where the
+    // column is read by name from the row.
+    struct ColunasCampo {
+        int coluna = -1, reserva = -1, fracao = -1;
+    };
+    // colunas: one per field, or none to read every column by name. valores: the row's values
+    // by column index, when the row came in a batch.
     void gravarRegistroIdx(const Registro& registro, const Marcas& m, const Linha& linha,
-                           const std::vector<int>* indices, const std::vector<db::Value>* valores = nullptr);
+                           const std::vector<ColunasCampo>* colunas, const std::vector<db::Value>* valores = nullptr);
     void gravaLinhaUtf8(const QByteArray& abre, QStringView valor, const QByteArray& fecha);
     void descarregar();
     bool gravaCampoDireto(const QByteArray& abre, const Campo& c, const db::Value& v, const QByteArray& fecha);

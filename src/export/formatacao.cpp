@@ -84,6 +84,10 @@ std::optional<QStringView> parteData(QStringView s) {
     return s.left(fim);
 }
 
+// The day, month and year of a day-first date, with slashes or, as the engine writes it, with
+// points ("15.03.2022").
+QList<QStringView> partesDiaMesAno(QStringView data) { return data.split(data.contains(u'.') ? u'.' : u'/'); }
+
 // Digits only, 1 to `maximo` of them.
 std::optional<int> numeroData(QStringView p, qsizetype maximo) {
     if (p.isEmpty() || p.size() > maximo) return std::nullopt;
@@ -111,8 +115,7 @@ QDate lerData(const QString& valor) {
         if (!d.isValid()) dataInvalida(valor);
         return d;
     }
-    // Day first, with slashes or, as the engine writes it, with points ("15.03.2022").
-    const QList<QStringView> partes = data->split(data->contains(u'.') ? u'.' : u'/');
+    const QList<QStringView> partes = partesDiaMesAno(*data);
     if (partes.size() != 3) dataInvalida(valor);
     int n[3];
     for (int i = 0; i < 3; ++i) {
@@ -317,8 +320,7 @@ std::optional<qsizetype> digitosDoAno(const QString& valor) {
     const QString aparado = aparar(valor);
     const std::optional<QStringView> data = parteData(aparado);
     if (!data) return std::nullopt;
-    // Day first, with slashes or, as the engine writes it, with points ("15.03.2022").
-    const QList<QStringView> partes = data->split(data->contains(u'.') ? u'.' : u'/');
+    const QList<QStringView> partes = partesDiaMesAno(*data);
     if (partes.size() != 3) return std::nullopt;
     for (QStringView p : partes) {
         if (p.isEmpty()) return std::nullopt;

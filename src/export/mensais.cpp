@@ -29,6 +29,9 @@ QString comOrgao(const char* colunas) {
            QString::fromLatin1(colunas));
 }
 
+// "CodigoCredorFornecedor", T 14: the supplier's AUDESP_NUMERO, or else its code (CODIF).
+Campo codigoCredorFornecedor() { return campo("CodigoCredorFornecedor", "T", 14, "AUDESP_NUMERO").senao("CODIF"); }
+
 }  // namespace
 
 const DescritorArquivo& credoresFornecedores() {
@@ -40,7 +43,7 @@ const DescritorArquivo& credoresFornecedores() {
         "CredorFornecedorIdentificacaoEspecial_Schema",
         {secao({"CredorFornecedorIdentificacaoEspecial",
                 {campoSeq(), campo("TipoIdentificacao", "T", 2, "CODTIP"),
-                 campo("CodigoCredorFornecedor", "T", 14, "AUDESP_NUMERO").senao("CODIF"), campo("NomeCredorFornecedor", "T", 70, "NOME"),
+                 codigoCredorFornecedor(), campo("NomeCredorFornecedor", "T", 70, "NOME"),
                  campo("Logradouro", "T", 40, "ENDER"), campo("Numero", "T", 10, "NUMERO"),
                  campo("Complemento", "T", 40, "COMPL"),
                  campoCalculado("CEP", "T", 8, [](const Linha& l) { return l.texto("CEP").remove(QLatin1Char('-')); }),
@@ -116,7 +119,7 @@ const DescritorArquivo& itensLotesLicitacoes() {
                  campo("AnoLicitacao", "N", 4, "ANO"), campo("NumeroLicitacao", "T", 16, "NUMLIC"),
                  campo("Descricao", "T", 1000, "DISCR"), campo("QuantidadeCotadaItemLote", "V", 17, "QTDE"),
                  campo("UnidadeMedidaItemLote", "T", 15, "UNID"), campo("ValorUnitarioCotadoItemLote", "V", 17, "VALOR"),
-                 campo("TipoIdentificacao", "N", 2, "CODTIP"), campo("CodigoCredorFornecedor", "T", 14, "AUDESP_NUMERO").senao("CODIF"),
+                 campo("TipoIdentificacao", "N", 2, "CODTIP"), codigoCredorFornecedor(),
                  campo("DataHomologacao", "D", 10, "DTHOM"), campo("DataPublicacaoResultado", "D", 10, "DTPUB")}},
                comOrgao(
                ", R.ITEMP ITEMLOTE, C.PROCESSO_ANO, C.PROCESSO, C.ANO, C.NUMLIC, C.DISCR, "

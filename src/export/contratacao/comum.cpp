@@ -18,10 +18,12 @@ const char* const kFichasPesquisa =
   JOIN DESDIS D ON D.FICHA = F.FICHA JOIN TABORGAO T ON T.PODER = D.PODER AND T.ORGAO = D.ORGAO
   JOIN TABUNIDADE U ON U.PODER = D.PODER AND U.ORGAO = D.ORGAO AND U.UNIDADE = D.UNIDADE)";
 
+// The kind is told by how it starts: the two variants differ in how much of it they read.
 const char* const kPublicacaoEdital =
-    R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE 'DI%' THEN '01' WHEN UPPER(PU.TIPOPUBL) LIKE 'JO%' THEN '02'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE 'QU%' THEN '05' WHEN UPPER(PU.TIPOPUBL) LIKE 'OU%' THEN '01'
-                                  ELSE '06' END
+    R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE '{diario}%' THEN '01'
+                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{jornal}%' THEN '02'
+                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{quadro}%' THEN '05'
+                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{outros}%' THEN '01' ELSE '06' END
               {publicacaoDoEdital:PU,C}),'06') TIPOPUBL,
     COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";
@@ -33,8 +35,13 @@ const char* const kModalidadeDireta = "(C.CODMOD IN (1,5,11,12) OR {fracao:C.COD
 }  // namespace
 
 QString consulta(std::string_view texto) {
+    static const std::string publicacaoEdital =
+        preencher(kPublicacaoEdital, {{"diario", "DI"}, {"jornal", "JO"}, {"quadro", "QU"}, {"outros", "OU"}});
+    static const std::string publicacaoEditalExtenso = preencher(
+        kPublicacaoEdital, {{"diario", "DIÁRIO"}, {"jornal", "JORNAL"}, {"quadro", "QUADRO"}, {"outros", "OUTROS"}});
     return QString::fromStdString(pecasSql(preencher(texto, {{"fichasPesquisa", kFichasPesquisa},
-                                                             {"publicacaoEdital", kPublicacaoEdital},
+                                                             {"publicacaoEdital", publicacaoEdital},
+                                                             {"publicacaoEditalExtenso", publicacaoEditalExtenso},
                                                              {"modalidadeDireta", kModalidadeDireta}})));
 }
 

@@ -32,7 +32,9 @@ namespace cidades::contratacao {
 // - "{modalidadeDireta}": the procurement C is a direct contracting (modalities 1, 5, 11, 12),
 //   or its modality has a fraction;
 // - "{publicacaoEdital}": the vehicle of the process's first notice publication, read from the
-//   first two letters of its kind ("Outros" counts as "01"), its name and the URL (empty).
+//   first two letters of its kind ("Outros" counts as "01"), its name and the URL (empty);
+// - "{publicacaoEditalExtenso}": the same, the kind read from its whole first word ("Diário",
+//   "Jornal", "Quadro", "Outros"), so that "Diario" without its accent is "06".
 QString consulta(std::string_view texto);
 
 // Branches of a query written once: the model with each "{nome}" of `valores` replaced by its

@@ -141,6 +141,9 @@ QString atoRecebimento(const Linha& linha) {
     return db::mesmoCodigo(linha.texto("RECEBIMENTO"), u"N") ? QStringLiteral("36") : QStringLiteral("39");
 }
 
+// "NumeroMedicao", T 16: the measurement's own number, or else its sequence.
+Campo NumeroMedicao() { return T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"); }
+
 }  // namespace
 
 const DescritorArquivo& Execucao() {
@@ -176,7 +179,7 @@ const DescritorArquivo& Execucao() {
           consulta(kFiscalGestor)),
          secao({QStringLiteral("Medicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             D("DataInicioMedicao", 10, "DTINI"),
             D("DataFimMedicao", 10, "DTFIM"),
@@ -184,7 +187,7 @@ const DescritorArquivo& Execucao() {
           consulta(kMedicao)),
          secao({QStringLiteral("ItemMedido"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NumeroOrdemExecucaoServicoFornecimento", 16, "NUMORDEM"),
             T("CodigoLote", 5, "LOTE"),
@@ -219,7 +222,7 @@ const DescritorArquivo& Execucao() {
             Vazio("DataInicioExecucaoServicoFornecimento", FormatoRet::D, 10)}}),
          secao({QStringLiteral("PagamentoMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO")},
            quando(publica, {
             T("UgEmpenho", 11, "CODUG"),
@@ -261,14 +264,14 @@ const DescritorArquivo& Execucao() {
             N("AnoLiquidacao", 4, "ANOLIQUIDACAO")}), {
             T("NumeroPagamento", 14, "NUMPAGAMENTO"),
             N("AnoPagamento", 4, "ANOPAGAMENTO"),
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NumeroNotaFiscal", 9, "NOTA"),
             N("AnoNotaFiscal", 4, "ANONOTA")})},
           consulta(kNotaPaga)),
          secao({QStringLiteral("MatrizResponsaveisExecucao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO")},
            mais(camposResponsavelAto("DTMED"), {
             T("Recebimento", 1, "RECEBIMENTO").se(todas({obra(), quandoAto({S("37")})}))}))},
@@ -276,14 +279,14 @@ const DescritorArquivo& Execucao() {
              .comAtos({QStringLiteral("33"), QStringLiteral("34"), CodigoAto(atoRecebimento), QStringLiteral("37")}),
          secao({QStringLiteral("FiscalGestorMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             N("NumeroIdentificacaoFiscalGestor", 14, "INSMF"),
             N("TipoFiscalGestor", 2, "TIPOFISCAL")})},
           consulta(kFiscalMedicao)),
          secao({QStringLiteral("ImagemMedicao"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("NomeArquivoImagemMedicao", 50, "ARQDIGITAL")})},
           consulta(kImagem)),
@@ -300,7 +303,7 @@ const DescritorArquivo& Execucao() {
             Vazio("ValorItemGlosado", FormatoRet::V, 17)}}),
          secao({QStringLiteral("BemVinculadorItemMedido"),
            mais(chaveContrato(), {
-            T("NumeroMedicao", 16, "NUMEROMEDICAO").senao("SEQMEDOBRA"),
+            NumeroMedicao(),
             N("AnoMedicao", 4, "ANOMEDICAO"),
             T("CodigoLote", 5, "LOTE"),
             T("CodigoEtapa", 5, "ETAPA").se(etapa()),

@@ -36,6 +36,8 @@ const std::vector<Peca>& pecas() {
         {"data", 1, [](const Argumentos& a) { return data(a[0]); }},
         {"dias", 2, [](const Argumentos& a) { return data(a[0]) + "-" + data(a[1]); }},
         {"codigo", 1, [](const Argumentos& a) { return codigo(a[0]); }},
+        {"maiusculas", 1,
+         [](const Argumentos& a) { return "UPPER(CAST(" + a[0] + " AS VARCHAR(1000) CHARACTER SET WIN1252))"; }},
         {"lote", 1, lote},
         {"anoTermo", 1, anoTermo},
         {"orgao", 1, [](const Argumentos& a) { return orgao(a[0]) + "||'00'"; }},

@@ -11,6 +11,9 @@
 //   {dias:F,I}         whole days from the date I to the date F
 //   {codigo:X}         a code or text operand: X without the blanks on its right, which a CHAR
 //                      wider than the value adds and LIKE, SIMILAR TO, RIGHT and '' would count
+//   {maiusculas:X}     the text X in upper case, accented letters too: a database of character
+//                      set NONE (Windows-1252 bytes all the same) leaves them as they are unless
+//                      the text is taken as WIN1252 first
 //   {lote:X}           the lote code of alias X: the integer of the last five characters of
 //                      X.LOTELIC, 1 when the row has no lote, NULL when they are not digits
 //   {anoTermo:X}       the year of the term X.TERMO: 2000 plus its last two characters, 0 when

@@ -20,10 +20,10 @@ const char* const kFichasPesquisa =
 
 // The kind is told by how it starts: the two variants differ in how much of it they read.
 const char* const kPublicacaoEdital =
-    R"(COALESCE((SELECT FIRST 1 CASE WHEN UPPER(PU.TIPOPUBL) LIKE '{diario}%' THEN '01'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{jornal}%' THEN '02'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{quadro}%' THEN '05'
-                                  WHEN UPPER(PU.TIPOPUBL) LIKE '{outros}%' THEN '01' ELSE '06' END
+    R"(COALESCE((SELECT FIRST 1 CASE WHEN {maiusculas:PU.TIPOPUBL} LIKE '{diario}%' THEN '01'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{jornal}%' THEN '02'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{quadro}%' THEN '05'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{outros}%' THEN '01' ELSE '06' END
               {publicacaoDoEdital:PU,C}),'06') TIPOPUBL,
     COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";

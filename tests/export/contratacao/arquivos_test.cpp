@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "../apoio_esquemas.h"
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
+#include "db/script.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -71,6 +73,34 @@ TEST_F(Contratacao, LinhasGravadasAoContrarioDaoOsModelos) {
     EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
     for (const DescritorArquivo* d : arquivosContratacao())
         EXPECT_EQ(esquemas_teste::primeiraDiferenca(ler(caminho(d->arquivo)),
+                                                    ler(QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + d->arquivo)),
+                  "")
+            << d->arquivo.toStdString();
+}
+
+// A company database of character set NONE, as older installations have it: its accented
+// texts compare in upper case as in WIN1252 ("Diário Oficial" is a "DIÁRIO"), so the files
+// are the golden ones.
+TEST(ContratacaoConjuntoNone, DaOsModelos) {
+    testdb::TempDatabase tmp(testdb::Kind::Empty);
+    std::filesystem::remove(tmp.path());
+    {
+        db::Connection criar(tmp.params());
+        criar.createDatabase("NONE", 8192, false);
+        for (const auto& s : db::scriptsOf(testdb::scriptsDir(), "company")) db::runScriptFile(criar, s);
+    }
+    db::Connection c(tmp.params());
+    c.connect();
+    // Texts travel in Windows-1252 from the start, as the company system keeps them.
+    ASSERT_TRUE(c.textoWin1252());
+    carregarFixture(c);
+    QTemporaryDir dir;
+    ProgressoTeste prog;
+    AvisosTeste avisos;
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_TRUE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    for (const DescritorArquivo* d : arquivosContratacao())
+        EXPECT_EQ(esquemas_teste::primeiraDiferenca(ler(dir.path() + "/" + d->arquivo),
                                                     ler(QStringLiteral(ORVIK_TEST_DATA "/contratacao/") + d->arquivo)),
                   "")
             << d->arquivo.toStdString();

@@ -1,6 +1,7 @@
 #pragma once
 // The CidadES generation dialog: run type, month, entity and output folder; the run's file
 // list, progress and error log.
+#include <QFont>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,9 @@ private:
     void ajustaColunasLog();
     // Rows primeira to ultima (-1: the last) of the log.
     void ajustaAlturasLog(int primeira = 0, int ultima = -1);
+    // The whole log's heights once the width has stopped changing: after a burst of changes
+    // (a drag), and after the stretched column has its new width (it gets it after telling).
+    void agendaAlturasLog();
     static int larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
                              const QStringList& textos, bool comImagem);
     void estadoOcioso();
@@ -168,6 +172,17 @@ private:
     db::DataSet* log_ = nullptr;
     int observadorLog_ = -1;
     bool sincronizando_ = false;
+    // Per row of the log: the description's width on one line (-1: not measured), and the
+    // height of its wrapped text at the text width `largura` (-1: none yet). Measured once
+    // per row and font: a pass over the rows then measures only what a new width wraps.
+    struct MedidaLog {
+        int umaLinha = -1;
+        int largura = -1;
+        int altura = 0;
+    };
+    std::vector<MedidaLog> medidasLog_;
+    QFont fonteMedidasLog_;
+    QTimer* alturasLog_ = nullptr;
 
 public:
     // Controls, named as on the form.

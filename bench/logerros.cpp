@@ -9,9 +9,12 @@
 //   have their heights;
 // - `show`: the window hidden and shown again (its fonts are read again), until settled;
 // - `resize`: the window made 200 pixels wider at once, until the rows have their heights;
-// - `burst`: a drag back over those 200 pixels in 20 steps, each step laid out before the
-//   next (as a drag's mouse moves come), until the rows have their heights; `step` is the
-//   longest of its steps, how long the window went without answering during the drag.
+// - `burst`: a drag from there to 100 pixels narrower than at first, in 20 steps, each step
+//   laid out before the next (as a drag's mouse moves come), until the rows have their
+//   heights; `step` is the longest of its steps, how long the window went without answering
+//   during the drag.
+// Each time is printed with the processor time the window's thread spent in it (`cpu`): the
+// rest is waiting, the window free, for the end of a burst.
 // After each, every row's height is checked against the height its text needs at the
 // column's width (one line, or the wrapped text's height), outside the times; rows of a wrong
 // height are told, and make the benchmark end in failure.
@@ -30,9 +33,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <utility>
 #include <memory>
@@ -58,6 +64,13 @@ namespace fs = std::filesystem;
 namespace {
 
 double ms(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// Processor time of the calling thread, in milliseconds.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // What a row of the log names: a court file and one of the elements its records hold.
 struct Elemento {
@@ -145,6 +158,7 @@ public:
             }
         }
         fim_ = Clock::now();
+        terminou_ = true;
         return true;
     }
     db::DataSet* GetDataSourceLog() override { return &log_; }
@@ -154,6 +168,7 @@ public:
     void PrintRelatorioErros(const QString&, const QString&) override {}
 
     Clock::time_point fim() const { return fim_; }
+    bool terminou() const { return terminou_; }
 
 private:
     void registra(const char* erro, const QString& descricao, const char* tipo, const QString& arquivo,
@@ -173,6 +188,7 @@ private:
     const std::vector<Elemento>& elementos_;
     db::DataSet log_;
     Clock::time_point fim_;
+    std::atomic<bool> terminou_{false};
 };
 
 class Bancada {
@@ -196,43 +212,70 @@ public:
         dlg_->EdCaminho->setText(QString::fromStdString(saida.string()));
     }
 
-    // One round on a log of `linhas` rows: figures in milliseconds by name.
-    std::vector<std::pair<std::string, double>> rodada(int linhas) {
-        std::vector<std::pair<std::string, double>> r;
+    struct Figura {
+        std::string nome;
+        double ms, cpu;
+    };
+
+    // One round on a log of `linhas` rows.
+    std::vector<Figura> rodada(int linhas) {
+        std::vector<Figura> r;
         linhas_ = linhas;
         dlg_->resize(kLargura, 600);
         assenta();
         {
             ui::MessageRecorder mensagens;
             dlg_->BtnOk->click();
-            while (dlg_->emExecucao()) QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            // The run's thread works meanwhile: the window's processor time counts from its end.
+            double cpu0 = -1;
+            while (dlg_->emExecucao()) {
+                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+                if (cpu0 < 0 && gerador_->terminou()) cpu0 = cpuMs();
+            }
+            if (cpu0 < 0) cpu0 = cpuMs();
             assenta();
-            r.emplace_back("bind", std::chrono::duration<double, std::milli>(Clock::now() - gerador_->fim()).count());
+            r.push_back({"bind", std::chrono::duration<double, std::milli>(Clock::now() - gerador_->fim()).count(),
+                         cpuMs() - cpu0});
         }
         if (dlg_->RzPageControl1->currentWidget() != dlg_->pgLog) throw std::runtime_error("the log's page is not shown");
         if (grade()->model()->rowCount() != linhas) throw std::runtime_error("the grid does not show the log's rows");
         confere("bind");
-        auto t0 = Clock::now();
-        dlg_->hide();
-        dlg_->show();
-        assenta();
-        r.emplace_back("show", ms(t0));
+        largas_ = largas();
+        const auto mede = [&r](const char* nome, const std::function<void()>& f) {
+            const auto t0 = Clock::now();
+            const double c0 = cpuMs();
+            f();
+            r.push_back({nome, ms(t0), cpuMs() - c0});
+        };
+        mede("show", [this] {
+            dlg_->hide();
+            dlg_->show();
+            assenta();
+        });
         confere("show");
-        t0 = Clock::now();
-        passo(kLargura + kArrasto);
-        assenta();
-        r.emplace_back("resize", ms(t0));
+        mede("resize", [this] {
+            passo(kLargura + kArrasto);
+            assenta();
+        });
         confere("resize");
-        t0 = Clock::now();
-        double maior = 0;
-        for (int i = 1; i <= kPassos; ++i) maior = std::max(maior, passo(kLargura + kArrasto - i * kArrasto / kPassos));
-        assenta();
-        r.emplace_back("burst", ms(t0));
-        r.emplace_back("step", maior);
+        Figura maior{"step", 0, 0};
+        mede("burst", [&] {
+            for (int i = 1; i <= kPassos; ++i) {
+                const double c0 = cpuMs();
+                const double t = passo(kLargura + kArrasto - i * (kArrasto + kEstreita) / kPassos);
+                if (t > maior.ms) maior = {"step", t, cpuMs() - c0};
+            }
+            assenta();
+        });
+        r.push_back(maior);
         confere("burst");
         return r;
     }
 
+    // Rows wider than the description's column when the log was shown.
+    int largasAoLigar() const { return largas_; }
+
+private:
     // Rows wider than the description's column, at the window's width now.
     int largas() const {
         const QFontMetrics fm(grade()->font());
@@ -243,9 +286,9 @@ public:
         return n;
     }
 
-private:
     static constexpr int kLargura = 1024 - 193;
     static constexpr int kArrasto = 200;
+    static constexpr int kEstreita = 100;
     static constexpr int kPassos = 20;
 
     QTableView* grade() const { return dlg_->DBGrid1; }
@@ -319,6 +362,7 @@ private:
     std::unique_ptr<TFrmGeraCidades> dlg_;
     GeradorDeErros* gerador_ = nullptr;
     int linhas_ = 0;
+    int largas_ = 0;
     long erradas_ = 0;
 
 public:
@@ -361,25 +405,30 @@ int main(int argc, char** argv) {
         {
             Bancada b(pasta, conn);
             for (int linhas : tamanhos) {
-                std::vector<std::pair<std::string, std::vector<double>>> figuras;
-                int largas = 0;
+                std::vector<std::string> nomes;
+                std::vector<std::vector<double>> tempos, cpus;
                 for (int i = 0; i < rodadas; ++i) {
                     const auto r = b.rodada(linhas);
-                    if (i == 0) largas = b.largas();
                     std::printf("rows %d round %d:", linhas, i + 1);
                     for (std::size_t j = 0; j < r.size(); ++j) {
-                        std::printf(" %s %.1f ms", r[j].first.c_str(), r[j].second);
-                        if (figuras.size() <= j) figuras.emplace_back(r[j].first, std::vector<double>{});
-                        figuras[j].second.push_back(r[j].second);
+                        std::printf(" %s %.1f ms (cpu %.1f)", r[j].nome.c_str(), r[j].ms, r[j].cpu);
+                        if (nomes.size() <= j) {
+                            nomes.push_back(r[j].nome);
+                            tempos.emplace_back();
+                            cpus.emplace_back();
+                        }
+                        tempos[j].push_back(r[j].ms);
+                        cpus[j].push_back(r[j].cpu);
                     }
                     std::printf("\n");
                     std::fflush(stdout);
                 }
-                std::printf("rows %d: %d of them wider than the description's column at %d pixels\n", linhas, largas,
-                            1024 - 193);
-                for (const auto& [nome, v] : figuras)
-                    std::printf("%s/%d ms min %.1f median %.1f\n", nome.c_str(), linhas,
-                                *std::min_element(v.begin(), v.end()), bench::mediana(v));
+                std::printf("rows %d: %d of them wider than the description's column at %d pixels\n", linhas,
+                            b.largasAoLigar(), 1024 - 193);
+                for (std::size_t j = 0; j < nomes.size(); ++j)
+                    std::printf("%s/%d ms min %.1f median %.1f, cpu median %.1f\n", nomes[j].c_str(), linhas,
+                                *std::min_element(tempos[j].begin(), tempos[j].end()), bench::mediana(tempos[j]),
+                                bench::mediana(cpus[j]));
                 std::fflush(stdout);
             }
             if (b.erradas()) saida = 1;

@@ -200,6 +200,7 @@ public:
             gerador_ = g.get();
             return g;
         });
+        despertador_.start(50);
         dlg_->resize(kLargura, 600);
         dlg_->show();
         QApplication::processEvents();
@@ -297,6 +298,9 @@ private:
         return grade()->columnWidth(1) - 2 * margem - 1;
     }
 
+    // Serves the window's events, sleeping until one comes: at most 50 ms, the wake-up's tick.
+    void espera() { QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
+
     // The window made `largura` wide, until the description's column has its new width:
     // one step of a drag. Milliseconds.
     double passo(int largura) {
@@ -306,7 +310,7 @@ private:
         QElapsedTimer limite;
         limite.start();
         while (grade()->columnWidth(1) == antes) {
-            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            espera();
             if (limite.elapsed() > 600000) throw std::runtime_error("the column never took the window's new width");
         }
         return ms(t0);
@@ -323,7 +327,7 @@ private:
             bool pendente = false;
             for (QTimer* t : dlg_->findChildren<QTimer*>()) pendente = pendente || (t->isActive() && t->isSingleShot());
             if (pendente) {
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+                espera();
                 estaveis = 0;
                 continue;
             }
@@ -361,6 +365,7 @@ private:
     std::vector<Elemento> elementos_;
     std::unique_ptr<TFrmGeraCidades> dlg_;
     GeradorDeErros* gerador_ = nullptr;
+    QTimer despertador_;
     int linhas_ = 0;
     int largas_ = 0;
     long erradas_ = 0;

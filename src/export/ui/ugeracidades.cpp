@@ -457,7 +457,7 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
     if (log_ && observadorLog_ >= 0) log_->removeObserver(observadorLog_);
     observadorLog_ = -1;
     log_ = log;
-    medidasLog_.clear();
+    esqueceMedidasLog();
     DBMemo1->clear();
     DBMemo2->clear();
     if (!log_) return;
@@ -471,22 +471,24 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
     DBGrid1->setModel(modeloLog_);
     ajustaColunasLog();
     connect(modeloLog_, &QAbstractItemModel::modelReset, this, [this] {
-        medidasLog_.clear();
+        esqueceMedidasLog();
         ajustaAlturasLog();
     });
     connect(modeloLog_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira, int ultima) {
-        if (static_cast<int>(medidasLog_.size()) == modeloLog_->rowCount() - (ultima - primeira + 1))
-            medidasLog_.insert(medidasLog_.begin() + primeira, static_cast<std::size_t>(ultima - primeira + 1), MedidaLog{});
+        std::vector<int>& linhas = medidaDaLinhaLog_;
+        if (static_cast<int>(linhas.size()) == modeloLog_->rowCount() - (ultima - primeira + 1))
+            linhas.insert(linhas.begin() + primeira, static_cast<std::size_t>(ultima - primeira + 1), -1);
         ajustaAlturasLog(primeira, ultima);
     });
     connect(modeloLog_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int primeira, int ultima) {
-        if (static_cast<int>(medidasLog_.size()) == modeloLog_->rowCount() + (ultima - primeira + 1))
-            medidasLog_.erase(medidasLog_.begin() + primeira, medidasLog_.begin() + ultima + 1);
+        std::vector<int>& linhas = medidaDaLinhaLog_;
+        if (static_cast<int>(linhas.size()) == modeloLog_->rowCount() + (ultima - primeira + 1))
+            linhas.erase(linhas.begin() + primeira, linhas.begin() + ultima + 1);
     });
     // An edited row is measured again at the next pass.
     connect(modeloLog_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& de, const QModelIndex& ate) {
-        for (int r = de.row(); r <= ate.row() && r < static_cast<int>(medidasLog_.size()); ++r)
-            medidasLog_[static_cast<std::size_t>(r)] = MedidaLog{};
+        for (int r = de.row(); r <= ate.row() && r < static_cast<int>(medidaDaLinhaLog_.size()); ++r)
+            medidaDaLinhaLog_[static_cast<std::size_t>(r)] = -1;
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { gradeMudouLinha(atual.row()); });
@@ -519,6 +521,12 @@ void TFrmGeraCidades::ajustaColunasLog() {
     agendaAlturasLog();
 }
 
+void TFrmGeraCidades::esqueceMedidasLog() {
+    medidasLog_.clear();
+    medidaDoTextoLog_.clear();
+    medidaDaLinhaLog_.clear();
+}
+
 void TFrmGeraCidades::agendaAlturasLog() {
     if (modeloLog_) alturasLog_->start();
 }
@@ -529,8 +537,9 @@ void TFrmGeraCidades::ajustaAlturasLog(int primeira, int ultima) {
     if (!modeloLog_) return;
     const int total = modeloLog_->rowCount();
     if (ultima < 0 || ultima >= total) ultima = total - 1;
-    if (static_cast<int>(medidasLog_.size()) != total || DBGrid1->font() != fonteMedidasLog_) {
-        medidasLog_.assign(static_cast<std::size_t>(total), MedidaLog{});
+    if (static_cast<int>(medidaDaLinhaLog_.size()) != total || DBGrid1->font() != fonteMedidasLog_) {
+        esqueceMedidasLog();
+        medidaDaLinhaLog_.assign(static_cast<std::size_t>(total), -1);
         fonteMedidasLog_ = DBGrid1->font();
     }
     QHeaderView* linhas = DBGrid1->verticalHeader();
@@ -538,21 +547,28 @@ void TFrmGeraCidades::ajustaAlturasLog(int primeira, int ultima) {
     const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
     const int largura = DBGrid1->columnWidth(1) - 2 * margem - 1;
     const int padrao = linhas->defaultSectionSize();
-    const auto texto = [this](int r) { return modeloLog_->index(r, 1).data().toString(); };
     // While the header paints nothing, a row's new height is not placed on the screen at
     // once: placing it there goes over every row before it, for each row.
     const bool pinta = linhas->updatesEnabled();
     bool mudou = false;
     for (int r = primeira; r <= ultima; ++r) {
-        MedidaLog& m = medidasLog_[static_cast<std::size_t>(r)];
-        if (m.umaLinha < 0) {
-            m.umaLinha = fm.horizontalAdvance(texto(r));
-            m.largura = -1;
+        int& medida = medidaDaLinhaLog_[static_cast<std::size_t>(r)];
+        if (medida < 0) {
+            const QString texto = modeloLog_->index(r, 1).data().toString();
+            const auto achada = medidaDoTextoLog_.constFind(texto);
+            if (achada != medidaDoTextoLog_.cend()) {
+                medida = *achada;
+            } else {
+                medida = static_cast<int>(medidasLog_.size());
+                medidasLog_.push_back({texto, fm.horizontalAdvance(texto)});
+                medidaDoTextoLog_.insert(texto, medida);
+            }
         }
+        MedidaLog& m = medidasLog_[static_cast<std::size_t>(medida)];
         int altura = padrao;
         if (m.umaLinha > largura) {
             if (m.largura != largura) {
-                m.altura = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, texto(r)).height() + 4;
+                m.altura = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, m.texto).height() + 4;
                 m.largura = largura;
             }
             altura = qMax(padrao, m.altura);

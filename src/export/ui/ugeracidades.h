@@ -2,6 +2,7 @@
 // The CidadES generation dialog: run type, month, entity and output folder; the run's file
 // list, progress and error log.
 #include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -172,16 +173,21 @@ private:
     db::DataSet* log_ = nullptr;
     int observadorLog_ = -1;
     bool sincronizando_ = false;
-    // Per row of the log: the description's width on one line (-1: not measured), and the
-    // height of its wrapped text at the text width `largura` (-1: none yet). Measured once
-    // per row and font: a pass over the rows then measures only what a new width wraps.
+    // The log's descriptions as measured with fonteMedidasLog_, each text once (a run repeats
+    // a description over many rows): its width on one line and the height of its wrapped text
+    // at the text width `largura` (-1: none yet); and per row, which of them it shows (-1: not
+    // measured yet). A pass over the rows then measures only what a new width wraps.
     struct MedidaLog {
-        int umaLinha = -1;
+        QString texto;
+        int umaLinha = 0;
         int largura = -1;
         int altura = 0;
     };
     std::vector<MedidaLog> medidasLog_;
+    QHash<QString, int> medidaDoTextoLog_;
+    std::vector<int> medidaDaLinhaLog_;
     QFont fonteMedidasLog_;
+    void esqueceMedidasLog();
     QTimer* alturasLog_ = nullptr;
 
 public:

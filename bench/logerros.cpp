@@ -13,12 +13,15 @@
 //   laid out before the next (as a drag's mouse moves come), until the rows have their
 //   heights; `step` is the longest of its steps, how long the window went without answering
 //   during the drag.
-// Each time is printed with the processor time the window's thread spent in it (`cpu`): the
-// rest is waiting, the window free, for the end of a burst.
+// Each time is printed with the processor time the window's thread spent in it (`cpu`; for
+// `bind`, from the click, the rows being written on the run's own thread): the rest is
+// waiting, the window free, for the end of a burst.
 // After each, every row's height is checked against the height its text needs at the
 // column's width (one line, or the wrapped text's height), outside the times; rows of a wrong
 // height are told, and make the benchmark end in failure.
-// Usage: logerros [rows...] [--rounds N]   (defaults: 20000 100000, 3 rounds)
+// With --distinct, every description names its record as well ("... do registro
+// \"Licitacao\" de IdNumRegistro 123"), so that no two rows share one: the log at its worst.
+// Usage: logerros [rows...] [--rounds N] [--distinct]   (defaults: 20000 100000, 3 rounds)
 #include <unistd.h>
 
 #include <QApplication>
@@ -28,12 +31,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -108,7 +111,8 @@ QString codigoFormato(FormatoRet f) {
 // them (texts cut to their fields' sizes), and nothing else.
 class GeradorDeErros : public IDmGeracao {
 public:
-    GeradorDeErros(int linhas, const std::vector<Elemento>& elementos) : linhas_(linhas), elementos_(elementos) {
+    GeradorDeErros(int linhas, bool distintas, const std::vector<Elemento>& elementos)
+        : linhas_(linhas), distintas_(distintas), elementos_(elementos) {
         using db::FieldDef;
         using db::FieldType;
         log_.createDataSet({FieldDef{"erro", {}, {}, FieldType::Text, 20}, FieldDef{"descricao", {}, {}, FieldType::Text, 200},
@@ -153,12 +157,13 @@ public:
                         .arg(e.arquivo, e.registro, QStringLiteral("%1").arg(id, 5, 10, QLatin1Char('0')),
                              QString::number(s.entre(1, 400)), e.campo, codigoFormato(e.tipo), QString::number(e.tamanho),
                              valor, QString::fromUtf8(s.um(motivos)));
-                registra("G.0002", QStringLiteral("Valor fora do formato do campo ") + e.campo, "E", e.arquivo, problema,
+                QString descricao = QStringLiteral("Valor fora do formato do campo ") + e.campo;
+                if (distintas_) descricao += QStringLiteral(" do registro \"%1\" de IdNumRegistro %2").arg(e.registro).arg(id);
+                registra("G.0002", descricao, "E", e.arquivo, problema,
                          corrija, static_cast<int>(id) + 2);
             }
         }
         fim_ = Clock::now();
-        terminou_ = true;
         return true;
     }
     db::DataSet* GetDataSourceLog() override { return &log_; }
@@ -168,7 +173,6 @@ public:
     void PrintRelatorioErros(const QString&, const QString&) override {}
 
     Clock::time_point fim() const { return fim_; }
-    bool terminou() const { return terminou_; }
 
 private:
     void registra(const char* erro, const QString& descricao, const char* tipo, const QString& arquivo,
@@ -185,18 +189,19 @@ private:
     }
 
     int linhas_;
+    bool distintas_;
     const std::vector<Elemento>& elementos_;
     db::DataSet log_;
     Clock::time_point fim_;
-    std::atomic<bool> terminou_{false};
 };
 
 class Bancada {
 public:
-    Bancada(const fs::path& pasta, db::Connection& conexao) : pasta_(pasta), elementos_(elementos()) {
+    Bancada(const fs::path& pasta, db::Connection& conexao, bool distintas)
+        : pasta_(pasta), distintas_(distintas), elementos_(elementos()) {
         dlg_ = std::make_unique<TFrmGeraCidades>(conexao, QStringLiteral("2022"));
         dlg_->setFabrica([this](const QString&, const ContextoGeracao&) {
-            auto g = std::make_unique<GeradorDeErros>(linhas_, elementos_);
+            auto g = std::make_unique<GeradorDeErros>(linhas_, distintas_, elementos_);
             gerador_ = g.get();
             return g;
         });
@@ -226,14 +231,10 @@ public:
         assenta();
         {
             ui::MessageRecorder mensagens;
+            // The rows are written on the run's thread; the window's thread only waits meanwhile.
+            const double cpu0 = cpuMs();
             dlg_->BtnOk->click();
-            // The run's thread works meanwhile: the window's processor time counts from its end.
-            double cpu0 = -1;
-            while (dlg_->emExecucao()) {
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-                if (cpu0 < 0 && gerador_->terminou()) cpu0 = cpuMs();
-            }
-            if (cpu0 < 0) cpu0 = cpuMs();
+            while (dlg_->emExecucao()) espera();
             assenta();
             r.push_back({"bind", std::chrono::duration<double, std::milli>(Clock::now() - gerador_->fim()).count(),
                          cpuMs() - cpu0});
@@ -242,6 +243,9 @@ public:
         if (grade()->model()->rowCount() != linhas) throw std::runtime_error("the grid does not show the log's rows");
         confere("bind");
         largas_ = largas();
+        QSet<QString> textos;
+        for (int i = 0; i < grade()->model()->rowCount(); ++i) textos.insert(grade()->model()->index(i, 1).data().toString());
+        textos_ = static_cast<int>(textos.size());
         const auto mede = [&r](const char* nome, const std::function<void()>& f) {
             const auto t0 = Clock::now();
             const double c0 = cpuMs();
@@ -273,8 +277,10 @@ public:
         return r;
     }
 
-    // Rows wider than the description's column when the log was shown.
+    // Rows wider than the description's column when the log was shown, and its distinct
+    // descriptions.
     int largasAoLigar() const { return largas_; }
+    int textosAoLigar() const { return textos_; }
 
 private:
     // Rows wider than the description's column, at the window's width now.
@@ -362,12 +368,14 @@ private:
     }
 
     fs::path pasta_;
+    bool distintas_;
     std::vector<Elemento> elementos_;
     std::unique_ptr<TFrmGeraCidades> dlg_;
     GeradorDeErros* gerador_ = nullptr;
     QTimer despertador_;
     int linhas_ = 0;
     int largas_ = 0;
+    int textos_ = 0;
     long erradas_ = 0;
 
 public:
@@ -381,14 +389,17 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::vector<int> tamanhos;
     int rodadas = 3;
+    bool distintas = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc)
             rodadas = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--distinct")
+            distintas = true;
         else if (const int n = std::atoi(a.c_str()); n > 0)
             tamanhos.push_back(n);
         else {
-            std::fprintf(stderr, "usage: logerros [rows...] [--rounds N]\n");
+            std::fprintf(stderr, "usage: logerros [rows...] [--rounds N] [--distinct]\n");
             return 2;
         }
     }
@@ -408,7 +419,7 @@ int main(int argc, char** argv) {
         conn.execute("INSERT INTO TABEMPRESA (EMPRESA, NOME, COD_TCE, TIPO) VALUES "
                      "(1, 'PREFEITURA MUNICIPAL DE CONCEIÇÃO DO CASTELO', '0201', 1)");
         {
-            Bancada b(pasta, conn);
+            Bancada b(pasta, conn, distintas);
             for (int linhas : tamanhos) {
                 std::vector<std::string> nomes;
                 std::vector<std::vector<double>> tempos, cpus;
@@ -428,8 +439,9 @@ int main(int argc, char** argv) {
                     std::printf("\n");
                     std::fflush(stdout);
                 }
-                std::printf("rows %d: %d of them wider than the description's column at %d pixels\n", linhas,
-                            b.largasAoLigar(), 1024 - 193);
+                std::printf("rows %d: %d distinct descriptions; %d rows wider than the description's column at %d "
+                            "pixels\n",
+                            linhas, b.textosAoLigar(), b.largasAoLigar(), 1024 - 193);
                 for (std::size_t j = 0; j < nomes.size(); ++j)
                     std::printf("%s/%d ms min %.1f median %.1f, cpu median %.1f\n", nomes[j].c_str(), linhas,
                                 *std::min_element(tempos[j].begin(), tempos[j].end()), bench::mediana(tempos[j]),

@@ -21,6 +21,8 @@
 // height are told, and make the benchmark end in failure.
 // With --distinct, every description names its record as well ("... do registro
 // \"Licitacao\" de IdNumRegistro 123"), so that no two rows share one: the log at its worst.
+// Figures with targets (for the texts by default): `logStepMs` (the longest step of the drag)
+// <= 50, `logResizeMs` <= 250, `logBindMs` <= 500, for each size.
 // Usage: logerros [rows...] [--rounds N] [--distinct]   (defaults: 20000 100000, 3 rounds)
 #include <unistd.h>
 
@@ -446,6 +448,16 @@ int main(int argc, char** argv) {
                     std::printf("%s/%d ms min %.1f median %.1f, cpu median %.1f\n", nomes[j].c_str(), linhas,
                                 *std::min_element(tempos[j].begin(), tempos[j].end()), bench::mediana(tempos[j]),
                                 bench::mediana(cpus[j]));
+                // The window answers during a drag, and the rows have their heights soon after
+                // the log is shown and after a change of width.
+                const auto figura = [&](const char* nome, const char* rotulo, double alvo) {
+                    for (std::size_t j = 0; j < nomes.size(); ++j)
+                        if (nomes[j] == nome)
+                            bench::imprimirRazao(std::string(rotulo) + "/" + std::to_string(linhas), tempos[j], "<=", alvo);
+                };
+                figura("step", "logStepMs", 50);
+                figura("resize", "logResizeMs", 250);
+                figura("bind", "logBindMs", 500);
                 std::fflush(stdout);
             }
             if (b.erradas()) saida = 1;

@@ -129,6 +129,7 @@ private:
     // The whole log's heights once the width has stopped changing: after a burst of changes
     // (a drag), and after the stretched column has its new width (it gets it after telling).
     void agendaAlturasLog();
+    void esqueceMedidasLog();
     static int larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
                              const QStringList& textos, bool comImagem);
     void estadoOcioso();
@@ -187,7 +188,7 @@ private:
     QHash<QString, int> medidaDoTextoLog_;
     std::vector<int> medidaDaLinhaLog_;
     QFont fonteMedidasLog_;
-    void esqueceMedidasLog();
+    // Runs agendaAlturasLog's pass.
     QTimer* alturasLog_ = nullptr;
 
 public:

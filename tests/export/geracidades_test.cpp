@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -210,6 +212,34 @@ void esperaTudoLegivel(QWidget* janela) {
             EXPECT_EQ(m->horizontalScrollBar()->maximum(), 0) << m->objectName().toStdString();
         }
     }
+}
+
+// Until the window has done what it leaves to the end of a burst of changes (the log's rows
+// laid out once its width stops changing): no single-shot timer of its own waiting, over a few
+// turns of the event loop (the grid's columns take their widths in one of them).
+void esperaAssentar(QWidget* janela) {
+    const auto pendente = [janela] {
+        const QList<QTimer*> timers = janela->findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isActive() && t->isSingleShot(); });
+    };
+    QElapsedTimer limite;
+    limite.start();
+    for (int livres = 0; livres < 3 && limite.elapsed() < 10000;) {
+        QTest::qWait(1);
+        livres = pendente() ? 0 : livres + 1;
+    }
+}
+
+// The height a row of the log needs for its description at the column's width now: one line
+// when the text fits, the wrapped text with its margin otherwise.
+int alturaNecessaria(const QTableView* grade, int linha) {
+    const int margem = grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1;
+    const int largura = grade->columnWidth(1) - 2 * margem - 1;
+    const int padrao = grade->verticalHeader()->defaultSectionSize();
+    const QString texto = grade->model()->index(linha, 1).data().toString();
+    const QFontMetrics fm(grade->font());
+    if (fm.horizontalAdvance(texto) <= largura) return padrao;
+    return std::max(padrao, fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, texto).height() + 4);
 }
 
 QStringList conteudoDaPasta(const QString& pasta) {
@@ -743,8 +773,78 @@ TEST_F(GeraCidades, TudoSeLeNumaTelaDe1024) {
     for (QWidget* pagina : {dlg->pgGeracao, dlg->pgLog}) {
         dlg->RzPageControl1->setCurrentWidget(pagina);
         QApplication::processEvents();
+        esperaAssentar(dlg);
         SCOPED_TRACE(pagina == dlg->pgLog ? "Log de Erros" : "Geração de Arquivos");
         esperaTudoLegivel(pagina);
+    }
+}
+
+// The log's rows follow its width as the user changes it, once the changes stop: a window
+// widened or narrowed at once, dragged step by step, a larger font. Each row is as high as
+// its description needs at the width the column ends with, neither cut nor left taller.
+TEST_F(GeraCidades, AlturasDoLogSeguemALarguraDaColuna) {
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 0);
+    digitaPasta(inst.saida());
+    roteiro = [&](DmTeste& dm) {
+        const char* const descricoes[] = {
+            "Valor fora do formato do campo DataPublicacaoInstrumentoConvocatorio",
+            "Valor fora do formato do campo NumeroInstrumentoContratacao",
+            "Código do TCE-ES Inválido",
+            "Valor fora do formato do campo ValorUnitarioCotadoItemLote",
+            "Arquivo com mais de 99.999 registros",
+            "Valor fora do formato do campo CPFCNPJRepresentanteLegalSignatarioContrato",
+            "Tipo do Orgão Inválido",
+            "Valor fora do formato do campo AnoProcessoAdministrativo"};
+        for (int i = 0; i < 40; ++i) {
+            dm.log.append();
+            dm.log.setValue("erro", "G.0002");
+            dm.log.setValue("descricao", QString::fromUtf8(descricoes[i % std::size(descricoes)]));
+            dm.log.setValue("tipo", "E");
+            dm.log.setValue("Arquivo", "Licitacao.xml");
+            dm.log.setValue("linha", i + 2);
+            dm.log.post();
+        }
+        dm.erros = 40;
+    };
+    dlg->resize(1024 - 193, 600);
+    confirma();
+    ASSERT_EQ(dlg->RzPageControl1->currentWidget(), dlg->pgLog);
+    const auto larguraDaJanela = [this](int largura) { dlg->resize(largura, dlg->height()); };
+    const struct {
+        const char* caso;
+        std::function<void()> mudanca;
+    } casos[] = {
+        {"a janela como abriu", [] {}},
+        {"mais larga de uma vez", [&] { larguraDaJanela(1024 - 193 + 250); }},
+        {"mais estreita de uma vez", [&] { larguraDaJanela(1024 - 193 - 150); }},
+        {"arrastada passo a passo",
+         [&] {
+             for (int i = 1; i <= 30; ++i) {
+                 larguraDaJanela(1024 - 193 - 150 + 12 * i);
+                 QApplication::processEvents();
+             }
+         }},
+        {"com letra maior",
+         [&] {
+             QFont f = dlg->DBGrid1->font();
+             f.setPointSize(f.pointSize() + 3);
+             dlg->DBGrid1->setFont(f);
+             dlg->hide();
+             dlg->show();
+         }},
+        {"com letra maior, mais estreita", [&] { larguraDaJanela(1024 - 193 - 100); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.mudanca();
+        esperaAssentar(dlg);
+        const QTableView* grade = dlg->DBGrid1;
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            EXPECT_EQ(grade->rowHeight(r), alturaNecessaria(grade, r))
+                << r << " " << grade->model()->index(r, 1).data().toString().toStdString() << " "
+                << grade->columnWidth(1);
     }
 }
 

@@ -78,6 +78,10 @@ QStringList nomesDosArquivos(qsizetype corte = -1) {
 // A row of the file list whose file was not written: not one of the run's files made.
 constexpr int kNaoGravado = Qt::UserRole + 1;
 
+// Milliseconds without a change of the log's width that end a burst of them: the steps of a
+// drag come closer together than this.
+constexpr int kEsperaAlturasLog = 100;
+
 const QColor kFundo(0xEC, 0xE9, 0xD8);
 const QColor kTituloDe(0x40, 0x80, 0x80);
 const QColor kTituloAte(0x53, 0xA6, 0xA7);
@@ -403,8 +407,12 @@ void TFrmGeraCidades::montaPaginaLog(QWidget* pagina) {
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     // The description takes what the other columns leave, on more lines where it needs them.
     DBGrid1->setWordWrap(true);
+    alturasLog_ = new QTimer(this);
+    alturasLog_->setSingleShot(true);
+    alturasLog_->setInterval(kEsperaAlturasLog);
+    connect(alturasLog_, &QTimer::timeout, this, [this] { ajustaAlturasLog(); });
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int coluna) {
-        if (coluna == 1) ajustaAlturasLog();
+        if (coluna == 1) agendaAlturasLog();
     });
     v->addWidget(DBGrid1, 3);
 
@@ -449,6 +457,7 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
     if (log_ && observadorLog_ >= 0) log_->removeObserver(observadorLog_);
     observadorLog_ = -1;
     log_ = log;
+    esqueceMedidasLog();
     DBMemo1->clear();
     DBMemo2->clear();
     if (!log_) return;
@@ -461,9 +470,26 @@ void TFrmGeraCidades::ligaLog(db::DataSet* log) {
                             {QStringLiteral("tipo"), QStringLiteral("Tipo")}});
     DBGrid1->setModel(modeloLog_);
     ajustaColunasLog();
-    connect(modeloLog_, &QAbstractItemModel::modelReset, this, [this] { ajustaAlturasLog(); });
-    connect(modeloLog_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int primeira, int ultima) { ajustaAlturasLog(primeira, ultima); });
+    connect(modeloLog_, &QAbstractItemModel::modelReset, this, [this] {
+        esqueceMedidasLog();
+        ajustaAlturasLog();
+    });
+    connect(modeloLog_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira, int ultima) {
+        std::vector<int>& linhas = medidaDaLinhaLog_;
+        if (static_cast<int>(linhas.size()) == modeloLog_->rowCount() - (ultima - primeira + 1))
+            linhas.insert(linhas.begin() + primeira, static_cast<std::size_t>(ultima - primeira + 1), -1);
+        ajustaAlturasLog(primeira, ultima);
+    });
+    connect(modeloLog_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int primeira, int ultima) {
+        std::vector<int>& linhas = medidaDaLinhaLog_;
+        if (static_cast<int>(linhas.size()) == modeloLog_->rowCount() + (ultima - primeira + 1))
+            linhas.erase(linhas.begin() + primeira, linhas.begin() + ultima + 1);
+    });
+    // An edited row is measured again at the next pass.
+    connect(modeloLog_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& de, const QModelIndex& ate) {
+        for (int r = de.row(); r <= ate.row() && r < static_cast<int>(medidaDaLinhaLog_.size()); ++r)
+            medidaDaLinhaLog_[static_cast<std::size_t>(r)] = -1;
+    });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) { gradeMudouLinha(atual.row()); });
     // Runs after the model's own observer, so the grid has its rows when the cursor is shown.
@@ -492,26 +518,67 @@ void TFrmGeraCidades::ajustaColunasLog() {
     const QStringList colunas[] = {{QStringLiteral("G.0000")}, {}, nomesDosArquivos(30), {QStringLiteral("9999999")}, {QStringLiteral("E")}};
     for (int i : {0, 2, 3, 4}) DBGrid1->setColumnWidth(i, larguraColuna(DBGrid1, cab, i, colunas[i], false));
     cab->setSectionResizeMode(1, QHeaderView::Stretch);
-    ajustaAlturasLog();
+    agendaAlturasLog();
+}
+
+void TFrmGeraCidades::esqueceMedidasLog() {
+    medidasLog_.clear();
+    medidaDoTextoLog_.clear();
+    medidaDaLinhaLog_.clear();
+}
+
+void TFrmGeraCidades::agendaAlturasLog() {
+    if (modeloLog_) alturasLog_->start();
 }
 
 // A description wider than its column goes on as many lines as it needs, in its own row only:
 // the other rows keep one line.
 void TFrmGeraCidades::ajustaAlturasLog(int primeira, int ultima) {
     if (!modeloLog_) return;
-    if (ultima < 0) ultima = modeloLog_->rowCount() - 1;
+    const int total = modeloLog_->rowCount();
+    if (ultima < 0 || ultima >= total) ultima = total - 1;
+    if (static_cast<int>(medidaDaLinhaLog_.size()) != total || DBGrid1->font() != fonteMedidasLog_) {
+        esqueceMedidasLog();
+        medidaDaLinhaLog_.assign(static_cast<std::size_t>(total), -1);
+        fonteMedidasLog_ = DBGrid1->font();
+    }
     QHeaderView* linhas = DBGrid1->verticalHeader();
-    const QFontMetrics fm(DBGrid1->font());
+    const QFontMetrics fm(fonteMedidasLog_);
     const int margem = DBGrid1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, DBGrid1) + 1;
     const int largura = DBGrid1->columnWidth(1) - 2 * margem - 1;
     const int padrao = linhas->defaultSectionSize();
+    // While the header paints nothing, a row's new height is not placed on the screen at
+    // once: placing it there goes over every row before it, for each row.
+    const bool pinta = linhas->updatesEnabled();
+    bool mudou = false;
     for (int r = primeira; r <= ultima; ++r) {
-        const QString texto = modeloLog_->index(r, 1).data().toString();
+        int& medida = medidaDaLinhaLog_[static_cast<std::size_t>(r)];
+        if (medida < 0) {
+            const QString texto = modeloLog_->index(r, 1).data().toString();
+            const auto achada = medidaDoTextoLog_.constFind(texto);
+            if (achada != medidaDoTextoLog_.cend()) {
+                medida = *achada;
+            } else {
+                medida = static_cast<int>(medidasLog_.size());
+                medidasLog_.push_back({texto, fm.horizontalAdvance(texto)});
+                medidaDoTextoLog_.insert(texto, medida);
+            }
+        }
+        MedidaLog& m = medidasLog_[static_cast<std::size_t>(medida)];
         int altura = padrao;
-        if (fm.horizontalAdvance(texto) > largura)
-            altura = qMax(padrao, fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, texto).height() + 4);
-        if (linhas->sectionSize(r) != altura) DBGrid1->setRowHeight(r, altura);
+        if (m.umaLinha > largura) {
+            if (m.largura != largura) {
+                m.altura = fm.boundingRect(QRect(0, 0, largura, 1 << 20), Qt::TextWordWrap, m.texto).height() + 4;
+                m.largura = largura;
+            }
+            altura = qMax(padrao, m.altura);
+        }
+        if (linhas->sectionSize(r) == altura) continue;
+        if (!mudou && pinta) linhas->setUpdatesEnabled(false);
+        mudou = true;
+        DBGrid1->setRowHeight(r, altura);
     }
+    if (mudou && pinta) linhas->setUpdatesEnabled(true);
 }
 
 int TFrmGeraCidades::larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,

@@ -1,6 +1,8 @@
 #pragma once
 // The CidadES generation dialog: run type, month, entity and output folder; the run's file
 // list, progress and error log.
+#include <QFont>
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -124,6 +126,10 @@ private:
     void ajustaColunasLog();
     // Rows primeira to ultima (-1: the last) of the log.
     void ajustaAlturasLog(int primeira = 0, int ultima = -1);
+    // The whole log's heights once the width has stopped changing: after a burst of changes
+    // (a drag), and after the stretched column has its new width (it gets it after telling).
+    void agendaAlturasLog();
+    void esqueceMedidasLog();
     static int larguraColuna(const QAbstractItemView* vista, const QHeaderView* cabecalho, int coluna,
                              const QStringList& textos, bool comImagem);
     void estadoOcioso();
@@ -168,6 +174,22 @@ private:
     db::DataSet* log_ = nullptr;
     int observadorLog_ = -1;
     bool sincronizando_ = false;
+    // The log's descriptions as measured with fonteMedidasLog_, each text once (a run repeats
+    // a description over many rows): its width on one line and the height of its wrapped text
+    // at the text width `largura` (-1: none yet); and per row, which of them it shows (-1: not
+    // measured yet). A pass over the rows then measures only what a new width wraps.
+    struct MedidaLog {
+        QString texto;
+        int umaLinha = 0;
+        int largura = -1;
+        int altura = 0;
+    };
+    std::vector<MedidaLog> medidasLog_;
+    QHash<QString, int> medidaDoTextoLog_;
+    std::vector<int> medidaDaLinhaLog_;
+    QFont fonteMedidasLog_;
+    // Runs agendaAlturasLog's pass.
+    QTimer* alturasLog_ = nullptr;
 
 public:
     // Controls, named as on the form.

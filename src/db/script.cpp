@@ -134,9 +134,9 @@ std::vector<std::string> scriptsOf(const std::string& dir, const std::string& na
 }
 
 void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,
-                               bool forcedWrites) {
+                               bool forcedWrites, std::string_view charset) {
     Connection conn(params);
-    conn.createDatabase("WIN1252", 8192, forcedWrites);
+    conn.createDatabase(charset, 8192, forcedWrites);
     for (const auto& f : scriptFiles) runScriptFile(conn, f);
     conn.disconnect();
 }

@@ -19,8 +19,8 @@ void runScriptFile(Connection& conn, const std::string& path);
 // "<dir>/<name>.d/*.sql" in name order (each subsystem keeps its tables in a file there).
 std::vector<std::string> scriptsOf(const std::string& dir, const std::string& name);
 
-// Creates a database file (WIN1252) and runs the given script files on it in order.
+// Creates a database file (WIN1252 unless told) and runs the given script files on it in order.
 void createDatabaseFromScripts(const ConnectionParams& params, const std::vector<std::string>& scriptFiles,
-                               bool forcedWrites = true);
+                               bool forcedWrites = true, std::string_view charset = "WIN1252");
 
 }  // namespace db

@@ -2,14 +2,12 @@
 // A scratch company database and a checks object built on it without the main window.
 #include <QString>
 #include <QStringList>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "checks/mensagens.h"
 #include "checks/verificacoescadastro.h"
 #include "db/connection.h"
-#include "db/script.h"
 #include "dbfixture.h"
 
 // Keeps every message the object shows.
@@ -28,18 +26,6 @@ class BaseVerificacoes {
 
 public:
     explicit BaseVerificacoes(testdb::Kind kind = testdb::Kind::Company) : tmp_(kind) {
-        conexao.params() = tmp_.params();
-        conexao.connect();
-    }
-    // The company schema on a database of character set NONE, as older installations keep it
-    // (their texts are Windows-1252 bytes all the same).
-    struct ConjuntoNone {};
-    explicit BaseVerificacoes(ConjuntoNone) : tmp_(testdb::Kind::Empty) {
-        std::filesystem::remove(tmp_.path());
-        db::Connection criar(tmp_.params());
-        criar.createDatabase("NONE", 8192, false);
-        for (const auto& s : db::scriptsOf(testdb::scriptsDir(), "company")) db::runScriptFile(criar, s);
-        criar.disconnect();
         conexao.params() = tmp_.params();
         conexao.connect();
     }

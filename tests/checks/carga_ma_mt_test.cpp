@@ -96,7 +96,7 @@ TEST(CargaMaMt, Mt2018TopsUpOnlyADatabaseWithThe2015List) {
         for (const bool lista2015 : {false, true}) {
             SCOPED_TRACE(lista2015 ? "com a lista de 2015" : "sem a lista de 2015");
             SCOPED_TRACE(none ? "conjunto NONE" : "conjunto WIN1252");
-            auto base = none ? std::make_unique<BaseVerificacoes>(BaseVerificacoes::ConjuntoNone{}) : std::make_unique<BaseVerificacoes>();
+            auto base = std::make_unique<BaseVerificacoes>(none ? testdb::Kind::CompanyNone : testdb::Kind::Company);
             base->empresa("2018", "MT");
             db::Connection& k = base->conexao;
             executa(k, {
@@ -140,8 +140,7 @@ TEST(CargaMaMt, MaListOfTheYearIsFoundAlikeInNoneAndWin1252) {
             for (const bool lista : {false, true}) {
                 SCOPED_TRACE(std::string(c.ano) + (none ? " conjunto NONE" : " conjunto WIN1252") +
                              (lista ? " com a lista do ano" : " sem a lista do ano"));
-                auto base = none ? std::make_unique<BaseVerificacoes>(BaseVerificacoes::ConjuntoNone{})
-                                 : std::make_unique<BaseVerificacoes>();
+                auto base = std::make_unique<BaseVerificacoes>(none ? testdb::Kind::CompanyNone : testdb::Kind::Company);
                 base->empresa(c.ano, "MA");
                 db::Connection& k = base->conexao;
                 if (lista) k.execute(c.linha);

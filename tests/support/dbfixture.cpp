@@ -40,7 +40,8 @@ Templates& templates() {
 std::vector<std::string> scriptsFor(Kind kind) {
     const std::string d = scriptsDir();
     switch (kind) {
-    case Kind::Company: return db::scriptsOf(d, "company");
+    case Kind::Company:
+    case Kind::CompanyNone: return db::scriptsOf(d, "company");
     case Kind::CompanyDemo: {
         auto all = db::scriptsOf(d, "company");
         auto demo = db::scriptsOf(d, "demo");
@@ -62,7 +63,7 @@ fs::path templateFor(Kind kind) {
     fs::path file = t.dir / ("template" + std::to_string(static_cast<int>(kind)) + ".fdb");
     db::ConnectionParams p;
     p.database = file.string();
-    db::createDatabaseFromScripts(p, scriptsFor(kind), false);
+    db::createDatabaseFromScripts(p, scriptsFor(kind), false, kind == Kind::CompanyNone ? "NONE" : "WIN1252");
     t.built[kind] = file;
     return file;
 }

@@ -9,6 +9,7 @@ namespace testdb {
 
 enum class Kind {
     Company,      // db/company.sql + db/company.d/*.sql
+    CompanyNone,  // the company schema in a database of character set NONE, as older installations keep it
     CompanyDemo,  // the company schema + db/demo.sql + db/demo.d/*.sql
     Pcasp,        // db/pcasp.sql + db/pcasp.d/*.sql
     Empty         // a new database with no tables

@@ -1,13 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "../apoio_esquemas.h"
 #include "../apoio_teste.h"
 #include "apoio_contratacao.h"
-#include "db/script.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
 #include "export/contratacao/comum.h"
@@ -82,13 +80,7 @@ TEST_F(Contratacao, LinhasGravadasAoContrarioDaoOsModelos) {
 // texts compare in upper case as in WIN1252 ("Diário Oficial" is a "DIÁRIO"), so the files
 // are the golden ones.
 TEST(ContratacaoConjuntoNone, DaOsModelos) {
-    testdb::TempDatabase tmp(testdb::Kind::Empty);
-    std::filesystem::remove(tmp.path());
-    {
-        db::Connection criar(tmp.params());
-        criar.createDatabase("NONE", 8192, false);
-        for (const auto& s : db::scriptsOf(testdb::scriptsDir(), "company")) db::runScriptFile(criar, s);
-    }
+    testdb::TempDatabase tmp(testdb::Kind::CompanyNone);
     db::Connection c(tmp.params());
     c.connect();
     // Texts travel in Windows-1252 from the start, as the company system keeps them.

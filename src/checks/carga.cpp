@@ -8,6 +8,7 @@
 #include "checks/verificacoescadastro.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 
 namespace checks {
 
@@ -281,17 +282,19 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
     const QString filtroAnd = b.filtro ? v_.FiltraDB(QString(), QStringLiteral("AND")) : QString();
     for (std::size_t i = 0; i < b.passos.size(); ++i) {
         const PassoCarga& p = b.passos[i];
+        // A probe's statement with its pieces of SQL put in ("{maiusculas:X}").
+        const auto sonda = [&p] { return db::pecasSql(QString::fromUtf8(p.sql)); };
         bool achou = false;
         switch (p.tipo) {
         case TipoPasso::Sonda: {
             FechaAoSair fechaSonda(ds);
-            achou = abreSonda(ds, QString::fromUtf8(p.sql) + filtroAnd, p.indice);
+            achou = abreSonda(ds, sonda() + filtroAnd, p.indice);
             break;
         }
         case TipoPasso::SondaQrx:
         case TipoPasso::SondaContagem: {
             v_.Qrx.close();
-            v_.Qrx.setSql((QString::fromUtf8(p.sql) + filtroAnd).toStdString());
+            v_.Qrx.setSql((sonda() + filtroAnd).toStdString());
             v_.Qrx.open();
             if (p.tipo == TipoPasso::SondaQrx) {
                 int n = 0;
@@ -319,7 +322,7 @@ void MotorCarga::executaBloco(const BlocoCarga& b) {
         }
         case TipoPasso::CargaNaSonda: {
             FechaAoSair fechaCarga(ds);
-            if (!abreSonda(ds, QString::fromUtf8(p.sql) + filtroAnd, p.indice))
+            if (!abreSonda(ds, sonda() + filtroAnd, p.indice))
                 for (const LinhaLista& l : lerLista(QLatin1String(b.uf), QLatin1String(p.tabela), b.anoArquivo))
                     escreveLinha(QLatin1String(p.tabela), l);
             break;

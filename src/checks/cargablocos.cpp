@@ -9,10 +9,9 @@ namespace {
 
 using T = TipoPasso;
 
-// A column compared in upper case with a published text: the engine upper-cases the accented
-// letters of a WIN1252 text but leaves them as they are in a database of character set NONE
-// (which holds Windows-1252 bytes all the same), so the text is taken as WIN1252 first.
-#define MAIUSCULAS(coluna) "UPPER(CAST(" coluna " AS VARCHAR(1000) CHARACTER SET WIN1252))"
+// A column compared in upper case with a published text is written "{maiusculas:COLUNA}": the
+// engine upper-cases the accented letters of a WIN1252 text but leaves them as they are in a
+// database of character set NONE, so the piece takes the text as WIN1252 first.
 
 // A step under construction: its kind first, then by name only what differs from the defaults
 // of PassoCarga, so that each row reads against its published block.
@@ -387,7 +386,7 @@ std::vector<BlocoCarga> montaBlocos() {
             p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE (FONCODIGO = '59') and upper(FONCODIGODESC) LIKE '%AGS%' ").seAcharPula(1));
             p.push_back(carga("FONCODIGO").indice("FONCODIGO"));
         }
-        p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  " MAIUSCULAS("FONCODIGODESC") " = 'TRANSFERÊNCIAS FUNDO A FUNDO "
+        p.push_back(sondaQrx("SELECT 1 FROM FONCODIGO WHERE  FONCODIGO = '54' AND  {maiusculas:FONCODIGODESC} = 'TRANSFERÊNCIAS FUNDO A FUNDO "
                              "DE RECURSOS DO SUS PROVENIENTES DOS GOVERNOS MUNICIPAIS'")
                         .seAcharPula(1));
         p.push_back(carga("FONCODIGO").indice("FONCODIGO").daLista(2019));
@@ -453,20 +452,20 @@ std::vector<BlocoCarga> montaBlocos() {
                     carga("FONGRUPO").sql("select * from fongrupo"), carga("FONCODIGO").sql("select * from foncodigo"),
                     carga("FONRO").sql("select * from FONRO")}});
     b.push_back({.uf = "MA", .de = 2019, .ate = 2019, .senao = true, .anoArquivo = 2019, .filtro = false, .manipulador = manipuladorMa,
-                 .passos = {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND " MAIUSCULAS("FONCODIGODESC") " "
+                 .passos = {contagem("SELECT CAST(COUNT(FONCODIGO) AS INTEGER) Q FROM FONCODIGO WHERE FONCODIGO='35' AND {maiusculas:FONCODIGODESC} "
                                      "LIKE '%CESSÃO ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL%'  ")
                                 .seAcharEncerra(),
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO").daLista(2018), carga("FONCODIGO").sql("SELECT * FROM FONCODIGO"),
                             carga("FONRO").sql("select * from FONRO")}});
     // The 2020 probe compares the text code with a number, as the published block does.
     b.push_back({.uf = "MA", .de = 2020, .ate = 2020, .senao = true, .anoArquivo = 2020, .filtro = false, .manipulador = manipuladorMa,
-                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND " MAIUSCULAS("DESCRICAO") " = 'CESSÃO "
+                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=135000000 AND {maiusculas:DESCRICAO} = 'CESSÃO "
                                      "ONEROSA DO BÔNUS DE ASSINATURA DO PRÉ-SAL'  AND (EXISTS(SELECT 1 FROM FONCODIGO WHERE FONCODIGO = 35))")
                                 .seAcharEncerra(),
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO"), carga("FONCODIGO").sql("SELECT * FROM FONCODIGO"),
                             carga("FONRO").sql("select * from FONRO")}});
     b.push_back({.uf = "MA", .de = 2021, .ate = 2021, .senao = true, .anoArquivo = 2021, .filtro = false, .manipulador = manipuladorMa,
-                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND " MAIUSCULAS("DESCRICAO") " = "
+                 .passos = {contagem("SELECT CAST(COUNT(FONRO) AS INTEGER) Q FROM FONRO WHERE FONRO=1118 AND {maiusculas:DESCRICAO} = "
                                      "'TRANSFERÊNCIAS DO FUNDEB 70% – COMPLEMENTAÇÃO DA UNIÃO - VAAT'")
                                 .seAcharEncerra(),
                             carga("FONGRUPO").sql("SELECT * FROM FONGRUPO").daLista(2020),
@@ -503,7 +502,7 @@ std::vector<BlocoCarga> montaBlocos() {
             p.front().saltar = static_cast<int>(p.size()) - 1;
             p.push_back(sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '25'").seAcharEncerra());
             p.push_back(sondaQrx("SELECT 1 FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM FONCODIGO WHERE FONCODIGO = '04' "
-                                 "AND " MAIUSCULAS("FONCODIGODESC") " = 'CONTRIBUIÇÃO AO PROGRAMA ENSINO FUNDAMENTAL')")
+                                 "AND {maiusculas:FONCODIGODESC} = 'CONTRIBUIÇÃO AO PROGRAMA ENSINO FUNDAMENTAL')")
                             .seAcharEncerra());
             p.push_back(carga("FONINDUSO").sql("select * from foninduso"));
             p.push_back(carga("FONCODIGO").sql("select * from foncodigo"));
@@ -511,17 +510,17 @@ std::vector<BlocoCarga> montaBlocos() {
         b.push_back(bloco);
     }
     b.push_back({.uf = "MT", .de = 2019, .ate = 2019, .senao = true, .anoArquivo = 2019, .filtro = false, .manipulador = manipuladorMt,
-                 .passos = {sondaQrx("SELECT * FROM FONRO WHERE FONRO = '021000' AND " MAIUSCULAS("DESCRICAO") " = 'ATENÇÃO ESPECIALIZADA'").seAcharEncerra(),
+                 .passos = {sondaQrx("SELECT * FROM FONRO WHERE FONRO = '021000' AND {maiusculas:DESCRICAO} = 'ATENÇÃO ESPECIALIZADA'").seAcharEncerra(),
                             carga("FONINDUSO").indice("FONINDUSO"), carga("FONGRUPO").indice("FONGRUPO"),
                             carga("FONCODIGO").indice("FONCODIGO"), carga("FONRO").indice("FONRO")}});
     // Code 36 is the first row only the 2020 list writes (the 2019 list writes 37 with the same name).
     b.push_back({.uf = "MT", .de = 2020, .ate = 2020, .senao = true, .anoArquivo = 2020, .filtro = false, .manipulador = manipuladorMt,
-                 .passos = {sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '36'  AND " MAIUSCULAS("FONCODIGODESC") " = 'RECURSOS VINCULADOS AO TRÂNSITO'")
+                 .passos = {sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '36'  AND {maiusculas:FONCODIGODESC} = 'RECURSOS VINCULADOS AO TRÂNSITO'")
                                 .seAcharEncerra(),
                             carga("FONINDUSO").indice("FONINDUSO").daLista(2019), carga("FONGRUPO").indice("FONGRUPO").daLista(2019),
                             carga("FONCODIGO").indice("FONCODIGO"), carga("FONRO").indice("FONRO")}});
     b.push_back({.uf = "MT", .de = 2022, .ate = anoMaximo, .senao = true, .anoArquivo = 2022, .filtro = false, .manipulador = manipuladorMt,
-                 .passos = {sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '719'  AND " MAIUSCULAS("FONCODIGODESC") " = 'TRANSFERÊNCIAS DA POLÍTICA "
+                 .passos = {sondaQrx("SELECT * FROM FONCODIGO WHERE FONCODIGO = '719'  AND {maiusculas:FONCODIGODESC} = 'TRANSFERÊNCIAS DA POLÍTICA "
                                      "NACIONAL ALDIR BLANC DE FOMENTO À CULTURA - LEI Nº 14.399/2022'")
                                 .seAcharEncerra(),
                             carga("FONINDUSO").indice("FONINDUSO"), carga("FONGRUPO").indice("FONGRUPO"),
@@ -529,7 +528,6 @@ std::vector<BlocoCarga> montaBlocos() {
     return b;
 }
 
-#undef MAIUSCULAS
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "data/configuracao.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 
 namespace data {
 
@@ -200,6 +201,33 @@ QString loginRecusado() {
     return t;
 }
 
+// The name of the file a run was writing, put after an error's text (db::kArquivoEmGeracao).
+QString arquivoEmGeracao(const QString& m) {
+    const QString marca = QString::fromUtf8(db::kArquivoEmGeracao);
+    const int p = m.indexOf(marca);
+    return p < 0 ? QString() : m.mid(p + marca.size()).trimmed();
+}
+
+QString semArquivoEmGeracao(const QString& m) {
+    const int p = m.indexOf(QString::fromUtf8(db::kArquivoEmGeracao));
+    return p < 0 ? m : m.left(p);
+}
+
+// What a run could not do: the file it was writing, when the error names one.
+QString oQueFalhou(const QString& m) {
+    const QString arquivo = arquivoEmGeracao(m);
+    return arquivo.isEmpty() ? QStringLiteral("Uma consulta ao banco de dados da empresa foi recusada")
+                             : QStringLiteral("O arquivo \"%1\" não pôde ser gerado").arg(arquivo);
+}
+
+// A column of the company database in a type the program does not expect: the support mends it.
+RespostaErro tipoInesperado(const QString& m) {
+    return uma(oQueFalhou(m) + QStringLiteral(": uma coluna do banco de dados da empresa tem um tipo que o programa não "
+                                              "espera.\rEntre em contato com o suporte.\r\rDetalhe: ") +
+                   semArquivoEmGeracao(m),
+               ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+}
+
 // Engine errors a user meets at once, said in Portuguese with what to do; the engine's own
 // text follows as the detail. Nothing for the other codes.
 std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
@@ -207,7 +235,8 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
     const QString detalhe = QStringLiteral("\r\rDetalhe: ") + m;
     const QString arquivo = QDir::toNativeSeparators(arquivoDoErro(m));
     constexpr std::intptr_t kJaAberto = 335545107, kErroES = 335544344, kAbrir = 335544734, kLogin = 335544472,
-                            kTranslit = 335544565, kTiposIncomparaveis = 336003088, kRecusada = 335544421;
+                            kTranslit = 335544565, kTiposIncomparaveis = 336003088, kRecusada = 335544421,
+                            kExtractNoTipo = 335544789, kConversao = 335544334;
     if (temCodigo(e, kJaAberto))
         return uma(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
                                   "Neste modo (local) um banco de dados só pode ser usado por um programa de cada vez: "
@@ -243,16 +272,20 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     // A statement of a run refused for a column's type: the company database keeps the column
     // in a type the program does not expect, which the user cannot mend alone.
-    if (temCodigo(e, kTiposIncomparaveis)) {
-        const QString marca = QString::fromUtf8(db::kArquivoEmGeracao);
-        const int p = m.indexOf(marca);
-        const QString emGeracao = p < 0 ? QString() : m.mid(p + marca.size()).trimmed();
-        const QString texto = emGeracao.isEmpty()
-                                  ? QStringLiteral("Uma consulta ao banco de dados da empresa foi recusada")
-                                  : QStringLiteral("O arquivo \"%1\" não pôde ser gerado").arg(emGeracao);
-        return uma(texto + QStringLiteral(": uma coluna do banco de dados da empresa tem um tipo que o programa não "
-                                          "espera.\rEntre em contato com o suporte.\r\rDetalhe: ") +
-                       (p < 0 ? m : m.left(p)),
+    if (temCodigo(e, kTiposIncomparaveis) || temCodigo(e, kExtractNoTipo)) return tipoInesperado(m);
+    // A date kept as a text that holds none, where a statement meets the period: the column and
+    // the text are named, and the user can mend the date.
+    if (temCodigo(e, kConversao) && m.contains(QString::fromUtf8(db::kMarcaDataIlegivel))) {
+        const QString marca = QString::fromUtf8(db::kMarcaDataIlegivel);
+        const int p = m.indexOf(marca) + static_cast<int>(marca.size());
+        const int fimColuna = m.indexOf(QStringLiteral(": "), p);
+        const int fimTexto = m.indexOf(QLatin1Char('"'), fimColuna);
+        const QString coluna = m.mid(p, fimColuna - p);
+        const QString texto = m.mid(fimColuna + 2, fimTexto < 0 ? -1 : fimTexto - fimColuna - 2);
+        return uma(QStringLiteral("%1: a coluna %2 do banco de dados da empresa guarda datas como texto, e o texto \"%3\" "
+                                  "não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e gere novamente.")
+                           .arg(oQueFalhou(m), coluna, texto) +
+                       QStringLiteral("\r\rDetalhe: ") + semArquivoEmGeracao(m),
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }
     if (temCodigo(e, kTranslit))
@@ -396,6 +429,7 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
         return r;
     }
     case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
+    case TipoErro::TipoColuna: return tipoInesperado(m);
     case TipoErro::Arquivo: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Arquivo"));
     case TipoErro::Interno:
         // A fault of the program, not of the user's data or settings: what was refused and the
@@ -426,6 +460,8 @@ EntradaErro entradaDe(const std::exception& e) {
     } else if (auto* recusa = dynamic_cast<const db::InstrucaoRecusada*>(&e)) {
         in.tipo = TipoErro::Interno;
         in.mensagem = QString::fromStdString(recusa->motivo() + ".\r" + recusa->instrucao());
+    } else if (dynamic_cast<const db::ColunaDeTipoInesperado*>(&e)) {
+        in.tipo = TipoErro::TipoColuna;
     } else if (dynamic_cast<const db::DataSetError*>(&e)) {
         in.tipo = TipoErro::DataSet;
     } else if (dynamic_cast<const db::ConversionError*>(&e)) {

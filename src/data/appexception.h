@@ -26,6 +26,8 @@ enum class TipoErro {
     Memoria,        // AccessViolation
     Configuracao,   // ErroConfiguracao: a setting of VORK.INI the program cannot work with
     Arquivo,        // a file that could not be created, written or read (see setReconheceErroArquivo)
+    TipoColuna,     // db::ColunaDeTipoInesperado: a column of the company database in a type the
+                    // program does not expect
     Interno,        // db::InstrucaoRecusada: a statement of the program refused before it ran (the
                     // message: why, then the statement)
     Outro           // anything else

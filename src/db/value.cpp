@@ -1,5 +1,7 @@
 #include "db/value.h"
 
+#include "db/datatexto.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -27,15 +29,6 @@ std::string trimmed(const std::string& s) {
     if (b == std::string::npos) return {};
     auto e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-QDate parseDateText(const std::string& s) {
-    const QString t = QString::fromStdString(trimmed(s));
-    for (const char* fmt : {"dd/MM/yyyy", "yyyy-MM-dd", "dd.MM.yyyy", "d/M/yyyy"}) {
-        QDate d = QDate::fromString(t.left(10), QString::fromLatin1(fmt));
-        if (d.isValid()) return d;
-    }
-    return {};
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ QDate Value::toDate() const {
     case ValueType::Date: return date();
     case ValueType::Timestamp: return timestamp().date;
     case ValueType::Text: {
-        QDate d = parseDateText(text());
+        QDate d = lerDataTexto(QString::fromStdString(text()));
         if (!d.isValid()) badConversion(*this, "date");
         return d;
     }

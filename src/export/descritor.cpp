@@ -1,6 +1,7 @@
 #include "export/descritor.h"
 
 #include "db/codigo.h"
+#include "db/pecassql.h"
 
 // The court files are logic: windows reach them only through the interfaces of progresso.h.
 #if __has_include(<QWidget>)
@@ -205,6 +206,8 @@ bool Secao::executada(const ContextoExecucao& contexto) const {
 }
 
 Secao secao(Registro registro, QString consulta) {
+    // A marker the pieces do not know fails here, as the program starts, not in a run.
+    (void)db::pecasSql(consulta);
     Secao s;
     s.registro = std::move(registro);
     s.consulta = std::move(consulta);

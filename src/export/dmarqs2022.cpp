@@ -12,6 +12,7 @@
 #include "components/funcoes.h"
 #include "components/gravacaosegura.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 #include "db/query.h"
 #include "export/arquivos.h"
 #include "export/formatacao.h"
@@ -472,6 +473,8 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
             throw db::ConversionError(e.what() + sufixo);
         } catch (const db::InstrucaoRecusada& e) {
             throw db::InstrucaoRecusada(e.motivo(), e.instrucao() + sufixo);
+        } catch (const db::ColunaDeTipoInesperado& e) {
+            throw db::ColunaDeTipoInesperado(e.coluna(), e.tipo(), sufixo);
         }
     }
 }

@@ -342,6 +342,7 @@ void EscritorXml::iniciarExecucao() {
     qtdLinha_ = 0;
     qtdErros_ = 0;
     tipoErro_.clear();
+    tiposColunas_.reset();
 }
 
 bool EscritorXml::cancelar() {
@@ -702,7 +703,8 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
-    const std::string texto = S.toStdString();
+    if (!tiposColunas_) tiposColunas_ = db::TiposColunas::doBanco(*conexao_);
+    const std::string texto = db::pecasSql(S.toStdString(), &*tiposColunas_);
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     vincularPeriodo(*query_, contexto);
     try {

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "db/datatexto.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 
 namespace cidades {
 namespace {
@@ -49,87 +51,9 @@ bool somenteBrancos(const QString& s) {
 
 bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A time of day after a date: "10:30", "10:30:00", "00:00:00.0000".
-bool horaValida(QStringView s) {
-    qsizetype i = 0;
-    // A number of `minimo` to `maximo` digits, below `limite`.
-    const auto numero = [&](qsizetype minimo, qsizetype maximo, int limite) {
-        const qsizetype ini = i;
-        while (i < s.size() && digito(s[i]) && i - ini < maximo) ++i;
-        return i - ini >= minimo && s.mid(ini, i - ini).toInt() < limite;
-    };
-    if (!numero(1, 2, 24) || i >= s.size() || s[i++] != u':' || !numero(2, 2, 60)) return false;
-    if (i < s.size() && s[i] == u':') {
-        ++i;
-        if (!numero(2, 2, 60)) return false;
-        if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
-            ++i;
-            if (!numero(1, 9, 1000000000)) return false;
-        }
-    }
-    return i == s.size();
-}
-
-// The date part of a trimmed text: what comes before a time of day, when one follows
-// (a timestamp's text, "2022-03-20 00:00:00.0000"); nothing when what follows is no time.
-std::optional<QStringView> parteData(QStringView s) {
-    qsizetype fim = 0;
-    while (fim < s.size() && !branco(s[fim]) && s[fim] != u'T') ++fim;
-    if (fim == s.size()) return s;
-    qsizetype h = fim;
-    if (s[h] == u'T') ++h;
-    else
-        while (h < s.size() && branco(s[h])) ++h;
-    if (!horaValida(s.mid(h))) return std::nullopt;
-    return s.left(fim);
-}
-
-// The day, month and year of a day-first date, with slashes or, as the engine writes it, with
-// points ("15.03.2022").
-QList<QStringView> partesDiaMesAno(QStringView data) { return data.split(data.contains(u'.') ? u'.' : u'/'); }
-
-// Digits only, 1 to `maximo` of them.
-std::optional<int> numeroData(QStringView p, qsizetype maximo) {
-    if (p.isEmpty() || p.size() > maximo) return std::nullopt;
-    for (QChar c : p)
-        if (!digito(c)) return std::nullopt;
-    return p.toInt();
-}
-
-// A date as a text holds it: the short date of the pt_BR locale, day/month/year (or
-// day.month.year, the engine's own form), as the dataset shows a date column (a two-digit year falls in the fifty years around today, as
-// the run-time library reads it), or "YYYY-MM-DD", as the database writes a date or a
-// timestamp turned into text (a union of a DATE and TIMESTAMP columns); either may carry a
-// time of day, which does not count. Any other text is no date.
+// A date as a text holds it (db::lerDataTexto); any other text is no date.
 QDate lerData(const QString& valor) {
-    const QString aparado = aparar(valor);
-    const std::optional<QStringView> data = parteData(aparado);
-    if (!data) dataInvalida(valor);
-    if (data->contains(u'-')) {
-        // Exactly "YYYY-MM-DD".
-        if (data->size() != 10 || (*data)[4] != u'-' || (*data)[7] != u'-') dataInvalida(valor);
-        const auto ano = numeroData(data->mid(0, 4), 4), mes = numeroData(data->mid(5, 2), 2),
-                   dia = numeroData(data->mid(8, 2), 2);
-        if (!ano || !mes || !dia) dataInvalida(valor);
-        const QDate d(*ano, *mes, *dia);
-        if (!d.isValid()) dataInvalida(valor);
-        return d;
-    }
-    const QList<QStringView> partes = partesDiaMesAno(*data);
-    if (partes.size() != 3) dataInvalida(valor);
-    int n[3];
-    for (int i = 0; i < 3; ++i) {
-        const auto p = numeroData(partes[i], 4);
-        if (!p) dataInvalida(valor);
-        n[i] = *p;
-    }
-    int ano = n[2];
-    if (partes[2].size() <= 2) {
-        const int base = QDate::currentDate().year() - 50;
-        ano += base / 100 * 100;
-        if (ano < base) ano += 100;
-    }
-    const QDate d(ano, n[1], n[0]);
+    const QDate d = db::lerDataTexto(valor);
     if (!d.isValid()) dataInvalida(valor);
     return d;
 }
@@ -318,9 +242,9 @@ bool inteiroSimples(QStringView s, bool& negativo, int& significativos) {
 // The year of a "day/month/year" text when its three parts are digits.
 std::optional<qsizetype> digitosDoAno(const QString& valor) {
     const QString aparado = aparar(valor);
-    const std::optional<QStringView> data = parteData(aparado);
+    const std::optional<QStringView> data = db::parteDataTexto(aparado);
     if (!data) return std::nullopt;
-    const QList<QStringView> partes = partesDiaMesAno(*data);
+    const QList<QStringView> partes = db::partesDiaMesAno(*data);
     if (partes.size() != 3) return std::nullopt;
     for (QStringView p : partes) {
         if (p.isEmpty()) return std::nullopt;
@@ -478,6 +402,11 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
         if ((t == ValueType::Date && !anoValido(Valor.date())) ||
             (t == ValueType::Timestamp && !anoValido(Valor.timestamp().date))) {
             motivo = kAnoForaDoIntervalo;
+            return std::nullopt;
+        }
+        // A date the statement read from a text that holds none.
+        if (t == ValueType::Date && db::ehDataIlegivel(Valor.date())) {
+            motivo = QStringLiteral("vem de uma data guardada como texto que não é uma data (dia/mês/ano)");
             return std::nullopt;
         }
         if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);

@@ -1,6 +1,5 @@
 // The four files of the monthly accounts remittance.
 #include "export/arquivos.h"
-#include "export/pecassql.h"
 
 namespace cidades {
 
@@ -9,24 +8,24 @@ namespace {
 // Suppliers that took part in the month's movements, or that stand in any extra-budget
 // allocation, whatever its date: one set, read by both supplier files.
 QString fornecedoresDoPeriodo(const char* consulta) {
-    return pecasSql(QStringLiteral(
-               "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES WHERE DATAE BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF FROM RECEIT WHERE DTLAN BETWEEN :INI AND :FIM AND CODIF IS NOT NULL "
-               "UNION SELECT DISTINCT CODIF FROM CONTRATOS WHERE VIGENI BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF FROM CADCONV WHERE DATA BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF_CONC AS CODIF FROM CADCONV WHERE DATA BETWEEN :INI AND :FIM "
+    return QStringLiteral(
+               "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES WHERE {periodo:DATAE} BETWEEN :INI AND :FIM "
+               "UNION SELECT DISTINCT CODIF FROM RECEIT WHERE {periodo:DTLAN} BETWEEN :INI AND :FIM AND CODIF IS NOT NULL "
+               "UNION SELECT DISTINCT CODIF FROM CONTRATOS WHERE {periodo:VIGENI} BETWEEN :INI AND :FIM "
+               "UNION SELECT DISTINCT CODIF FROM CADCONV WHERE {periodo:DATA} BETWEEN :INI AND :FIM "
+               "UNION SELECT DISTINCT CODIF_CONC AS CODIF FROM CADCONV WHERE {periodo:DATA} BETWEEN :INI AND :FIM "
                "UNION SELECT DISTINCT CODIF AS CODIF FROM EXTRA) ") +
-           QString::fromLatin1(consulta));
+           QString::fromLatin1(consulta);
 }
 
 // Power and organ of the entity's first budget allocation, followed by "00". The index on
 // DESDIS (EMPRESA, PODER, ORGAO) makes it one index lookup per row; a derived table joined
 // to the rows would be read again for every row, since an outer join cannot be hashed here.
 QString comOrgao(const char* colunas) {
-    return pecasSql(QStringLiteral(
+    return QStringLiteral(
                "SELECT (SELECT FIRST 1 {orgao:D} FROM DESDIS D WHERE D.EMPRESA = C.EMPRESA "
                "ORDER BY PODER, ORGAO) ORGAO") +
-           QString::fromLatin1(colunas));
+           QString::fromLatin1(colunas);
 }
 
 // "CodigoCredorFornecedor", T 14: the supplier's AUDESP_NUMERO, or else its code (CODIF).
@@ -102,7 +101,7 @@ const DescritorArquivo& licitacoes() {
                "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
                "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR EXISTS (SELECT 1 "
                "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC AND LT.LOTELIC IS NOT NULL), 2, 1) ITEMLOTE "
-               "FROM CADLIC C WHERE C.DTHOM BETWEEN :INI AND :FIM ORDER BY C.NUMLIC"))
+               "FROM CADLIC C WHERE {periodo:C.DTHOM} BETWEEN :INI AND :FIM ORDER BY C.NUMLIC"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}})}};
     return d;
 }
@@ -127,7 +126,7 @@ const DescritorArquivo& itensLotesLicitacoes() {
                "F.CODTIP, F.AUDESP_NUMERO, F.CODIF, {data:C.DTHOM} DTHOM, "
                "COALESCE({data:C.DTPUB},{data:C.DTHOM}) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-               "WHERE C.DTHOM BETWEEN :INI AND :FIM AND R.SUBEM = 1 ORDER BY C.NUMLIC, R.ITEMP, R.CODIF, R.VATOF, R.VAUNF"))
+               "WHERE {periodo:C.DTHOM} BETWEEN :INI AND :FIM AND R.SUBEM = 1 ORDER BY C.NUMLIC, R.ITEMP, R.CODIF, R.VATOF, R.VAUNF"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};
     return d;
 }

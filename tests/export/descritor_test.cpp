@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "db/pecassql.h"
 #include "apoio_teste.h"
 #include "db/error.h"
 #include "dbfixture.h"
@@ -421,13 +422,14 @@ TEST(OrdemExecucao, ConsultasUsamParametrosDoPeriodo) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
     c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
     for (TipoExecucao t : {TipoExecucao::Mensais, TipoExecucao::Contratacao})
         for (const DescritorArquivo* d : ordemExecucao(t))
             for (const Secao& s : d->secoes) {
                 if (s.tipo == Secao::Tipo::Reservada) continue;
                 EXPECT_FALSE(s.consulta.contains(QLatin1Char('\''))  && s.consulta.contains(QStringLiteral(".2022")))
                     << d->arquivo.toStdString();
-                db::Query q(c, s.consulta.toStdString());
+                db::Query q(c, db::pecasSql(s.consulta.toStdString(), &tipos));
                 if (q.params().has("INI")) q.definirDia("INI", QDate(2022, 3, 1));
                 if (q.params().has("FIM")) q.definirDia("FIM", QDate(2022, 3, 31));
                 EXPECT_NO_THROW(q.open()) << d->arquivo.toStdString() << " " << s.registro.elemento.toStdString();

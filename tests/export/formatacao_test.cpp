@@ -162,7 +162,10 @@ TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
         {FormatoRet::V, db::Value(), 17, "00000000000000.00"},
         // Dates: four-digit years only.
         {FormatoRet::D, QDate(9999, 12, 31), 10, "9999-12-31"},
-        {FormatoRet::D, QDate(1, 1, 1), 10, "0001-01-01"},
+        {FormatoRet::D, QDate(1, 12, 31), 10, "0001-12-31"},
+        // The day a statement gives for a date kept as a text that holds none.
+        {FormatoRet::D, QDate(1, 1, 1), 10, nullptr},
+        {FormatoRet::D, QDate(2, 1, 1), 10, nullptr},
         {FormatoRet::D, QDate(99999, 1, 1), 10, nullptr},
         {FormatoRet::D, QDate(-5, 1, 1), 10, nullptr},
         {FormatoRet::DSBarra, db::Timestamp{QDate(10000, 1, 1), QTime(0, 0)}, 8, nullptr},

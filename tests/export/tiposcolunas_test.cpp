@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apoio_esquemas.h"
+#include "db/pecassql.h"
 #include "db/query.h"
 #include "dbfixture.h"
 #include "export/arquivos.h"
@@ -65,6 +66,23 @@ void todasAs(db::Connection& c, int de, const char* para) {
         if (k.tipo == de) mudarTipo(c, k, para);
 }
 
+// Every date and timestamp column kept as a text, as older installations keep dates: a third of
+// the days day first with slashes (with the time of day where there was one), a third day first
+// with points and no zeros, a third as the database writes a date.
+void datasComoTexto(db::Connection& c) {
+    int mudadas = 0;
+    for (const Coluna& k : colunas(c, kDatas)) {
+        mudarTipo(c, k, "VARCHAR(30)");
+        const std::string x = k.coluna, dia = "SUBSTRING(" + x + " FROM 9 FOR 2)", mes = "SUBSTRING(" + x + " FROM 6 FOR 2)";
+        c.execute("UPDATE " + k.tabela + " SET " + x + " = CASE MOD(CAST(" + dia + " AS INTEGER), 3) WHEN 0 THEN " + x +
+                  " WHEN 1 THEN " + dia + "||'/'||" + mes + "||'/'||LEFT(" + x + ",4)||SUBSTRING(" + x +
+                  " FROM 11) ELSE CAST(CAST(" + dia + " AS INTEGER) AS VARCHAR(2))||'.'||CAST(CAST(" + mes +
+                  " AS INTEGER) AS VARCHAR(2))||'.'||LEFT(" + x + ",4) END WHERE " + x + " IS NOT NULL");
+        ++mudadas;
+    }
+    EXPECT_GT(mudadas, 40);
+}
+
 // Keys, codes and document kinds that the statements cut, compare or match, as CHAR wider
 // than their values.
 void textosComBrancos(db::Connection& c) {
@@ -112,6 +130,7 @@ const std::vector<Variante>& variantes() {
         {"DatasTrocadasBit3", [](db::Connection& c) { trocarDatas(c, 3); }},
         {"DatasTrocadasBit4", [](db::Connection& c) { trocarDatas(c, 4); }},
         {"DatasTrocadasBit5", [](db::Connection& c) { trocarDatas(c, 5); }},
+        {"DatasComoTexto", datasComoTexto},
         {"TextosComBrancosADireita", textosComBrancos},
         {"InteirosComoNumeric", inteirosNumeric},
     };
@@ -168,7 +187,8 @@ TEST(OrdemDasLinhas, LinhasGravadasAoContrarioGravamOsMesmosArquivos) {
 }
 
 // Every statement of both runs prepares whatever the type of any one date column: each
-// column turned alone to the other type, on the empty schema.
+// column turned alone to the other type, then one after the other to a text (which the engine
+// does not turn back), on the empty schema.
 TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
     testdb::TempDatabase base(testdb::Kind::Company);
     db::Connection c(base.params());
@@ -180,21 +200,29 @@ TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
                 if (s.tipo != Secao::Tipo::Reservada) consultas.push_back(s.consulta.toStdString());
     ASSERT_GT(consultas.size(), 80u);
     const std::vector<Coluna> datas = colunas(c, kDatas);
+    ASSERT_GT(datas.size(), 40u) << "o catálogo não deu as colunas de data do esquema";
+    const auto prepararTodas = [&](const Coluna& k, const std::string& tipo) {
+        const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
+        for (const std::string& sql : consultas) {
+            try {
+                db::Query q(c, db::pecasSql(sql, &tipos));
+                q.definirDia("INI", QDate(2022, 3, 1));
+                q.definirDia("FIM", QDate(2022, 3, 31));
+                q.open();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << k.tabela << "." << k.coluna << " " << tipo << ": " << e.what() << "\n" << sql.substr(0, 120);
+            }
+        }
+    };
     for (const Coluna& k : datas) {
         const std::string outro = k.tipo == 12 ? "TIMESTAMP" : "DATE";
         mudarTipo(c, k, outro);
-        for (const std::string& sql : consultas) {
-            try {
-                db::Query q(c, sql);
-                q.setParam("INI", db::Value(QDate(2022, 3, 1)));
-                q.setParam("FIM", db::Value(QDate(2022, 3, 31)));
-                q.open();
-            } catch (const db::DbError& e) {
-                ADD_FAILURE() << k.tabela << "." << k.coluna << " " << outro << ": " << e.what() << "\n"
-                              << sql.substr(0, 120);
-            }
-        }
+        prepararTodas(k, outro);
         mudarTipo(c, k, k.tipo == 12 ? "DATE" : "TIMESTAMP");
+    }
+    for (const Coluna& k : datas) {
+        mudarTipo(c, k, "VARCHAR(30)");
+        prepararTodas(k, "VARCHAR(30)");
     }
 }
 

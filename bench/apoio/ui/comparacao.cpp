@@ -1,3 +1,4 @@
+#include "db/pecassql.h"
 #include "comparacao.h"
 
 #include <unistd.h>
@@ -45,7 +46,12 @@ double desde(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 // The statements of the run's files, as the run sends them for March 2022 (the dialog's run
 // reads no entity type, so no section is left out for public companies).
-std::vector<std::string> instrucoes(cidades::TipoExecucao tipo) {
+// The date pieces are written for the database's column types, read from its catalogue as the
+// run reads them.
+std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::ConnectionParams& banco) {
+    db::Connection c(banco);
+    c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
     cidades::ContextoExecucao ctx;
     ctx.tipo = tipo;
     ctx.exercicio = 2022;
@@ -56,7 +62,8 @@ std::vector<std::string> instrucoes(cidades::TipoExecucao tipo) {
     std::vector<std::string> r;
     for (const cidades::DescritorArquivo* d : cidades::ordemExecucao(tipo))
         for (const cidades::Secao& s : d->secoes)
-            if (s.tipo == cidades::Secao::Tipo::Consulta && s.executada(ctx)) r.push_back(s.consulta.toStdString());
+            if (s.tipo == cidades::Secao::Tipo::Consulta && s.executada(ctx))
+                r.push_back(db::pecasSql(s.consulta.toStdString(), &tipos));
     return r;
 }
 
@@ -103,7 +110,7 @@ int filho(const BenchmarkExecucao& b, const fs::path& pasta, int fator, const st
         db::ConnectionParams p;
         p.database = arquivoBase(pasta, fator).string();
         BuscaCrua crua(p);
-        crua.buscar(instrucoes(b.tipo), kDatas);
+        crua.buscar(instrucoes(b.tipo, p), kDatas);
         imprimirSegundosFrio(desde(t0));
     } else {
         throw std::invalid_argument("--cold-side run or fetch: " + lado);
@@ -130,7 +137,7 @@ void frio(const BenchmarkExecucao& b, const fs::path& pasta, int fator) {
 
 void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int rodadas, bool planos) {
     Geracao g(pasta, fator, b.tipo, std::string("saida-") + b.nome + "-F" + std::to_string(fator));
-    const std::vector<std::string> sqls = instrucoes(b.tipo);
+    const std::vector<std::string> sqls = instrucoes(b.tipo, g.conexao().params());
     BuscaCrua crua(g.conexao().params());
 
     // A first run, not counted: the caches warm up and the files exist for the packing sides.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "db/codigo.h"
-#include "export/pecassql.h"
+#include "db/pecassql.h"
 
 namespace cidades::contratacao {
 
@@ -39,10 +39,10 @@ QString consulta(std::string_view texto) {
         preencher(kPublicacaoEdital, {{"diario", "DI"}, {"jornal", "JO"}, {"quadro", "QU"}, {"outros", "OU"}});
     static const std::string publicacaoEditalExtenso = preencher(
         kPublicacaoEdital, {{"diario", "DIÁRIO"}, {"jornal", "JORNAL"}, {"quadro", "QUADRO"}, {"outros", "OUTROS"}});
-    return QString::fromStdString(pecasSql(preencher(texto, {{"fichasPesquisa", kFichasPesquisa},
-                                                             {"publicacaoEdital", publicacaoEdital},
-                                                             {"publicacaoEditalExtenso", publicacaoEditalExtenso},
-                                                             {"modalidadeDireta", kModalidadeDireta}})));
+    return QString::fromStdString(preencher(texto, {{"fichasPesquisa", kFichasPesquisa},
+                                                    {"publicacaoEdital", publicacaoEdital},
+                                                    {"publicacaoEditalExtenso", publicacaoEditalExtenso},
+                                                    {"modalidadeDireta", kModalidadeDireta}}));
 }
 
 std::string preencher(std::string_view modelo, ValoresModelo valores) {

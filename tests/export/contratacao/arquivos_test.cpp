@@ -410,6 +410,8 @@ TEST_F(Contratacao, FracaoOndeSeEsperaInteiroEhErroDoRegistro) {
         {"ALTER TABLE CONTRATOS_PUBLICACOES ALTER VEICPUB TYPE NUMERIC(15,2)", "UPDATE CONTRATOS_PUBLICACOES SET VEICPUB = 1.5",
          "InstrumentoContratual.xml", "InstrumentoContratacao", "VeiculoPublicacaoInstrumentoContratacao",
          "(N 2): o valor \"1,5\" não é um número inteiro"},
+        {"ALTER TABLE CONTRATOS_PUBLICACOES ALTER VEICPUB TYPE NUMERIC(15,2)", "UPDATE CONTRATOS_PUBLICACOES SET VEICPUB = 1.5",
+         "AtaRegistroPrecos.xml", "AtaRegistroPrecos", "VeiculoPublicacaoArp", "(N 2): o valor \"1,5\" não é um número inteiro"},
         {"ALTER TABLE CADLIC ALTER ESPECIETCE_NRO TYPE NUMERIC(15,2)", "UPDATE CADLIC SET ESPECIETCE_NRO = 1.5",
          "ContratacaoDireta.xml", "ContratacaoDireta", "ResponsavelProjeto",
          "(T 1): o valor \"1,5\" não é um número inteiro"},

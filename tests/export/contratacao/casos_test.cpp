@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
+#include "db/pecassql.h"
 #include "apoio_contratacao.h"
 #include "export/contratacao/comum.h"
 
@@ -23,11 +24,11 @@ TEST(EmpPubMista, SomenteSeteENoveInteiros) {
 }
 
 TEST(CodigoLote, MarcaViraExpressaoSegura) {
-    const QString s = consulta("SELECT {lote:L} LOTE, {lote:P} X FROM T");
+    const QString s = db::pecasSql(consulta("SELECT {lote:L} LOTE, {lote:P} X FROM T"));
     EXPECT_FALSE(s.contains("{lote:"));
     EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM L.LOTELIC),5)"));
     EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM P.LOTELIC),5)"));
-    EXPECT_EQ(consulta("SELECT 1 FROM T"), "SELECT 1 FROM T");
+    EXPECT_EQ(db::pecasSql(consulta("SELECT 1 FROM T")), "SELECT 1 FROM T");
 }
 
 // One database, one procurement per case; each file written once and read back.

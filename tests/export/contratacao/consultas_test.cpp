@@ -1,6 +1,7 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+#include "db/pecassql.h"
 #include "dbfixture.h"
 #include "db/field.h"
 #include "db/query.h"
@@ -18,12 +19,13 @@ TEST(ConsultasContratacao, TodasExecutamNoEsquemaVazio) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
     c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
     int consultas = 0;
     for (const DescritorArquivo* a : arquivosContratacao()) {
         for (const Secao& s : a->secoes) {
             if (s.tipo == Secao::Tipo::Reservada) continue;
             SCOPED_TRACE(a->arquivo.toStdString() + " / " + s.registro.elemento.toStdString());
-            const std::string texto = s.consulta.toStdString();
+            const std::string texto = db::pecasSql(s.consulta.toStdString(), &tipos);
             EXPECT_EQ(texto.find("{lote:"), std::string::npos);
             db::Query q(c, texto);
             ASSERT_TRUE(q.params().has("INI"));
@@ -50,12 +52,13 @@ TEST(ConsultasContratacao, ElementosDeTextoEDigitosLeemNumerosInteiros) {
     testdb::TempDatabase db(testdb::Kind::Company);
     db::Connection c(db.params());
     c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
     int numericos = 0;
     for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()}) {
         for (const DescritorArquivo* a : *ordem) {
             for (const Secao& s : a->secoes) {
                 if (s.tipo == Secao::Tipo::Reservada) continue;
-                db::Query q(c, s.consulta.toStdString());
+                db::Query q(c, db::pecasSql(s.consulta.toStdString(), &tipos));
                 q.setParam("INI", db::Value(QDate(2022, 3, 1)));
                 q.setParam("FIM", db::Value(QDate(2022, 3, 31)));
                 q.open();

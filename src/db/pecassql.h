@@ -1,0 +1,115 @@
+#pragma once
+// Pieces of SQL that the statements share, each written once, so that a column stored in another
+// form (TIMESTAMP or text for DATE, CHAR padded with blanks, NUMERIC for a whole number) is mended
+// in one place. A statement names a piece as a marker "{nome:arg,...}"; pecasSql() puts the
+// piece's text in its place. The arguments are column references, literals or other markers,
+// never values of the run; a comma inside parentheses or quotes does not split them.
+//
+//   {data:X}           a date operand: X as a DATE whatever the column's type. DATE and TIMESTAMP
+//                      are cast (the engine refuses the two side by side in COALESCE, IIF, CASE,
+//                      UNION, and a difference of TIMESTAMPs has a fraction of a day); a text is
+//                      read as the program reads a date text (day first with slashes or points,
+//                      or "YYYY-MM-DD", a time of day after it not counting), never month first
+//                      as the engine would; a text that holds no date gives kDataIlegivel
+//   {periodo:X}        the date column X where the period's parameters meet it: the column itself
+//                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
+//                      does, where a text that holds no date stops the statement naming the column
+//   {dias:F,I}         whole days from the date I to the date F
+//   {codigo:X}         a code or text operand: X without the blanks on its right, which a CHAR
+//                      wider than the value adds and LIKE, SIMILAR TO, RIGHT and '' would count
+//   {maiusculas:X}     the text X in upper case, accented letters too: a database of character
+//                      set NONE (Windows-1252 bytes all the same) leaves them as they are unless
+//                      the text is taken as WIN1252 first
+//   {lote:X}           the lote code of alias X: the integer of the last five characters of
+//                      X.LOTELIC, 1 when the row has no lote, NULL when they are not digits
+//   {anoTermo:X}       the year of the term X.TERMO: 2000 plus its last two characters, 0 when
+//                      they are not digits
+//   {orgao:X}          the organ code of alias X: PODER, ORGAO and "00"
+//   {unidade:X}        the budget unit code of alias X: PODER, ORGAO and UNIDADE
+//   {publicacaoDoEdital:P,C}  after "SELECT FIRST 1 <of P>": the notice publications P of the
+//                      procurement C, the first published first, so that every value read of it
+//                      comes from the same row whatever the engine's order
+//   {fracao:X}         X when the number has a fraction, else NULL: beside a code that a CASE
+//                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
+//                      rather than the CASE's default; NULL for whole values, so that it
+//                      splits no row under DISTINCT or UNION
+//   {veiculo:X}        the court's code of the publication vehicle number X ("01" to "06"); put
+//                      {fracao:X} beside it
+//   {prazo:X,d,m}      the term in days of alias X: PRAZOEX in days when PRAZOEXTP is "D", else
+//                      in months of 30 days; d days, or m months, when PRAZOEX is empty
+//
+// A date operand "A.COLUNA" is looked up in the database's catalogue through the table that the
+// statement names with the alias A (FROM or JOIN); an operand the catalogue does not give (an
+// expression, a derived table) is cast as a DATE.
+#include <QDate>
+#include <QString>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace db {
+
+class Connection;
+
+// How a column keeps its values, as far as the pieces care.
+enum class TipoColuna { Desconhecido, Data, Timestamp, Texto, Outro };
+
+// The declared types of the columns of a database's tables and views.
+class TiposColunas {
+public:
+    // Read from the catalogue of the database the connection reaches.
+    static TiposColunas doBanco(Connection& c);
+    void definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo = {});
+    TipoColuna tipo(std::string_view tabela, std::string_view coluna) const;
+    // The type as the catalogue names it ("DOUBLE PRECISION"), for messages.
+    std::string nomeTipo(std::string_view tabela, std::string_view coluna) const;
+
+private:
+    struct Tipo {
+        TipoColuna tipo;
+        std::string nome;
+    };
+    std::map<std::string, Tipo, std::less<>> tipos_;  // "TABELA.COLUNA"
+};
+
+// The day a date operand kept as a text gives when the text holds no date: the engine has no
+// value beside the dates, and no document of the company bears the first day of the calendar, so
+// the files take it as the record's error.
+inline QDate dataIlegivel() { return QDate(1, 1, 1); }
+// Whether a date read from a statement is that day, or that day a year on (a statement's "+365").
+inline bool ehDataIlegivel(const QDate& d) { return d == dataIlegivel() || d == dataIlegivel().addDays(365); }
+
+// Put before the text of a date column that holds no date where a statement meets the period: the
+// engine's conversion error then names the column ("<marca>TABELA.COLUNA: <texto>").
+inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
+
+// A statement names a column whose type the program does not expect where it needs a date (a day
+// number kept as DOUBLE PRECISION): the company database's fault of form, not the user's data.
+class ColunaDeTipoInesperado : public std::runtime_error {
+public:
+    // `depois`: what a caller puts after the text (the file being written).
+    ColunaDeTipoInesperado(std::string coluna, std::string tipo, const std::string& depois = {})
+        : std::runtime_error("a coluna " + coluna + " tem o tipo " + tipo + ", onde o programa espera uma data" + depois),
+          coluna_(std::move(coluna)), tipo_(std::move(tipo)) {}
+    const std::string& coluna() const { return coluna_; }
+    const std::string& tipo() const { return tipo_; }
+
+private:
+    std::string coluna_, tipo_;
+};
+
+// The statement with its markers replaced, each marker found outside quotes and comments in one
+// pass, its arguments first. An unknown marker, an empty argument, a wrong number of them or a
+// brace that closes nothing is an error of the program (std::logic_error). Without `tipos` every
+// date operand is cast as a DATE (the text a statement has where no database is at hand).
+std::string pecasSql(std::string_view texto, const TiposColunas* tipos = nullptr);
+QString pecasSql(const QString& texto, const TiposColunas* tipos = nullptr);
+inline std::string pecasSql(const char* texto, const TiposColunas* tipos = nullptr) {
+    return pecasSql(std::string_view(texto), tipos);
+}
+inline std::string pecasSql(const std::string& texto, const TiposColunas* tipos = nullptr) {
+    return pecasSql(std::string_view(texto), tipos);
+}
+
+}  // namespace db

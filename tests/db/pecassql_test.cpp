@@ -1,0 +1,90 @@
+// The pieces of SQL: one pass finds every marker outside quotes and comments, nested markers and
+// arguments with commas inside parentheses included; anything else with a brace is refused.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "db/pecassql.h"
+
+namespace {
+
+struct Caso {
+    const char* entrada;
+    const char* saida;  // nullptr: refused as an error of the program
+};
+
+TEST(PecasSql, MarcadoresExpandidosOuRecusados) {
+    const Caso casos[] = {
+        {"{codigo:X}", "TRIM(TRAILING FROM X)"},
+        {"{data:{codigo:X}}", "CAST(TRIM(TRAILING FROM X) AS DATE)"},
+        {"{codigo:{data:X}}", "TRIM(TRAILING FROM CAST(X AS DATE))"},
+        {"{dias:{codigo:A}, B}", "CAST(TRIM(TRAILING FROM A) AS DATE)-CAST(B AS DATE)"},
+        {"{prazo:L,COALESCE(A,B),12}", "IIF(L.PRAZOEXTP='D',COALESCE(L.PRAZOEX,COALESCE(A,B)),COALESCE(L.PRAZOEX,12)*30)"},
+        {"{fracao:'a,b'}", "IIF('a,b' <> FLOOR('a,b'), 'a,b', NULL)"},
+        {"{codigo:'}'}", "TRIM(TRAILING FROM '}')"},
+        {"SELECT '{data:X}' FROM T", "SELECT '{data:X}' FROM T"},
+        {"X SIMILAR TO '[0-9]{1,5}'", "X SIMILAR TO '[0-9]{1,5}'"},
+        {"SELECT \"{A}\" FROM T", "SELECT \"{A}\" FROM T"},
+        {"SELECT 'it''s {x}' FROM T", "SELECT 'it''s {x}' FROM T"},
+        {"-- {x}\nSELECT {codigo:A}", "-- {x}\nSELECT TRIM(TRAILING FROM A)"},
+        {"/* {x} */ SELECT 1", "/* {x} */ SELECT 1"},
+        {"{periodo:C.DATAE} BETWEEN :INI AND :FIM", "C.DATAE BETWEEN :INI AND :FIM"},
+        {"{veiculo:P.V}", "CASE WHEN P.V IN (1,5,7,9) THEN '01' WHEN P.V IN (2,4) THEN '02' WHEN P.V IN (3,6) THEN '03' "
+                          "WHEN P.V IN (8) THEN '05' ELSE '06' END"},
+        {"{Data:X}", nullptr},
+        {"{desconhecida:X}", nullptr},
+        {"{data:}", nullptr},
+        {"{data: }", nullptr},
+        {"{dias:A,}", nullptr},
+        {"{data:X", nullptr},
+        {"{data:X,Y}", nullptr},
+        {"{dias:X}", nullptr},
+        {"{data:(X}", nullptr},
+        {"{data:X)}", nullptr},
+        {"{:X}", nullptr},
+        {"{fichasPesquisa}", nullptr},
+        {"SELECT X} FROM T", nullptr},
+        {"SELECT 'sem fim FROM T", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        if (c.saida) EXPECT_EQ(db::pecasSql(c.entrada), c.saida);
+        else EXPECT_THROW(db::pecasSql(c.entrada), std::logic_error);
+    }
+}
+
+// A date operand follows the type the catalogue gives the column of the table its alias names;
+// a column the program cannot read as a date is refused naming it.
+TEST(PecasSql, OperandoDeDataSegueOTipoDaColuna) {
+    db::TiposColunas tipos;
+    tipos.definir("CONTRATOS", "DTASSI", db::TipoColuna::Data);
+    tipos.definir("CONTRATOS", "VIGENI", db::TipoColuna::Timestamp);
+    tipos.definir("CADLIC", "DTPUB", db::TipoColuna::Texto);
+    tipos.definir("PUBLICLIC", "DTPUB", db::TipoColuna::Data);
+    tipos.definir("COMISSAO", "DATA", db::TipoColuna::Outro, "DOUBLE PRECISION");
+    const auto com = [&](const std::string& s) { return db::pecasSql(s, &tipos); };
+
+    EXPECT_EQ(com("SELECT {data:C.DTASSI} FROM CONTRATOS C"), "SELECT CAST(C.DTASSI AS DATE) FROM CONTRATOS C");
+    EXPECT_EQ(com("SELECT 1 FROM CONTRATOS AS C WHERE {periodo:C.VIGENI} <= :FIM"),
+              "SELECT 1 FROM CONTRATOS AS C WHERE C.VIGENI <= :FIM");
+    // The alias a piece brings in (PU of the notice publications) is a date; L's DTPUB a text.
+    const std::string s = com("SELECT (SELECT FIRST 1 {data:PU.DTPUB} {publicacaoDoEdital:PU,L}), {data:L.DTPUB} "
+                              "FROM CADLIC L");
+    EXPECT_NE(s.find("SELECT FIRST 1 CAST(PU.DTPUB AS DATE) FROM PUBLICLIC PU"), std::string::npos) << s;
+    EXPECT_NE(s.find("TRIM(L.DTPUB)"), std::string::npos) << s;
+    EXPECT_EQ(s.find("CAST(L.DTPUB AS DATE)"), std::string::npos) << s;
+    // Without a database at hand, a cast.
+    EXPECT_EQ(db::pecasSql("SELECT {data:L.DTPUB} FROM CADLIC L"), "SELECT CAST(L.DTPUB AS DATE) FROM CADLIC L");
+    try {
+        com("SELECT EXTRACT(YEAR FROM {data:M.DATA}) FROM COMISSAO M");
+        ADD_FAILURE() << "aceitou uma data em DOUBLE PRECISION";
+    } catch (const db::ColunaDeTipoInesperado& e) {
+        EXPECT_EQ(e.coluna(), "COMISSAO.DATA");
+        EXPECT_EQ(e.tipo(), "DOUBLE PRECISION");
+    }
+    EXPECT_THROW(com("SELECT 1 FROM COMISSAO M WHERE {periodo:M.DATA} BETWEEN :INI AND :FIM"),
+                 db::ColunaDeTipoInesperado);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/principal.h"
+#include "components/encerramento.h"
 
 namespace app {
 
@@ -82,6 +83,8 @@ AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
         signalfd_siginfo info;
         while (::read(lido, &info, sizeof info) > 0) {
         }
+        // Whatever box was open, nothing starts any more: a run least of all.
+        Funcoes::marcarProgramaEncerrando();
         if (frmPrincipalES) {
             frmPrincipalES->encerrarPorSinal();
             return;

@@ -33,6 +33,8 @@
 #include "arquivosteste.h"
 #include "components/messagebox.h"
 #include "components/travapasta.h"
+#include "components/ui/caixamensagem.h"
+#include "data/caminhos.h"
 #include "entradafilho.h"
 #include "db/query.h"
 #include "dbfixture.h"
@@ -166,6 +168,42 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
     }
     diz(cancelada ? QStringLiteral("cancelada") : QStringLiteral("não cancelada"));
     dizCaixas(rec);
+    return status;
+}
+
+// A run confirmed while the settings file cannot be written: its box is open, the run to start
+// once it is closed; the parent sends a signal then. Every box is a real one, left open.
+ORVIK_ENTRADA_FILHO(FilhoSinalComCaixaAntesDaExecucao) {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    AmbienteDM amb;
+    app::registraJanelas();
+    QStringList caixas;
+    ui::setMessageHandler([&caixas](const ui::MessageRequest& r) {
+        caixas << r.text;
+        const auto caixa = ui::criaCaixa(r);
+        QTimer::singleShot(0, caixa.get(), [] { diz(QStringLiteral("caixa aberta")); });
+        return static_cast<ui::Buttons>(caixa->exec());
+    });
+    std::atomic<bool> iniciada{false};
+    int execucoes = 0;
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        cidades::TFrmGeraCidades* dlg = abreGeracao(*principal);
+        if (!dlg) return 90;
+        // A folder in the settings file's place, once the dialog has read the file.
+        QDir().mkpath(data::CaminhoDB(QStringLiteral("D")) + QStringLiteral("ORVIKPARAMS.ini"));
+        dlg->setFabrica([&](const QString&, const cidades::ContextoGeracao&) {
+            ++execucoes;
+            return std::unique_ptr<cidades::IDmGeracao>(std::make_unique<GeracaoAteCancelar>(&iniciada));
+        });
+        QTimer::singleShot(0, dlg, [dlg] { QTest::mouseClick(dlg->BtnOk, Qt::LeftButton); });
+        status = app::executa(*qApp, *principal);
+    }
+    ui::setMessageHandler({});
+    diz(QStringLiteral("execuções %1").arg(execucoes));
+    diz(QStringLiteral("caixas %1").arg(caixas.size()));
+    for (const QString& c : caixas) diz(QStringLiteral("caixa ") + c);
     return status;
 }
 
@@ -373,6 +411,26 @@ TEST(Programa, SigtermWhileTheStartUpWaitsOnTheServerEndsTheProgram) {
     ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+}
+
+// SIGTERM or SIGINT while a box shown before a run starts is open (here: the settings file could
+// not be written, and the run goes on once it is closed): the end closes the box, and no run
+// starts after it; the program ends.
+TEST(Programa, SignalWhileABoxBeforeARunIsOpenStartsNoRun) {
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir saida;
+        Programa p("FilhoSinalComCaixaAntesDaExecucao", saida.path() + QLatin1Char('/'));
+        ASSERT_TRUE(p.espera("caixa aberta", 300000)) << p.linhas().join("\n").toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
+        ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.linhas().contains("execuções 0")) << p.linhas().join("\n").toStdString();
+        EXPECT_TRUE(p.linhas().contains("caixas 1")) << p.linhas().join("\n").toStdString();
+        EXPECT_TRUE(p.linhas().join("\n").contains("caixa As escolhas desta geração não foram guardadas"))
+            << p.linhas().join("\n").toStdString();
+    }
 }
 
 // SIGHUP (the end of a session), alone or right after SIGTERM as a session's end sends them, ends

@@ -54,7 +54,7 @@ public:
     void SBDocumentoClick();
     void SBConvenioClick();
 
-    // The end the system asks for (SIGTERM: a logout, a shutdown), with nobody to answer: open
+    // The end the system asks for (a signal: a logout, a shutdown), with nobody to answer: open
     // boxes are closed, a run is cancelled as "Sim" of the question on leaving does (what it has
     // put in place stays), and the program ends once it has stopped.
     void encerrarPorSinal();

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/principal.h"
+#include "components/encerramento.h"
 
 namespace app {
 
@@ -26,29 +27,33 @@ bool& pendente() {
     return p;
 }
 
-// Watches the descriptor beside the event loop: a signal still unread once the time is up was not
-// taken because the window's thread is held, and nothing but the signal's own end is left.
-void vigiaSinais(int fd, int pare) {
+// Reads the signals beside the event loop and tells it of the first one through `aviso`; from
+// that one on, the program has kPrazoSinalMs to end, or it ends as the signal would have ended it.
+void vigiaSinais(int fd, int pare, int aviso) {
     using Relogio = std::chrono::steady_clock;
+    int sinal = 0;
+    Relogio::time_point limite{};
     for (;;) {
+        int esperaMs = -1;
+        if (sinal) {
+            const auto resta = std::chrono::ceil<std::chrono::milliseconds>(limite - Relogio::now()).count();
+            if (resta <= 0) std::_Exit(128 + sinal);
+            esperaMs = static_cast<int>(resta);
+        }
         pollfd p[2] = {{fd, POLLIN, 0}, {pare, POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
+        if (::poll(p, 2, esperaMs) < 0) {
             if (errno == EINTR) continue;
             return;
         }
         if (p[1].revents) return;
-        const auto limite = Relogio::now() + std::chrono::milliseconds(kPrazoSinalMs);
-        bool tomado = false;
-        while (!tomado && Relogio::now() < limite) {
-            pollfd q[2] = {{fd, POLLIN, 0}, {pare, POLLIN, 0}};
-            const int r = ::poll(q, 2, 100);
-            if (q[1].revents) return;
-            tomado = r >= 0 && !(q[0].revents & POLLIN);
-        }
-        if (tomado) continue;
         signalfd_siginfo info{};
-        const int sinal = ::read(fd, &info, sizeof info) == sizeof info ? static_cast<int>(info.ssi_signo) : SIGTERM;
-        std::_Exit(128 + sinal);
+        while (::read(fd, &info, sizeof info) == sizeof info) {
+            if (sinal) continue;  // the end is under way
+            sinal = static_cast<int>(info.ssi_signo);
+            limite = Relogio::now() + std::chrono::milliseconds(kPrazoSinalMs);
+            const std::uint64_t um = 1;
+            (void)!::write(aviso, &um, sizeof um);
+        }
     }
 }
 
@@ -57,8 +62,7 @@ void vigiaSinais(int fd, int pare) {
 int bloqueiaSinaisTermino() {
     sigset_t termino;
     sigemptyset(&termino);
-    sigaddset(&termino, SIGTERM);
-    sigaddset(&termino, SIGINT);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&termino, s);
     pthread_sigmask(SIG_BLOCK, &termino, nullptr);
     const int fd = signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
     // Blocked and never read, they would be lost: the program could not be ended by them at all.
@@ -68,11 +72,19 @@ int bloqueiaSinaisTermino() {
 
 AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
     if (fd_ < 0) return;
-    notificador_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notificador_, &QSocketNotifier::activated, this, [this] {
+    pare_ = eventfd(0, EFD_CLOEXEC);
+    aviso_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Without the watch the event loop reads the signals itself, and nothing bounds the end.
+    const bool comVigia = pare_ >= 0 && aviso_ >= 0;
+    const int lido = comVigia ? aviso_ : fd_;
+    notificador_ = new QSocketNotifier(lido, QSocketNotifier::Read, this);
+    connect(notificador_, &QSocketNotifier::activated, this, [lido] {
+        // Big enough for a signal's record and for the watch's count.
         signalfd_siginfo info;
-        while (::read(fd_, &info, sizeof info) == sizeof info) {
+        while (::read(lido, &info, sizeof info) > 0) {
         }
+        // Whatever box was open, nothing starts any more: a run least of all.
+        Funcoes::marcarProgramaEncerrando();
         if (frmPrincipalES) {
             frmPrincipalES->encerrarPorSinal();
             return;
@@ -81,8 +93,7 @@ AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
         pendente() = true;
         fechaCaixasAbertas();
     });
-    pare_ = eventfd(0, EFD_CLOEXEC);
-    if (pare_ >= 0) vigia_ = std::thread(vigiaSinais, fd_, pare_);
+    if (comVigia) vigia_ = std::thread(vigiaSinais, fd_, pare_, aviso_);
 }
 
 void fechaCaixasAbertas() {
@@ -110,6 +121,7 @@ AvisoTermino::~AvisoTermino() {
     }
     if (pare_ >= 0) ::close(pare_);
     delete notificador_;
+    if (aviso_ >= 0) ::close(aviso_);
     if (fd_ >= 0) ::close(fd_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The end the system asks for: SIGTERM (a logout, a shutdown) and SIGINT, read by the event loop.
+// The end the system asks for: SIGTERM (a logout, a shutdown), SIGHUP (the end of the session)
+// and SIGINT, read by the event loop.
 #include <QObject>
 #include <thread>
 
@@ -7,19 +8,21 @@ class QSocketNotifier;
 
 namespace app {
 
-// Blocks SIGTERM and SIGINT in this thread and in every thread started after it, so that none of
-// the database engine's threads is interrupted by them (an interrupted engine thread leaves the
-// engine spinning at detach), and returns the descriptor they are then read from (-1 when it
-// could not be made: they then keep their default, ending the program at once). Call before
-// any thread starts.
+// Blocks SIGTERM, SIGHUP and SIGINT in this thread and in every thread started after it, so that
+// none of the database engine's threads is interrupted by them (an interrupted engine thread
+// leaves the engine spinning at detach), and returns the descriptor they are then read from (-1
+// when it could not be made: they then keep their default, ending the program at once). Call
+// before any thread starts.
 int bloqueiaSinaisTermino();
 
-// Reads that descriptor in the event loop: a signal ends the program as the main window's
-// encerrarPorSinal does; one that comes before the window exists (a box of the start-up is
-// open) closes the open boxes and waits for the window (see sinalTerminoPendente). A signal the
-// event loop has not taken within kPrazoSinalMs (the window's thread is held in a call: a server
-// that accepts the start-up's connection and never answers holds it for minutes) ends the
-// program at once with status 128 + the signal's number, as the signal itself would have.
+// Reads that descriptor: the first signal, whichever, ends the program as the main window's
+// encerrarPorSinal does, and the later ones change nothing; one that comes before the window
+// exists (a box of the start-up is open) closes the open boxes and waits for the window (see
+// sinalTerminoPendente). From the first signal on the program has kPrazoSinalMs to end: past
+// that, whatever holds it (the window's thread held in a call, as by a server that accepts the
+// start-up's connection and never answers; a run held in a call that a cancel cannot stop, as
+// on a share that stalls), it ends at once with status 128 + the signal's number, as the signal
+// itself would have, leaving what a killed run leaves, which the next run in the folder cleans.
 inline constexpr int kPrazoSinalMs = 5000;
 class AvisoTermino : public QObject {
 public:
@@ -28,7 +31,8 @@ public:
 
 private:
     int fd_;
-    int pare_ = -1;  // tells the watch to stop
+    int pare_ = -1;   // tells the watch to stop
+    int aviso_ = -1;  // the watch tells the event loop of the first signal
     QSocketNotifier* notificador_ = nullptr;
     std::thread vigia_;
 };

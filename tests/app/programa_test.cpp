@@ -1,21 +1,28 @@
-// The program as a process: the status it ends with, and the end the system asks for (SIGTERM)
-// during a run. The test program runs itself again as the child entry of one case, which does
+// The program as a process: the status it ends with, and the end the system asks for (SIGTERM,
+// SIGHUP, SIGINT) during a run or before one. The test program runs itself again as the child entry of one case, which does
 // what main does and ends with the status the program ends with.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,9 +30,15 @@
 #include "../data/ambiente_dm.h"
 #include "app/inicio.h"
 #include "app/termino.h"
+#include "arquivosteste.h"
 #include "components/messagebox.h"
+#include "components/travapasta.h"
+#include "components/ui/caixamensagem.h"
+#include "data/caminhos.h"
 #include "entradafilho.h"
 #include "db/query.h"
+#include "dbfixture.h"
+#include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
 #include "forms/cadastro.h"
 #include "filho.h"
@@ -34,6 +47,10 @@
 namespace {
 
 constexpr char kVariavelSaida[] = "ORVIK_APP_SAIDA";
+// The second file of the child's real run: "lento" or "parado".
+constexpr char kVariavelArquivo[] = "ORVIK_APP_ARQUIVO";
+// The archive of the child's runs (a monthly run of March for the first entity).
+const QString kZip = QStringLiteral("ORVIK_MENSAIS_2_03.zip");
 const QString kPrefixo = QStringLiteral("orvik-filho: ");
 
 // --- the child ---------------------------------------------------------------------------
@@ -65,6 +82,59 @@ ORVIK_ENTRADA_FILHO(FilhoAnoInvalido) {
     return status;
 }
 
+// The generation dialog of the main window, set for a monthly run of March for the first entity
+// into the folder the parent gave; nullptr when it did not open.
+cidades::TFrmGeraCidades* abreGeracao(app::TfrmPrincipalES& principal) {
+    principal.show();
+    principal.btnGerarClick();
+    const auto janelas = filho<QMdiArea>(principal, "mdi")->subWindowList();
+    auto* dlg = janelas.isEmpty() ? nullptr : qobject_cast<cidades::TFrmGeraCidades*>(janelas.first()->widget());
+    if (!dlg) {
+        diz(QStringLiteral("sem o diálogo de geração"));
+        return nullptr;
+    }
+    dlg->ComboTipo->setCurrentIndex(1);
+    dlg->ComboTipoChange();
+    dlg->ComboMes->setCurrentIndex(2);
+    dlg->comboEntidade->setCurrentIndex(0);
+    dlg->EdCaminho->setText(qEnvironmentVariable(kVariavelSaida));
+    return dlg;
+}
+
+// The generator of the year writing the test's files in place of the court's.
+class GeracaoDoTeste : public cidades::TDmArqs_2022 {
+public:
+    GeracaoDoTeste(const cidades::ContextoGeracao& ctx, cidades::OrdemExecucao ordem)
+        : TDmArqs_2022(ctx), ordem_(std::move(ordem)) {}
+
+protected:
+    const cidades::OrdemExecucao& arquivosDaExecucao(cidades::TipoExecucao) const override { return ordem_; }
+
+private:
+    cidades::OrdemExecucao ordem_;
+};
+
+const cidades::Registro kNumero{"N", {cidades::campoSeq(), cidades::campo("I", "N", 4, "I")}};
+const cidades::DescritorArquivo kRapido{"Rapido.xml", "Rapido_Schema",
+                                        {cidades::secao(kNumero, "SELECT 7 I FROM RDB$DATABASE")}};
+// A count over a triple cross join of the catalogue: hours before its one row comes, and a cancel
+// stops it.
+const cidades::DescritorArquivo kLento{
+    "Lento.xml", "Lento_Schema",
+    {cidades::secao(kNumero, "SELECT COUNT(*) I FROM RDB$RELATION_FIELDS A CROSS JOIN RDB$RELATION_FIELDS B "
+                             "CROSS JOIN RDB$RELATION_FIELDS C")}};
+// A value whose call never returns and that no cancel stops, as a write to a share that stalls.
+std::atomic<bool> parada{false};
+const cidades::DescritorArquivo kParado{
+    "Parado.xml", "Parado_Schema",
+    {cidades::secao({"P", {cidades::campoSeq(), cidades::campoCalculado("V", "T", 10,
+                                                                        [](const cidades::Linha&) {
+                                                                            parada = true;
+                                                                            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+                                                                            return QString();
+                                                                        })}},
+                    "SELECT 1 I FROM RDB$DATABASE")}};
+
 // A run that goes on until it is cancelled, after putting one file in place; the parent sends
 // SIGTERM once it runs. A question would be answered "Não", which lets the run go on.
 ORVIK_ENTRADA_FILHO(FilhoSigterm) {
@@ -78,24 +148,13 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
     int status = 0;
     {
         auto principal = app::criaPrincipal();
-        principal->show();
-        principal->btnGerarClick();
-        const auto janelas = filho<QMdiArea>(*principal, "mdi")->subWindowList();
-        auto* dlg = janelas.isEmpty() ? nullptr : qobject_cast<cidades::TFrmGeraCidades*>(janelas.first()->widget());
-        if (!dlg) {
-            diz(QStringLiteral("sem o diálogo de geração"));
-            return 90;
-        }
+        cidades::TFrmGeraCidades* dlg = abreGeracao(*principal);
+        if (!dlg) return 90;
         dlg->setFabrica([&](const QString&, const cidades::ContextoGeracao&) {
             auto g = std::make_unique<GeracaoAteCancelar>(&iniciada, QStringLiteral("Anterior.xml"));
             gerador = g.get();
             return std::unique_ptr<cidades::IDmGeracao>(std::move(g));
         });
-        dlg->ComboTipo->setCurrentIndex(1);
-        dlg->ComboTipoChange();
-        dlg->ComboMes->setCurrentIndex(2);
-        dlg->comboEntidade->setCurrentIndex(0);
-        dlg->EdCaminho->setText(qEnvironmentVariable(kVariavelSaida));
         QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
         QTimer vigia;
         QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -108,6 +167,78 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
         cancelada = gerador && gerador->cancelada;
     }
     diz(cancelada ? QStringLiteral("cancelada") : QStringLiteral("não cancelada"));
+    dizCaixas(rec);
+    return status;
+}
+
+// A run confirmed while the settings file cannot be written: its box is open, the run to start
+// once it is closed; the parent sends a signal then. Every box is a real one, left open.
+ORVIK_ENTRADA_FILHO(FilhoSinalComCaixaAntesDaExecucao) {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    AmbienteDM amb;
+    app::registraJanelas();
+    QStringList caixas;
+    ui::setMessageHandler([&caixas](const ui::MessageRequest& r) {
+        caixas << r.text;
+        const auto caixa = ui::criaCaixa(r);
+        QTimer::singleShot(0, caixa.get(), [] { diz(QStringLiteral("caixa aberta")); });
+        return static_cast<ui::Buttons>(caixa->exec());
+    });
+    std::atomic<bool> iniciada{false};
+    int execucoes = 0;
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        cidades::TFrmGeraCidades* dlg = abreGeracao(*principal);
+        if (!dlg) return 90;
+        // A folder in the settings file's place, once the dialog has read the file.
+        QDir().mkpath(data::CaminhoDB(QStringLiteral("D")) + QStringLiteral("ORVIKPARAMS.ini"));
+        dlg->setFabrica([&](const QString&, const cidades::ContextoGeracao&) {
+            ++execucoes;
+            return std::unique_ptr<cidades::IDmGeracao>(std::make_unique<GeracaoAteCancelar>(&iniciada));
+        });
+        QTimer::singleShot(0, dlg, [dlg] { QTest::mouseClick(dlg->BtnOk, Qt::LeftButton); });
+        status = app::executa(*qApp, *principal);
+    }
+    ui::setMessageHandler({});
+    diz(QStringLiteral("execuções %1").arg(execucoes));
+    diz(QStringLiteral("caixas %1").arg(caixas.size()));
+    for (const QString& c : caixas) diz(QStringLiteral("caixa ") + c);
+    return status;
+}
+
+// A real run of two files, packed, into the folder the parent gave, where the second file waits:
+// on a statement a cancel stops ("lento"), or in a call no cancel stops ("parado"). The parent
+// sends its signals once the second file is begun.
+ORVIK_ENTRADA_FILHO(FilhoSinalDuranteExecucaoReal) {
+    app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
+    AmbienteDM amb;
+    app::registraJanelas();
+    ui::MessageRecorder rec(ui::No);
+    const bool parado = qEnvironmentVariable(kVariavelArquivo) == QLatin1String("parado");
+    QString fim;
+    int status = 0;
+    {
+        auto principal = app::criaPrincipal();
+        QPointer<cidades::TFrmGeraCidades> dlg = abreGeracao(*principal);
+        if (!dlg) return 90;
+        dlg->setFabrica([parado](const QString&, const cidades::ContextoGeracao& ctx) {
+            return std::unique_ptr<cidades::IDmGeracao>(std::make_unique<GeracaoDoTeste>(
+                ctx, cidades::OrdemExecucao{&kRapido, parado ? &kParado : &kLento}));
+        });
+        dlg->CKZIP->setChecked(true);
+        QTest::mouseClick(dlg->BtnOk, Qt::LeftButton);
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (parado ? !parada : dlg->lstArqs->topLevelItemCount() < 2) return;
+            vigia.stop();
+            diz(QStringLiteral("em execução"));
+        });
+        vigia.start(10);
+        status = app::executa(*qApp, *principal);
+        if (dlg) fim = dlg->LabArqATU->text();
+    }
+    diz(QStringLiteral("fim ") + fim);
     dizCaixas(rec);
     return status;
 }
@@ -177,10 +308,11 @@ ORVIK_ENTRADA_FILHO(FilhoServidorMudo) {
 
 class Programa {
 public:
-    explicit Programa(const char* entrada, const QString& saida = {}) {
+    explicit Programa(const char* entrada, const QString& saida = {}, const QString& arquivo = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(variavelEntradaFilho()), entrada);
         env.insert(kVariavelSaida, saida);
+        env.insert(kVariavelArquivo, arquivo);
         p_.setProcessEnvironment(env);
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p_.start(QCoreApplication::applicationFilePath(), {});
@@ -220,6 +352,11 @@ private:
     QProcess p_;
     QString saida_;
 };
+
+// Every name in the folder, hidden ones too.
+QStringList conteudoDaPasta(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 }  // namespace
 
@@ -274,4 +411,77 @@ TEST(Programa, SigtermWhileTheStartUpWaitsOnTheServerEndsTheProgram) {
     ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+}
+
+// SIGTERM or SIGINT while a box shown before a run starts is open (here: the settings file could
+// not be written, and the run goes on once it is closed): the end closes the box, and no run
+// starts after it; the program ends.
+TEST(Programa, SignalWhileABoxBeforeARunIsOpenStartsNoRun) {
+    for (const int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir saida;
+        Programa p("FilhoSinalComCaixaAntesDaExecucao", saida.path() + QLatin1Char('/'));
+        ASSERT_TRUE(p.espera("caixa aberta", 300000)) << p.linhas().join("\n").toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
+        ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.linhas().contains("execuções 0")) << p.linhas().join("\n").toStdString();
+        EXPECT_TRUE(p.linhas().contains("caixas 1")) << p.linhas().join("\n").toStdString();
+        EXPECT_TRUE(p.linhas().join("\n").contains("caixa As escolhas desta geração não foram guardadas"))
+            << p.linhas().join("\n").toStdString();
+    }
+}
+
+// SIGHUP (the end of a session), alone or right after SIGTERM as a session's end sends them, ends
+// a real run as SIGTERM does: the run is cancelled, the file it put in place stays, the earlier
+// archive too, nothing else is left in the folder (no temporary, no hold), and the program ends.
+TEST(Programa, SighupAloneOrAfterSigtermCancelsARunAndEnds) {
+    const std::vector<std::vector<int>> casos = {{SIGHUP}, {SIGTERM, SIGHUP}};
+    for (const std::vector<int>& sinais : casos) {
+        SCOPED_TRACE(sinais.size());
+        QTemporaryDir saida;
+        const QString pasta = saida.path() + QLatin1Char('/');
+        gravar(pasta + kZip, "anterior");
+        Programa p("FilhoSinalDuranteExecucaoReal", pasta, QStringLiteral("lento"));
+        ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
+        for (const int sinal : sinais) ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
+        ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(p.linhas().contains("fim Geração cancelada")) << p.linhas().join("\n").toStdString();
+        EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(conteudoDaPasta(pasta).join(' ').toStdString(), kZip.toStdString() + " Rapido.xml");
+        EXPECT_EQ(ler(pasta + kZip), "anterior");
+    }
+}
+
+// SIGTERM while a run is held in a call that no cancel stops (a share that stalls): the program
+// ends within kPrazoSinalMs all the same, as the signal would have ended it, leaving what a killed
+// run leaves (its hold and temporaries, the earlier archive untouched); the next run in the
+// folder takes the folder and cleans them.
+TEST(Programa, SigtermWhileARunIsHeldInACallEndsTheProgramAndTheNextRunCleansUp) {
+    QTemporaryDir saida;
+    const QString pasta = saida.path() + QLatin1Char('/');
+    gravar(pasta + kZip, "anterior");
+    {
+        Programa p("FilhoSinalDuranteExecucaoReal", pasta, QStringLiteral("parado"));
+        ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
+        ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+    }
+    const QStringList deixados = conteudoDaPasta(pasta);
+    EXPECT_TRUE(deixados.contains(Funcoes::TravaPasta::nomeArquivo())) << deixados.join(' ').toStdString();
+    EXPECT_FALSE(deixados.filter(QStringLiteral(".Parado.xml.orvik-temp.")).isEmpty()) << deixados.join(' ').toStdString();
+    EXPECT_EQ(ler(pasta + kZip), "anterior");
+
+    testdb::TempDatabase db(testdb::Kind::CompanyDemo);
+    db::Connection c(db.params());
+    c.connect();
+    GeracaoDoTeste proxima(cidades::ContextoGeracao{&c, nullptr, nullptr, {}}, {&kRapido});
+    ASSERT_TRUE(proxima.Gera_arquivos(QStringLiteral("MENSAIS"), QStringLiteral("2"), pasta, QStringLiteral("03 - MARÇO"), true));
+    EXPECT_EQ(conteudoDaPasta(pasta).join(' ').toStdString(), kZip.toStdString() + " Rapido.xml");
+    EXPECT_NE(ler(pasta + kZip), "anterior");
 }

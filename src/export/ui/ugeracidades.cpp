@@ -34,6 +34,7 @@
 #include <sys/stat.h>
 
 #include "components/apputils.h"
+#include "components/encerramento.h"
 #include "components/falhaarquivo.h"
 #include "components/funcoes.h"
 #include "components/messagebox.h"
@@ -753,6 +754,9 @@ QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta, QString& d
 }
 
 void TFrmGeraCidades::BtnOkClick() {
+    // Once the program is ending no run starts: neither from a click that comes then nor after
+    // a box that the end closed (see below).
+    if (Funcoes::programaEncerrando()) return;
     if (ComboTipo->currentIndex() < 0) {
         avisa(QStringLiteral("Informe o \"Tipo de Geração\"!!!"));
         ComboTipo->setFocus();
@@ -809,6 +813,8 @@ void TFrmGeraCidades::BtnOkClick() {
                 QString::fromUtf8(e.what()),
             QStringLiteral("Atenção"), ui::Icon::Warning, ui::Ok, this});
     }
+    // A box above may have been closed by the program's end: the run does not start then.
+    if (Funcoes::programaEncerrando()) return;
 
     ComboTipo->setEnabled(false);
     ComboMes->setEnabled(false);

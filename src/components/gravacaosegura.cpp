@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -69,9 +68,9 @@ void removerSeAbandonado(const Pasta& pasta, const QByteArray& c, const QRegular
     ::close(fd);
 }
 
-void removerAbandonados(const Pasta& pasta, const std::function<bool(const QString&)>& doGrupo) {
-    for (const auto& [nome, m] : travas::nomesDaPasta(pasta.fd(), formatoTemporario()))
-        if (doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
+// Every temporary of the program whose save no longer runs, whatever file it was for.
+void removerAbandonados(const Pasta& pasta) {
+    for (const auto& [nome, m] : travas::nomesDaPasta(pasta.fd(), formatoTemporario())) removerSeAbandonado(pasta, nome, m);
 }
 
 }  // namespace
@@ -149,7 +148,7 @@ bool GravacaoSegura::abrir() {
 
     // Every temporary of the program whose save no longer runs goes, whatever file it was
     // for: a run of another type writes other names in the same folder.
-    removerAbandonados(*pasta_, [](const QString&) { return true; });
+    removerAbandonados(*pasta_);
 
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString nome = nomeTemporario(nome_, ::getpid(), sufixoAleatorio());
@@ -249,15 +248,6 @@ void GravacaoSegura::descartar() {
 
 QString GravacaoSegura::erro() const {
     return errno_ == 0 ? QString() : QString::fromStdString(std::generic_category().message(errno_));
-}
-
-void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro) {
-    const QRegularExpression padrao(QRegularExpression::wildcardToRegularExpression(filtro));
-    removerAbandonados(pasta, [&padrao](const QString& alvo) { return padrao.match(alvo).hasMatch(); });
-}
-
-void removerTemporariosAbandonados(const QString& pasta, const QString& filtro) {
-    if (const auto p = Pasta::abrir(pasta)) removerTemporariosAbandonados(*p, filtro);
 }
 
 }  // namespace Funcoes

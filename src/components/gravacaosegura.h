@@ -97,11 +97,4 @@ private:
     int errno_ = 0;
 };
 
-// Removes from `pasta` the program's temporaries whose target matches `filtro` (a wildcard
-// such as "ORVIK_*.zip") and whose save no longer runs. One of this machine goes at once when
-// no save holds its lock; one of another machine stays while its lock is held or it changed
-// within the last hour (a share may keep that machine's lock to itself).
-void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro);
-void removerTemporariosAbandonados(const QString& pasta, const QString& filtro);
-
 }  // namespace Funcoes

@@ -104,7 +104,6 @@ TEST(GravacaoSegura, LimpezaSoRemoveTemporariosDoPrograma) {
         ASSERT_TRUE(g.abrir()) << destino;
         ASSERT_TRUE(g.gravar("novo") && g.concluir()) << destino;
     }
-    Funcoes::removerTemporariosAbandonados(dir.path(), "ORVIK_*.zip");
     QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     QStringList esperados = doUsuario + QStringList{"notas.txt", "Licitacao.xml", "ORVIK_MENSAIS_1_03.zip"};
@@ -138,7 +137,9 @@ TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioQueUmaGravacaoAcabaDeTravar) {
         travou = travas::travar(fd, false);
         viu = travou && travas::mesmoArquivo(fd, pasta, nome);
     });
-    Funcoes::removerTemporariosAbandonados(dir.path(), "*");
+    // A save of another file in the folder cleans up.
+    GravacaoSegura outra(dir.path() + "/Contrato.xml");
+    ASSERT_TRUE(outra.abrir());
     travas::definirGancho({});
     ASSERT_TRUE(julgado);
     if (!travou) {

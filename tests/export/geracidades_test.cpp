@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "apoio_teste.h"
+#include "apoio_zip.h"
 #include "components/messagebox.h"
 #include "components/travapasta.h"
 #include "data/appexception.h"
@@ -43,7 +44,6 @@
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
-#include "export/zip.h"
 
 using namespace cidades;
 
@@ -1011,12 +1011,12 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 
-    // Packed while it wrote: the archive is, byte for byte, the one the files packed one after
-    // the other make, entries in the order of the list.
+    // Packed while it wrote: the archive is, byte for byte, the one libzip makes of the files
+    // packed one after the other, entries in the order of the list.
     QStringList arquivos;
     for (int i = 0; i < dlg.lstArqs->topLevelItemCount(); ++i) arquivos << pasta + "/" + dlg.lstArqs->topLevelItem(i)->text(0);
     const QString sequencial = inst.raiz() + "/sequencial.zip";
-    ZIP(arquivos, sequencial);
+    zipDeReferencia(arquivos, sequencial);
     auto ler = [](const QString& caminho) {
         QFile f(caminho);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -57,7 +57,7 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
     escritor_.conferirPasta = [this] { conferirPastaSegura(); };
     // The window makes a generator for each run and starts it at once: a click on "Cancelar"
     // before the run reaches its files (while it holds the folder) cancels it.
-    escritor_.iniciarExecucao();
+    escritor_.aceitarCancelamento();
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -176,7 +176,7 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
 // The end of a run with errors says what it did not make and what to do: the files past the
 // record limit, and the archive a packing run did not make. An earlier archive of the name is
 // still in the folder, where it is easily sent for this run's.
-QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
+QString TDmArqs_2022::avisoDoFimComErros() const {
     QStringList partes;
     if (!alemDoLimite_.isEmpty()) partes << alemDoLimite_.join(QLatin1Char('\r'));
     if (zipar) {
@@ -187,10 +187,10 @@ QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
             semZip = QStringLiteral("Nenhum arquivo foi compactado: a geração encontrou %1, e um arquivo com erros não "
                                     "pode ser enviado ao TCE-ES.")
                          .arg(ErrosGeral == 1 ? QStringLiteral("1 erro") : QStringLiteral("%1 erros").arg(ErrosGeral));
-        if (QFileInfo::exists(PathTXT + nomeZip))
+        if (QFileInfo::exists(PathTXT + nomeZip_))
             semZip += QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não "
                                      "tem os arquivos desta.")
-                          .arg(nomeZip);
+                          .arg(nomeZip_);
         partes << semZip;
     }
     if (alemDoLimite_.size() == 1)
@@ -254,7 +254,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
 
     // Open to a cancel from its start; one asked for before it is kept.
     escritor_.iniciarExecucao();
-    const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, _zipar);
+    const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, Mes, _zipar);
     if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo) || escritor_.Cancela()) return false;
     try {
         compactador = gravarArquivos(*tipo, Mes);
@@ -270,7 +270,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         // The files are in place: the run is over, with its errors in the log.
         escritor_.concluirSeNaoCancelada({}, true);
         soltarExecucao();
-        if (const QString aviso = avisoDoFimComErros(zipDaExecucao_); !aviso.isEmpty()) avisos_->avisar(aviso);
+        if (const QString aviso = avisoDoFimComErros(); !aviso.isEmpty()) avisos_->avisar(aviso);
         return false;
     }
     if (!porNoLugar(compactador.get())) return false;
@@ -280,11 +280,11 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
 }
 
 std::optional<TipoExecucao> TDmArqs_2022::prepararExecucao(const QString& Tipo, const QString& UG,
-                                                           const QString& Caminho, bool _zipar) {
+                                                           const QString& Caminho, const QString& Mes, bool _zipar) {
     zipar = _zipar;
     criarDataSets();
     ErrosGeral = 0;
-    NomeZip.clear();
+    nomeZip_.clear();
     SDTINI.clear();
     SDTFIM.clear();
 
@@ -301,6 +301,11 @@ std::optional<TipoExecucao> TDmArqs_2022::prepararExecucao(const QString& Tipo, 
     Entidade = UG;
     PathTXT = Caminho;
     alemDoLimite_.clear();
+    // The monthly runs name the archive by the month's number, the others by the month's text.
+    if (zipar)
+        nomeZip_ = nomeArquivoZip(TipoArq, Entidade,
+                                  *tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao ? Mes.left(2)
+                                                                                                       : Mes);
     return tipo;
 }
 
@@ -340,10 +345,7 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
                             .arg(pasta, arquivo, travaPasta_->motivo()));
         break;
     case Funcoes::TravaPasta::Resultado::SemGravacao:
-        avisos_->avisar(Funcoes::comDetalhe(
-            QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                .arg(pasta, Funcoes::causaFalhaGravacao(arquivo, erro)),
-            erro ? QString::fromLocal8Bit(std::strerror(erro)) : QString()));
+        avisos_->avisar(Funcoes::pastaSemGravacao(PathTXT, erro, arquivo));
         break;
     }
     return false;
@@ -364,17 +366,14 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
     verificarUnidadesGestoras();
 
     // The check's entries stay in the log and in the label but are not errors of the run.
-    escritor_.iniciarExecucao();
+    escritor_.recomecarContagem();
     ErrosGeral = 0;
     progresso_->limparArquivos();
 
     std::unique_ptr<Compactador> compactador;
     if (zipar) {
-        QString mesZip = Mes;
-        if (tipo == TipoExecucao::Mensais || tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
-        zipDaExecucao_ = nomeArquivoZip(TipoArq, Entidade, mesZip);
         // In the folder the run holds: a run that packs always holds it.
-        compactador = std::make_unique<Compactador>(escritor_.pasta, PathTXT + zipDaExecucao_);
+        compactador = std::make_unique<Compactador>(escritor_.pasta, PathTXT + nomeZip_);
         escritor_.setCompactador(compactador.get());
     }
     gerarArquivos(tipo, Mes);
@@ -388,19 +387,13 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
 // the cause, before any success message.
 bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     if (!compactador) return escritor_.concluirSeNaoCancelada({}, true);
-    NomeZip = zipDaExecucao_;
     escritor_.setCompactador(nullptr);
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
     // A failure here leaves the archive to the run's guard, which discards it while the
     // folder is still held.
-    conferirPastaSegura();
-    if (escritor_.pasta && !escritor_.pasta->noLugar())
-        throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
-                                             "a geração: o arquivo compactado \"%2\" não foi gravado.")
-                                  .arg(QDir::toNativeSeparators(escritor_.pasta->caminho()), zipDaExecucao_)
-                                  .toStdString());
+    escritor_.verificarPasta();
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 

@@ -41,8 +41,6 @@ QStringList entradasZip(const QString& arquivo) {
     return r;
 }
 
-
-
 struct Driver : ::testing::Test {
     QTemporaryDir dir;
     ProgressoRotulo prog;

@@ -422,9 +422,11 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     };
     std::vector<Caso> casos{{"/proc", ""}};  // no file can be made there, even by the superuser
     // Where the file system keeps the attribute; the main case is reported as skipped elsewhere.
+    // Said as any failed write in the folder says it.
     if (semGravacao.ok())
-        casos.push_back({protegida, ::geteuid() == 0 ? "ela está protegida contra alterações"
-                                                     : "o usuário não tem permissão de gravação nela"});
+        casos.push_back({protegida, QString(::geteuid() == 0 ? "a pasta \"%1\" está protegida contra alterações"
+                                                             : "sem permissão para gravar na pasta \"%1\"")
+                                        .arg(protegida)});
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pasta.toStdString());
         msgs.clear();
@@ -441,7 +443,7 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
         EXPECT_TRUE(texto.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
         EXPECT_FALSE(texto.contains('(')) << msgs.last().text.toStdString();
         if (!k.motivo.isEmpty()) {
-            EXPECT_EQ(msgs.last().text, inicio + k.motivo + ".\rEscolha outra pasta.");
+            EXPECT_EQ(texto, inicio + k.motivo + ".\rEscolha outra pasta.");
         }
         EXPECT_GT(texto.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
         EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);

@@ -53,8 +53,9 @@ public:
     GravacaoSegura& operator=(const GravacaoSegura&) = delete;
 
     // Creates the temporary file (and first removes the abandoned temporaries of the program
-    // in the folder, whatever file they were for). False, with erro(), when it cannot be
-    // created or the name is a folder or a write-protected file.
+    // in the folder, whatever file they were for, but never one of the run that holds the
+    // folder). False, with erro(), when it cannot be created or the name is a folder or a
+    // write-protected file.
     bool abrir();
     bool aberto() const { return fd_ >= 0; }
     // Writes every byte or returns false with erro().

@@ -344,6 +344,14 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
                                        "pasta. Nenhum arquivo foi gravado.")
                             .arg(pasta, arquivo, travaPasta_->motivo()));
         break;
+    case Funcoes::TravaPasta::Resultado::DeOutroUsuario:
+        avisos_->avisar(QStringLiteral("A pasta \"%1\" não pode ser reservada para a geração: o arquivo \"%2\", "
+                                       "deixado por uma geração que não está mais em andamento, pertence a outro "
+                                       "usuário (%3), e esta pasta só deixa o dono de um arquivo removê-lo.\r\rPeça a "
+                                       "esse usuário ou ao administrador que remova o arquivo, ou escolha outra pasta. "
+                                       "Nenhum arquivo foi gravado.")
+                            .arg(pasta, arquivo, travaPasta_->dono()));
+        break;
     case Funcoes::TravaPasta::Resultado::SemGravacao:
         avisos_->avisar(Funcoes::pastaSemGravacao(PathTXT, erro, arquivo));
         break;
@@ -403,7 +411,23 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
 void TDmArqs_2022::conferirPastaSegura() {
     if (!travaPasta_) return;
     travaPasta_->renovar();
-    if (travaPasta_->segura()) return;
+    if (travaPasta_->segura()) {
+        // A record that can no longer be rewritten would soon pass for abandoned.
+        const int erro = travaPasta_->erroRenovacao();
+        if (erro == 0) return;
+        const QString arquivo = QDir::toNativeSeparators(travaPasta_->caminho());
+        throw ErroArquivo(
+            Funcoes::comDetalhe(
+                QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta \"%2\" para esta "
+                               "geração, não pôde ser atualizado: %3. Sem ele em dia, outra estação tomaria a pasta "
+                               "por abandonada e gravaria nela junto com esta geração. Os arquivos já gravados "
+                               "ficaram na pasta; os que faltavam não foram gravados%4.\r\rResolva a causa e gere os "
+                               "arquivos de novo.")
+                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro),
+                         zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString()),
+                QString::fromLocal8Bit(std::strerror(erro)))
+                .toStdString());
+    }
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta, que "
                                      "foi interrompida: o arquivo \"%2\", que reservava a pasta para esta geração, foi "
                                      "removido ou substituído. Os arquivos que faltavam não foram gravados%3.\r\r"

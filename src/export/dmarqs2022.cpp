@@ -173,9 +173,17 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
         f.linha);
 }
 
+// An earlier archive of the run's name is still in the folder, where it is easily sent for this
+// run's.
+QString TDmArqs_2022::zipAnteriorNaPasta() const {
+    if (!QFileInfo::exists(PathTXT + nomeZip_)) return {};
+    return QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não tem os "
+                          "arquivos desta.")
+        .arg(nomeZip_);
+}
+
 // The end of a run with errors says what it did not make and what to do: the files past the
-// record limit, and the archive a packing run did not make. An earlier archive of the name is
-// still in the folder, where it is easily sent for this run's.
+// record limit, and the archive a packing run did not make.
 QString TDmArqs_2022::avisoDoFimComErros() const {
     QStringList partes;
     if (!alemDoLimite_.isEmpty()) partes << alemDoLimite_.join(QLatin1Char('\r'));
@@ -187,11 +195,7 @@ QString TDmArqs_2022::avisoDoFimComErros() const {
             semZip = QStringLiteral("Nenhum arquivo foi compactado: a geração encontrou %1, e um arquivo com erros não "
                                     "pode ser enviado ao TCE-ES.")
                          .arg(ErrosGeral == 1 ? QStringLiteral("1 erro") : QStringLiteral("%1 erros").arg(ErrosGeral));
-        if (QFileInfo::exists(PathTXT + nomeZip_))
-            semZip += QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não "
-                                     "tem os arquivos desta.")
-                          .arg(nomeZip_);
-        partes << semZip;
+        partes << semZip + zipAnteriorNaPasta();
     }
     if (alemDoLimite_.size() == 1)
         partes << kSolucaoLimite;
@@ -201,6 +205,14 @@ QString TDmArqs_2022::avisoDoFimComErros() const {
         partes << QStringLiteral("Veja a solução de cada erro na aba \"Log de Erros\", corrija os dados e gere os "
                                  "arquivos novamente.");
     return partes.join(QStringLiteral("\r\r"));
+}
+
+// A packing run cancelled once it held its folder made no archive, whatever files it put in
+// place: its end says so when the folder has an archive of the name, an earlier run's.
+void TDmArqs_2022::avisarFimCancelado() {
+    if (!zipar) return;
+    if (const QString anterior = zipAnteriorNaPasta(); !anterior.isEmpty())
+        avisos_->avisar(QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.") + anterior);
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {
@@ -255,15 +267,22 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     // Open to a cancel from its start; one asked for before it is kept.
     escritor_.iniciarExecucao();
     const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, Mes, _zipar);
-    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo) || escritor_.Cancela()) return false;
+    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo)) return false;
+    // Cancelled once it held the folder: the files closed before stay on disk, and the window
+    // has told the user of the cancel already.
+    const auto cancelada = [&] {
+        soltarExecucao();
+        avisarFimCancelado();
+        return false;
+    };
+    if (escritor_.Cancela()) return cancelada();
     try {
         compactador = gravarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
-        // The dialog has told the user already; files closed before stay on disk.
-        return false;
+        return cancelada();
     } catch (const db::DbError&) {
         // A statement stopped by the user's cancel.
-        if (escritor_.Cancela()) return false;
+        if (escritor_.Cancela()) return cancelada();
         throw;
     }
     if (ErrosGeral > 0) {
@@ -273,7 +292,7 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
         if (const QString aviso = avisoDoFimComErros(); !aviso.isEmpty()) avisos_->avisar(aviso);
         return false;
     }
-    if (!porNoLugar(compactador.get())) return false;
+    if (!porNoLugar(compactador.get())) return cancelada();
     soltarExecucao();
     informarFim(*tipo);
     return true;

@@ -293,7 +293,7 @@ TEST_F(Driver, CancelarAntesDosArquivos) {
 
 // A cancel that comes while the archive is made, before it takes its name, cancels the run:
 // no success message, the earlier archive stays, no temporary is left. The files put in
-// place before stay.
+// place before stay, and the run's end says that the archive in the folder is not theirs.
 TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
     empresa();
     const QString zip = pasta() + "ORVIK_MENSAIS_1_03.zip";
@@ -307,7 +307,11 @@ TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
     avisos.aoAguardar = [&] { aceito = g.Cancelar(); };
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_TRUE(aceito);
-    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    EXPECT_EQ(avisos.avisos,
+              QStringList{QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+                                         "\"ORVIK_MENSAIS_1_03.zip\" que está na pasta é de uma geração anterior e não "
+                                         "tem os arquivos desta.")});
     QFile f(zip);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "anterior");

@@ -1157,9 +1157,10 @@ struct AvisosComPasso : IAvisosGeracao {
 
 }  // namespace
 
-// "Cancelar" clicked while the archive is made cancels the run: the user reads that it was
-// cancelled and nothing else, and the earlier archive stays. Clicked once the archive is in
-// place, it changes nothing and says nothing: the run has ended.
+// "Cancelar" clicked while the archive is made (every file of the run in place) cancels the
+// run: the user reads that it was cancelled and, at its end, that no archive was made and that
+// the archive of the name in the folder, which stays, is an earlier run's. Clicked once the
+// archive is in place, it changes nothing and says nothing: the run has ended.
 TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
@@ -1172,8 +1173,15 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
         const char* momento;
         QStringList mensagens;
         bool anteriorMantido;
-    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos", {"Operação Cancelada pelo Usuário!!!"}, true},
-                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false}};
+        const char* fim;
+    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos",
+                  {"Operação Cancelada pelo Usuário!!!",
+                   QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+                                  "\"ORVIK_MENSAIS_2_03.zip\" que está na pasta é de uma geração anterior e não tem "
+                                  "os arquivos desta.")},
+                  true, "Geração cancelada"},
+                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false,
+                  "Geração concluída"}};
     for (const auto& caso : casos) {
         QFile anterior(zip);
         ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
@@ -1198,6 +1206,12 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
         esperaFim(dlg);
         EXPECT_EQ(msgs.texts(), caso.mensagens) << caso.momento;
+        EXPECT_EQ(msgs.last().icon, caso.anteriorMantido ? ui::Icon::Warning : ui::Icon::Information) << caso.momento;
+        // The file was written: its row and the count say so.
+        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 1) << caso.momento;
+        EXPECT_NE(dlg.lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)")) << caso.momento;
+        EXPECT_EQ(dlg.LabArqATU->text(), QString::fromUtf8(caso.fim)) << caso.momento;
+        EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 1") << caso.momento;
         ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
         EXPECT_EQ(anterior.readAll() == "anterior", caso.anteriorMantido) << caso.momento;
         anterior.close();

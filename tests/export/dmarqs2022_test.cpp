@@ -482,6 +482,29 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     }
 }
 
+// The folder renamed while the archive is made, every file in place: the run stops with the
+// same message and remedy as between files, and no archive is made in either folder.
+TEST_F(Driver, PastaRenomeadaAoCompactar) {
+    empresa();
+    const QString saida = dir.path() + "/saida", aberta = dir.path() + "/aberta";
+    ASSERT_TRUE(QDir().mkpath(saida));
+    avisos.aoAguardar = [&] { ASSERT_TRUE(QDir().rename(saida, aberta)); };
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", saida + "/", QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "sem erro";
+    } catch (const ErroArquivo& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração, "
+                                 "que foi interrompida: os arquivos que faltavam não foram gravados e nenhum arquivo "
+                                 "foi compactado. Escolha a pasta novamente e gere os arquivos de novo.")
+                      .arg(saida));
+    }
+    EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).filter(".zip"), QStringList{});
+    EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+}
+
 // An archive name that is a link to a read-only file: the archive takes the link's place as
 // a new file, which the next run replaces again.
 TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {

@@ -81,7 +81,7 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
             for (std::string& n : nomes)
                 for (char& ch : n) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             // Where the text takes a day as the period's end, a TIMESTAMP gets the day's last instant.
-            const std::vector<bool> fimDoDia = db::marcadoresFimDoDia(texto);
+            const std::vector<db::LugarDia> lugares = db::lugaresDia(texto);
             IStatement* stmt = att_->prepare(&st, tx, 0, texto.c_str(), 3, IStatement::PREPARE_PREFETCH_METADATA);
             if (plano) {
                 const char* p = stmt->getPlan(&st, false);
@@ -102,7 +102,8 @@ long BuscaCrua::executar(const std::vector<std::string>& instrucoes, const std::
                         break;
                     case SQL_TIMESTAMP:
                         *reinterpret_cast<ISC_TIMESTAMP*>(campo) =
-                            ISC_TIMESTAMP{dia, i < fimDoDia.size() && fimDoDia[i] ? kUltimoInstante : ISC_TIME{0}};
+                            ISC_TIMESTAMP{dia, i < lugares.size() && lugares[i] == db::LugarDia::Fim ? kUltimoInstante
+                                                                                           : ISC_TIME{0}};
                         break;
                     default:
                         throw std::runtime_error("parameter " + nomes[i] + " is not a date");

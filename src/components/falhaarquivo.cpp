@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -21,27 +22,48 @@ bool discoCheio(const QString& pasta) {
     return s.f_bavail == 0;
 }
 
-}  // namespace
+// A cause and, where one follows from it, what to do.
+struct Causa {
+    QString texto;
+    QString remedio;
+};
 
-QString causaFalhaGravacao(const QString& caminho, int codigo) {
+Causa causa(const QString& caminho, int codigo) {
     const QFileInfo arquivo(caminho);
     const QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
     const QFileInfo infoPasta(arquivo.absolutePath());
-    if (arquivo.isDir()) return QStringLiteral("já existe uma pasta com esse nome; escolha outro nome ou remova a pasta");
+    const QString outraPasta = QStringLiteral("escolha outra pasta");
+    if (arquivo.isDir())
+        return {QStringLiteral("já existe uma pasta com esse nome"), QStringLiteral("escolha outro nome ou remova a pasta")};
     if (!infoPasta.exists())
-        return QStringLiteral("a pasta \"%1\" não existe; crie-a ou escolha outra pasta").arg(pasta);
-    if (!infoPasta.isDir()) return QStringLiteral("\"%1\" não é uma pasta").arg(pasta);
+        return {QStringLiteral("a pasta \"%1\" não existe").arg(pasta), QStringLiteral("crie-a ou escolha outra pasta")};
+    if (!infoPasta.isDir()) return {QStringLiteral("\"%1\" não é uma pasta").arg(pasta), {}};
     // A read-only disk refuses the folder and the file alike, whoever asks.
     const int naPasta = recusaGravacao(arquivo.absolutePath());
     if (naPasta == EROFS || codigo == EROFS)
-        return QStringLiteral("a pasta \"%1\" está num disco somente para leitura; escolha outra pasta").arg(pasta);
-    if (naPasta != 0)
-        return QStringLiteral("sem permissão para gravar na pasta \"%1\"; escolha outra pasta").arg(pasta);
+        return {QStringLiteral("a pasta \"%1\" está num disco somente para leitura").arg(pasta), outraPasta};
+    // A folder marked unchangeable refuses the superuser too.
+    if (naPasta == EPERM) return {QStringLiteral("a pasta \"%1\" está protegida contra alterações").arg(pasta), outraPasta};
+    if (naPasta != 0) return {QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(pasta), outraPasta};
     if ((arquivo.exists() && recusaGravacao(caminho) != 0) || codigo == EACCES || codigo == EPERM)
-        return QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa");
+        return {QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa"), {}};
     if (codigo == ENOSPC || codigo == EDQUOT || discoCheio(arquivo.absolutePath()))
-        return QStringLiteral("não há espaço livre no disco");
-    return QStringLiteral("falha de gravação no disco");
+        return {QStringLiteral("não há espaço livre no disco"), {}};
+    return {QStringLiteral("falha de gravação no disco"), {}};
+}
+
+}  // namespace
+
+QString causaFalhaGravacao(const QString& caminho, int codigo) {
+    const Causa c = causa(caminho, codigo);
+    return c.remedio.isEmpty() ? c.texto : c.texto + QStringLiteral("; ") + c.remedio;
+}
+
+QString pastaSemGravacao(const QString& pasta, int codigo, const QString& arquivo) {
+    const QString nome = arquivo.isEmpty() ? QDir(pasta).filePath(QStringLiteral("orvik.tmp")) : arquivo;
+    return comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
+                          .arg(QDir::toNativeSeparators(pasta), causa(nome, codigo).texto),
+                      codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString());
 }
 
 QString comDetalhe(const QString& mensagem, const QString& detalhe) {

@@ -10,6 +10,12 @@ namespace Funcoes {
 // failure when known, tells a full disk even when a few bytes are still free.
 QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
 
+// A folder where the program cannot make its files (`codigo`, the system's code of the
+// failure to make `arquivo` there, or any file there when empty): the cause from the same
+// words as causaFalhaGravacao, the remedy of choosing another folder once, and the system's
+// own text under "Detalhe".
+QString pastaSemGravacao(const QString& pasta, int codigo, const QString& arquivo = {});
+
 // The message with the system's own text under "Detalhe", on a paragraph of its own, when that
 // text says something ("Unknown error" says nothing): the user reads the cause in Portuguese,
 // support reads the detail.

@@ -8,10 +8,12 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "components/travapasta.h"
 
 namespace Funcoes {
 
@@ -69,16 +71,26 @@ void removerSeAbandonado(const Pasta& pasta, const QByteArray& c, const QRegular
     ::close(fd);
 }
 
-void removerAbandonados(const Pasta& pasta, const std::function<bool(const QString&)>& doGrupo) {
-    for (const auto& [nome, m] : travas::nomesDaPasta(pasta.fd(), formatoTemporario()))
-        if (doGrupo(m.captured(1))) removerSeAbandonado(pasta, nome, m);
+// Every temporary of the program whose save no longer runs, whatever file it was for. Those
+// of the run whose record holds the folder stay, however they look: a share may keep that
+// run's locks from this workstation, and the archive's temporary is written only at the
+// run's end, so that neither its lock nor its age tells that the run goes on.
+void removerAbandonados(const Pasta& pasta) {
+    const std::optional<TravaPasta::Titular> titular = TravaPasta::titular(pasta.fd());
+    for (const auto& [nome, m] : travas::nomesDaPasta(pasta.fd(), formatoTemporario())) {
+        if (titular && m.captured(3) == titular->maquina && travas::lerProcesso(m.captured(4)) == titular->processo)
+            continue;
+        removerSeAbandonado(pasta, nome, m);
+    }
 }
 
 }  // namespace
 
 std::shared_ptr<const Pasta> Pasta::abrir(const QString& caminho, int* erro) {
     QString absoluto = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-    const int fd = ::open(nativo(absoluto).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Opened as a place, not for reading: files are made, renamed and removed through it, which
+    // a folder the user may write into but not list (-wx) allows.
+    const int fd = ::open(nativo(absoluto).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (erro) *erro = errno;
         return nullptr;
@@ -149,7 +161,7 @@ bool GravacaoSegura::abrir() {
 
     // Every temporary of the program whose save no longer runs goes, whatever file it was
     // for: a run of another type writes other names in the same folder.
-    removerAbandonados(*pasta_, [](const QString&) { return true; });
+    removerAbandonados(*pasta_);
 
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
         const QString nome = nomeTemporario(nome_, ::getpid(), sufixoAleatorio());
@@ -249,15 +261,6 @@ void GravacaoSegura::descartar() {
 
 QString GravacaoSegura::erro() const {
     return errno_ == 0 ? QString() : QString::fromStdString(std::generic_category().message(errno_));
-}
-
-void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro) {
-    const QRegularExpression padrao(QRegularExpression::wildcardToRegularExpression(filtro));
-    removerAbandonados(pasta, [&padrao](const QString& alvo) { return padrao.match(alvo).hasMatch(); });
-}
-
-void removerTemporariosAbandonados(const QString& pasta, const QString& filtro) {
-    if (const auto p = Pasta::abrir(pasta)) removerTemporariosAbandonados(*p, filtro);
 }
 
 }  // namespace Funcoes

@@ -53,8 +53,9 @@ public:
     GravacaoSegura& operator=(const GravacaoSegura&) = delete;
 
     // Creates the temporary file (and first removes the abandoned temporaries of the program
-    // in the folder, whatever file they were for). False, with erro(), when it cannot be
-    // created or the name is a folder or a write-protected file.
+    // in the folder, whatever file they were for, but never one of the run that holds the
+    // folder). False, with erro(), when it cannot be created or the name is a folder or a
+    // write-protected file.
     bool abrir();
     bool aberto() const { return fd_ >= 0; }
     // Writes every byte or returns false with erro().
@@ -96,12 +97,5 @@ private:
     int fd_ = -1;
     int errno_ = 0;
 };
-
-// Removes from `pasta` the program's temporaries whose target matches `filtro` (a wildcard
-// such as "ORVIK_*.zip") and whose save no longer runs. One of this machine goes at once when
-// no save holds its lock; one of another machine stays while its lock is held or it changed
-// within the last hour (a share may keep that machine's lock to itself).
-void removerTemporariosAbandonados(const Pasta& pasta, const QString& filtro);
-void removerTemporariosAbandonados(const QString& pasta, const QString& filtro);
 
 }  // namespace Funcoes

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,19 @@ Registro lerRegistro(const QByteArray& conteudo) {
     r.processo = travas::lerProcesso(QString::fromUtf8(linhas[2]));
     r.marca = linhas[3];
     return r;
+}
+
+// The whole record written at the start of the file: 0, or the system's code of the failure
+// (a write cut short is written on until the system says why).
+int gravarRegistro(int fd, const QByteArray& r) {
+    qint64 feitos = 0;
+    while (feitos < r.size()) {
+        const ssize_t n = ::pwrite(fd, r.constData() + feitos, static_cast<size_t>(r.size() - feitos), feitos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        feitos += n;
+    }
+    return 0;
 }
 
 QByteArray lerConteudo(int fd) {
@@ -127,6 +141,24 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
     return true;
 }
 
+// The name of the user `uid`, for the user's messages; its number when it has none.
+QString nomeDoUsuario(uid_t uid) {
+    struct passwd pw {};
+    struct passwd* achado = nullptr;
+    char buf[4096];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &achado) == 0 && achado && achado->pw_name)
+        return QString::fromLocal8Bit(achado->pw_name);
+    return QStringLiteral("de número %1").arg(uid);
+}
+
+// A folder with the sticky bit lets only the owner of a file, or of the folder, remove or
+// rename it: a file of another user there stays, whatever this user may write.
+bool soODonoRemove(int dir, const struct stat& arquivo) {
+    struct stat pasta {};
+    const uid_t eu = ::geteuid();
+    return ::fstat(dir, &pasta) == 0 && (pasta.st_mode & S_ISVTX) && arquivo.st_uid != eu && pasta.st_uid != eu;
+}
+
 // A record moved aside by a process of this machine that died before removing it.
 void removerRetiradosAbandonados(int dir) {
     static const QRegularExpression formato(
@@ -171,12 +203,11 @@ int TravaPasta::criar(int dir, bool devolvido) {
     // to read whose hold it is.
     ::fchmod(fd, 0644);
     travas::travar(fd, false);
-    const QByteArray r = registro();
-    const ssize_t n = ::pwrite(fd, r.constData(), static_cast<size_t>(r.size()), 0);
-    if (n != r.size() && !devolvido) {
+    const int erro = gravarRegistro(fd, registro());
+    if (erro != 0 && devolvido) falhouRenovacao(erro);
+    if (erro != 0 && !devolvido) {
         // A run that cannot write its record (a full disk) could not write its files either:
         // refused now, rather than leaving a hold that names no one should it be killed.
-        const int erro = n < 0 ? errno : ENOSPC;
         if (travas::mesmoArquivo(fd, dir, nome)) ::unlinkat(dir, nome.constData(), 0);
         ::close(fd);
         return erro;
@@ -192,7 +223,9 @@ TravaPasta::Resultado TravaPasta::adquirir() {
     liberar();
     ocupante_.clear();
     motivo_.clear();
+    dono_.clear();
     erro_ = 0;
+    erroRenovacao_ = 0;
     if (!pasta_) {
         pasta_ = Pasta::abrir(caminhoPasta_, &erro_);
         if (!pasta_) return Resultado::SemGravacao;
@@ -247,9 +280,14 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         const travas::Estado estado = travas::testar(fd);
         ::close(fd);
         const Registro r = lerRegistro(conteudo);
-        if (!r.valido) return inutilizavel(QStringLiteral("não foi feito por este programa"));
         ocupante_ = r.estacao.isEmpty() ? QStringLiteral("(não identificada)") : r.estacao;
+        // A lock someone holds makes the file a hold, whatever it holds (a record of a form
+        // this version does not know): only a file no one holds is judged by its content.
         if (estado == travas::Estado::Presa) return Resultado::Ocupada;
+        if (!r.valido) {
+            ocupante_.clear();
+            return inutilizavel(QStringLiteral("não foi feito por este programa"));
+        }
 
         bool abandonado;
         if (r.completo && r.estacao == maquina_.estacao && r.maquina == maquina_.id)
@@ -264,6 +302,11 @@ TravaPasta::Resultado TravaPasta::adquirir() {
 
         if (!retirar(dir, nome, [&conteudo](int, const QByteArray& c) { return c == conteudo; })) {
             erro_ = errno;
+            if (erro_ == EPERM && soODonoRemove(dir, st)) {
+                dono_ = nomeDoUsuario(st.st_uid);
+                return Resultado::DeOutroUsuario;
+            }
+            ocupante_.clear();
             return Resultado::SemGravacao;
         }
         ocupante_.clear();
@@ -319,8 +362,24 @@ void TravaPasta::conferir(bool reescrever) {
     if (!reescrever) return;
     // Over the one before: in one file only the count changes, and it only goes up, so the
     // record never grows shorter and nothing of an earlier one is left past its end.
-    const QByteArray novo = registro();
-    (void)!::pwrite(fd_, novo.constData(), static_cast<size_t>(novo.size()), 0);
+    if (const int erro = gravarRegistro(fd_, registro()); erro != 0) falhouRenovacao(erro);
+}
+
+void TravaPasta::falhouRenovacao(int erro) {
+    int nenhum = 0;
+    erroRenovacao_.compare_exchange_strong(nenhum, erro);
+}
+
+std::optional<TravaPasta::Titular> TravaPasta::titular(int pasta) {
+    const QByteArray nome = QFile::encodeName(nomeArquivo());
+    const int fd = ::openat(pasta, nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool comum = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const Registro r = comum ? lerRegistro(lerConteudo(fd)) : Registro{};
+    ::close(fd);
+    if (!r.completo) return std::nullopt;
+    return Titular{r.maquina, r.processo};
 }
 
 void TravaPasta::liberar() {

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "components/arquivotrava.h"
@@ -30,7 +31,10 @@ public:
         Obtida,        // the folder is held now
         Ocupada,       // another run holds it: ocupante()
         Inutilizavel,  // the hold's name holds something else (a folder, a link...): motivo()
-        SemGravacao    // the hold cannot be made in the folder: erro()
+        SemGravacao,   // the hold cannot be made in the folder: erro()
+        // An abandoned hold of another user that this one may not remove: the folder lets
+        // only a file's owner remove it (the sticky bit). dono()
+        DeOutroUsuario
     };
 
     explicit TravaPasta(std::shared_ptr<const Pasta> pasta, Maquina maquina = maquinaLocal());
@@ -52,15 +56,31 @@ public:
     // False once another file stands at the hold's name (a run that took the folder while
     // this one was stopped, or in the gap after its record was removed): the run has to stop.
     bool segura() const { return !perdida_; }
+    // The system's code of the first rewrite of the record that failed; 0 while every one
+    // went through. Where the share keeps no lock, or keeps it from other workstations, the
+    // record is what holds the folder: one left unchanged is taken for abandoned, and the run
+    // has to stop.
+    int erroRenovacao() const { return erroRenovacao_; }
 
     const QString& ocupante() const { return ocupante_; }
     // What stands at the hold's name, for Inutilizavel ("é uma pasta").
     const QString& motivo() const { return motivo_; }
     // The system's code of the failure, for SemGravacao.
     int erro() const { return erro_; }
+    // The user whose hold it is, for DeOutroUsuario.
+    const QString& dono() const { return dono_; }
     // The hold's file, for the user's messages.
     QString caminho() const;
     static QString nomeArquivo() { return QStringLiteral(".ORVIK_geracao.trava"); }
+
+    // The run whose record holds the folder `pasta` (a directory descriptor): its machine's
+    // identity and its process, as the record names them; none while no complete record
+    // stands at the hold's name.
+    struct Titular {
+        QString maquina;
+        qint64 processo = 0;
+    };
+    static std::optional<Titular> titular(int pasta);
 
     // Seams for tests: how often the record is rewritten, and this workstation's clock moved
     // on (a workstation that watched a record for that long).
@@ -74,12 +94,15 @@ private:
     void iniciarRenovador();
     // The record put back when its name is gone; with `reescrever`, rewritten too.
     void conferir(bool reescrever);
+    // A rewrite of the record failed with `erro`: the first failure is kept.
+    void falhouRenovacao(int erro);
 
     std::shared_ptr<const Pasta> pasta_;
     QString caminhoPasta_;
     Maquina maquina_;
     QString ocupante_;
     QString motivo_;
+    QString dono_;
     int erro_ = 0;
     int fd_ = -1;
     QByteArray marca_;
@@ -90,6 +113,7 @@ private:
     std::condition_variable parar_;
     bool parando_ = false;
     std::atomic<bool> perdida_{false};
+    std::atomic<int> erroRenovacao_{0};
 };
 
 }  // namespace Funcoes

@@ -469,10 +469,4 @@ private:
 
 std::vector<LugarDia> lugaresDia(std::string_view sql) { return Leitor(sql).lugares(); }
 
-std::vector<bool> marcadoresFimDoDia(std::string_view sql) {
-    std::vector<bool> r;
-    for (LugarDia l : lugaresDia(sql)) r.push_back(l == LugarDia::Fim);
-    return r;
-}
-
 }  // namespace db

@@ -95,7 +95,5 @@ std::string parseNamedParams(std::string_view sql, std::vector<std::string>& nam
 // CAST(? AS TIMESTAMP), DATEADD(... TO ?) and the results of a CASE keep the place of what they
 // hold; a cast to another type keeps it at a start only.
 std::vector<LugarDia> lugaresDia(std::string_view sql);
-// The same, true where a day stands for its end.
-std::vector<bool> marcadoresFimDoDia(std::string_view sql);
 
 }  // namespace db

@@ -58,7 +58,7 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
     escritor_.conferirPasta = [this] { conferirPastaSegura(); };
     // The window makes a generator for each run and starts it at once: a click on "Cancelar"
     // before the run reaches its files (while it holds the folder) cancels it.
-    escritor_.iniciarExecucao();
+    escritor_.aceitarCancelamento();
 }
 
 TDmArqs_2022::~TDmArqs_2022() = default;
@@ -174,10 +174,18 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
         f.linha);
 }
 
+// An earlier archive of the run's name is still in the folder, where it is easily sent for this
+// run's.
+QString TDmArqs_2022::zipAnteriorNaPasta() const {
+    if (!QFileInfo::exists(PathTXT + nomeZip_)) return {};
+    return QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não tem os "
+                          "arquivos desta.")
+        .arg(nomeZip_);
+}
+
 // The end of a run with errors says what it did not make and what to do: the files past the
-// record limit, and the archive a packing run did not make. An earlier archive of the name is
-// still in the folder, where it is easily sent for this run's.
-QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
+// record limit, and the archive a packing run did not make.
+QString TDmArqs_2022::avisoDoFimComErros() const {
     QStringList partes;
     if (!alemDoLimite_.isEmpty()) partes << alemDoLimite_.join(QLatin1Char('\r'));
     if (zipar) {
@@ -188,11 +196,7 @@ QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
             semZip = QStringLiteral("Nenhum arquivo foi compactado: a geração encontrou %1, e um arquivo com erros não "
                                     "pode ser enviado ao TCE-ES.")
                          .arg(ErrosGeral == 1 ? QStringLiteral("1 erro") : QStringLiteral("%1 erros").arg(ErrosGeral));
-        if (QFileInfo::exists(PathTXT + nomeZip))
-            semZip += QStringLiteral(" O arquivo compactado \"%1\" que está na pasta é de uma geração anterior e não "
-                                     "tem os arquivos desta.")
-                          .arg(nomeZip);
-        partes << semZip;
+        partes << semZip + zipAnteriorNaPasta();
     }
     if (alemDoLimite_.size() == 1)
         partes << kSolucaoLimite;
@@ -202,6 +206,14 @@ QString TDmArqs_2022::avisoDoFimComErros(const QString& nomeZip) const {
         partes << QStringLiteral("Veja a solução de cada erro na aba \"Log de Erros\", corrija os dados e gere os "
                                  "arquivos novamente.");
     return partes.join(QStringLiteral("\r\r"));
+}
+
+// A packing run cancelled once it held its folder made no archive, whatever files it put in
+// place: its end says so when the folder has an archive of the name, an earlier run's.
+void TDmArqs_2022::avisarFimCancelado() {
+    if (!zipar) return;
+    if (const QString anterior = zipAnteriorNaPasta(); !anterior.isEmpty())
+        avisos_->avisar(QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.") + anterior);
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {
@@ -255,37 +267,44 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
 
     // Open to a cancel from its start; one asked for before it is kept.
     escritor_.iniciarExecucao();
-    const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, _zipar);
-    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo) || escritor_.Cancela()) return false;
+    const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, Mes, _zipar);
+    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo)) return false;
+    // Cancelled once it held the folder: the files closed before stay on disk, and the window
+    // has told the user of the cancel already.
+    const auto cancelada = [&] {
+        soltarExecucao();
+        avisarFimCancelado();
+        return false;
+    };
+    if (escritor_.Cancela()) return cancelada();
     try {
         compactador = gravarArquivos(*tipo, Mes);
     } catch (const GeracaoCancelada&) {
-        // The dialog has told the user already; files closed before stay on disk.
-        return false;
+        return cancelada();
     } catch (const db::DbError&) {
         // A statement stopped by the user's cancel.
-        if (escritor_.Cancela()) return false;
+        if (escritor_.Cancela()) return cancelada();
         throw;
     }
     if (ErrosGeral > 0) {
         // The files are in place: the run is over, with its errors in the log.
         escritor_.concluirSeNaoCancelada({}, true);
         soltarExecucao();
-        if (const QString aviso = avisoDoFimComErros(zipDaExecucao_); !aviso.isEmpty()) avisos_->avisar(aviso);
+        if (const QString aviso = avisoDoFimComErros(); !aviso.isEmpty()) avisos_->avisar(aviso);
         return false;
     }
-    if (!porNoLugar(compactador.get())) return false;
+    if (!porNoLugar(compactador.get())) return cancelada();
     soltarExecucao();
     informarFim(*tipo);
     return true;
 }
 
 std::optional<TipoExecucao> TDmArqs_2022::prepararExecucao(const QString& Tipo, const QString& UG,
-                                                           const QString& Caminho, bool _zipar) {
+                                                           const QString& Caminho, const QString& Mes, bool _zipar) {
     zipar = _zipar;
     criarDataSets();
     ErrosGeral = 0;
-    NomeZip.clear();
+    nomeZip_.clear();
     SDTINI.clear();
     SDTFIM.clear();
 
@@ -302,6 +321,11 @@ std::optional<TipoExecucao> TDmArqs_2022::prepararExecucao(const QString& Tipo, 
     Entidade = UG;
     PathTXT = Caminho;
     alemDoLimite_.clear();
+    // The monthly runs name the archive by the month's number, the others by the month's text.
+    if (zipar)
+        nomeZip_ = nomeArquivoZip(TipoArq, Entidade,
+                                  *tipo == TipoExecucao::Mensais || *tipo == TipoExecucao::Contratacao ? Mes.left(2)
+                                                                                                       : Mes);
     return tipo;
 }
 
@@ -340,11 +364,16 @@ bool TDmArqs_2022::segurarPasta(TipoExecucao tipo) {
                                        "pasta. Nenhum arquivo foi gravado.")
                             .arg(pasta, arquivo, travaPasta_->motivo()));
         break;
+    case Funcoes::TravaPasta::Resultado::DeOutroUsuario:
+        avisos_->avisar(QStringLiteral("A pasta \"%1\" não pode ser reservada para a geração: o arquivo \"%2\", "
+                                       "deixado por uma geração que não está mais em andamento, pertence a outro "
+                                       "usuário (%3), e esta pasta só deixa o dono de um arquivo removê-lo.\r\rPeça a "
+                                       "esse usuário ou ao administrador que remova o arquivo, ou escolha outra pasta. "
+                                       "Nenhum arquivo foi gravado.")
+                            .arg(pasta, arquivo, travaPasta_->dono()));
+        break;
     case Funcoes::TravaPasta::Resultado::SemGravacao:
-        avisos_->avisar(Funcoes::comDetalhe(
-            QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                .arg(pasta, Funcoes::causaFalhaGravacao(arquivo, erro)),
-            erro ? QString::fromLocal8Bit(std::strerror(erro)) : QString()));
+        avisos_->avisar(Funcoes::pastaSemGravacao(PathTXT, erro, arquivo));
         break;
     }
     return false;
@@ -365,17 +394,14 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
     verificarUnidadesGestoras();
 
     // The check's entries stay in the log and in the label but are not errors of the run.
-    escritor_.iniciarExecucao();
+    escritor_.recomecarContagem();
     ErrosGeral = 0;
     progresso_->limparArquivos();
 
     std::unique_ptr<Compactador> compactador;
     if (zipar) {
-        QString mesZip = Mes;
-        if (tipo == TipoExecucao::Mensais || tipo == TipoExecucao::Contratacao) mesZip = Mes.left(2);
-        zipDaExecucao_ = nomeArquivoZip(TipoArq, Entidade, mesZip);
         // In the folder the run holds: a run that packs always holds it.
-        compactador = std::make_unique<Compactador>(escritor_.pasta, PathTXT + zipDaExecucao_);
+        compactador = std::make_unique<Compactador>(escritor_.pasta, PathTXT + nomeZip_);
         escritor_.setCompactador(compactador.get());
     }
     gerarArquivos(tipo, Mes);
@@ -389,19 +415,13 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
 // the cause, before any success message.
 bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     if (!compactador) return escritor_.concluirSeNaoCancelada({}, true);
-    NomeZip = zipDaExecucao_;
     escritor_.setCompactador(nullptr);
     AguardeAberto aguarde(*avisos_, QStringLiteral("Aguarde...\rCompactando arquivos"));
     const std::function<bool()> cancelada = [this] { return escritor_.Cancela(); };
     if (!compactador->gravar(cancelada)) return false;
     // A failure here leaves the archive to the run's guard, which discards it while the
     // folder is still held.
-    conferirPastaSegura();
-    if (escritor_.pasta && !escritor_.pasta->noLugar())
-        throw ErroCompactacao(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante "
-                                             "a geração: o arquivo compactado \"%2\" não foi gravado.")
-                                  .arg(QDir::toNativeSeparators(escritor_.pasta->caminho()), zipDaExecucao_)
-                                  .toStdString());
+    escritor_.verificarPasta();
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 
@@ -411,7 +431,23 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
 void TDmArqs_2022::conferirPastaSegura() {
     if (!travaPasta_) return;
     travaPasta_->renovar();
-    if (travaPasta_->segura()) return;
+    if (travaPasta_->segura()) {
+        // A record that can no longer be rewritten would soon pass for abandoned.
+        const int erro = travaPasta_->erroRenovacao();
+        if (erro == 0) return;
+        const QString arquivo = QDir::toNativeSeparators(travaPasta_->caminho());
+        throw ErroArquivo(
+            Funcoes::comDetalhe(
+                QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta \"%2\" para esta "
+                               "geração, não pôde ser atualizado: %3. Sem ele em dia, outra estação tomaria a pasta "
+                               "por abandonada e gravaria nela junto com esta geração. Os arquivos já gravados "
+                               "ficaram na pasta; os que faltavam não foram gravados%4.\r\rResolva a causa e gere os "
+                               "arquivos de novo.")
+                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro),
+                         zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString()),
+                QString::fromLocal8Bit(std::strerror(erro)))
+                .toStdString());
+    }
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta, que "
                                      "foi interrompida: o arquivo \"%2\", que reservava a pasta para esta geração, foi "
                                      "removido ou substituído. Os arquivos que faltavam não foram gravados%3.\r\r"

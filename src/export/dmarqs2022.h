@@ -38,8 +38,8 @@ public:
     // Period of the run, "DD.MM.YYYY", set for the monthly and contracting runs.
     const QString& sdtIni() const { return SDTINI; }
     const QString& sdtFim() const { return SDTFIM; }
-    // Archive name of the last run that reached packing (empty before).
-    const QString& nomeZip() const { return NomeZip; }
+    // The archive's bare name of the last run, when it packs (empty otherwise).
+    const QString& nomeZip() const { return nomeZip_; }
     const QString& exercicio() const { return Exerc; }
     EscritorXml& escritor() { return escritor_; }
 
@@ -57,7 +57,7 @@ protected:
 
 private:
     std::optional<TipoExecucao> prepararExecucao(const QString& Tipo, const QString& UG, const QString& Caminho,
-                                                 bool _zipar);
+                                                 const QString& Mes, bool _zipar);
     bool segurarPasta(TipoExecucao tipo);
     std::unique_ptr<Compactador> gravarArquivos(TipoExecucao tipo, const QString& Mes);
     bool porNoLugar(Compactador* compactador);
@@ -69,7 +69,12 @@ private:
     void registrarLimiteExcedido(const QString& arquivo, int limite, int registros, bool contagemCompleta);
     void registrarValorForaDoFormato(const ValorForaDoFormato& f);
     // What the end of a run with errors says; empty when there is nothing to say.
-    QString avisoDoFimComErros(const QString& nomeZip) const;
+    QString avisoDoFimComErros() const;
+    // The end of a packing run cancelled once it held its folder.
+    void avisarFimCancelado();
+    // What the end of a packing run that made no archive says of an archive of its name in
+    // the folder; empty when there is none.
+    QString zipAnteriorNaPasta() const;
 
     ContextoGeracao contexto_;
     ProgressoNulo nulo_;
@@ -90,8 +95,7 @@ private:
     QString SDTINI;
     QString SDTFIM;
     int ErrosGeral = 0;
-    QString NomeZip;
-    QString zipDaExecucao_;
+    QString nomeZip_;
     // The folder held while the run writes there.
     std::unique_ptr<Funcoes::TravaPasta> travaPasta_;
     // One line per file that passed the record limit in the run.

@@ -332,17 +332,25 @@ EscritorXml::~EscritorXml() { descartarArquivo(); }
 
 void EscritorXml::setProgresso(IProgressoGeracao* progresso) { progresso_ = progresso ? progresso : &nulo_; }
 
-void EscritorXml::iniciarExecucao() {
+void EscritorXml::aceitarCancelamento() {
     // A cancel already asked for stays.
     int concluida = Concluida;
     estado_.compare_exchange_strong(concluida, EmCurso);
-    descartarArquivo();
+}
+
+void EscritorXml::recomecarContagem() {
     ListaArq.clear();
     Seq = 1;
     qtdLinha_ = 0;
     qtdErros_ = 0;
     tipoErro_.clear();
     tiposColunas_.reset();
+}
+
+void EscritorXml::iniciarExecucao() {
+    aceitarCancelamento();
+    descartarArquivo();
+    recomecarContagem();
 }
 
 bool EscritorXml::cancelar() {

@@ -99,8 +99,14 @@ public:
     // The file being written is the run's last step: once it is in place the run is over.
     bool ultimoPasso = false;
 
-    // Clears the list and the counters for a new run, open to a cancel; a cancel already
-    // asked for stays.
+    // A run about to begin is open to a cancel from now on: one asked for before it begins
+    // stops it at its start. A cancel already asked for stays.
+    void aceitarCancelamento();
+    // The list and the counters start again: what was logged before (a check ahead of the
+    // files) is not counted in the run's files.
+    void recomecarContagem();
+    // A new run: open to a cancel (one already asked for stays), nothing of an earlier file
+    // left, the list and the counters cleared.
     void iniciarExecucao();
     // Cancel, from any thread: sets the flag, looked at before and after each query, at
     // each line and file, and stops the statement running on the connection, so that a
@@ -118,6 +124,10 @@ public:
     // flag goes, and with it a cancel the engine still holds; until the next run a cancel
     // changes nothing.
     void encerrarExecucao();
+    // The run's folder is still its own (conferirPasta) and still at its path: throws
+    // ErroArquivo to stop the run otherwise, saying what was not done and what to do. Looked at
+    // before each file is begun and before each result takes its name.
+    void verificarPasta();
     static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
     void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 
@@ -183,7 +193,6 @@ private:
     class LinhaQuery;
     class LinhaLote;
     void verificarCancelamento();
-    void verificarPasta();
     void mostrarProgresso();
     void descartarArquivo();
     void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
@@ -193,7 +202,6 @@ private:
     QString chaveDaLinha() const;
     [[noreturn]] void falhaLeitura(const db::DbError& erro, bool primeira);
     void cancelarSeInterrompida(const db::DbError& erro);
-
 
     db::Connection* conexao_ = nullptr;
     // The declared types of the company database's columns, read once a run: the date pieces of

@@ -47,18 +47,12 @@ constexpr char kZipVazio[22] = {'P', 'K', 5, 6};
 }
 
 // A failure inside libzip: writing the archive (the save's own failure), lack of memory, or
-// reading one of the files, whichever it was.
-[[noreturn]] void falhaZip(const QString& arquivo, zip_t* za, const SaidaZip& saida, const QStringList& lista) {
+// another, whichever it was.
+[[noreturn]] void falhaZip(const QString& arquivo, zip_t* za, const SaidaZip& saida) {
     const QString detalhe = QString::fromLocal8Bit(zip_strerror(za));
     if (saida.erroSistema() != 0) falha(arquivo, Funcoes::causaFalhaGravacao(arquivo, saida.erroSistema()), detalhe);
     const int codigo = zip_error_code_zip(zip_get_error(za));
     if (codigo == ZIP_ER_MEMORY) falha(arquivo, QStringLiteral("não há memória suficiente"), detalhe);
-    for (const QString& caminho : lista) {
-        QFile f(caminho);
-        if (!f.open(QIODevice::ReadOnly))
-            falha(arquivo, QStringLiteral("o arquivo \"%1\" não pode ser lido").arg(QDir::toNativeSeparators(caminho)),
-                  detalhe);
-    }
     falha(arquivo, QStringLiteral("falha ao compactar os arquivos"), detalhe);
 }
 
@@ -67,55 +61,6 @@ struct FechaZip {
 };
 
 }  // namespace
-
-void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha, const QString& senha) {
-    const QFileInfo destino(FileNomeArq);
-    // Built under a temporary name beside the archive; only a complete archive takes its
-    // name (replacing a link there, never writing through it). Opening it removes the
-    // folder's abandoned temporaries first.
-    Funcoes::GravacaoSegura gravacao(destino.absoluteFilePath());
-    if (!gravacao.abrir()) falhaGravacao(FileNomeArq, gravacao);
-
-    if (ListaArq.isEmpty()) {
-        if (!gravacao.gravar(kZipVazio, sizeof kZipVazio)) falhaGravacao(FileNomeArq, gravacao);
-    } else {
-        SaidaZip saida(gravacao);
-        zip_error_t ze;
-        zip_error_init(&ze);
-        std::unique_ptr<zip_t, FechaZip> za(saida.abrir(&ze));
-        if (!za) {
-            const QString detalhe = QString::fromLocal8Bit(zip_error_strerror(&ze));
-            zip_error_fini(&ze);
-            falha(FileNomeArq, QStringLiteral("falha ao compactar os arquivos"), detalhe);
-        }
-        zip_error_fini(&ze);
-        const QByteArray senhaUtf8 = senha.toUtf8();
-        for (const QString& caminho : ListaArq) {
-            const QFileInfo fi(caminho);
-            if (!fi.isFile() || !fi.isReadable())
-                falha(FileNomeArq, QStringLiteral("o arquivo \"%1\" não pode ser lido")
-                                       .arg(QDir::toNativeSeparators(caminho)));
-            zip_source_t* src = zip_source_file(za.get(), QFile::encodeName(caminho).constData(), 0, -1);
-            if (!src) falhaZip(FileNomeArq, za.get(), saida, ListaArq);
-            const QByteArray nome = fi.fileName().toUtf8();
-            const zip_int64_t idx = zip_file_add(za.get(), nome.constData(), src, ZIP_FL_ENC_UTF_8);
-            if (idx < 0) {
-                zip_source_free(src);
-                falhaZip(FileNomeArq, za.get(), saida, ListaArq);
-            }
-            if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9) < 0)
-                falhaZip(FileNomeArq, za.get(), saida, ListaArq);
-            if (UsaSenha &&
-                zip_file_set_encryption(za.get(), static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256,
-                                        senhaUtf8.constData()) < 0)
-                falhaZip(FileNomeArq, za.get(), saida, ListaArq);
-        }
-        if (zip_close(za.get()) < 0) falhaZip(FileNomeArq, za.get(), saida, ListaArq);
-        za.release();
-    }
-
-    if (!gravacao.concluir()) falhaGravacao(FileNomeArq, gravacao);
-}
 
 // ---- packing along with the run ----------------------------------------------------------
 
@@ -254,7 +199,7 @@ struct Compactador::Impl {
     };
 
     QString arquivo;
-    // The run's folder, when it has one open: the archive is made there whatever its name becomes.
+    // The run's folder: the archive is made there whatever its name becomes.
     std::shared_ptr<const Funcoes::Pasta> pasta;
     Funcoes::GravacaoSegura gravacao;
     // The deflated entries as they come: a temporary of the archive's own name, under the
@@ -284,8 +229,8 @@ struct Compactador::Impl {
     Impl(std::shared_ptr<const Funcoes::Pasta> p, const QString& a)
         : arquivo(a),
           pasta(std::move(p)),
-          gravacao(pasta, pasta ? QFileInfo(a).fileName() : QFileInfo(a).absoluteFilePath()),
-          deflatados(pasta, pasta ? QFileInfo(a).fileName() : QFileInfo(a).absoluteFilePath()) {}
+          gravacao(pasta, QFileInfo(a).fileName()),
+          deflatados(pasta, QFileInfo(a).fileName()) {}
 
     ~Impl() {
         if (zIniciado) deflateEnd(&z);
@@ -429,8 +374,8 @@ struct Compactador::Impl {
         falhaLeituraDeflatados(QString::fromStdString(std::generic_category().message(errno)));
     }
 
-    // The archive, written by libzip into the temporary from the deflated entries, as ZIP
-    // writes it from the files. False when cancelled on the way.
+    // The archive, written by libzip into the temporary from the deflated entries, as libzip
+    // writes it from the files at level 9. False when cancelled on the way.
     bool gravarArquivo(const std::function<bool()>& cancelada) {
         if (entradas.empty()) {
             if (!gravacao.gravar(kZipVazio, sizeof kZipVazio)) falhaGravacao(arquivo, gravacao);
@@ -465,11 +410,11 @@ struct Compactador::Impl {
             if (idx < 0) {
                 zip_source_free(src);
                 zip_error_fini(&ze);
-                falhaZip(arquivo, za.get(), saidaZip, {});
+                falhaZip(arquivo, za.get(), saidaZip);
             }
             if (zip_set_file_compression(za.get(), static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9) < 0) {
                 zip_error_fini(&ze);
-                falhaZip(arquivo, za.get(), saidaZip, {});
+                falhaZip(arquivo, za.get(), saidaZip);
             }
         }
         zip_error_fini(&ze);
@@ -479,7 +424,7 @@ struct Compactador::Impl {
             // temporary's.
             for (const FonteDeflatada* f : fontes)
                 if (f->erroSistema() != 0) falhaLeituraDeflatados(QString::fromLocal8Bit(zip_strerror(za.get())));
-            falhaZip(arquivo, za.get(), saidaZip, {});
+            falhaZip(arquivo, za.get(), saidaZip);
         }
         za.release();
         return true;
@@ -497,11 +442,10 @@ struct Compactador::Impl {
     }
 };
 
-Compactador::Compactador(const QString& arquivo) : Compactador(nullptr, arquivo) {}
-
 Compactador::Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QString& arquivo)
     : d_(std::make_unique<Impl>(std::move(pasta), arquivo)) {
-    // Opening the temporaries removes the folder's abandoned ones first. A temporary that cannot be made is told when the archive is written, as ZIP tells it.
+    // Opening the temporaries removes the folder's abandoned ones first. A temporary that
+    // cannot be made is told when the archive is written.
     if (!d_->gravacao.abrir()) {
         d_->registrarFalha({}, {}, true);
         return;
@@ -528,10 +472,7 @@ void Compactador::acrescentar(QByteArray dados) {
 void Compactador::concluirEntrada(const QString& caminho) {
     Impl::Comando c{Impl::Comando::Tipo::Fim, {}};
     struct stat st {};
-    const int lido = d_->pasta ? ::fstatat(d_->pasta->fd(), QFile::encodeName(QFileInfo(caminho).fileName()).constData(),
-                                           &st, 0)
-                               : ::stat(QFile::encodeName(caminho).constData(), &st);
-    if (lido != 0) {
+    if (::fstatat(d_->pasta->fd(), QFile::encodeName(QFileInfo(caminho).fileName()).constData(), &st, 0) != 0) {
         d_->registrarFalha(
             QStringLiteral("o arquivo \"%1\" não pode ser lido").arg(QDir::toNativeSeparators(caminho)),
             QString::fromStdString(std::generic_category().message(errno)));
@@ -588,10 +529,6 @@ void Compactador::porNoLugar() {
         descartar();
         throw;
     }
-}
-
-void Compactador::concluir() {
-    if (gravar()) porNoLugar();
 }
 
 void Compactador::descartar() {

@@ -2,7 +2,6 @@
 // Packing of a run's files into one ZIP archive.
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -18,28 +17,20 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the archive FileNomeArq with one entry per file of ListaArq, in list order, named
-// by the file's bare name, deflated at level 9. The archive is built under a temporary name
-// beside it and replaces an earlier archive of that name (or a link at its name) only when
-// complete; temporaries of packings of this folder that no longer run are removed first. An
-// empty list gives a valid archive without entries. With UsaSenha the entries are encrypted (AES-256)
-// with `senha`. Throws ErroCompactacao naming the archive and the cause.
-void ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha = false,
-         const QString& senha = QString());
-
 // Packing that goes along with a run: each file is handed over as it is written and deflated
 // on a thread of its own while the run goes on to the next; the deflated bytes go to disk as
 // they come, into a temporary beside the archive (named and cleaned as the archive's own), so
 // memory does not grow with the archive, and libzip copies them, as they are, into the
-// archive in gravar. The archive is the one ZIP makes of the same files (the same entries,
-// names, order, level 9 and times, without password), built the same way under a temporary
-// name; it takes its name only in porNoLugar, and nothing of it stays when the packing is
-// cancelled, discarded or fails.
+// archive in gravar. The archive is the one libzip makes of the same files at level 9 (one
+// entry per file, in order, named by the file's bare name, with its time and permissions,
+// without password), built under a temporary name beside it: it takes its name only in
+// porNoLugar, replacing an earlier archive of that name (or a link at its name), and nothing
+// of it stays when the packing is cancelled, discarded or fails. An archive without entries
+// is a valid one. Failures throw ErroCompactacao naming the archive and the cause.
 class Compactador {
 public:
-    // The archive to make; the folder's abandoned temporaries go first, as in ZIP.
-    explicit Compactador(const QString& arquivo);
-    // `arquivo` (its full path, for messages) in the run's folder already open.
+    // `arquivo` (its full path, for messages) in the run's folder already open; the folder's
+    // abandoned temporaries go first.
     Compactador(std::shared_ptr<const Funcoes::Pasta> pasta, const QString& arquivo);
     ~Compactador();  // not put in place: discarded
     Compactador(const Compactador&) = delete;
@@ -58,14 +49,12 @@ public:
     // Waits for the deflating and writes the complete archive into its temporary, synced to
     // disk. `cancelada` is looked at before and while the archive is written: once it says
     // so, the packing stops, nothing of it stays and the answer is false. Throws
-    // ErroCompactacao naming the archive and the cause, as ZIP does, for any failure met on
-    // the way; the temporary is gone then.
+    // ErroCompactacao naming the archive and the cause for any failure met on the way; the
+    // temporary is gone then.
     bool gravar(const std::function<bool()>& cancelada = {});
     // The archive written by gravar takes its name, replacing an earlier one. Throws
     // ErroCompactacao as gravar does.
     void porNoLugar();
-    // gravar and porNoLugar, for a packing that cannot be cancelled.
-    void concluir();
     // Stops the deflating and removes the temporaries.
     void descartar();
 

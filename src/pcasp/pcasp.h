@@ -33,7 +33,6 @@ public:
     virtual QString GetMascaraReceita() = 0;
     virtual QString GetMascaraFonteSTN() = 0;
     virtual int GetSubdesdobroLength(const QString& Uf) = 0;
-    virtual QString GetPlanoRP_Virada(const QString& Balco) = 0;
     // Column lists and MSC fragments: names for mode "A", a text for the others, or nothing
     // assigned (see contacorrente.h).
     virtual CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
@@ -101,7 +100,6 @@ public:
     QString GetMascaraReceita() override;
     QString GetMascaraFonteSTN() override;
     int GetSubdesdobroLength(const QString& Uf) override;
-    QString GetPlanoRP_Virada(const QString& Balco) override;
     CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;

@@ -80,3 +80,20 @@ TEST(FalhaArquivo, TextoDoSistemaSoComoDetalhe) {
     EXPECT_EQ(comDetalhe("Causa.", ""), "Causa.");
     EXPECT_EQ(comDetalhe("Causa.", "Unknown error"), "Causa.");
 }
+
+// A folder where no file can be made is told with the causes of any failed write, the remedy of
+// choosing another folder once, and the system's text under "Detalhe".
+TEST(FalhaArquivo, PastaSemGravacaoComAsMesmasCausas) {
+    QTemporaryDir dir;
+    const QString falta = QDir::toNativeSeparators(dir.path() + "/falta");
+    const QString pasta = QDir::toNativeSeparators(dir.path());
+    EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path() + "/falta", ENOENT),
+              "Não é possível gravar arquivos na pasta \"" + falta + "\": a pasta \"" + falta +
+                  "\" não existe.\rEscolha outra pasta.\r\rDetalhe: No such file or directory");
+    EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path(), ENOSPC),
+              "Não é possível gravar arquivos na pasta \"" + pasta +
+                  "\": não há espaço livre no disco.\rEscolha outra pasta.\r\rDetalhe: No space left on device");
+    EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path(), EIO),
+              "Não é possível gravar arquivos na pasta \"" + pasta +
+                  "\": falha de gravação no disco.\rEscolha outra pasta.\r\rDetalhe: Input/output error");
+}

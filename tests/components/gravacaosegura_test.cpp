@@ -4,12 +4,14 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "arquivosteste.h"
 #include "components/gravacaosegura.h"
+#include "processofilho.h"
 
 using Funcoes::GravacaoSegura;
 namespace travas = Funcoes::travas;
@@ -104,7 +106,6 @@ TEST(GravacaoSegura, LimpezaSoRemoveTemporariosDoPrograma) {
         ASSERT_TRUE(g.abrir()) << destino;
         ASSERT_TRUE(g.gravar("novo") && g.concluir()) << destino;
     }
-    Funcoes::removerTemporariosAbandonados(dir.path(), "ORVIK_*.zip");
     QStringList restantes = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     QStringList esperados = doUsuario + QStringList{"notas.txt", "Licitacao.xml", "ORVIK_MENSAIS_1_03.zip"};
@@ -138,7 +139,9 @@ TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioQueUmaGravacaoAcabaDeTravar) {
         travou = travas::travar(fd, false);
         viu = travou && travas::mesmoArquivo(fd, pasta, nome);
     });
-    Funcoes::removerTemporariosAbandonados(dir.path(), "*");
+    // A save of another file in the folder cleans up.
+    GravacaoSegura outra(dir.path() + "/Contrato.xml");
+    ASSERT_TRUE(outra.abrir());
     travas::definirGancho({});
     ASSERT_TRUE(julgado);
     if (!travou) {
@@ -150,4 +153,44 @@ TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioQueUmaGravacaoAcabaDeTravar) {
     EXPECT_EQ(::fstatat(pasta, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0, viu);
     ::close(fd);
     ::close(pasta);
+}
+
+// On a share that keeps each workstation's locks to itself, the run of another workstation that
+// holds the folder leaves its archive's temporary untouched until the run's end: however old
+// it looks, a save in the folder (the settings, kept in the output folder) leaves it, while an
+// old one of a save of that workstation that is gone still goes. Once the run has let the
+// folder go, the next save removes it too.
+TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioDaGeracaoQueSeguraAPasta) {
+    QTemporaryDir dir;
+    travas::definirCompartilhamento(travas::Compartilhamento::SoDaEstacao);
+    struct Restaurar {
+        ~Restaurar() { travas::definirCompartilhamento(travas::Compartilhamento::Normal); }
+    } restaurar;
+    const Funcoes::Maquina outra{"ESTACAO-02", "0000000000e2"};
+    ProcessoFilho::Estacao estacao;
+    estacao.maquina = outra;
+    estacao.compartilhamento = travas::Compartilhamento::SoDaEstacao;
+    auto geracao = std::make_unique<ProcessoFilho>(ProcessoFilho::Acao::SegurarPasta, dir.path(), estacao);
+    ASSERT_TRUE(geracao->pronto());
+    const QString daGeracao = dir.path() + "/" +
+                              GravacaoSegura::nomeTemporario(dir.path() + "/ORVIK_MENSAIS_1_03.zip", geracao->pid(),
+                                                             "a1B2c3", outra);
+    const QString abandonado =
+        dir.path() + "/" + GravacaoSegura::nomeTemporario(dir.path() + "/Contrato.xml", 4242, "j1K2l3", outra);
+    for (const QString& t : {daGeracao, abandonado}) {
+        gravar(t, "PK");
+        envelhecer(t, 2 * 3600);
+    }
+    auto salvarConfiguracao = [&] {
+        GravacaoSegura ini(dir.path() + "/ORVIKPARAMS.ini", GravacaoSegura::Permissoes::DoArquivoAnterior);
+        ASSERT_TRUE(ini.abrir());
+        ASSERT_TRUE(ini.gravar("[ORVIK]\r\n") && ini.concluir());
+    };
+    salvarConfiguracao();
+    EXPECT_TRUE(QFile::exists(daGeracao));
+    EXPECT_FALSE(QFile::exists(abandonado));
+    geracao.reset();
+    salvarConfiguracao();
+    EXPECT_FALSE(QFile::exists(daGeracao));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
 }

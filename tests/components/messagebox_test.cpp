@@ -16,8 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstringteste.h"
 
 TEST(MessageBox, DisplayTextTurnsCarriageReturnsIntoLineBreaks) {
     EXPECT_EQ(ui::displayText("a\rb"), "a\nb");

@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <pwd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "arquivosteste.h"
 #include "discocheio.h"
 #include "components/travapasta.h"
+#include "limitearquivo.h"
 #include "processofilho.h"
 
 using Funcoes::Maquina;
@@ -374,4 +377,121 @@ TEST(TravaPasta, RegistroDevolvidoNaoPareceLinkParaOutroArquivo) {
     EXPECT_TRUE(dona.segura());
     dona.liberar();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A lock someone holds on the hold's file makes it a hold, whatever the file holds (a record of
+// a form this version does not know): the run is refused as in a folder in use, and the file
+// is left as it is. Only a file no one holds is judged by its content.
+TEST(TravaPasta, ArquivoPresoEUmaTravaSejaQualForOConteudo) {
+    QTemporaryDir dir;
+    const QString trava = dir.path() + "/" + TravaPasta::nomeArquivo();
+    const QByteArray conteudo = "ORVIK trava v9\nestacao=ESTACAO-09\n";
+    gravar(trava, conteudo);
+    {
+        // The lock of the run that made it, from an open file of its own.
+        const int dela = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(dela, 0);
+        ASSERT_TRUE(travas::travar(dela, false));
+        TravaPasta t(dir.path());
+        EXPECT_EQ(t.adquirir(), Resultado::Ocupada);
+        EXPECT_EQ(t.ocupante(), "(não identificada)");
+        EXPECT_TRUE(t.motivo().isEmpty());
+        ::close(dela);
+    }
+    EXPECT_EQ(ler(trava), conteudo);
+    TravaPasta t(dir.path());
+    EXPECT_EQ(t.adquirir(), Resultado::Inutilizavel);
+    EXPECT_EQ(t.motivo(), "não foi feito por este programa");
+    EXPECT_EQ(ler(trava), conteudo);
+}
+
+// A rewrite of the record that fails (a disk or a share that refuses the write) is kept, the
+// first one: on a share without locks the record is what holds the folder, and the run has to
+// stop. The hold itself is still this run's.
+TEST(TravaPasta, RegravacaoDoRegistroQueFalhaFicaRegistrada) {
+    QTemporaryDir dir;
+    CompartilhamentoDoTeste share(travas::Compartilhamento::SemTravas);
+    TravaPasta t(dir.path());
+    ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+    t.renovar();
+    EXPECT_EQ(t.erroRenovacao(), 0);
+    {
+        LimiteDeArquivo limite(1);
+        t.renovar();
+    }
+    EXPECT_EQ(t.erroRenovacao(), EFBIG);
+    EXPECT_TRUE(t.segura());
+    t.renovar();
+    EXPECT_EQ(t.erroRenovacao(), EFBIG);
+    // A new hold starts without it.
+    ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+    EXPECT_EQ(t.erroRenovacao(), 0);
+}
+
+namespace {
+
+QString nomeDoUsuario(uid_t uid) {
+    const passwd* pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("de número %1").arg(uid);
+}
+
+// A folder that every user may write and only a file's owner may remove from (the sticky bit,
+// as /tmp has it), below folders every user may pass.
+QString pastaComStickyBit(const QTemporaryDir& base) {
+    ::chmod(QFile::encodeName(base.path()).constData(), 0755);
+    const QString pasta = base.path() + "/compartilhada";
+    QDir().mkpath(pasta);
+    ::chmod(QFile::encodeName(pasta).constData(), 01777);
+    return pasta;
+}
+
+}  // namespace
+
+// In a folder where only a file's owner may remove it, another user's abandoned hold stays:
+// the run is refused naming the hold's owner, and the file is left as it was.
+TEST(TravaPasta, TravaAbandonadaDeOutroUsuarioNaPastaComStickyBit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "só o superusuário faz o papel de dois usuários";
+    QTemporaryDir base;
+    const QString pasta = pastaComStickyBit(base);
+    const QString trava = pasta + "/" + TravaPasta::nomeArquivo();
+    // A run of this machine that is gone, started by the user 65534.
+    const Maquina& aqui = Funcoes::maquinaLocal();
+    const QByteArray registro =
+        "ORVIK trava\n" + aqui.estacao.toUtf8() + "\n" + aqui.id.toUtf8() + "\n999999999\nabc123\n3\n";
+    gravar(trava, registro);
+    ASSERT_EQ(::chown(QFile::encodeName(trava).constData(), 65534, 65534), 0);
+    ProcessoFilho::Estacao outroUsuario;
+    outroUsuario.usuario = 65533;
+    ProcessoFilho segundo(ProcessoFilho::Acao::SegurarPasta, pasta, outroUsuario);
+    ASSERT_TRUE(segundo.respondeu());
+    EXPECT_FALSE(segundo.pronto());
+    EXPECT_EQ(segundo.resposta(),
+              QString::number(static_cast<int>(Resultado::DeOutroUsuario)) + " " + nomeDoUsuario(65534));
+    EXPECT_EQ(ler(trava), registro);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(trava).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{TravaPasta::nomeArquivo()});
+}
+
+// A folder the user may write into but not list (-wx, a drop box): the run holds it, writes a
+// file there and lets it go, leaving the file alone.
+TEST(TravaPasta, PastaEmQueOUsuarioGravaSemPoderListar) {
+    QTemporaryDir base;
+    ::chmod(QFile::encodeName(base.path()).constData(), 0755);
+    const QString pasta = base.path() + "/entrega";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    // The superuser passes any permission: the user is another account.
+    ProcessoFilho::Estacao usuario;
+    if (::geteuid() == 0) {
+        usuario.usuario = 65534;
+        ASSERT_EQ(::chown(QFile::encodeName(pasta).constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0300), 0);
+    ProcessoFilho geracao(ProcessoFilho::Acao::GravarNaPasta, pasta, usuario);
+    EXPECT_TRUE(geracao.pronto()) << "erro " << geracao.resposta().toStdString();
+    geracao.encerrar();
+    ::chmod(QFile::encodeName(pasta).constData(), 0700);
+    EXPECT_EQ(ler(pasta + "/Licitacao.xml"), "<Licitacao/>\r\n");
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
 }

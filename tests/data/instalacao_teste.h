@@ -6,12 +6,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
-#include <ostream>
 
 #include "data/configuracao.h"
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstringteste.h"
 
 // The bytes of a text in UTF-16, little- or big-endian, with or without the byte-order mark.
 inline QByteArray utf16(const QString& t, bool le, bool marca) {

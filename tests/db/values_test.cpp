@@ -101,7 +101,11 @@ TEST(Params, MarcadoresQueFechamUmDia) {
         {"select 1 from t where d !> ? and e ~< ?", {true, false}},
         {"select 1 from t where d !> ? and ? ^< e", {true, true}},
     };
-    for (const auto& k : casos) EXPECT_EQ(db::marcadoresFimDoDia(k.sql), k.fim) << k.sql;
+    for (const auto& k : casos) {
+        std::vector<bool> fim;
+        for (const db::LugarDia l : db::lugaresDia(k.sql)) fim.push_back(l == db::LugarDia::Fim);
+        EXPECT_EQ(fim, k.fim) << k.sql;
+    }
 }
 
 // Each form a period's day may take in a statement, read as the engine will get it: the place

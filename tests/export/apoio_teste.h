@@ -1,12 +1,11 @@
 #pragma once
-// Test helpers: readable QString in failures, and a progress sink that records what the
-// writer shows, as the generation dialog would.
+// Test helpers: a progress sink that records what the writer shows, as the generation dialog
+// would.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,8 +14,7 @@
 #include "db/codigo.h"
 #include "db/query.h"
 #include "export/progresso.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstringteste.h"
 
 // The court type of the company row's managing unit, read as the main window reads it: a code,
 // whatever the width of the column that keeps it.

@@ -19,7 +19,6 @@ using namespace cidades;
 
 namespace {
 
-
 // The records of a file without declaration, root and schema lines, one "Reg:elements" per record.
 QStringList registros(const QByteArray& xml) {
     QStringList r;

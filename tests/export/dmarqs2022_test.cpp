@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "apoio_teste.h"
@@ -14,6 +18,7 @@
 #include "export/dmarqs2022.h"
 #include "export/ui/uaguardevista.h"
 #include "export/zip.h"
+#include "limitearquivo.h"
 #include "processofilho.h"
 
 #include <QLabel>
@@ -40,8 +45,6 @@ QStringList entradasZip(const QString& arquivo) {
     zip_close(za);
     return r;
 }
-
-
 
 struct Driver : ::testing::Test {
     QTemporaryDir dir;
@@ -290,7 +293,7 @@ TEST_F(Driver, CancelarAntesDosArquivos) {
 
 // A cancel that comes while the archive is made, before it takes its name, cancels the run:
 // no success message, the earlier archive stays, no temporary is left. The files put in
-// place before stay.
+// place before stay, and the run's end says that the archive in the folder is not theirs.
 TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
     empresa();
     const QString zip = pasta() + "ORVIK_MENSAIS_1_03.zip";
@@ -304,7 +307,11 @@ TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
     avisos.aoAguardar = [&] { aceito = g.Cancelar(); };
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_TRUE(aceito);
-    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+    EXPECT_EQ(avisos.avisos,
+              QStringList{QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+                                         "\"ORVIK_MENSAIS_1_03.zip\" que está na pasta é de uma geração anterior e não "
+                                         "tem os arquivos desta.")});
     QFile f(zip);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "anterior");
@@ -475,6 +482,29 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     }
 }
 
+// The folder renamed while the archive is made, every file in place: the run stops with the
+// same message and remedy as between files, and no archive is made in either folder.
+TEST_F(Driver, PastaRenomeadaAoCompactar) {
+    empresa();
+    const QString saida = dir.path() + "/saida", aberta = dir.path() + "/aberta";
+    ASSERT_TRUE(QDir().mkpath(saida));
+    avisos.aoAguardar = [&] { ASSERT_TRUE(QDir().rename(saida, aberta)); };
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", saida + "/", QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "sem erro";
+    } catch (const ErroArquivo& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração, "
+                                 "que foi interrompida: os arquivos que faltavam não foram gravados e nenhum arquivo "
+                                 "foi compactado. Escolha a pasta novamente e gere os arquivos de novo.")
+                      .arg(saida));
+    }
+    EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).filter(".zip"), QStringList{});
+    EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+}
+
 // An archive name that is a link to a read-only file: the archive takes the link's place as
 // a new file, which the next run replaces again.
 TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {
@@ -492,6 +522,108 @@ TEST_F(Driver, LinkNoNomeDoArquivoZipNaoImpoeAsPermissoesDoAlvo) {
         EXPECT_EQ(entradasZip(zip).size(), 4) << vez;
     }
     EXPECT_EQ(ler(alvo), "arquivo de outro sistema");
+}
+
+// On a share without locks the hold's record is what holds the folder: a rewrite of it that
+// fails (here every write past a file's first byte is refused) stops the run at its next file,
+// saying why. The files put in place before stay, nothing more is written, and the hold goes.
+TEST_F(Driver, RegistroDaTravaQueNaoSeRegravaParaAGeracao) {
+    empresa();
+    Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::SemTravas);
+    struct Restaurar {
+        ~Restaurar() { Funcoes::travas::definirCompartilhamento(Funcoes::travas::Compartilhamento::Normal); }
+    } restaurar;
+    struct Progresso : ProgressoRotulo {
+        std::function<void()> aoConcluir;
+        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                             EstadoArquivo estado) override {
+            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
+            if (aoConcluir) std::exchange(aoConcluir, nullptr)();
+        }
+    } progresso;
+    std::optional<LimiteDeArquivo> limite;
+    progresso.aoConcluir = [&] { limite.emplace(1); };
+    TDmArqs_2022 g({&c, &progresso, &avisos});
+    try {
+        g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true);
+        ADD_FAILURE() << "a geração seguiu sem regravar a reserva da pasta";
+    } catch (const ErroArquivo& e) {
+        limite.reset();
+        const QString msg = QString::fromUtf8(e.what());
+        EXPECT_EQ(msg.section("\r\rDetalhe: ", 0, 0),
+                  QStringLiteral("A geração foi interrompida: o arquivo \"%1.ORVIK_geracao.trava\", que reserva a pasta "
+                                 "\"%1\" para esta geração, não pôde ser atualizado: falha de gravação no disco. Sem "
+                                 "ele em dia, outra estação tomaria a pasta por abandonada e gravaria nela junto com "
+                                 "esta geração. Os arquivos já gravados ficaram na pasta; os que faltavam não foram "
+                                 "gravados e nenhum arquivo foi compactado.\r\rResolva a causa e gere os arquivos de "
+                                 "novo.")
+                      .arg(pasta()));
+        EXPECT_EQ(msg.section("\r\rDetalhe: ", 1), "File too large");
+    }
+    limite.reset();
+    ASSERT_GE(progresso.arquivos.size(), 2u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{progresso.arquivos[0].nome});
+    EXPECT_TRUE(avisos.mensagens().isEmpty());
+}
+
+namespace {
+
+// The process acts as another user (its effective user and group) while this lives: the
+// superuser's test, which keeps its database open, standing for a user of the share.
+class ComoOutroUsuario {
+public:
+    explicit ComoOutroUsuario(unsigned id) {
+        ok_ = ::setegid(id) == 0 && ::seteuid(id) == 0;
+    }
+    ~ComoOutroUsuario() {
+        (void)!::seteuid(0);
+        (void)!::setegid(0);
+    }
+    ComoOutroUsuario(const ComoOutroUsuario&) = delete;
+    ComoOutroUsuario& operator=(const ComoOutroUsuario&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+}  // namespace
+
+// In a folder where only a file's owner may remove it (the sticky bit, as /tmp has it), the
+// hold another user's run left cannot be removed by this user: the run is refused, naming the
+// file and its owner and what to do, and the file stays.
+TEST_F(Driver, TravaAbandonadaDeOutroUsuarioNaPastaComStickyBit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "só o superusuário faz o papel de dois usuários";
+    empresa();
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString compartilhada = dir.path() + "/compartilhada/";
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    ::chmod(QFile::encodeName(compartilhada).constData(), 01777);
+    const QString trava = compartilhada + ".ORVIK_geracao.trava";
+    // A run of this machine that is gone, started by the user 65534.
+    const Funcoes::Maquina& aqui = Funcoes::maquinaLocal();
+    const QByteArray registro =
+        "ORVIK trava\n" + aqui.estacao.toUtf8() + "\n" + aqui.id.toUtf8() + "\n999999999\nabc123\n3\n";
+    gravar(trava, registro);
+    ASSERT_EQ(::chown(QFile::encodeName(trava).constData(), 65534, 65534), 0);
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    {
+        ComoOutroUsuario outro(65533);
+        ASSERT_TRUE(outro.ok());
+        EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", compartilhada, QStringLiteral("03 - MARÇO"), true));
+    }
+    const passwd* dono = ::getpwuid(65534);
+    ASSERT_NE(dono, nullptr);
+    EXPECT_EQ(avisos.avisos,
+              QStringList{QStringLiteral("A pasta \"%1\" não pode ser reservada para a geração: o arquivo \"%2\", "
+                                         "deixado por uma geração que não está mais em andamento, pertence a outro "
+                                         "usuário (%3), e esta pasta só deixa o dono de um arquivo removê-lo.\r\rPeça "
+                                         "a esse usuário ou ao administrador que remova o arquivo, ou escolha outra "
+                                         "pasta. Nenhum arquivo foi gravado.")
+                              .arg(compartilhada, trava, QString::fromLocal8Bit(dono->pw_name))});
+    EXPECT_TRUE(prog.arquivos.empty());
+    EXPECT_EQ(ler(trava), registro);
+    EXPECT_EQ(QDir(compartilhada).entryList(QDir::Files | QDir::Hidden), QStringList{".ORVIK_geracao.trava"});
 }
 
 TEST(AguardeVista, JanelaSemBordaComLegenda) {

@@ -35,8 +35,6 @@ private:
     std::map<std::string, db::Value> v_;
 };
 
-
-
 struct Fixture : ::testing::Test {
     QTemporaryDir dir;
     ProgressoTeste prog;

@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include "apoio_teste.h"
+#include "apoio_zip.h"
 #include "components/messagebox.h"
 #include "components/travapasta.h"
 #include "data/appexception.h"
@@ -43,7 +44,6 @@
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
-#include "export/zip.h"
 
 using namespace cidades;
 
@@ -422,9 +422,11 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     };
     std::vector<Caso> casos{{"/proc", ""}};  // no file can be made there, even by the superuser
     // Where the file system keeps the attribute; the main case is reported as skipped elsewhere.
+    // Said as any failed write in the folder says it.
     if (semGravacao.ok())
-        casos.push_back({protegida, ::geteuid() == 0 ? "ela está protegida contra alterações"
-                                                     : "o usuário não tem permissão de gravação nela"});
+        casos.push_back({protegida, QString(::geteuid() == 0 ? "a pasta \"%1\" está protegida contra alterações"
+                                                             : "sem permissão para gravar na pasta \"%1\"")
+                                        .arg(protegida)});
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pasta.toStdString());
         msgs.clear();
@@ -441,7 +443,7 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
         EXPECT_TRUE(texto.endsWith(".\rEscolha outra pasta.")) << msgs.last().text.toStdString();
         EXPECT_FALSE(texto.contains('(')) << msgs.last().text.toStdString();
         if (!k.motivo.isEmpty()) {
-            EXPECT_EQ(msgs.last().text, inicio + k.motivo + ".\rEscolha outra pasta.");
+            EXPECT_EQ(texto, inicio + k.motivo + ".\rEscolha outra pasta.");
         }
         EXPECT_GT(texto.size(), inicio.size() + QString(".\rEscolha outra pasta.").size());
         EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
@@ -1011,12 +1013,12 @@ TEST(GeraCidadesReal, ContratacaoCompletaGravaOsTrezeArquivos) {
     EXPECT_TRUE(QFile::exists(pasta + "/EditalLicitacao.xml"));
     EXPECT_TRUE(dlg.BtnOk->isEnabled());
 
-    // Packed while it wrote: the archive is, byte for byte, the one the files packed one after
-    // the other make, entries in the order of the list.
+    // Packed while it wrote: the archive is, byte for byte, the one libzip makes of the files
+    // packed one after the other, entries in the order of the list.
     QStringList arquivos;
     for (int i = 0; i < dlg.lstArqs->topLevelItemCount(); ++i) arquivos << pasta + "/" + dlg.lstArqs->topLevelItem(i)->text(0);
     const QString sequencial = inst.raiz() + "/sequencial.zip";
-    ZIP(arquivos, sequencial);
+    zipDeReferencia(arquivos, sequencial);
     auto ler = [](const QString& caminho) {
         QFile f(caminho);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -1155,9 +1157,10 @@ struct AvisosComPasso : IAvisosGeracao {
 
 }  // namespace
 
-// "Cancelar" clicked while the archive is made cancels the run: the user reads that it was
-// cancelled and nothing else, and the earlier archive stays. Clicked once the archive is in
-// place, it changes nothing and says nothing: the run has ended.
+// "Cancelar" clicked while the archive is made (every file of the run in place) cancels the
+// run: the user reads that it was cancelled and, at its end, that no archive was made and that
+// the archive of the name in the folder, which stays, is an earlier run's. Clicked once the
+// archive is in place, it changes nothing and says nothing: the run has ended.
 TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
@@ -1170,8 +1173,15 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
         const char* momento;
         QStringList mensagens;
         bool anteriorMantido;
-    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos", {"Operação Cancelada pelo Usuário!!!"}, true},
-                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false}};
+        const char* fim;
+    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos",
+                  {"Operação Cancelada pelo Usuário!!!",
+                   QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+                                  "\"ORVIK_MENSAIS_2_03.zip\" que está na pasta é de uma geração anterior e não tem "
+                                  "os arquivos desta.")},
+                  true, "Geração cancelada"},
+                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false,
+                  "Geração concluída"}};
     for (const auto& caso : casos) {
         QFile anterior(zip);
         ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
@@ -1196,6 +1206,12 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
         esperaFim(dlg);
         EXPECT_EQ(msgs.texts(), caso.mensagens) << caso.momento;
+        EXPECT_EQ(msgs.last().icon, caso.anteriorMantido ? ui::Icon::Warning : ui::Icon::Information) << caso.momento;
+        // The file was written: its row and the count say so.
+        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 1) << caso.momento;
+        EXPECT_NE(dlg.lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)")) << caso.momento;
+        EXPECT_EQ(dlg.LabArqATU->text(), QString::fromUtf8(caso.fim)) << caso.momento;
+        EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 1") << caso.momento;
         ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
         EXPECT_EQ(anterior.readAll() == "anterior", caso.anteriorMantido) << caso.momento;
         anterior.close();

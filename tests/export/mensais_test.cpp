@@ -14,7 +14,6 @@ using namespace cidades;
 
 namespace {
 
-
 // A small municipality: one company row, two managing units, suppliers of every kind of
 // address gap, four procurements around March 2022.
 void preencher(db::Connection& c) {

@@ -9,7 +9,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <cstdio>
-#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <random>
 #include <tuple>
 #include <fcntl.h>
@@ -18,12 +19,11 @@
 #include <zip.h>
 
 #include "apoio_teste.h"
+#include "apoio_zip.h"
 #include "components/gravacaosegura.h"
 #include "discocheio.h"
 #include "entradafilho.h"
 #include "export/zip.h"
-
-using cidades::ZIP;
 
 namespace {
 
@@ -31,7 +31,6 @@ struct Entrada {
     std::string nome;
     std::string conteudo;
     zip_uint16_t metodo;
-    zip_uint16_t cifra;
 };
 
 std::vector<Entrada> entradas(const QString& arquivo) {
@@ -45,31 +44,34 @@ std::vector<Entrada> entradas(const QString& arquivo) {
     for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
         zip_stat_t st;
         zip_stat_index(za, i, 0, &st);
-        Entrada e{st.name, {}, st.comp_method, st.encryption_method};
-        if (st.encryption_method == ZIP_EM_NONE) {
-            zip_file_t* f = zip_fopen_index(za, i, 0);
-            e.conteudo.resize(st.size);
-            zip_fread(f, e.conteudo.data(), st.size);
-            zip_fclose(f);
-        }
+        Entrada e{st.name, {}, st.comp_method};
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        e.conteudo.resize(st.size);
+        zip_fread(f, e.conteudo.data(), st.size);
+        zip_fclose(f);
         r.push_back(e);
     }
     zip_close(za);
     return r;
 }
 
-
+// The folder of `arquivo`, opened as a run opens its output folder.
+std::shared_ptr<const Funcoes::Pasta> pastaDe(const QString& arquivo) {
+    auto pasta = Funcoes::Pasta::abrir(QFileInfo(arquivo).absolutePath());
+    if (!pasta) throw std::runtime_error("a pasta de " + arquivo.toStdString() + " não abre");
+    return pasta;
+}
 
 // The packing that goes along with a run, fed as the writer feeds it: each file in blocks of
-// varying size, then its end with the file's time.
+// varying size, then its end with the file's time; then the archive written and put in place.
+// A file that cannot be read is handed over without bytes.
 void compactarAoLongo(const QStringList& lista, const QString& destino) {
-    cidades::Compactador c(destino);
+    cidades::Compactador c(pastaDe(destino), destino);
     std::mt19937 gerador(31);
     for (const QString& caminho : lista) {
         QFile f(caminho);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         c.iniciarEntrada(QFileInfo(caminho).fileName());
-        for (;;) {
+        for (bool aberto = f.open(QIODevice::ReadOnly); aberto;) {
             QByteArray bloco = c.blocoLivre();
             bloco.append(f.read(1 + gerador() % (400 * 1024)));
             if (bloco.isEmpty()) break;
@@ -77,7 +79,7 @@ void compactarAoLongo(const QStringList& lista, const QString& destino) {
         }
         c.concluirEntrada(caminho);
     }
-    c.concluir();
+    if (c.gravar()) c.porNoLugar();
 }
 
 // XML lines as a month of a municipality has them: names, streets and amounts of varied length.
@@ -132,8 +134,9 @@ TEST_F(Compactacao, UmaEntradaPorArquivoComNomeSimplesNaOrdem) {
     gravar(p("saida/Licitacao.xml"), QByteArray(5000, 'a'));
     gravar(p("saida/LicitacaoItemLote.xml"), "<x>\r\n");
     gravar(p("saida/Ação.xml"), "z");
-    const QString zip = p("ORVIK_CONTRATAÇÃO_1_03.zip");
-    ZIP({p("saida/LicitacaoItemLote.xml"), p("saida/Licitacao.xml"), p("saida/Ação.xml")}, zip);
+    // In the files' folder, as a run makes it.
+    const QString zip = p("saida/ORVIK_CONTRATAÇÃO_1_03.zip");
+    compactarAoLongo({p("saida/LicitacaoItemLote.xml"), p("saida/Licitacao.xml"), p("saida/Ação.xml")}, zip);
 
     const auto e = entradas(zip);
     ASSERT_EQ(e.size(), 3u);
@@ -143,12 +146,13 @@ TEST_F(Compactacao, UmaEntradaPorArquivoComNomeSimplesNaOrdem) {
     EXPECT_EQ(e[1].conteudo, std::string(5000, 'a'));
     EXPECT_EQ(e[1].metodo, ZIP_CM_DEFLATE);
     EXPECT_EQ(e[2].nome, "Ação.xml");
-    EXPECT_EQ(arquivosDaPasta(), QStringList{"ORVIK_CONTRATAÇÃO_1_03.zip"});
+    EXPECT_EQ(QDir(p("saida")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Ação.xml", "Licitacao.xml", "LicitacaoItemLote.xml", "ORVIK_CONTRATAÇÃO_1_03.zip"}));
 }
 
 TEST_F(Compactacao, ListaVaziaDaArquivoValidoSemEntradas) {
     const QString zip = p("ORVIK_ORÇAMENTO_1_.zip");
-    ZIP({}, zip);
+    compactarAoLongo({}, zip);
     EXPECT_EQ(QFileInfo(zip).size(), 22);
     EXPECT_TRUE(entradas(zip).empty());
 }
@@ -156,15 +160,15 @@ TEST_F(Compactacao, ListaVaziaDaArquivoValidoSemEntradas) {
 TEST_F(Compactacao, SubstituiOArquivoAnteriorSoQuandoCompleto) {
     gravar(p("A.xml"), "primeira");
     const QString zip = p("ORVIK_MENSAIS_1_03.zip");
-    ZIP({p("A.xml")}, zip);
+    compactarAoLongo({p("A.xml")}, zip);
     gravar(p("A.xml"), "segunda");
-    ZIP({p("A.xml")}, zip);
+    compactarAoLongo({p("A.xml")}, zip);
     ASSERT_EQ(entradas(zip).size(), 1u);
     EXPECT_EQ(entradas(zip)[0].conteudo, "segunda");
 
     // A file that cannot be read: the error names the archive and the earlier one stays.
     try {
-        ZIP({p("A.xml"), p("sumiu.xml")}, zip);
+        compactarAoLongo({p("A.xml"), p("sumiu.xml")}, zip);
         FAIL() << "sem erro";
     } catch (const cidades::ErroCompactacao& e) {
         const QString msg = QString::fromStdString(e.what());
@@ -172,12 +176,6 @@ TEST_F(Compactacao, SubstituiOArquivoAnteriorSoQuandoCompleto) {
     }
     EXPECT_EQ(entradas(zip)[0].conteudo, "segunda");
     EXPECT_EQ(arquivosDaPasta(), (QStringList{"A.xml", "ORVIK_MENSAIS_1_03.zip"}));
-}
-
-TEST_F(Compactacao, PastaInexistenteEErro) {
-    gravar(p("A.xml"), "x");
-    for (const QStringList& lista : {QStringList{}, QStringList{p("A.xml")}})
-        EXPECT_THROW(ZIP(lista, p("nao/existe/ORVIK.zip")), cidades::ErroCompactacao);
 }
 
 // A link at the archive's name: the archive takes the link's place, its target is never written.
@@ -189,7 +187,7 @@ TEST_F(Compactacao, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
     const QString zip = p("ORVIK_MENSAIS_1_03.zip");
     for (const QStringList& lista : {QStringList{p("A.xml")}, QStringList{}}) {
         fs::create_symlink((fora.path() + "/anterior.zip").toStdString(), zip.toStdString());
-        ZIP(lista, zip);
+        compactarAoLongo(lista, zip);
         EXPECT_FALSE(fs::is_symlink(zip.toStdString()));
         EXPECT_EQ(entradas(zip).size(), static_cast<std::size_t>(lista.size()));
         QFile::remove(zip);
@@ -199,8 +197,9 @@ TEST_F(Compactacao, LinkNoNomeDoArquivoESubstituidoSemTocarNoAlvo) {
     EXPECT_EQ(alvo.readAll(), "arquivo de outro sistema");
 }
 
-// The packing along with the run makes, entry by entry, the archive of the sequential packing:
-// names, order, times, permissions, sizes, checks and contents, deflated alike.
+// The packing along with the run makes, entry by entry, the archive libzip makes of the files
+// packed one after the other: names, order, times, permissions, sizes, checks and contents,
+// deflated alike.
 TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
     QDir().mkpath(p("saida"));
     gravar(p("saida/Licitacao.xml"), xmlVariado(120000, 1));  // larger than the data kept waiting
@@ -210,8 +209,8 @@ TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
     QFile::setPermissions(p("saida/Vazio.xml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QStringList lista{p("saida/InscricaoGenerica.xml"), p("saida/Licitacao.xml"), p("saida/Vazio.xml"),
                             p("saida/Ação.xml")};
-    ZIP(lista, p("sequencial.zip"));
-    compactarAoLongo(lista, p("aolongo.zip"));
+    zipDeReferencia(lista, p("sequencial.zip"));
+    compactarAoLongo(lista, p("saida/aolongo.zip"));
 
     auto atributos = [](const QString& arquivo) {
         std::vector<std::tuple<std::string, zip_uint64_t, zip_uint64_t, zip_uint32_t, time_t, zip_uint8_t, zip_uint32_t>> r;
@@ -231,7 +230,7 @@ TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
         return r;
     };
     const auto sequencial = entradas(p("sequencial.zip"));
-    const auto aoLongo = entradas(p("aolongo.zip"));
+    const auto aoLongo = entradas(p("saida/aolongo.zip"));
     ASSERT_EQ(aoLongo.size(), 4u);
     ASSERT_EQ(sequencial.size(), aoLongo.size());
     for (std::size_t i = 0; i < aoLongo.size(); ++i) {
@@ -240,11 +239,12 @@ TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
         EXPECT_EQ(aoLongo[i].metodo, sequencial[i].metodo);
         EXPECT_TRUE(aoLongo[i].conteudo == sequencial[i].conteudo) << aoLongo[i].nome;
     }
-    EXPECT_EQ(atributos(p("aolongo.zip")), atributos(p("sequencial.zip")));
+    EXPECT_EQ(atributos(p("saida/aolongo.zip")), atributos(p("sequencial.zip")));
     // Deflated with the same parameters: the very same bytes.
-    EXPECT_TRUE(ler(p("aolongo.zip")) == ler(p("sequencial.zip")));
+    EXPECT_TRUE(ler(p("saida/aolongo.zip")) == ler(p("sequencial.zip")));
     EXPECT_EQ(aoLongo[3].nome, "Ação.xml");
-    EXPECT_EQ(arquivosDaPasta(), (QStringList{"aolongo.zip", "sequencial.zip"}));
+    EXPECT_EQ(arquivosDaPasta(), QStringList{"sequencial.zip"});
+    EXPECT_TRUE(QDir(p("saida")).entryList({".*"}, QDir::Files | QDir::Hidden).isEmpty());
 
     // No file: the archive without entries.
     compactarAoLongo({}, p("vazio.zip"));
@@ -256,7 +256,7 @@ TEST_F(Compactacao, AoLongoDaExecucaoIgualAoSequencial) {
 TEST_F(Compactacao, AoLongoDescartadoNaoDeixaNada) {
     gravar(p("ORVIK_MENSAIS_1_03.zip"), "anterior");
     {
-        cidades::Compactador c(p("ORVIK_MENSAIS_1_03.zip"));
+        cidades::Compactador c(pastaDe(p("ORVIK_MENSAIS_1_03.zip")), p("ORVIK_MENSAIS_1_03.zip"));
         c.iniciarEntrada("Licitacao.xml");
         c.acrescentar(xmlVariado(20000, 3));
     }
@@ -273,13 +273,13 @@ TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
     gravar(p("Contrato.xml"), xmlQueCompactaMal(2 << 20, 8));
     const QStringList lista{p("Licitacao.xml"), p("Contrato.xml")};
     QDir().mkpath(p("sequencial"));
-    ZIP(lista, p("sequencial/ORVIK_CONTRATAÇÃO_1_03.zip"));
+    zipDeReferencia(lista, p("sequencial/ORVIK_CONTRATAÇÃO_1_03.zip"));
     const qint64 tamanhoDoArquivo = QFileInfo(p("sequencial/ORVIK_CONTRATAÇÃO_1_03.zip")).size();
     ASSERT_GT(tamanhoDoArquivo, 5 << 20);  // packs badly
 
     const QString destino = p("ORVIK_CONTRATAÇÃO_1_03.zip");
     gravar(destino, "anterior");
-    cidades::Compactador c(destino);
+    cidades::Compactador c(pastaDe(destino), destino);
     for (const QString& caminho : lista) {
         c.iniciarEntrada(QFileInfo(caminho).fileName());
         c.acrescentar(ler(caminho));
@@ -296,14 +296,6 @@ TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
     EXPECT_LT(maior, tamanhoDoArquivo + (3 << 20)) << "the writing did not stop at the cancel";
     EXPECT_EQ(arquivosDaPasta(), (QStringList{"Contrato.xml", "Licitacao.xml", QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")}));
     EXPECT_EQ(ler(destino), "anterior");
-}
-
-TEST_F(Compactacao, SenhaCifraAsEntradas) {
-    gravar(p("A.xml"), "segredo");
-    ZIP({p("A.xml")}, p("c.zip"), true, "s3nha");
-    const auto e = entradas(p("c.zip"));
-    ASSERT_EQ(e.size(), 1u);
-    EXPECT_EQ(e[0].cifra, ZIP_EM_AES_256);
 }
 
 }  // namespace
@@ -331,7 +323,7 @@ TEST(Zip, RemoveTemporariosAbandonados) {
     criar(".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", 2 * 3600);
     criar(fresco, 10);
     criar(outro, 2 * 3600);
-    ZIP({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
+    compactarAoLongo({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     QStringList esperados{".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", fresco, "ORVIK_MENSAIS_PM_03.zip"};
@@ -416,7 +408,7 @@ TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
     antigo.close();
 
     gravar(pasta + "A.xml", "<a/>");
-    ZIP({pasta + "A.xml"}, pasta + "ORVIK_MENSAIS_1_03.zip");
+    compactarAoLongo({pasta + "A.xml"}, pasta + "ORVIK_MENSAIS_1_03.zip");
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
     QStringList esperados{doVivo, QFileInfo(destaExecucao.temporario()).fileName(), deOutraEstacao, "A.xml",
@@ -443,7 +435,7 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
     for (char& c : lancamentos) c = static_cast<char>(gerador());
     gravar(pasta + "Lancamento.xml", lancamentos);
     const QString anterior = pasta + "ORVIK_MENSAIS_1_03.zip";
-    ZIP({}, anterior);
+    compactarAoLongo({}, anterior);
     ASSERT_TRUE(QDir().mkpath(pasta + "ORVIK_MENSAIS_1_04.zip"));
 
     struct Caso {
@@ -456,13 +448,9 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
         {"ORVIK_MENSAIS_1_04.zip", "já existe uma pasta com esse nome", "Is a directory", false},
     };
     disco.encher(16 * 1024);
-    // The sequential packing and the one along with the run fail alike.
-    const std::function<void(const QStringList&, const QString&)> empacotamentos[] = {
-        [](const QStringList& l, const QString& a) { ZIP(l, a); }, compactarAoLongo};
-    for (const auto& empacotar : empacotamentos)
     for (const Caso& c : casos) {
         try {
-            empacotar({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            compactarAoLongo({pasta + "Lancamento.xml"}, pasta + c.arquivo);
             ADD_FAILURE() << c.arquivo << ": sem erro";
         } catch (const cidades::ErroCompactacao& e) {
             const QString msg = QString::fromUtf8(e.what());
@@ -505,7 +493,7 @@ TEST(Zip, DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta) {
     filho.kill();  // SIGKILL
     ASSERT_TRUE(filho.waitForFinished());
 
-    ZIP({}, arquivo);
+    compactarAoLongo({}, arquivo);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ORVIK_CONTRATAÇÃO_1_03.zip")});
 }
 
@@ -513,7 +501,7 @@ TEST(Zip, DeflatadosVaoAoDiscoESaemComOsTemporariosDeUmaExecucaoMorta) {
 // and waits to be killed.
 ORVIK_ENTRADA_FILHO(CompactacaoQueSeraMorta) {
     const QString arquivo = qEnvironmentVariable("ORVIK_TESTE_COMPACTACAO_MORTA");
-    cidades::Compactador c(arquivo);
+    cidades::Compactador c(pastaDe(arquivo), arquivo);
     c.iniciarEntrada("EditalLicitacao.xml");
     const QByteArray dados = xmlQueCompactaMal(32 << 20, 11);
     for (qsizetype i = 0; i < dados.size(); i += 256 * 1024) c.acrescentar(dados.mid(i, 256 * 1024));

@@ -8,15 +8,13 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
 
 #include "components/messagebox.h"
 #include "data/basedados.h"
 #include "data/configuracao.h"
 #include "db/query.h"
 #include "dbfixture.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "qstringteste.h"
 
 class AmbienteCadastro {
 public:

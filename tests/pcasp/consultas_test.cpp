@@ -113,35 +113,14 @@ TEST_F(Consultas, FiltroDaReceitaCortadoPorEstadoEAno) {
     EXPECT_EQ(servico("SP", "2018")->GetFiltroReceita("1.1.1.2.50.01.01.00")->CONTA_BALCO_PATRIM_V(), "");  // 8 digits
 }
 
-TEST_F(Consultas, ContaDaViradaDosRestosAPagar) {
-    const char* linhas[][3] = {{"1", "21311", "D"}, {"2", "22111", "C"}, {"3", "21888", "C"}, {"4", "21999", "D"}};
-    for (auto& l : linhas)
-        pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (?, ?, ?, '8.13-22', '2021', 'ES')",
-                 {l[0], l[1], l[2]});
-    pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (1, '21311', 'D', '8.13-22', '2022', 'ES')");
-    auto s = servico("ES", "2022");
-    EXPECT_EQ(s->GetPlanoRP_Virada("21311"), "22111");
-    EXPECT_EQ(s->GetPlanoRP_Virada("21888"), "");  // found on a credit row
-    EXPECT_EQ(s->GetPlanoRP_Virada("2131"), "");   // whole value only
-    // A debit row with no row after it answers the account itself.
-    EXPECT_EQ(s->GetPlanoRP_Virada("21999"), "21999");
-}
-
 // The same answers when the tables keep their codes in CHAR columns wider than the codes.
 TEST_F(Consultas, CodigosDeColunasCharMaisLargas) {
-    pcaspSql("ALTER TABLE GRUPO ALTER COLUMN CONTA TYPE CHAR(24)");
-    pcaspSql("ALTER TABLE GRUPO ALTER COLUMN D_C TYPE CHAR(2)");
     for (const char* coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO", "TIPO"})
         pcaspSql(("ALTER TABLE TABCATEC ALTER COLUMN " + std::string(coluna) + " TYPE CHAR(4)").c_str());
-    const char* grupos[][3] = {{"1", "21311", "D"}, {"2", "22111", "C"}};
-    for (auto& l : grupos)
-        pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (?, ?, ?, '8.13-22', '2021', 'ES')",
-                 {l[0], l[1], l[2]});
     pcaspSql("insert into tabcatec (catec, uf, ano, categoria, grupo, modalidade, elemento, desdobro, tipo, descricao) "
              "values ('339030000', 'ZZ', '2022', '3', '3', '90', '30', '00', 'A', 'natureza')");
 
     auto s = servico("ES", "2022");
-    EXPECT_EQ(s->GetPlanoRP_Virada("21311").trimmed(), "22111");  // the paired account, as the column keeps it
     EXPECT_TRUE(s->ValidaNaturezaMSC("3.3.90.30.00", true));
     EXPECT_FALSE(s->ValidaNaturezaMSC("3.3.90.39.00", false));
     EXPECT_EQ(s->FiltroNaturezaMSC("3.3.90.30.01", ""), " TABCATEC.CATEC LIKE '339030%' ");
@@ -265,7 +244,6 @@ TEST_F(Consultas, DadosDeDemonstracao) {
     auto s = servico("ES", "2022");
     EXPECT_EQ(s->GetFiltroDespesa("3.3.90.30.01")->FiltroDebito(), "BALCO LIKE '1156%'");
     EXPECT_EQ(s->GetFiltroReceita("1.1.1.2.50.0.1.1")->CONTA_BALCO_PATRIM_V(), "411250100");
-    EXPECT_EQ(s->GetPlanoRP_Virada("213110100"), "263110100");
     EXPECT_TRUE(s->ValidaNaturezaMSC("3.3.90.39.00", true));
     EXPECT_EQ(s->GetTabCatecMatriz().size(), 4);
 }

@@ -28,9 +28,10 @@ struct EstacaoDoFilho {
 class ProcessoFilho {
 public:
     enum class Acao {
-        SegurarPasta,         // holds the folder as a run does
+        SegurarPasta,         // holds the folder as a run does; resposta(): the result's number and the owner
         SegurarPastaAoSinal,  // the same, once sinalizar() tells it to
-        GravarSemConcluir     // opens a save of `caminho` and writes into its temporary
+        GravarSemConcluir,    // opens a save of `caminho` and writes into its temporary
+        GravarNaPasta         // opens the folder as a run does, holds it and saves a file in it
     };
     using Estacao = EstacaoDoFilho;
 
@@ -38,6 +39,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(variavelEntradaFilho()), "FilhoDeTeste");
         env.insert("ORVIK_FILHO_ACAO", acao == Acao::GravarSemConcluir ? "gravar"
+                                       : acao == Acao::GravarNaPasta   ? "gravar-na-pasta"
                                        : acao == Acao::SegurarPasta    ? "pasta"
                                                                        : "pasta-ao-sinal");
         env.insert("ORVIK_FILHO_CAMINHO", caminho);
@@ -65,8 +67,10 @@ public:
 
     bool pronto() const { return saida_.contains("ok\n"); }
     bool respondeu() const { return saida_.contains("ok\n") || saida_.contains("falha\n"); }
-    // What the child wrote after "ok" (the temporary's path, for GravarSemConcluir).
-    QString resposta() const { return saida_.section("ok\n", 1).section(QLatin1Char('\n'), 0, 0).trimmed(); }
+    // What the child wrote after "ok" or "falha" (the temporary's path, for GravarSemConcluir).
+    QString resposta() const {
+        return saida_.section(pronto() ? "ok\n" : "falha\n", 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
     qint64 pid() const { return pid_ ? pid_ : p_.processId(); }
 
     // kill -9: nothing of the child's own ending runs.
@@ -115,12 +119,25 @@ ORVIK_ENTRADA_FILHO(FilhoDeTeste) {
     if (acao == u"gravar") {
         ok = gravacao.abrir() && gravacao.gravar(QByteArray(64 * 1024, 'x'));
         resposta = gravacao.temporario();
+    } else if (acao == u"gravar-na-pasta") {
+        int erro = 0;
+        const auto pasta = Funcoes::Pasta::abrir(caminho, &erro);
+        if (pasta) {
+            Funcoes::TravaPasta daPasta(pasta);
+            Funcoes::GravacaoSegura arquivo(pasta, QStringLiteral("Licitacao.xml"));
+            ok = daPasta.adquirir() == Funcoes::TravaPasta::Resultado::Obtida && arquivo.abrir() &&
+                 arquivo.gravar(QByteArrayLiteral("<Licitacao/>\r\n")) && arquivo.concluir();
+            erro = ok ? 0 : daPasta.erro() ? daPasta.erro() : arquivo.codigoErro();
+        }
+        resposta = QString::number(erro);
     } else {
         if (acao == u"pasta-ao-sinal") {
             std::cout << "pronto" << std::endl;
             if (std::getchar() == EOF) return 0;
         }
-        ok = trava.adquirir() == Funcoes::TravaPasta::Resultado::Obtida;
+        const Funcoes::TravaPasta::Resultado r = trava.adquirir();
+        ok = r == Funcoes::TravaPasta::Resultado::Obtida;
+        resposta = QString::number(static_cast<int>(r)) + QLatin1Char(' ') + trava.dono();
     }
     std::cout << (ok ? "ok\n" : "falha\n") << resposta.toStdString() << std::endl;
     // Until the test closes the input or kills the process.

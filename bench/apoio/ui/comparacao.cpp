@@ -21,6 +21,7 @@
 
 #include "base.h"
 #include "busca.h"
+#include "components/gravacaosegura.h"
 #include "export/arquivos.h"
 #include "export/descritor.h"
 #include "export/zip.h"
@@ -65,6 +66,23 @@ std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::Connec
             if (s.tipo == cidades::Secao::Tipo::Consulta && s.executada(ctx))
                 r.push_back(db::pecasSql(s.consulta.toStdString(), &tipos));
     return r;
+}
+
+// The program's own packing of the files, fed as a run feeds it (in blocks, as they are
+// written), into `alvo`.
+void compactar(const QStringList& arquivos, const QString& alvo) {
+    const auto pasta = Funcoes::Pasta::abrir(QFileInfo(alvo).absolutePath());
+    if (!pasta) throw std::runtime_error("cannot open the folder of " + alvo.toStdString());
+    cidades::Compactador c(pasta, alvo);
+    for (const QString& a : arquivos) {
+        QFile f(a);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + a.toStdString());
+        c.iniciarEntrada(QFileInfo(a).fileName());
+        for (QByteArray bloco = f.read(256 * 1024); !bloco.isEmpty(); bloco = f.read(256 * 1024))
+            c.acrescentar(std::move(bloco));
+        c.concluirEntrada(a);
+    }
+    if (c.gravar()) c.porNoLugar();
 }
 
 void zipar9(const QStringList& arquivos, const QString& alvo) {
@@ -174,7 +192,7 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
     });
     r.lado("fetch", [&] { crua.buscar(sqls, kDatas); });
     r.lado("layer", [&] { buscarCamada(g.conexao(), sqls, kDatas); });
-    r.lado("pack", [&] { cidades::ZIP(g.arquivos(), comparacao + "orvik.zip", false); });
+    r.lado("pack", [&] { compactar(g.arquivos(), comparacao + "orvik.zip"); });
     r.lado("zip9", [&] { zipar9(g.arquivos(), comparacao + "infozip.zip"); });
     r.lado("unpacked", [&] { g.executar(false); });
     r.executar(rodadas);

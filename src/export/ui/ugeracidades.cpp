@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <unistd.h>
 #include <sys/stat.h>
@@ -725,32 +724,20 @@ void TFrmGeraCidades::avisa(const QString& texto, ui::Icon icone) {
     ui::showMessage(r);
 }
 
-QString TFrmGeraCidades::motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const {
+int TFrmGeraCidades::erroDeGravacaoNaPasta(const QString& pasta) const {
     // Nothing is made in a folder that another run holds (or may hold): the run itself says
     // so, or why it cannot hold the folder.
     struct stat trava {};
     if (::lstat(QFile::encodeName(QDir(pasta).filePath(Funcoes::TravaPasta::nomeArquivo())).constData(), &trava) == 0)
-        return {};
+        return 0;
     // A file of its own is made and removed: only the attempt tells (an immutable folder, a
     // read-only disk, the superuser...).
     QByteArray modelo = QFile::encodeName(QDir(pasta).filePath(QStringLiteral("orvik_XXXXXX.tmp")));
     const int fd = ::mkstemps(modelo.data(), 4);
-    if (fd >= 0) {
-        ::close(fd);
-        ::unlink(modelo.constData());
-        return {};
-    }
-    const int erro = errno;
-    switch (erro) {
-    case EACCES: return QStringLiteral("o usuário não tem permissão de gravação nela");
-    case EPERM: return QStringLiteral("ela está protegida contra alterações");
-    case EROFS: return QStringLiteral("ela está num disco somente para leitura");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("não há espaço livre no disco");
-    default:
-        detalhe = QString::fromLocal8Bit(std::strerror(erro));
-        return QStringLiteral("o sistema recusou a gravação");
-    }
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(modelo.constData());
+    return 0;
 }
 
 void TFrmGeraCidades::BtnOkClick() {
@@ -792,11 +779,8 @@ void TFrmGeraCidades::BtnOkClick() {
         EdCaminho->setFocus();
         return;
     }
-    QString detalhe;
-    if (const QString motivo = motivoPastaSemGravacao(pasta, detalhe); !motivo.isEmpty()) {
-        avisa(Funcoes::comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                                      .arg(QDir::toNativeSeparators(pasta), motivo),
-                                  detalhe));
+    if (const int erro = erroDeGravacaoNaPasta(pasta); erro != 0) {
+        avisa(Funcoes::pastaSemGravacao(pasta, erro));
         EdCaminho->setFocus();
         return;
     }

@@ -134,9 +134,8 @@ private:
                              const QStringList& textos, bool comImagem);
     void estadoOcioso();
     void avisa(const QString& texto, ui::Icon icone = ui::Icon::Warning);
-    // Why no file can be written into the folder; empty when one can. The system's own text,
-    // when the cause has no words of its own, goes to detalhe.
-    QString motivoPastaSemGravacao(const QString& pasta, QString& detalhe) const;
+    // The system's code of the failure to make a file in the folder; 0 when one can be made.
+    int erroDeGravacaoNaPasta(const QString& pasta) const;
     void mostraFimExecucao(bool porErro);
     void marcaNaoGravado(QTreeWidgetItem* item, const QString& status);
     void iniciaExecucao(const QString& mes, bool zipar);

@@ -24,7 +24,6 @@
 
 namespace contratacao_teste {
 
-
 // Empty when the text is well-formed XML, else the parser's message.
 inline QString erroXml(const QByteArray& xml) {
     QXmlStreamReader r(xml);

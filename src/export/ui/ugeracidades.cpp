@@ -1074,6 +1074,8 @@ void TFrmGeraCidades::informar(const QString& texto) {
 }
 
 void TFrmGeraCidades::avisar(const QString& texto) {
+    // A run's news once the program is ending would only hold the end up: nobody reads it then.
+    if (Funcoes::programaEncerrando()) return;
     Funcoes::uniMENSAGEM(texto, Funcoes::TMsgDlgType::mtWarning, ui::Ok);
 }
 

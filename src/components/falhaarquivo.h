@@ -6,8 +6,8 @@
 namespace Funcoes {
 
 // The cause of a failed write of `caminho`, in Portuguese only: a folder in the way, a missing
-// folder, no permission, a read-only disk, a full disk... `codigo`, the system's code of the
-// failure when known, tells a full disk even when a few bytes are still free.
+// folder, no permission (another user's file), a read-only disk, a full disk... `codigo`, the
+// system's code of the failure when known, tells a full disk even when a few bytes are still free.
 QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
 
 // The message with the system's own text under "Detalhe", on a paragraph of its own, when that

@@ -6,12 +6,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "discocheio.h"
 #include "instalacao_teste.h"
+#include "outraconta.h"
 
 using data::IniFile;
 
@@ -440,4 +445,155 @@ TEST(IniFile, RandomFilesKeepEveryByteAndKey) {
         lido.writeString("Orvik Teste", "Chave", valor);
         EXPECT_EQ(InstalacaoTeste::le(path), gravado);
     }
+}
+
+// --- two users of one installation ----------------------------------------------------------
+
+namespace {
+
+// Saves the value of the key Caminho, as the account the parent named: "gravou", or the refusal.
+ORVIK_ENTRADA_FILHO(GravarConfiguracaoComoOutraConta) {
+    if (!assumirConta()) return 90;
+    QString resposta = QStringLiteral("gravou");
+    try {
+        IniFile(qEnvironmentVariable("ORVIK_INI")).writeString("ORVIK", "Caminho", qEnvironmentVariable("ORVIK_VALOR"));
+    } catch (const std::exception& e) {
+        resposta = QString::fromUtf8(e.what());
+    }
+    std::printf("resposta: %s\n", resposta.replace(QLatin1Char('\r'), QLatin1Char('|')).toUtf8().constData());
+    return 0;
+}
+
+QString gravarComo(const Conta& conta, const QString& ini, const QString& valor) {
+    const SaidaFilho s =
+        executarComo(conta, "GravarConfiguracaoComoOutraConta", {{"ORVIK_INI", ini}, {"ORVIK_VALOR", valor}});
+    const qsizetype p = s.saida.indexOf("resposta: ");
+    if (!s.terminou || s.status != 0 || p < 0) return "o filho falhou: " + s.saida;
+    return s.saida.mid(p + 10).section(QLatin1Char('\n'), 0, 0);
+}
+
+struct Dono {
+    uid_t usuario;
+    gid_t grupo;
+    mode_t modo;
+    bool operator==(const Dono&) const = default;
+};
+
+void PrintTo(const Dono& d, std::ostream* os) { *os << d.usuario << ":" << d.grupo << " " << std::oct << d.modo; }
+
+Dono dono(const QString& caminho) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(caminho).constData(), &st);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void darA(const QString& caminho, uid_t usuario, gid_t grupo, mode_t modo) {
+    ASSERT_EQ(::lchown(QFile::encodeName(caminho).constData(), usuario, grupo), 0) << caminho.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), modo), 0) << caminho.toStdString();
+}
+
+QStringList arquivosDaPasta(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+// A settings file in a folder a group shares (the folder 0775 and the file 0664 of that group):
+// a save keeps the file the group's and its owner's, so that every user of the group saves
+// after another. The owner's save replaces the file; another user's, who cannot give a file
+// away, writes it in place; the superuser's gives the file back to whom it was.
+TEST(IniFile, ArquivoDeUmaPastaDoGrupoContinuaDoGrupo) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(3);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo});
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    darA(pasta, a.usuario, grupo, 0775);
+    const QString ini = pasta + "/ORVIKPARAMS.ini";
+    InstalacaoTeste::grava(ini, "; pasta da remessa\r\n[ORVIK]\r\nTipoUltimaGeracao=1\r\nCaminho=/remessas/inicial/\r\n");
+    darA(ini, a.usuario, grupo, 0664);
+
+    const std::pair<Conta, QString> gravacoes[] = {{a, "/remessas/de-a/"}, {b, "/b/"}, {a, "/remessas/de-a/de-novo/"},
+                                                   {b, "/remessas/de-b/mais-longa/"}};
+    for (const auto& [conta, valor] : gravacoes) {
+        SCOPED_TRACE(testing::Message() << "usuário " << conta.usuario << ", " << valor.toStdString());
+        EXPECT_EQ(gravarComo(conta, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(ini), "; pasta da remessa\r\n[ORVIK]\r\nTipoUltimaGeracao=1\r\nCaminho=" + valor.toUtf8() + "\r\n");
+        EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0664}));
+    }
+    IniFile(ini).writeString("ORVIK", "Caminho", "/remessas/do-administrador/");
+    EXPECT_EQ(IniFile(ini).readString("ORVIK", "Caminho"), "/remessas/do-administrador/");
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0664}));
+    EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// A file everyone may write, in a folder the user cannot write: written in place, its owner,
+// its mode and its other lines kept. A link at the name is not written through: it could only
+// be replaced, and the folder takes nothing.
+TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const Conta a = contaDeTeste(1), b = contaDeTeste(2);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString ini = pasta + "/ORVIKPARAMS.ini", fora = dir.path() + "/fora.ini", link = pasta + "/LINK.ini";
+    InstalacaoTeste::grava(ini, "[ORVIK]\r\nCaminho=/remessas/inicial/\r\nUltimoMesGerado=3\r\n");
+    darA(ini, a.usuario, a.grupo, 0666);
+    InstalacaoTeste::grava(fora, "[ORVIK]\r\nCaminho=/fora/\r\n");
+    darA(fora, a.usuario, a.grupo, 0666);
+    std::filesystem::create_symlink(fora.toStdString(), link.toStdString());
+    darA(pasta, a.usuario, a.grupo, 0755);
+
+    for (const QString& valor : {QString("/remessas/uma-pasta-bem-mais-longa/"), QString("/r/")}) {
+        SCOPED_TRACE(valor.toStdString());
+        EXPECT_EQ(gravarComo(b, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=" + valor.toUtf8() + "\r\nUltimoMesGerado=3\r\n");
+        EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
+    }
+    const QString recusa = gravarComo(b, link, "/x/");
+    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + link + ": sem permissão para gravar na pasta \"" +
+                                  pasta + "\""))
+        << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(fora), "[ORVIK]\r\nCaminho=/fora/\r\n");
+    EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"LINK.ini", "ORVIKPARAMS.ini"}));
+}
+
+// A save refused names its true cause: another user's file that this user may not write.
+TEST(IniFile, RecusaDoArquivoDeOutroUsuarioDizDeQuemEle) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(3);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo});
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    darA(dir.path(), a.usuario, grupo, 0775);
+    const QString ini = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/de-a/\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    darA(ini, a.usuario, a.grupo, 0644);
+    const QString recusa = gravarComo(b, ini, "/remessas/de-b/");
+    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + ini + ": o arquivo pertence a outro usuário (\"" +
+                                  QString::number(a.usuario) + "\") e este usuário não tem permissão para alterá-lo;"))
+        << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
+}
+
+// A full disk under a file written in place leaves it as it was and says why.
+TEST(IniFile, DiscoCheioNaGravacaoNoLugarMantemOArquivo) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    testdb::DiscoCheio disco;
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta());
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+    const QString ini = pasta + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nMES=03\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+    disco.encher();
+    const QString recusa = gravarComo(contaDeTeste(2), ini, QString(20000, QLatin1Char('x')));
+    EXPECT_TRUE(recusa.contains("ORVIKPARAMS.ini: não há espaço livre no disco.")) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains("Detalhe: No space left on device")) << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
 }

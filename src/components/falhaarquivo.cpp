@@ -75,6 +75,21 @@ QString causaFalhaGravacao(const QString& caminho, int codigo) {
     return QStringLiteral("falha de gravação no disco");
 }
 
+QString causaFalhaLeitura(const QString& caminho, int codigo) {
+    switch (codigo) {
+    case EACCES:
+    case EPERM: {
+        const QString dono = outroDono(caminho);
+        return dono.isEmpty() ? QStringLiteral("este usuário não tem permissão para lê-lo")
+                              : QStringLiteral("ele pertence a outro usuário (\"%1\") e este usuário não tem "
+                                               "permissão para lê-lo")
+                                    .arg(dono);
+    }
+    case EIO: return QStringLiteral("falha de leitura no disco");
+    default: return QStringLiteral("falha de leitura");
+    }
+}
+
 QString comDetalhe(const QString& mensagem, const QString& detalhe) {
     const QString d = detalhe.trimmed();
     if (d.isEmpty() || d.compare(QLatin1String("Unknown error"), Qt::CaseInsensitive) == 0) return mensagem;

@@ -275,15 +275,17 @@ TEST(AnoConfigurado, ArquivoQueNaoPodeSerLidoDizPorQue) {
                             "abra o programa novamente.||Detalhe: Permission denied");
 }
 
-TEST(StatusConexao, ProbesTheDatabaseInTheTabdefFolder) {
+TEST(FalhaConexao, ProbesTheDatabaseInTheTabdefFolder) {
     InstalacaoTeste inst;
     testdb::TempDatabase banco(testdb::Kind::Empty, "TCE_PCASP.FDB");
     const QString base = inst.raiz() + "VORK_8/";
     QDir().mkpath(base + "TABDEF");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(banco.path()), base + "TABDEF/TCE_PCASP.FDB"));
     inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=" + base.toUtf8() + "dados/\n");
-    EXPECT_TRUE(data::StatusConexao("TCE_PCASP.FDB", "TD"));
-    EXPECT_FALSE(data::StatusConexao("NADA.FDB", "TD"));
+    EXPECT_FALSE(data::falhaConexao("TCE_PCASP.FDB", "TD"));
+    const std::optional<db::DbError> falha = data::falhaConexao("NADA.FDB", "TD");
+    ASSERT_TRUE(falha);
+    EXPECT_TRUE(data::bancoAusente(data::entradaDe(*falha))) << falha->what();
 }
 
 TEST(ParametrosConexao, UserAndPasswordAreSettings) {

@@ -42,6 +42,12 @@ QByteArray ansi(const QString& t) { return data::toWindows1252(t); }
 QByteArray utf16le(const QString& t) { return utf16(t, true, true); }  // Notepad's "Unicode"
 QByteArray utf16be(const QString& t) { return utf16(t, false, true); }
 
+// A literal's bytes, the zero bytes among them.
+template <std::size_t N>
+QByteArray bytes(const char (&literal)[N]) {
+    return QByteArray(literal, N - 1);
+}
+
 }  // namespace
 
 TEST(IniFile, ReadsNamesWithoutCaseAndValuesVerbatim) {
@@ -213,50 +219,64 @@ TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
 }
 
 // Each line keeps its own end (CR LF, LF or CR alone) and the file its encoding; a new line takes
-// the file's most common end, and saving the same values again gives the same bytes.
+// the file's most common end, and saving the same values again gives the same bytes. The bytes
+// are written out as each encoding has them (UTF-16 a character in two bytes, low first in LE).
 TEST(IniFile, LineEndsAndEncodingAreKept) {
     const struct Caso {
         const char* nome;
-        Codifica codifica;
-        const char* antes;
-        const char* depois;
+        QByteArray antes, depois;
     } casos[] = {
-        {"CR", utf8, "[VORK]\rAno=2022\rServidor=srv\r", "[VORK]\rAno=2022\rServidor=srv\rPasta=C:\\Saída\\\r"},
-        {"LF, CR solto no fim", utf8, "[VORK]\nAno=2022\nServidor=srv\r",
-         "[VORK]\nAno=2022\nServidor=srv\rPasta=C:\\Saída\\\n"},
-        {"CR LF e LF", utf8, "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n[Outra]\r\n",
+        {"CR", "[VORK]\rAno=2022\rServidor=srv\r", "[VORK]\rAno=2022\rServidor=srv\rPasta=C:\\Saída\\\r"},
+        {"LF, CR solto no fim", "[VORK]\nAno=2022\nServidor=srv\r", "[VORK]\nAno=2022\nServidor=srv\rPasta=C:\\Saída\\\n"},
+        {"CR LF e LF", "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n[Outra]\r\n",
          "[VORK]\r\nAno=2022\nServidor=srv\r\nPasta=C:\\Saída\\\r\n\r\n[Outra]\r\n"},
-        {"sem fim na última linha", utf8, "[VORK]\nAno=2022\nServidor=srv",
-         "[VORK]\nAno=2022\nServidor=srv\nPasta=C:\\Saída\\\n"},
-        {"UTF-8 com BOM", utf8Bom, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
-        {"Windows-1252", ansi, "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\nPasta=C:\\Saída\\\r\n"},
-        {"UTF-16LE", utf16le, "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
-        {"UTF-16BE", utf16be, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"sem fim na última linha", "[VORK]\nAno=2022\nServidor=srv", "[VORK]\nAno=2022\nServidor=srv\nPasta=C:\\Saída\\\n"},
+        {"UTF-8 com BOM", "\xEF\xBB\xBF[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
+         "\xEF\xBB\xBF[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"Windows-1252", "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunic\xEDpio=Vit\xF3ria\r\n",
+         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunic\xEDpio=Vit\xF3ria\r\nPasta=C:\\Sa\xED" "da\\\r\n"},
+        {"UTF-16LE",
+         bytes("\xFF\xFE"
+               ";\0 \0M\0u\0n\0i\0c\0\xED\0p\0i\0o\0\r\0\n\0"
+               "[\0V\0O\0R\0K\0]\0\r\0\n\0"
+               "A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n\0"
+               "S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n\0"),
+         bytes("\xFF\xFE"
+               ";\0 \0M\0u\0n\0i\0c\0\xED\0p\0i\0o\0\r\0\n\0"
+               "[\0V\0O\0R\0K\0]\0\r\0\n\0"
+               "A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n\0"
+               "S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n\0"
+               "P\0a\0s\0t\0a\0=\0C\0:\0\\\0S\0a\0\xED\0d\0a\0\\\0\r\0\n\0")},
+        {"UTF-16BE",
+         bytes("\xFE\xFF"
+               "\0[\0V\0O\0R\0K\0]\0\r\0\n"
+               "\0A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n"
+               "\0S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n"),
+         bytes("\xFE\xFF"
+               "\0[\0V\0O\0R\0K\0]\0\r\0\n"
+               "\0A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n"
+               "\0S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n"
+               "\0P\0a\0s\0t\0a\0=\0C\0:\0\\\0S\0a\0\xED\0d\0a\0\\\0\r\0\n")},
     };
     const QString pasta = QString::fromUtf8("C:\\Saída\\");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir dir;
         const QString path = dir.path() + "/VORK.INI";
-        InstalacaoTeste::grava(path, c.codifica(QString::fromUtf8(c.antes)));
+        InstalacaoTeste::grava(path, c.antes);
         IniFile ini(path);
         EXPECT_EQ(ini.sections().value(0), "VORK");
         EXPECT_EQ(ini.readString("VORK", "Ano"), "2022");
         EXPECT_EQ(ini.readString("VORK", "Servidor"), "srv");
         ini.writeString("VORK", "Pasta", pasta);
-        const QByteArray esperado = c.codifica(QString::fromUtf8(c.depois));
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
         ini.writeString("VORK", "Pasta", pasta);
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
         IniFile lido(path);
         EXPECT_EQ(lido.readString("VORK", "Pasta"), pasta);
         EXPECT_EQ(lido.readString("VORK", "Servidor"), "srv");
         lido.writeString("VORK", "Pasta", pasta);
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
     }
 }
 

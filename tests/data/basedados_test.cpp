@@ -340,58 +340,38 @@ TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
     EXPECT_TRUE(dm.Conexao.connected());
 }
 
-// A company database that is there and cannot be opened: what is wrong with which file and what
-// to do, in Portuguese, the engine's text under "Detalhe", as an error. The window stays.
-TEST(TDM, CompanyDatabaseThatCannotBeOpenedSaysWhatIsWrongWithIt) {
-    for (const CasoDefeito& c : casosDefeito()) {
-        SCOPED_TRACE(c.nome);
-        AmbienteDM amb;
-        ComDefeito defeito(c.defeito, amb.empresaFdb());
-        if (!defeito.motivo().isEmpty()) {
-            ADD_FAILURE() << "o banco não pôde ficar somente para leitura: " << defeito.motivo().toStdString();
-            continue;
+// A database that is there and cannot be opened is not said to be missing: what is wrong with
+// which file and what to do, in Portuguese, the engine's text under "Detalhe", as an error.
+// Without the company's database the window stays (its commands open it again); without the
+// PCASP's the program ends.
+TEST(TDM, DatabaseThatCannotBeOpenedSaysWhatIsWrongWithIt) {
+    const QString fim = "Base de Dados do PCASP (TCE_PCASP.FDB) da pasta TABDEF não pode ser aberta!!! O Sistema será "
+                        "finalizado.\r\r";
+    for (const bool pcasp : {false, true}) {
+        for (const CasoDefeito& c : casosDefeito()) {
+            SCOPED_TRACE(testing::Message() << (pcasp ? "PCASP, " : "empresa, ") << c.nome);
+            AmbienteDM amb;
+            const QString arquivo = pcasp ? amb.base() + "TABDEF/TCE_PCASP.FDB" : amb.empresaFdb();
+            ComDefeito defeito(c.defeito, arquivo);
+            if (!defeito.motivo().isEmpty()) {
+                ADD_FAILURE() << "o banco não pôde ficar somente para leitura: " << defeito.motivo().toStdString();
+                continue;
+            }
+            LimpaEncerramento limpa;
+            ui::MessageRecorder rec;
+            TDM dm;
+            ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+            const ui::MessageRequest& m = rec.last();
+            EXPECT_TRUE(m.text.startsWith((pcasp ? fim : QString()) + c.texto.arg(arquivo) + "\r\rDetalhe: " +
+                                          c.detalhe.arg(arquivo)))
+                << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains("não encontrad")) << m.text.toStdString();
+            EXPECT_EQ(m.icon, ui::Icon::Error);
+            EXPECT_EQ(m.caption, "Erro na Base de Dados");
+            EXPECT_FALSE(pcasp ? bool(dm.PCASP_OBJ) : dm.Conexao.connected());
+            EXPECT_EQ(dm.encerramentoPedido(), pcasp);
+            EXPECT_EQ(data::encerramentoSolicitado(), pcasp);
         }
-        LimpaEncerramento limpa;
-        ui::MessageRecorder rec;
-        TDM dm;
-        ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
-        const ui::MessageRequest& m = rec.last();
-        EXPECT_TRUE(m.text.startsWith(c.texto.arg(amb.empresaFdb()) + "\r\rDetalhe: " + c.detalhe.arg(amb.empresaFdb())))
-            << m.text.toStdString();
-        EXPECT_EQ(m.icon, ui::Icon::Error);
-        EXPECT_EQ(m.caption, "Erro na Base de Dados");
-        EXPECT_FALSE(dm.Conexao.connected());
-        EXPECT_FALSE(dm.encerramentoPedido());
-    }
-}
-
-// A PCASP database that is there and cannot be opened is not said to be missing: what is wrong
-// with it, as for the company's, and then the program ends.
-TEST(TDM, PcaspDatabaseThatCannotBeOpenedSaysWhatIsWrongAndEnds) {
-    for (const CasoDefeito& c : casosDefeito()) {
-        SCOPED_TRACE(c.nome);
-        AmbienteDM amb;
-        const QString pcasp = amb.base() + "TABDEF/TCE_PCASP.FDB";
-        ComDefeito defeito(c.defeito, pcasp);
-        if (!defeito.motivo().isEmpty()) {
-            ADD_FAILURE() << "o banco não pôde ficar somente para leitura: " << defeito.motivo().toStdString();
-            continue;
-        }
-        LimpaEncerramento limpa;
-        ui::MessageRecorder rec;
-        TDM dm;
-        ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
-        const ui::MessageRequest& m = rec.last();
-        EXPECT_TRUE(m.text.startsWith("Base de Dados do PCASP (TCE_PCASP.FDB) da pasta TABDEF não pode ser aberta!!! O "
-                                      "Sistema será finalizado.\r\r" +
-                                      c.texto.arg(pcasp) + "\r\rDetalhe: " + c.detalhe.arg(pcasp)))
-            << m.text.toStdString();
-        EXPECT_FALSE(m.text.contains("não encontrada")) << m.text.toStdString();
-        EXPECT_EQ(m.icon, ui::Icon::Error);
-        EXPECT_EQ(m.caption, "Erro na Base de Dados");
-        EXPECT_TRUE(dm.encerramentoPedido());
-        EXPECT_TRUE(data::encerramentoSolicitado());
-        EXPECT_FALSE(dm.PCASP_OBJ);
     }
 }
 

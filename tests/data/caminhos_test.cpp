@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -285,6 +286,8 @@ TEST(FalhaConexao, ProbesTheDatabaseInTheTabdefFolder) {
     EXPECT_FALSE(data::falhaConexao("TCE_PCASP.FDB", "TD"));
     const std::optional<db::DbError> falha = data::falhaConexao("NADA.FDB", "TD");
     ASSERT_TRUE(falha);
+    // Told by the system's code the engine reports, as a server's missing file is.
+    EXPECT_EQ(falha->erroSistema(), ENOENT) << falha->what();
     EXPECT_TRUE(data::bancoAusente(data::entradaDe(*falha))) << falha->what();
 }
 

@@ -6,14 +6,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "components/arquivotrava.h"
 #include "discocheio.h"
 #include "instalacao_teste.h"
 #include "outraconta.h"
@@ -579,6 +583,27 @@ TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
         << recusa.toStdString();
     EXPECT_EQ(InstalacaoTeste::le(fora), "[ORVIK]\r\nCaminho=/fora/\r\n");
     EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"LINK.ini", "ORVIKPARAMS.ini"}));
+}
+
+// Two saves in place at once: the second waits for the first to let go of the file, and the
+// file holds one whole text, never the two mixed.
+TEST(IniFile, GravacaoNoLugarEsperaAQueEstaEmCurso) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString ini = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/uma-pasta-bem-mais-longa-que-a-outra/\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+    // A save in place under way, as another user's holds the file.
+    const int emCurso = ::open(QFile::encodeName(ini).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(Funcoes::travas::travar(emCurso, false));
+    auto outra = std::async(std::launch::async, [&] { return gravarComo(contaDeTeste(2), ini, "/r/"); });
+    EXPECT_EQ(outra.wait_for(std::chrono::seconds(2)), std::future_status::timeout);
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
+    ::close(emCurso);
+    EXPECT_EQ(outra.get(), "gravou");
+    EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=/r/\r\n");
 }
 
 // A save refused names its true cause: another user's file that this user may not write.

@@ -5,7 +5,6 @@
 #include "app/inicio.h"
 #include "app/termino.h"
 #include "components/ui/caixamensagem.h"
-#include "data/ui/aplicacao.h"
 
 int main(int argc, char** argv) {
     if (app::pedeAvisoFalhaMemoria(argc, argv)) return app::mostraFalhaMemoria(argc, argv);
@@ -16,7 +15,8 @@ int main(int argc, char** argv) {
     app::instalaAvisoFalhaMemoria(programa);
     // Before any thread starts; the event loop reads them and ends the program the ordinary way.
     const int fdTermino = app::bloqueiaSinaisTermino();
-    data::OrvikApplication aplicacao(argc, argv);
+    const auto aplicacao = app::criaAplicacao(argc, argv);
+    if (!aplicacao) return data::kStatusEncerramentoPorErro;
     QApplication::setApplicationName(QStringLiteral("orvik"));
     app::configuraLocalidade();
     ui::instalaCaixaMensagem();
@@ -24,5 +24,5 @@ int main(int argc, char** argv) {
     // Before the start-up: a box it shows is not left waiting for an answer at a shutdown.
     app::AvisoTermino avisoTermino(fdTermino);
     auto principal = app::criaPrincipal();
-    return app::executa(aplicacao, *principal);
+    return app::executa(*aplicacao, *principal);
 }

@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "data/appexception.h"
 #include "app/fabricas.h"
@@ -20,6 +23,78 @@
 #include "forms/cadastros.h"
 
 namespace app {
+
+namespace {
+
+// The toolkit's lines while the application object is made: shown under the Portuguese message
+// when no screen can be opened, passed on as they came otherwise.
+struct LinhaRetida {
+    QtMsgType tipo;
+    QByteArray categoria;
+    QString texto;
+};
+
+std::vector<LinhaRetida>& linhasRetidas() {
+    static std::vector<LinhaRetida> linhas;
+    return linhas;
+}
+
+// The screen the program was to open, as the user set it.
+QString telaPedida() {
+    if (const QString p = qEnvironmentVariable("QT_QPA_PLATFORM"); !p.isEmpty())
+        return QStringLiteral("na plataforma gráfica \"%1\"").arg(p);
+    if (const QString d = qEnvironmentVariable("DISPLAY"); !d.isEmpty()) return QStringLiteral("na tela \"%1\"").arg(d);
+    return QStringLiteral("na tela \"%1\"").arg(qEnvironmentVariable("WAYLAND_DISPLAY"));
+}
+
+void dizSemTela(const QString& texto) {
+    std::fprintf(stderr, "orvik: %s\n", texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void reterLinha(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo != QtFatalMsg) {
+        linhasRetidas().push_back({tipo, QByteArray(contexto.category), texto});
+        return;
+    }
+    // The toolkit found no screen it can use and would abort: the program ends here instead.
+    QStringList detalhe;
+    for (const LinhaRetida& l : linhasRetidas()) detalhe << l.texto;
+    detalhe << texto;
+    dizSemTela(QStringLiteral("não foi possível abrir a janela do programa %1.\n"
+                              "Verifique se a sessão gráfica está aberta e se este usuário pode usá-la, e inicie o "
+                              "programa novamente.\n\nDetalhe: %2")
+                   .arg(telaPedida(), detalhe.join(QLatin1Char('\n'))));
+    std::_Exit(data::kStatusEncerramentoPorErro);
+}
+
+// No screen is named: no graphical session, and no platform chosen on the command line or in
+// the environment (where "offscreen" needs none).
+bool semSessaoGrafica(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return false;
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::unique_ptr<data::OrvikApplication> criaAplicacao(int& argc, char** argv) {
+    if (semSessaoGrafica(argc, argv)) {
+        dizSemTela(QStringLiteral("não há uma sessão gráfica para abrir a janela do programa (as variáveis de ambiente "
+                                  "DISPLAY e WAYLAND_DISPLAY estão vazias).\n"
+                                  "Inicie o programa na área de trabalho de uma sessão gráfica."));
+        return nullptr;
+    }
+    const QtMessageHandler anterior = qInstallMessageHandler(reterLinha);
+    auto aplicacao = std::make_unique<data::OrvikApplication>(argc, argv);
+    qInstallMessageHandler(anterior);
+    for (const LinhaRetida& l : linhasRetidas())
+        anterior(l.tipo, QMessageLogContext(nullptr, 0, nullptr, l.categoria.isNull() ? nullptr : l.categoria.constData()),
+                 l.texto);
+    linhasRetidas().clear();
+    return aplicacao;
+}
 
 void configuraLocalidade() {
     const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);

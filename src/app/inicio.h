@@ -7,8 +7,15 @@
 #include <memory>
 
 #include "app/principal.h"
+#include "data/ui/aplicacao.h"
 
 namespace app {
+
+// The application object; null, after a message in Portuguese on the standard error output,
+// when no screen can be opened: no graphical session, or one the toolkit cannot use (which it
+// would answer by aborting the program, with its own English lines and a core file). The
+// program then ends with data::kStatusEncerramentoPorErro.
+std::unique_ptr<data::OrvikApplication> criaAplicacao(int& argc, char** argv);
 
 // Formats of the program: Brazilian Portuguese whatever the machine's locale; with the
 // toolkit's Portuguese texts when they are installed.

@@ -4,8 +4,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Funcoes {
 
@@ -14,6 +17,23 @@ namespace {
 // The system's refusal to write into `caminho`; 0 when it may be written.
 int recusaGravacao(const QString& caminho) {
     return ::access(QFile::encodeName(caminho).constData(), W_OK) == 0 ? 0 : errno;
+}
+
+// The name of the account `uid`, or its number when no account of this machine bears it.
+QString nomeUsuario(uid_t uid) {
+    std::vector<char> area(16384);
+    struct passwd conta {};
+    struct passwd* achada = nullptr;
+    if (::getpwuid_r(uid, &conta, area.data(), area.size(), &achada) == 0 && achada)
+        return QString::fromLocal8Bit(achada->pw_name);
+    return QString::number(uid);
+}
+
+// The owner of the file, when it is another user than this one; empty otherwise.
+QString outroDono(const QString& caminho) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0 || st.st_uid == ::getuid()) return {};
+    return nomeUsuario(st.st_uid);
 }
 
 bool discoCheio(const QString& pasta) {
@@ -42,13 +62,25 @@ Causa causa(const QString& caminho, int codigo) {
     const int naPasta = recusaGravacao(arquivo.absolutePath());
     if (naPasta == EROFS || codigo == EROFS)
         return {QStringLiteral("a pasta \"%1\" está num disco somente para leitura").arg(pasta), outraPasta};
+    // The system's own word for a full disk is the cause, whatever the folder allows (a file
+    // written in place, in a folder that takes no new file).
+    if (codigo == ENOSPC || codigo == EDQUOT) return {QStringLiteral("não há espaço livre no disco"), {}};
+    // A file that may not be written is refused before its folder is needed.
+    if (arquivo.exists() && recusaGravacao(caminho) != 0) {
+        if (const QString dono = outroDono(caminho); !dono.isEmpty())
+            return {QStringLiteral("o arquivo pertence a outro usuário (\"%1\") e este usuário não tem permissão para "
+                                   "alterá-lo")
+                        .arg(dono),
+                    QStringLiteral("peça a quem administra a pasta que dê aos usuários do programa permissão de "
+                                   "gravação nesse arquivo")};
+        return {QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa"), {}};
+    }
     // A folder marked unchangeable refuses the superuser too.
     if (naPasta == EPERM) return {QStringLiteral("a pasta \"%1\" está protegida contra alterações").arg(pasta), outraPasta};
     if (naPasta != 0) return {QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(pasta), outraPasta};
-    if ((arquivo.exists() && recusaGravacao(caminho) != 0) || codigo == EACCES || codigo == EPERM)
+    if (codigo == EACCES || codigo == EPERM)
         return {QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa"), {}};
-    if (codigo == ENOSPC || codigo == EDQUOT || discoCheio(arquivo.absolutePath()))
-        return {QStringLiteral("não há espaço livre no disco"), {}};
+    if (discoCheio(arquivo.absolutePath())) return {QStringLiteral("não há espaço livre no disco"), {}};
     return {QStringLiteral("falha de gravação no disco"), {}};
 }
 
@@ -64,6 +96,21 @@ QString pastaSemGravacao(const QString& pasta, int codigo, const QString& arquiv
     return comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
                           .arg(QDir::toNativeSeparators(pasta), causa(nome, codigo).texto),
                       codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString());
+}
+
+QString causaFalhaLeitura(const QString& caminho, int codigo) {
+    switch (codigo) {
+    case EACCES:
+    case EPERM: {
+        const QString dono = outroDono(caminho);
+        return dono.isEmpty() ? QStringLiteral("este usuário não tem permissão para lê-lo")
+                              : QStringLiteral("ele pertence a outro usuário (\"%1\") e este usuário não tem "
+                                               "permissão para lê-lo")
+                                    .arg(dono);
+    }
+    case EIO: return QStringLiteral("falha de leitura no disco");
+    default: return QStringLiteral("falha de leitura");
+    }
 }
 
 QString comDetalhe(const QString& mensagem, const QString& detalhe) {

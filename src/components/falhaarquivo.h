@@ -1,13 +1,13 @@
 #pragma once
-// Why a file could not be written, said in Portuguese from what the file system shows (the
-// toolkit's and the system's own texts are English, and some read only "Unknown error").
+// Why a file could not be written or read, said in Portuguese from what the file system shows
+// (the toolkit's and the system's own texts are English, and some read only "Unknown error").
 #include <QString>
 
 namespace Funcoes {
 
 // The cause of a failed write of `caminho`, in Portuguese only: a folder in the way, a missing
-// folder, no permission, a read-only disk, a full disk... `codigo`, the system's code of the
-// failure when known, tells a full disk even when a few bytes are still free.
+// folder, no permission (another user's file), a read-only disk, a full disk... `codigo`, the
+// system's code of the failure when known, tells a full disk even when a few bytes are still free.
 QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
 
 // A folder where the program cannot make its files (`codigo`, the system's code of the
@@ -15,6 +15,10 @@ QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
 // words as causaFalhaGravacao, the remedy of choosing another folder once, and the system's
 // own text under "Detalhe".
 QString pastaSemGravacao(const QString& pasta, int codigo, const QString& arquivo = {});
+
+// The cause of a failed read of the existing file `caminho`, in Portuguese only, from the
+// system's code of the failure: no permission (another user's file), a disk error...
+QString causaFalhaLeitura(const QString& caminho, int codigo);
 
 // The message with the system's own text under "Detalhe", on a paragraph of its own, when that
 // text says something ("Unknown error" says nothing): the user reads the cause in Portuguese,

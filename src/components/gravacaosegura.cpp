@@ -107,6 +107,45 @@ bool Pasta::noLugar() const {
            a.st_ino == b.st_ino;
 }
 
+bool lerTudo(int fd, QByteArray& conteudo) {
+    conteudo.clear();
+    char bloco[65536];
+    for (off_t posicao = 0;;) {
+        const ssize_t n = ::pread(fd, bloco, sizeof bloco, posicao);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        conteudo.append(bloco, n);
+        posicao += n;
+    }
+}
+
+namespace {
+
+// Every byte from the file's current position; errno set when false.
+bool escreverTudo(int fd, const char* dados, qint64 tamanho) {
+    while (tamanho > 0) {
+        const ssize_t n = ::write(fd, dados, static_cast<size_t>(tamanho));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        dados += n;
+        tamanho -= n;
+    }
+    return true;
+}
+
+// The file holds `conteudo`, from its start, on disk; errno set when false.
+bool substituirConteudo(int fd, const QByteArray& conteudo) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && escreverTudo(fd, conteudo.constData(), conteudo.size()) &&
+           ::ftruncate(fd, conteudo.size()) == 0 && ::fsync(fd) == 0;
+}
+
+}  // namespace
+
 GravacaoSegura::GravacaoSegura(QString destino, Permissoes permissoes)
     : destino_(std::move(destino)), permissoes_(permissoes) {}
 
@@ -141,7 +180,8 @@ bool GravacaoSegura::abrir() {
     const int dir = pasta_->fd();
     const QByteArray destino = nativo(nome_);
     struct stat st {};
-    if (::fstatat(dir, destino.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool existe = ::fstatat(dir, destino.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (existe) {
         if (S_ISDIR(st.st_mode)) {
             errno_ = EISDIR;
             return false;
@@ -152,12 +192,14 @@ bool GravacaoSegura::abrir() {
             return false;
         }
     }
-    // A settings file keeps the permissions of the one it replaces (readable by its owner
-    // alone stays so, even when a link stood at its name); any other file is a new file.
-    mode_t modo = 0;
-    const bool manterModo = permissoes_ == Permissoes::DoArquivoAnterior &&
-                            ::fstatat(dir, destino.constData(), &st, 0) == 0 && S_ISREG(st.st_mode);
-    if (manterModo) modo = st.st_mode & 07777;
+    // A settings file keeps the permissions, the group and the owner of the one it replaces
+    // (readable by its owner alone stays so, even when a link stood at its name); any other
+    // file is a new file. Only a file at the name itself is written in place, never the
+    // target of a link.
+    const bool emLugarPossivel = permissoes_ == Permissoes::DoArquivoAnterior && existe && S_ISREG(st.st_mode);
+    struct stat anterior {};
+    const bool manter = permissoes_ == Permissoes::DoArquivoAnterior &&
+                        ::fstatat(dir, destino.constData(), &anterior, 0) == 0 && S_ISREG(anterior.st_mode);
 
     // Every temporary of the program whose save no longer runs goes, whatever file it was
     // for: a run of another type writes other names in the same folder.
@@ -169,6 +211,8 @@ bool GravacaoSegura::abrir() {
         const int fd = ::openat(dir, t.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            // A folder that takes no new file, where the file itself may be written.
+            if ((errno == EACCES || errno == EPERM) && emLugarPossivel) return abrirEmLugar();
             errno_ = errno;
             return false;
         }
@@ -181,13 +225,70 @@ bool GravacaoSegura::abrir() {
             ::close(fd);
             continue;
         }
-        if (manterModo) ::fchmod(fd, modo);
+        if (manter) {
+            // Owner and group first: a change of owner clears the set-id bits the mode restores.
+            if (::fchown(fd, anterior.st_uid, anterior.st_gid) != 0) {
+                if (emLugarPossivel) {
+                    ::unlinkat(dir, t.constData(), 0);
+                    ::close(fd);
+                    return abrirEmLugar();
+                }
+                // A link's target: the group at least, where the user is one of it.
+                ::fchown(fd, static_cast<uid_t>(-1), anterior.st_gid);
+            }
+            ::fchmod(fd, anterior.st_mode & 07777);
+        }
         fd_ = fd;
         nomeTemporario_ = t;
         return true;
     }
     errno_ = EEXIST;
     return false;
+}
+
+bool GravacaoSegura::abrirEmLugar() {
+    // Without following a link, and without waiting on what is not a file.
+    const int fd = ::openat(pasta_->fd(), nativo(nome_).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        errno_ = errno;
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return false;
+    }
+    emLugar_ = fd;
+    conteudo_.clear();
+    return true;
+}
+
+bool GravacaoSegura::concluirEmLugar() {
+    // Two saves in place one after the other, never mixed.
+    travas::travar(emLugar_, true);
+    QByteArray antes;
+    if (!lerTudo(emLugar_, antes)) {
+        errno_ = errno;
+        return false;
+    }
+    // The space a longer text needs is taken before any byte changes: a full disk leaves the
+    // file as it was. A file system that cannot reserve space is written all the same.
+    if (conteudo_.size() > antes.size() &&
+        ::fallocate(emLugar_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(conteudo_.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS) {
+        errno_ = errno;
+        return false;
+    }
+    if (!substituirConteudo(emLugar_, conteudo_)) {
+        errno_ = errno;
+        substituirConteudo(emLugar_, antes);
+        return false;
+    }
+    ::close(emLugar_);
+    emLugar_ = -1;
+    conteudo_.clear();
+    return true;
 }
 
 QString GravacaoSegura::temporario() const {
@@ -208,24 +309,23 @@ int GravacaoSegura::abrirParaLeitura() const {
 }
 
 bool GravacaoSegura::gravar(const char* dados, qint64 tamanho) {
+    if (emLugar_ >= 0) {
+        conteudo_.append(dados, tamanho);
+        return true;
+    }
     if (fd_ < 0) {
         errno_ = EBADF;
         return false;
     }
-    while (tamanho > 0) {
-        const ssize_t n = ::write(fd_, dados, static_cast<size_t>(tamanho));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            errno_ = errno;
-            return false;
-        }
-        dados += n;
-        tamanho -= n;
+    if (!escreverTudo(fd_, dados, tamanho)) {
+        errno_ = errno;
+        return false;
     }
     return true;
 }
 
 bool GravacaoSegura::sincronizar() {
+    if (emLugar_ >= 0) return true;
     if (fd_ < 0) {
         errno_ = EBADF;
         return false;
@@ -238,6 +338,7 @@ bool GravacaoSegura::sincronizar() {
 }
 
 bool GravacaoSegura::concluir() {
+    if (emLugar_ >= 0) return concluirEmLugar();
     if (!sincronizar()) return false;
     // rename() replaces the name itself, a link standing there included.
     if (::renameat(pasta_->fd(), nomeTemporario_.constData(), pasta_->fd(), nativo(nome_).constData()) != 0) {
@@ -251,6 +352,11 @@ bool GravacaoSegura::concluir() {
 }
 
 void GravacaoSegura::descartar() {
+    if (emLugar_ >= 0) {
+        ::close(emLugar_);
+        emLugar_ = -1;
+        conteudo_.clear();
+    }
     if (fd_ < 0) return;
     // In the folder opened, whatever happened to its name meanwhile.
     ::unlinkat(pasta_->fd(), nomeTemporario_.constData(), 0);

@@ -4,7 +4,8 @@
 // by the new file, its target is never opened. The temporary bears the program's mark, the
 // machine and the process, and is held under a lock while it is written, so that a save killed
 // half way leaves nothing that the next save in that folder cannot tell from one under way,
-// and no file of the user is ever taken for one.
+// and no file of the user is ever taken for one. A settings file that a new file could not
+// stand for (another user's, or in a folder that takes no new file) is written in place.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -37,10 +38,19 @@ private:
     QString caminho_;
 };
 
+// The whole open file, from its start. False, with errno set, when it cannot be read.
+bool lerTudo(int fd, QByteArray& conteudo);
+
 class GravacaoSegura {
 public:
     // The permissions the new file takes: those of any new file (the process's umask), or, for
-    // settings, those of the file the name showed.
+    // settings, those of the file the name showed: its mode, its group and its owner. Where the
+    // new file cannot be given that owner and group (another user's file in a folder a group
+    // shares: only the superuser gives a file away) or the folder takes no new file, a file
+    // that may be written is written in place instead, so that it stays everyone's it was.
+    // Written in place, the file is locked while it changes, its space is reserved first where
+    // the file system can, and what it held is put back when the write fails; a link at the
+    // name is never written through.
     enum class Permissoes { DeArquivoNovo, DoArquivoAnterior };
 
     // The folder of `destino` is opened by abrir().
@@ -54,23 +64,27 @@ public:
 
     // Creates the temporary file (and first removes the abandoned temporaries of the program
     // in the folder, whatever file they were for, but never one of the run that holds the
-    // folder). False, with erro(), when it cannot be created or the name is a folder or a
+    // folder), or opens the file to be written in place. False, with erro(), when it cannot be
+    // created or the name is a folder or a
     // write-protected file.
     bool abrir();
-    bool aberto() const { return fd_ >= 0; }
+    bool aberto() const { return fd_ >= 0 || emLugar_ >= 0; }
     // Writes every byte or returns false with erro().
     bool gravar(const char* dados, qint64 tamanho);
     bool gravar(const QByteArray& dados) { return gravar(dados.constData(), dados.size()); }
-    // The open temporary, for writers that write on their own.
+    // The open temporary, for writers that write on their own; -1 when the file is written in
+    // place (what is written then reaches it in concluir()).
     int descritor() const { return fd_; }
     // The temporary opened again for reading (the one written, not a file put at its name
     // since); -1 with errno set otherwise.
     int abrirParaLeitura() const;
-    // Every byte written so far on disk. False, with erro().
+    // Every byte written so far on disk (in place, nothing is written before concluir()).
+    // False, with erro().
     bool sincronizar();
-    // Every byte on disk, then the temporary takes the name. False, with erro(): an earlier
-    // file of the name is untouched, and the temporary stays until descartar() (so that the
-    // cause can still be seen, a full disk among them).
+    // Every byte on disk, then the temporary takes the name (or the file written in place
+    // takes them). False, with erro(): an earlier file of the name is as it was, and the
+    // temporary stays until descartar() (so that the cause can still be seen, a full disk
+    // among them).
     bool concluir();
     void descartar();
 
@@ -89,12 +103,17 @@ public:
                                   const Maquina& maquina = maquinaLocal());
 
 private:
+    bool abrirEmLugar();
+    bool concluirEmLugar();
+
     std::shared_ptr<const Pasta> pasta_;
     QString nome_;
     QString destino_;
     Permissoes permissoes_;
     QByteArray nomeTemporario_;  // in pasta_
     int fd_ = -1;
+    int emLugar_ = -1;     // the file itself, when it is written in place
+    QByteArray conteudo_;  // what it is to hold then
     int errno_ = 0;
 };
 

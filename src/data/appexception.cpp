@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "data/configuracao.h"
 #include "db/error.h"
@@ -162,18 +164,33 @@ RespostaErro erroGeral(const QString& m) {
     return uma(QStringLiteral("O seguinte erro ocorreu...\rErro:") + m);
 }
 
-// The file an engine I/O error names ('... operation for file "/x/VORK2022.FDB"').
+// The database file an engine error names, in each of the engine's phrasings ('... operation for
+// file "/x/VORK2022.FDB"', "file /x/A.FDB is not a valid database", ...).
 QString arquivoDoErro(const QString& m) {
-    const int p = m.indexOf(QLatin1String("for file \""));
-    if (p < 0) return {};
-    const int ini = p + 10;
-    const int fim = m.indexOf(QLatin1Char('"'), ini);
-    return fim < 0 ? m.mid(ini) : m.mid(ini, fim - ini);
+    static const std::pair<QLatin1String, QLatin1String> formas[] = {
+        {QLatin1String("for file \""), QLatin1String("\"")},
+        {QLatin1String("on-disk structure for file "), QLatin1String(";")},
+        {QLatin1String("database file appears corrupt ("), QLatin1String(")")},
+        {QLatin1String("access to database "), QLatin1String("\n")},
+        {QLatin1String("file "), QLatin1String(" is not a valid database")},
+    };
+    for (const auto& [antes, depois] : formas) {
+        const int p = m.indexOf(antes);
+        if (p < 0) continue;
+        const int ini = p + int(antes.size());
+        const int fim = m.indexOf(depois, ini);
+        // A line's end may be the text's end; another end must be there.
+        if (fim < 0 && depois != QLatin1String("\n")) continue;
+        return (fim < 0 ? m.mid(ini) : m.mid(ini, fim - ini)).trimmed();
+    }
+    return {};
 }
 
 bool temCodigo(const EntradaErro& e, std::intptr_t codigo) {
     return std::find(e.codigos.begin(), e.codigos.end(), codigo) != e.codigos.end();
 }
+
+constexpr std::intptr_t kErroES = 335544344, kAbrir = 335544734;
 
 // A refused login names the settings the user and the password were actually taken from.
 QString loginRecusado() {
@@ -234,42 +251,63 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
     const QString& m = e.mensagem;
     const QString detalhe = QStringLiteral("\r\rDetalhe: ") + m;
     const QString arquivo = QDir::toNativeSeparators(arquivoDoErro(m));
-    constexpr std::intptr_t kJaAberto = 335545107, kErroES = 335544344, kAbrir = 335544734, kLogin = 335544472,
-                            kTranslit = 335544565, kTiposIncomparaveis = 336003088, kRecusada = 335544421,
+    constexpr std::intptr_t kJaAberto = 335545107, kLogin = 335544472, kTranslit = 335544565,
+                            kTiposIncomparaveis = 336003088, kRecusada = 335544421, kFormato = 335544323,
+                            kCorrompido = 335544335, kVersao = 335544379, kSemPermissao = 335544352,
                             kExtractNoTipo = 335544789, kConversao = 335544334;
+    // A database that cannot be used: an error, what to do, then the detail.
+    const auto doBanco = [&detalhe](const QString& texto) {
+        return uma(texto + detalhe, ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+    };
     if (temCodigo(e, kJaAberto))
-        return uma(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
-                                  "Neste modo (local) um banco de dados só pode ser usado por um programa de cada vez: "
-                                  "feche a outra cópia e tente novamente.")
-                           .arg(arquivo) +
-                       detalhe,
-                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+        return doBanco(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
+                                      "Neste modo (local) um banco de dados só pode ser usado por um programa de cada "
+                                      "vez: feche a outra cópia e tente novamente.")
+                           .arg(arquivo));
     if (temCodigo(e, kErroES) && temCodigo(e, kAbrir)) {
-        if (!arquivo.isEmpty() && !QFileInfo::exists(arquivoDoErro(m)))
-            return uma(QStringLiteral("O banco de dados \"%1\" não foi encontrado.\r"
-                                      "Verifique o ano (ANO) e a pasta dos dados (Caminho_Base_Dados) no arquivo VORK.INI, "
-                                      "e se o banco de dados do exercício foi criado nessa pasta.")
-                               .arg(arquivo) +
-                           detalhe,
-                       ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
-        return uma(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\r"
-                                  "Verifique se este usuário pode ler e gravar o arquivo e a sua pasta.")
-                           .arg(arquivo) +
-                       detalhe,
-                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+        if (bancoAusente(e))
+            return doBanco(QStringLiteral("O banco de dados \"%1\" não foi encontrado.\r"
+                                          "Verifique o ano (ANO) e a pasta dos dados (Caminho_Base_Dados) no arquivo "
+                                          "VORK.INI, e se o banco de dados do exercício foi criado nessa pasta.")
+                               .arg(arquivo));
+        return doBanco(QStringLiteral("Não foi possível abrir o banco de dados \"%1\".\r"
+                                      "Verifique se este usuário pode ler e gravar o arquivo e a sua pasta.")
+                           .arg(arquivo));
     }
+    // What the engine read at the name is no database of its own (another file, an empty one) or
+    // one it finds damaged.
+    if (temCodigo(e, kFormato) || temCodigo(e, kCorrompido) ||
+        (temCodigo(e, kErroES) && m.contains(QLatin1String("during \"read\" operation"))))
+        return doBanco(QStringLiteral("O arquivo \"%1\" não é um banco de dados do Firebird, ou está danificado.\r"
+                                      "Verifique se ele é mesmo o banco de dados (e não outro arquivo com o mesmo "
+                                      "nome); se estiver danificado, restaure a última cópia de segurança (backup) ou "
+                                      "entre em contato com o suporte.")
+                           .arg(arquivo));
+    if (temCodigo(e, kVersao))
+        return doBanco(QStringLiteral("O banco de dados \"%1\" é de outra versão do Firebird: a estrutura do arquivo "
+                                      "não é a do Firebird 3, que este programa usa.\r"
+                                      "Converta-o para o Firebird 3 (um backup feito na versão de origem e restaurado "
+                                      "no Firebird 3) ou entre em contato com o suporte.")
+                           .arg(arquivo));
+    // The engine opens the database for reading and writing; the same code refuses a table to a
+    // user, with another text.
+    if (temCodigo(e, kSemPermissao) && m.contains(QLatin1String("read-write access to database")))
+        return doBanco(QStringLiteral("O banco de dados \"%1\" não pode ser gravado: o arquivo, a sua pasta ou o "
+                                      "disco está somente para leitura.\r"
+                                      "Peça a quem administra a instalação que libere a gravação desse arquivo e tente "
+                                      "novamente.")
+                           .arg(arquivo));
     if (temCodigo(e, kLogin)) return uma(*textoErroIB(kLogin, QStringLiteral(".\r") + loginRecusado() + detalhe));
     // Something answered at the server's address but refused the engine's protocol: another service
     // at that port, another server version, or a server whose settings do not accept this client.
     if (temCodigo(e, kRecusada))
-        return uma(QStringLiteral("O servidor do banco de dados recusou a conexão.\r"
-                                  "Verifique a chave Servidor do arquivo de configuração \"%1\" (o nome do servidor "
-                                  "Firebird 3 da empresa, com \"/porta\" quando a porta não for a 3050) e, no servidor, se "
-                                  "o Firebird aceita a conexão deste programa (WireCrypt e AuthServer do firebird.conf). "
-                                  "Se o problema continuar, entre em contato com o suporte.")
-                           .arg(QDir::toNativeSeparators(caminhoVorkIni())) +
-                       detalhe,
-                   ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
+        return doBanco(QStringLiteral("O servidor do banco de dados recusou a conexão.\r"
+                                      "Verifique a chave Servidor do arquivo de configuração \"%1\" (o nome do "
+                                      "servidor Firebird 3 da empresa, com \"/porta\" quando a porta não for a 3050) e, "
+                                      "no servidor, se o Firebird aceita a conexão deste programa (WireCrypt e "
+                                      "AuthServer do firebird.conf). Se o problema continuar, entre em contato com o "
+                                      "suporte.")
+                           .arg(QDir::toNativeSeparators(caminhoVorkIni())));
     // A statement of a run refused for a column's type: the company database keeps the column
     // in a type the program does not expect, which the user cannot mend alone.
     if (temCodigo(e, kTiposIncomparaveis) || temCodigo(e, kExtractNoTipo)) return tipoInesperado(m);
@@ -412,6 +450,14 @@ std::optional<QString> textoErroIB(std::intptr_t codigo, const QString& m, const
     }
 }
 
+bool bancoAusente(const EntradaErro& e) {
+    if (!temCodigo(e, kErroES) || !temCodigo(e, kAbrir)) return false;
+    // The system's code, where the engine gave it, is the answer of the machine the file is on.
+    if (e.erroSistema != 0) return e.erroSistema == ENOENT || e.erroSistema == ENOTDIR;
+    const QString arquivo = arquivoDoErro(e.mensagem);
+    return !arquivo.isEmpty() && !QFileInfo::exists(arquivo);
+}
+
 RespostaErro classificaErro(const EntradaErro& entrada) {
     const QString& m = entrada.mensagem;
     switch (entrada.tipo) {
@@ -457,6 +503,7 @@ EntradaErro entradaDe(const std::exception& e) {
     if (auto* dbe = dynamic_cast<const db::DbError*>(&e)) {
         in.tipo = TipoErro::Banco;
         in.codigos = dbe->codes();
+        in.erroSistema = dbe->erroSistema();
     } else if (auto* recusa = dynamic_cast<const db::InstrucaoRecusada*>(&e)) {
         in.tipo = TipoErro::Interno;
         in.mensagem = QString::fromStdString(recusa->motivo() + ".\r" + recusa->instrucao());

@@ -37,6 +37,7 @@ struct EntradaErro {
     TipoErro tipo = TipoErro::Outro;
     QString mensagem;
     std::vector<std::intptr_t> codigos;  // engine codes of a db::DbError
+    int erroSistema = 0;                 // and the system's code it gave (db::DbError::erroSistema)
 };
 
 struct CaixaErro {
@@ -57,6 +58,8 @@ struct RespostaErro {
 RespostaErro classificaErro(const EntradaErro& entrada);
 // The kind and message of an exception.
 EntradaErro entradaDe(const std::exception& e);
+// True when the engine could not open a database because its file is not there.
+bool bancoAusente(const EntradaErro& e);
 
 // Text for an engine error code of the InterBase-family client class; nullopt for a code
 // without text. `contato` is the installation's support contact (may be empty).

@@ -90,8 +90,9 @@ bool& encerramento() {
     return pedido;
 }
 
-// The missing PCASP database at start-up, once its message has been shown: not shown again.
-class PcaspAusenteAvisado : public std::runtime_error {
+// The PCASP database missing or unusable at start-up, once its message has been shown: not
+// shown again.
+class PcaspIndisponivelAvisado : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -173,7 +174,7 @@ bool TDM::abre() {
         } catch (const ErroConfiguracao&) {
             configuracaoInvalida = true;
             throw;
-        } catch (const PcaspAusenteAvisado&) {
+        } catch (const PcaspIndisponivelAvisado&) {
             avisado = true;
         }
     }) && !avisado;
@@ -263,21 +264,29 @@ void TDM::ConexaoBeforeConnect(db::Connection& c) {
 }
 
 void TDM::ConexaoPCASPBeforeConnect(db::Connection& c) {
-    if (!StatusConexao(kPcaspFdb, QStringLiteral("TD"))) {
-        const QString texto = QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +
-                              QStringLiteral(") não encontrada na pasta TABDEF!!! O Sistema será finalizado.");
-        if (iniciando_) {
-            // Without the reference database the program cannot work: it ends once the loop starts.
-            ui::showMessage(ui::MessageRequest{texto, QStringLiteral("Erro na Base de Dados"), ui::Icon::Error,
-                                               ui::Ok, nullptr});
-            encerrar_ = true;
-            pedeEncerramento();
-            throw PcaspAusenteAvisado(texto.toStdString());
-        }
+    if (const std::optional<db::DbError> falha = falhaConexao(kPcaspFdb, QStringLiteral("TD"))) {
+        const EntradaErro entrada = entradaDe(*falha);
+        const bool ausente = bancoAusente(entrada);
+        const QString naoEncontrada =
+            QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb + QStringLiteral(") não encontrada na pasta TABDEF!!!");
         // Later on, an ordinary error: the program goes on.
-        throw std::runtime_error((QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +
-                                  QStringLiteral(") não encontrada na pasta TABDEF!!!"))
-                                     .toStdString());
+        if (!iniciando_) {
+            if (!ausente) throw *falha;
+            throw std::runtime_error(naoEncontrada.toStdString());
+        }
+        // A database that is there but cannot be opened is said as the company's is: what is
+        // wrong with the file and what to do, the engine's text as the detail.
+        const QString texto =
+            ausente ? naoEncontrada + QStringLiteral(" O Sistema será finalizado.")
+                    : QStringLiteral("Base de Dados do PCASP (") + kPcaspFdb +
+                          QStringLiteral(") da pasta TABDEF não pode ser aberta!!! O Sistema será finalizado.\r\r") +
+                          classificaErro(entrada).caixas.front().text;
+        // Without the reference database the program cannot work: it ends once the loop starts.
+        ui::showMessage(
+            ui::MessageRequest{texto, QStringLiteral("Erro na Base de Dados"), ui::Icon::Error, ui::Ok, nullptr});
+        encerrar_ = true;
+        pedeEncerramento();
+        throw PcaspIndisponivelAvisado(texto.toStdString());
     }
     db::ConnectionParams p = parametrosConexao(CaminhoDB(QStringLiteral("TB")) + kPcaspFdb);
     p.serverCharSet = "WIN1252";

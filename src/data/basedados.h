@@ -70,8 +70,8 @@ public:
     // user has been told once; nothing further tries it before the user acts).
     bool semServidor() const { return semServidor_; }
 
-    // True when the PCASP database was missing at start-up, or a setting could not be used
-    // (VORK.INI, the company's year), and the program must end.
+    // True when the PCASP database was missing or could not be opened at start-up, or a setting
+    // could not be used (VORK.INI, the company's year), and the program must end.
     bool encerramentoPedido() const { return encerrar_; }
     // False when the creation failed (its error has been shown already).
     bool criadoSemErro() const { return criado_; }

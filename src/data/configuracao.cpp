@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
+#include "components/falhaarquivo.h"
 #include "components/funcoes.h"
 #include "data/appexception.h"
 #include "data/inifile.h"
@@ -135,7 +138,19 @@ QString anoConfigurado() {
     const QString arquivo = caminhoVorkIni();
     const QString nomeArquivo = QDir::toNativeSeparators(arquivo);
     const IniFile ini(arquivo);
-    // Read as something else, the file would seem to lack every key: the year first of all.
+    // Unread or read as something else, the file would seem to lack every key: the year first of all.
+    if (const int erro = ini.erroLeitura(); erro != 0) {
+        const QString remedio = erro == EACCES || erro == EPERM
+                                    ? QStringLiteral("Peça a quem administra a instalação que libere a leitura desse "
+                                                     "arquivo para este usuário")
+                                    : QStringLiteral("Verifique o arquivo e o disco");
+        throw ErroConfiguracao(
+            Funcoes::comDetalhe(QStringLiteral("O arquivo de configuração \"%1\" não pode ser lido: %2.\r%3 e abra o "
+                                               "programa novamente.")
+                                    .arg(nomeArquivo, Funcoes::causaFalhaLeitura(arquivo, erro), remedio),
+                                QString::fromStdString(std::generic_category().message(erro)))
+                .toStdString());
+    }
     if (!ini.codificacaoReconhecida())
         throw ErroConfiguracao(
             QStringLiteral("O arquivo de configuração \"%1\" está gravado numa codificação que o programa não "

@@ -6,7 +6,11 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
+#include <system_error>
+#include <unistd.h>
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
@@ -103,9 +107,18 @@ void IniFile::reload() {
     naoGravavel_.clear();
     codificacaoReconhecida_ = true;
     eol_ = QStringLiteral("\r\n");
-    QFile f(fileName_);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = f.readAll();
+    erroLeitura_ = 0;
+    QByteArray bytes;
+    const int fd = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const bool lido = fd >= 0 && Funcoes::lerTudo(fd, bytes);
+    const int erro = lido ? 0 : errno;
+    if (fd >= 0) ::close(fd);
+    if (!lido) {
+        // No file (or a folder, which a write names) reads as empty; a file that is there and
+        // cannot be read must not read as one without keys, nor be written over.
+        if (erro != ENOENT && erro != ENOTDIR && erro != EISDIR) erroLeitura_ = erro;
+        return;
+    }
     QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         // UTF-16 with its byte-order mark, as Notepad saves "Unicode": the code units are kept as
@@ -283,6 +296,9 @@ void IniFile::eraseSection(const QString& section) {
 }
 
 void IniFile::verificarGravavel() const {
+    if (erroLeitura_ != 0)
+        recusar(QStringLiteral("o arquivo não pode ser lido (%1)").arg(Funcoes::causaFalhaLeitura(fileName_, erroLeitura_)),
+                {}, QString::fromStdString(std::generic_category().message(erroLeitura_)));
     if (!naoGravavel_.isEmpty()) recusar(naoGravavel_, salvarEmUtf8(fileName_));
 }
 

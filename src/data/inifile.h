@@ -26,7 +26,8 @@ QByteArray toWindows1252(const QString& text);
 
 class IniFile {
 public:
-    // Reads the file when it exists; a missing file reads as empty.
+    // Reads the file when it exists; a missing file reads as empty, and so does one that cannot
+    // be read (see erroLeitura()).
     explicit IniFile(const QString& fileName);
 
     const QString& fileName() const { return fileName_; }
@@ -70,6 +71,9 @@ public:
     // False when the file holds bytes that no text encoding the reader knows gives (zero bytes, as
     // in UTF-16 saved without its byte-order mark): what it holds could not be read.
     bool codificacaoReconhecida() const { return codificacaoReconhecida_; }
+    // The system's code of the failure to read a file that is there (no permission, a disk
+    // error); 0 when it was read or there is none. Such a file is never written.
+    int erroLeitura() const { return erroLeitura_; }
 
 private:
     enum class Codificacao { Utf8, Windows1252, Utf16LE, Utf16BE };
@@ -102,6 +106,7 @@ private:
     QString eol_ = QStringLiteral("\r\n");  // the end of new lines: the file's most common one
     QString naoGravavel_;                   // why the file cannot be written back as it came; empty when it can
     bool codificacaoReconhecida_ = true;
+    int erroLeitura_ = 0;
 };
 
 }  // namespace data

@@ -6,7 +6,7 @@
 
 namespace data {
 
-bool StatusConexao(const QString& fileName, const QString& codigo) {
+std::optional<db::DbError> falhaConexao(const QString& fileName, const QString& codigo) {
     // The client library is linked in, so the DLL setting has nothing to choose here.
     QString cod = codigo;
     if (int p = cod.indexOf(QLatin1Char('D')); p >= 0) cod[p] = QLatin1Char('B');
@@ -15,9 +15,9 @@ bool StatusConexao(const QString& fileName, const QString& codigo) {
         db::Connection con(parametrosConexao(caminho));
         con.connect();
         con.disconnect();
-        return true;
-    } catch (...) {
-        return false;
+        return std::nullopt;
+    } catch (const db::DbError& e) {
+        return e;
     }
 }
 

@@ -11,17 +11,21 @@ namespace db {
 // exactly as the engine formats them ("Dynamic SQL Error\n-SQL error code = -204\n...").
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string message, std::vector<std::intptr_t> codes, int sqlCode)
-        : std::runtime_error(message), codes_(std::move(codes)), sqlCode_(sqlCode) {}
+    DbError(std::string message, std::vector<std::intptr_t> codes, int sqlCode, int erroSistema = 0)
+        : std::runtime_error(message), codes_(std::move(codes)), sqlCode_(sqlCode), erroSistema_(erroSistema) {}
     // The engine's error codes (isc_... numbers, 3355xxxxx) in order.
     const std::vector<std::intptr_t>& codes() const { return codes_; }
     std::intptr_t code() const { return codes_.empty() ? 0 : codes_.front(); }
     bool hasCode(std::intptr_t c) const;
     int sqlCode() const { return sqlCode_; }
+    // The operating system's code (errno) that the engine reported with a failure on a file, as
+    // a Unix machine running the engine numbers it; 0 when it reported none.
+    int erroSistema() const { return erroSistema_; }
 
 private:
     std::vector<std::intptr_t> codes_;
     int sqlCode_;
+    int erroSistema_;
 };
 
 // Engine codes the program reacts to.

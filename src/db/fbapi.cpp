@@ -19,9 +19,11 @@ Firebird::IUtil* util() {
 DbError toError(const Firebird::IStatus* status) {
     const intptr_t* v = status->getErrors();
     std::vector<std::intptr_t> codes;
+    int erroSistema = 0;
     for (const intptr_t* p = v; p && *p != isc_arg_end;) {
         intptr_t kind = *p++;
         if (kind == isc_arg_gds) codes.push_back(*p);
+        if (kind == isc_arg_unix && erroSistema == 0) erroSistema = static_cast<int>(*p);
         if (kind == isc_arg_cstring) ++p;  // length, then pointer
         ++p;
     }
@@ -31,7 +33,7 @@ DbError toError(const Firebird::IStatus* status) {
                                       const_cast<Firebird::IStatus*>(status));
     std::string text(buf.data(), std::min<std::size_t>(n, buf.size()));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
-    return DbError(text, std::move(codes), sqlCode);
+    return DbError(text, std::move(codes), sqlCode, erroSistema);
 }
 
 }  // namespace db::fb

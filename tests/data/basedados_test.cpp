@@ -1,10 +1,18 @@
 #include "data/basedados.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QWidget>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "ambiente_dm.h"
+#include "entradafilho.h"
 #include "instalacao_teste.h"
+#include "semgravacao.h"
 #include "data/appexception.h"
 #include "data/caminhos.h"
 #include "data/empresaprincipal.h"
@@ -23,6 +31,111 @@ const QString kPcaspAusente =
 struct LimpaEncerramento {
     ~LimpaEncerramento() { data::limpaEncerramento(); }
 };
+
+// A database that is there and cannot be opened, as users meet it: another file at its name, one
+// read-only, one of another version of the engine, one held by another program.
+enum class Defeito { Texto, Lixo, SomenteLeitura, OutraVersao, Preso };
+
+// Holds the database the parent named open, as another copy of the program in local mode does,
+// until its input closes.
+ORVIK_ENTRADA_FILHO(SegurarBanco) {
+    db::ConnectionParams p;
+    p.database = qEnvironmentVariable("ORVIK_BANCO").toStdString();
+    db::Connection c(p);
+    try {
+        c.connect();
+    } catch (const std::exception& e) {
+        std::printf("falha: %s\n", e.what());
+        return 1;
+    }
+    std::printf("ok\n");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+// The defect in place at `arquivo`, a database, while it lives.
+class ComDefeito {
+public:
+    ComDefeito(Defeito d, const QString& arquivo) { fazer(d, arquivo); }
+    ~ComDefeito() {
+        if (preso_.state() == QProcess::NotRunning) return;
+        preso_.closeWriteChannel();
+        if (!preso_.waitForFinished(30000)) preso_.kill();
+    }
+    // Where the defect could not be made (the file system refuses the immutable attribute).
+    QString motivo() const { return semGravacao_ && !semGravacao_->ok() ? semGravacao_->motivo() : QString(); }
+
+private:
+    void fazer(Defeito d, const QString& arquivo) {
+        switch (d) {
+        case Defeito::Texto: InstalacaoTeste::grava(arquivo, "Banco de dados da empresa: ver pasta ARQ2022\r\n"); break;
+        case Defeito::Lixo: {
+            QByteArray lixo(1 << 20, '\0');
+            QRandomGenerator(45).fillRange(reinterpret_cast<quint32*>(lixo.data()), lixo.size() / 4);
+            InstalacaoTeste::grava(arquivo, lixo);
+            break;
+        }
+        case Defeito::SomenteLeitura: semGravacao_ = std::make_unique<SemGravacao>(arquivo); break;
+        case Defeito::OutraVersao: {
+            // The on-disk structure's major number, in the header page: 12 is Firebird 3's, 11 Firebird 2.5's.
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(18));
+            ASSERT_EQ(f.read(1), QByteArray(1, '\x0c'));
+            f.seek(18);
+            f.write(QByteArray(1, '\x0b'));
+            break;
+        }
+        case Defeito::Preso: {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QString::fromLatin1(variavelEntradaFilho()), "SegurarBanco");
+            env.insert("ORVIK_BANCO", arquivo);
+            preso_.setProcessEnvironment(env);
+            preso_.start(QCoreApplication::applicationFilePath(), {});
+            QByteArray saida;
+            while (!saida.contains('\n') && preso_.waitForReadyRead(60000)) saida += preso_.readAllStandardOutput();
+            ASSERT_EQ(saida, "ok\n");
+            break;
+        }
+        }
+    }
+
+    std::unique_ptr<SemGravacao> semGravacao_;
+    QProcess preso_;
+};
+
+struct CasoDefeito {
+    Defeito defeito;
+    const char* nome;
+    QString texto;     // what the message says, the file's path at %1
+    QString detalhe;   // the start of the engine's text under "Detalhe"
+};
+
+std::vector<CasoDefeito> casosDefeito() {
+    const QString naoBanco = "O arquivo \"%1\" não é um banco de dados do Firebird, ou está danificado.\r"
+                             "Verifique se ele é mesmo o banco de dados (e não outro arquivo com o mesmo nome); se "
+                             "estiver danificado, restaure a última cópia de segurança (backup) ou entre em contato com "
+                             "o suporte.";
+    return {
+        {Defeito::Texto, "um arquivo de texto", naoBanco, "I/O error during \"read\" operation for file \"%1\""},
+        {Defeito::Lixo, "um arquivo que não é de banco de dados", naoBanco, "file %1 is not a valid database"},
+        {Defeito::SomenteLeitura, "somente para leitura",
+         "O banco de dados \"%1\" não pode ser gravado: o arquivo, a sua pasta ou o disco está somente para leitura.\r"
+         "Peça a quem administra a instalação que libere a gravação desse arquivo e tente novamente.",
+         "no permission for read-write access to database %1"},
+        {Defeito::OutraVersao, "de outra versão do Firebird",
+         "O banco de dados \"%1\" é de outra versão do Firebird: a estrutura do arquivo não é a do Firebird 3, que "
+         "este programa usa.\rConverta-o para o Firebird 3 (um backup feito na versão de origem e restaurado no "
+         "Firebird 3) ou entre em contato com o suporte.",
+         "unsupported on-disk structure for file %1; found 11."},
+        {Defeito::Preso, "aberto por outro programa",
+         "O banco de dados \"%1\" já está aberto por outra cópia do programa.\rNeste modo (local) um banco de dados "
+         "só pode ser usado por um programa de cada vez: feche a outra cópia e tente novamente.",
+         "I/O error during \"lock\" operation for file \"%1\""},
+    };
+}
 
 }  // namespace
 
@@ -225,6 +338,41 @@ TEST(TDM, ConnectionFailedAtStartUpIsRetriedOnALostConnection) {
     EXPECT_EQ(rec.last().text, QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!\r\r"
                                               "Detalhe: Unable to complete network request to host \"srv\"."));
     EXPECT_TRUE(dm.Conexao.connected());
+}
+
+// A database that is there and cannot be opened is not said to be missing: what is wrong with
+// which file and what to do, in Portuguese, the engine's text under "Detalhe", as an error.
+// Without the company's database the window stays (its commands open it again); without the
+// PCASP's the program ends.
+TEST(TDM, DatabaseThatCannotBeOpenedSaysWhatIsWrongWithIt) {
+    const QString fim = "Base de Dados do PCASP (TCE_PCASP.FDB) da pasta TABDEF não pode ser aberta!!! O Sistema será "
+                        "finalizado.\r\r";
+    for (const bool pcasp : {false, true}) {
+        for (const CasoDefeito& c : casosDefeito()) {
+            SCOPED_TRACE(testing::Message() << (pcasp ? "PCASP, " : "empresa, ") << c.nome);
+            AmbienteDM amb;
+            const QString arquivo = pcasp ? amb.base() + "TABDEF/TCE_PCASP.FDB" : amb.empresaFdb();
+            ComDefeito defeito(c.defeito, arquivo);
+            if (!defeito.motivo().isEmpty()) {
+                ADD_FAILURE() << "o banco não pôde ficar somente para leitura: " << defeito.motivo().toStdString();
+                continue;
+            }
+            LimpaEncerramento limpa;
+            ui::MessageRecorder rec;
+            TDM dm;
+            ASSERT_EQ(rec.count(), 1u) << rec.texts().join("|").toStdString();
+            const ui::MessageRequest& m = rec.last();
+            EXPECT_TRUE(m.text.startsWith((pcasp ? fim : QString()) + c.texto.arg(arquivo) + "\r\rDetalhe: " +
+                                          c.detalhe.arg(arquivo)))
+                << m.text.toStdString();
+            EXPECT_FALSE(m.text.contains("não encontrad")) << m.text.toStdString();
+            EXPECT_EQ(m.icon, ui::Icon::Error);
+            EXPECT_EQ(m.caption, "Erro na Base de Dados");
+            EXPECT_FALSE(pcasp ? bool(dm.PCASP_OBJ) : dm.Conexao.connected());
+            EXPECT_EQ(dm.encerramentoPedido(), pcasp);
+            EXPECT_EQ(data::encerramentoSolicitado(), pcasp);
+        }
+    }
 }
 
 TEST(TDM, MissingPcaspDatabaseAsksToEndTheProgram) {

@@ -1,8 +1,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "data/appexception.h"
 #include "data/caminhos.h"
@@ -12,6 +15,7 @@
 #include "db/error.h"
 #include "dbfixture.h"
 #include "instalacao_teste.h"
+#include "outraconta.h"
 
 using data::CaminhoDB;
 
@@ -217,15 +221,74 @@ TEST(CamIniUsuario, InHouseDomainAddsTheClientFolder) {
     EXPECT_EQ(data::camIniUsuario("VORK.INI"), inst.raiz() + "appdata/Velmoran/VORK_8/");
 }
 
-TEST(StatusConexao, ProbesTheDatabaseInTheTabdefFolder) {
+namespace {
+
+// The year of the installation whose program folder the parent named, read as the account it
+// named: the year, or the refusal.
+ORVIK_ENTRADA_FILHO(LerAnoComoOutraConta) {
+    if (!assumirConta()) return 90;
+    data::Instalacao in;
+    in.pastaPrograma = qEnvironmentVariable("ORVIK_PROGRAMA");
+    in.nomeExecutavel = QStringLiteral("orvik");
+    in.ambiente = [](const QString&) { return QString(); };
+    data::setInstalacao(in);
+    QString resposta;
+    try {
+        resposta = data::anoConfigurado();
+    } catch (const std::exception& e) {
+        resposta = QString::fromUtf8(e.what());
+    }
+    std::printf("resposta: %s\n", resposta.replace(QLatin1Char('\r'), QLatin1Char('|')).toUtf8().constData());
+    return 0;
+}
+
+}  // namespace
+
+// A settings file that this user cannot read is said so, with why; not taken for a file without
+// the year.
+TEST(AnoConfigurado, ArquivoQueNaoPodeSerLidoDizPorQue) {
+    InstalacaoTeste inst;
+    inst.ini("[VORK]\r\nANO=2022\r\n");
+    const QString ini = inst.programa() + "VORK.INI";
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    QString resposta;
+    if (podeUsarOutrasContas()) {
+        for (const QString& pasta : {inst.raiz(), inst.programa()})
+            ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+        const SaidaFilho s = executarComo(contaDeTeste(1), "LerAnoComoOutraConta", {{"ORVIK_PROGRAMA", inst.programa()}});
+        ASSERT_TRUE(s.terminou && s.status == 0 && s.saida.contains("resposta: ")) << s.saida.toStdString();
+        resposta = s.saida.section("resposta: ", 1).section(QLatin1Char('\n'), 0, 0);
+    } else {
+        // The owner itself, without the permission to read.
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0200), 0);
+        try {
+            data::anoConfigurado();
+        } catch (const data::ErroConfiguracao& e) {
+            resposta = QString::fromUtf8(e.what()).replace(QLatin1Char('\r'), QLatin1Char('|'));
+        }
+    }
+    const QString causa = podeUsarOutrasContas()
+                              ? QString("ele pertence a outro usuário (\"%1\") e este usuário não tem permissão para lê-lo")
+                                    .arg(QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name))
+                              : QString("este usuário não tem permissão para lê-lo");
+    EXPECT_EQ(resposta, "O arquivo de configuração \"" + ini + "\" não pode ser lido: " + causa +
+                            ".|Peça a quem administra a instalação que libere a leitura desse arquivo para este usuário e "
+                            "abra o programa novamente.||Detalhe: Permission denied");
+}
+
+TEST(FalhaConexao, ProbesTheDatabaseInTheTabdefFolder) {
     InstalacaoTeste inst;
     testdb::TempDatabase banco(testdb::Kind::Empty, "TCE_PCASP.FDB");
     const QString base = inst.raiz() + "VORK_8/";
     QDir().mkpath(base + "TABDEF");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(banco.path()), base + "TABDEF/TCE_PCASP.FDB"));
     inst.ini("[VORK]\nAno=2022\nCaminho_Base_Dados=" + base.toUtf8() + "dados/\n");
-    EXPECT_TRUE(data::StatusConexao("TCE_PCASP.FDB", "TD"));
-    EXPECT_FALSE(data::StatusConexao("NADA.FDB", "TD"));
+    EXPECT_FALSE(data::falhaConexao("TCE_PCASP.FDB", "TD"));
+    const std::optional<db::DbError> falha = data::falhaConexao("NADA.FDB", "TD");
+    ASSERT_TRUE(falha);
+    // Told by the system's code the engine reports, as a server's missing file is.
+    EXPECT_EQ(falha->erroSistema(), ENOENT) << falha->what();
+    EXPECT_TRUE(data::bancoAusente(data::entradaDe(*falha))) << falha->what();
 }
 
 TEST(ParametrosConexao, UserAndPasswordAreSettings) {

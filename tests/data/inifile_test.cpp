@@ -6,12 +6,21 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "components/arquivotrava.h"
 #include "discocheio.h"
 #include "instalacao_teste.h"
+#include "outraconta.h"
 
 using data::IniFile;
 
@@ -36,6 +45,12 @@ QByteArray utf8Bom(const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }
 QByteArray ansi(const QString& t) { return data::toWindows1252(t); }
 QByteArray utf16le(const QString& t) { return utf16(t, true, true); }  // Notepad's "Unicode"
 QByteArray utf16be(const QString& t) { return utf16(t, false, true); }
+
+// A literal's bytes, the zero bytes among them.
+template <std::size_t N>
+QByteArray bytes(const char (&literal)[N]) {
+    return QByteArray(literal, N - 1);
+}
 
 }  // namespace
 
@@ -208,50 +223,64 @@ TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
 }
 
 // Each line keeps its own end (CR LF, LF or CR alone) and the file its encoding; a new line takes
-// the file's most common end, and saving the same values again gives the same bytes.
+// the file's most common end, and saving the same values again gives the same bytes. The bytes
+// are written out as each encoding has them (UTF-16 a character in two bytes, low first in LE).
 TEST(IniFile, LineEndsAndEncodingAreKept) {
     const struct Caso {
         const char* nome;
-        Codifica codifica;
-        const char* antes;
-        const char* depois;
+        QByteArray antes, depois;
     } casos[] = {
-        {"CR", utf8, "[VORK]\rAno=2022\rServidor=srv\r", "[VORK]\rAno=2022\rServidor=srv\rPasta=C:\\Saída\\\r"},
-        {"LF, CR solto no fim", utf8, "[VORK]\nAno=2022\nServidor=srv\r",
-         "[VORK]\nAno=2022\nServidor=srv\rPasta=C:\\Saída\\\n"},
-        {"CR LF e LF", utf8, "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n[Outra]\r\n",
+        {"CR", "[VORK]\rAno=2022\rServidor=srv\r", "[VORK]\rAno=2022\rServidor=srv\rPasta=C:\\Saída\\\r"},
+        {"LF, CR solto no fim", "[VORK]\nAno=2022\nServidor=srv\r", "[VORK]\nAno=2022\nServidor=srv\rPasta=C:\\Saída\\\n"},
+        {"CR LF e LF", "[VORK]\r\nAno=2022\nServidor=srv\r\n\r\n[Outra]\r\n",
          "[VORK]\r\nAno=2022\nServidor=srv\r\nPasta=C:\\Saída\\\r\n\r\n[Outra]\r\n"},
-        {"sem fim na última linha", utf8, "[VORK]\nAno=2022\nServidor=srv",
-         "[VORK]\nAno=2022\nServidor=srv\nPasta=C:\\Saída\\\n"},
-        {"UTF-8 com BOM", utf8Bom, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
-        {"Windows-1252", ansi, "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunicípio=Vitória\r\nPasta=C:\\Saída\\\r\n"},
-        {"UTF-16LE", utf16le, "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "; Município\r\n[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
-        {"UTF-16BE", utf16be, "[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
-         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"sem fim na última linha", "[VORK]\nAno=2022\nServidor=srv", "[VORK]\nAno=2022\nServidor=srv\nPasta=C:\\Saída\\\n"},
+        {"UTF-8 com BOM", "\xEF\xBB\xBF[VORK]\r\nAno=2022\r\nServidor=srv\r\n",
+         "\xEF\xBB\xBF[VORK]\r\nAno=2022\r\nServidor=srv\r\nPasta=C:\\Saída\\\r\n"},
+        {"Windows-1252", "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunic\xEDpio=Vit\xF3ria\r\n",
+         "[VORK]\r\nAno=2022\r\nServidor=srv\r\nMunic\xEDpio=Vit\xF3ria\r\nPasta=C:\\Sa\xED" "da\\\r\n"},
+        {"UTF-16LE",
+         bytes("\xFF\xFE"
+               ";\0 \0M\0u\0n\0i\0c\0\xED\0p\0i\0o\0\r\0\n\0"
+               "[\0V\0O\0R\0K\0]\0\r\0\n\0"
+               "A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n\0"
+               "S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n\0"),
+         bytes("\xFF\xFE"
+               ";\0 \0M\0u\0n\0i\0c\0\xED\0p\0i\0o\0\r\0\n\0"
+               "[\0V\0O\0R\0K\0]\0\r\0\n\0"
+               "A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n\0"
+               "S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n\0"
+               "P\0a\0s\0t\0a\0=\0C\0:\0\\\0S\0a\0\xED\0d\0a\0\\\0\r\0\n\0")},
+        {"UTF-16BE",
+         bytes("\xFE\xFF"
+               "\0[\0V\0O\0R\0K\0]\0\r\0\n"
+               "\0A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n"
+               "\0S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n"),
+         bytes("\xFE\xFF"
+               "\0[\0V\0O\0R\0K\0]\0\r\0\n"
+               "\0A\0n\0o\0=\0" "2\0" "0\0" "2\0" "2\0\r\0\n"
+               "\0S\0e\0r\0v\0i\0d\0o\0r\0=\0s\0r\0v\0\r\0\n"
+               "\0P\0a\0s\0t\0a\0=\0C\0:\0\\\0S\0a\0\xED\0d\0a\0\\\0\r\0\n")},
     };
     const QString pasta = QString::fromUtf8("C:\\Saída\\");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QTemporaryDir dir;
         const QString path = dir.path() + "/VORK.INI";
-        InstalacaoTeste::grava(path, c.codifica(QString::fromUtf8(c.antes)));
+        InstalacaoTeste::grava(path, c.antes);
         IniFile ini(path);
         EXPECT_EQ(ini.sections().value(0), "VORK");
         EXPECT_EQ(ini.readString("VORK", "Ano"), "2022");
         EXPECT_EQ(ini.readString("VORK", "Servidor"), "srv");
         ini.writeString("VORK", "Pasta", pasta);
-        const QByteArray esperado = c.codifica(QString::fromUtf8(c.depois));
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
         ini.writeString("VORK", "Pasta", pasta);
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
         IniFile lido(path);
         EXPECT_EQ(lido.readString("VORK", "Pasta"), pasta);
         EXPECT_EQ(lido.readString("VORK", "Servidor"), "srv");
         lido.writeString("VORK", "Pasta", pasta);
-        EXPECT_EQ(InstalacaoTeste::le(path), esperado);
+        EXPECT_EQ(InstalacaoTeste::le(path), c.depois);
     }
 }
 
@@ -440,4 +469,176 @@ TEST(IniFile, RandomFilesKeepEveryByteAndKey) {
         lido.writeString("Orvik Teste", "Chave", valor);
         EXPECT_EQ(InstalacaoTeste::le(path), gravado);
     }
+}
+
+// --- two users of one installation ----------------------------------------------------------
+
+namespace {
+
+// Saves the value of the key Caminho, as the account the parent named: "gravou", or the refusal.
+ORVIK_ENTRADA_FILHO(GravarConfiguracaoComoOutraConta) {
+    if (!assumirConta()) return 90;
+    QString resposta = QStringLiteral("gravou");
+    try {
+        IniFile(qEnvironmentVariable("ORVIK_INI")).writeString("ORVIK", "Caminho", qEnvironmentVariable("ORVIK_VALOR"));
+    } catch (const std::exception& e) {
+        resposta = QString::fromUtf8(e.what());
+    }
+    std::printf("resposta: %s\n", resposta.replace(QLatin1Char('\r'), QLatin1Char('|')).toUtf8().constData());
+    return 0;
+}
+
+QString gravarComo(const Conta& conta, const QString& ini, const QString& valor) {
+    const SaidaFilho s =
+        executarComo(conta, "GravarConfiguracaoComoOutraConta", {{"ORVIK_INI", ini}, {"ORVIK_VALOR", valor}});
+    const qsizetype p = s.saida.indexOf("resposta: ");
+    if (!s.terminou || s.status != 0 || p < 0) return "o filho falhou: " + s.saida;
+    return s.saida.mid(p + 10).section(QLatin1Char('\n'), 0, 0);
+}
+
+struct Dono {
+    uid_t usuario;
+    gid_t grupo;
+    mode_t modo;
+    bool operator==(const Dono&) const = default;
+};
+
+void PrintTo(const Dono& d, std::ostream* os) { *os << d.usuario << ":" << d.grupo << " " << std::oct << d.modo; }
+
+Dono dono(const QString& caminho) {
+    struct stat st {};
+    ::lstat(QFile::encodeName(caminho).constData(), &st);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777};
+}
+
+void darA(const QString& caminho, uid_t usuario, gid_t grupo, mode_t modo) {
+    ASSERT_EQ(::lchown(QFile::encodeName(caminho).constData(), usuario, grupo), 0) << caminho.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), modo), 0) << caminho.toStdString();
+}
+
+QStringList arquivosDaPasta(const QString& pasta) {
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+// A settings file in a folder a group shares (the folder 0775 and the file 0664 of that group):
+// a save keeps the file the group's and its owner's, so that every user of the group saves
+// after another. The owner's save replaces the file; another user's, who cannot give a file
+// away, writes it in place; the superuser's gives the file back to whom it was.
+TEST(IniFile, ArquivoDeUmaPastaDoGrupoContinuaDoGrupo) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(3);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo});
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    darA(pasta, a.usuario, grupo, 0775);
+    const QString ini = pasta + "/ORVIKPARAMS.ini";
+    InstalacaoTeste::grava(ini, "; pasta da remessa\r\n[ORVIK]\r\nTipoUltimaGeracao=1\r\nCaminho=/remessas/inicial/\r\n");
+    darA(ini, a.usuario, grupo, 0664);
+
+    const std::pair<Conta, QString> gravacoes[] = {{a, "/remessas/de-a/"}, {b, "/b/"}, {a, "/remessas/de-a/de-novo/"},
+                                                   {b, "/remessas/de-b/mais-longa/"}};
+    for (const auto& [conta, valor] : gravacoes) {
+        SCOPED_TRACE(testing::Message() << "usuário " << conta.usuario << ", " << valor.toStdString());
+        EXPECT_EQ(gravarComo(conta, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(ini), "; pasta da remessa\r\n[ORVIK]\r\nTipoUltimaGeracao=1\r\nCaminho=" + valor.toUtf8() + "\r\n");
+        EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0664}));
+    }
+    IniFile(ini).writeString("ORVIK", "Caminho", "/remessas/do-administrador/");
+    EXPECT_EQ(IniFile(ini).readString("ORVIK", "Caminho"), "/remessas/do-administrador/");
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0664}));
+    EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// A file everyone may write, in a folder the user cannot write: written in place, its owner,
+// its mode and its other lines kept. A link at the name is not written through: it could only
+// be replaced, and the folder takes nothing.
+TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const Conta a = contaDeTeste(1), b = contaDeTeste(2);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString ini = pasta + "/ORVIKPARAMS.ini", fora = dir.path() + "/fora.ini", link = pasta + "/LINK.ini";
+    InstalacaoTeste::grava(ini, "[ORVIK]\r\nCaminho=/remessas/inicial/\r\nUltimoMesGerado=3\r\n");
+    darA(ini, a.usuario, a.grupo, 0666);
+    InstalacaoTeste::grava(fora, "[ORVIK]\r\nCaminho=/fora/\r\n");
+    darA(fora, a.usuario, a.grupo, 0666);
+    std::filesystem::create_symlink(fora.toStdString(), link.toStdString());
+    darA(pasta, a.usuario, a.grupo, 0755);
+
+    for (const QString& valor : {QString("/remessas/uma-pasta-bem-mais-longa/"), QString("/r/")}) {
+        SCOPED_TRACE(valor.toStdString());
+        EXPECT_EQ(gravarComo(b, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=" + valor.toUtf8() + "\r\nUltimoMesGerado=3\r\n");
+        EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
+    }
+    const QString recusa = gravarComo(b, link, "/x/");
+    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + link + ": sem permissão para gravar na pasta \"" +
+                                  pasta + "\""))
+        << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(fora), "[ORVIK]\r\nCaminho=/fora/\r\n");
+    EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"LINK.ini", "ORVIKPARAMS.ini"}));
+}
+
+// Two saves in place at once: the second waits for the first to let go of the file, and the
+// file holds one whole text, never the two mixed.
+TEST(IniFile, GravacaoNoLugarEsperaAQueEstaEmCurso) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString ini = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/uma-pasta-bem-mais-longa-que-a-outra/\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+    // A save in place under way, as another user's holds the file.
+    const int emCurso = ::open(QFile::encodeName(ini).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_TRUE(Funcoes::travas::travar(emCurso, false));
+    auto outra = std::async(std::launch::async, [&] { return gravarComo(contaDeTeste(2), ini, "/r/"); });
+    EXPECT_EQ(outra.wait_for(std::chrono::seconds(2)), std::future_status::timeout);
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
+    ::close(emCurso);
+    EXPECT_EQ(outra.get(), "gravou");
+    EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=/r/\r\n");
+}
+
+// A save refused names its true cause: another user's file that this user may not write.
+TEST(IniFile, RecusaDoArquivoDeOutroUsuarioDizDeQuemEle) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(3);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo});
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    darA(dir.path(), a.usuario, grupo, 0775);
+    const QString ini = dir.path() + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/de-a/\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    darA(ini, a.usuario, a.grupo, 0644);
+    const QString recusa = gravarComo(b, ini, "/remessas/de-b/");
+    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + ini + ": o arquivo pertence a outro usuário (\"" +
+                                  QString::number(a.usuario) + "\") e este usuário não tem permissão para alterá-lo;"))
+        << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
+}
+
+// A full disk under a file written in place leaves it as it was and says why.
+TEST(IniFile, DiscoCheioNaGravacaoNoLugarMantemOArquivo) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    testdb::DiscoCheio disco;
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
+    const QString pasta = QString::fromStdString(disco.pasta());
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+    const QString ini = pasta + "/ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nMES=03\r\n";
+    InstalacaoTeste::grava(ini, antes);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0666), 0);
+    disco.encher();
+    const QString recusa = gravarComo(contaDeTeste(2), ini, QString(20000, QLatin1Char('x')));
+    EXPECT_TRUE(recusa.contains("ORVIKPARAMS.ini: não há espaço livre no disco.")) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains("Detalhe: No space left on device")) << recusa.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(ini), antes);
 }

@@ -3,25 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <functional>
 
 #include "data/configuracao.h"
 #include "qstringteste.h"
 
-// The bytes of a text in UTF-16, little- or big-endian, with or without the byte-order mark.
+// The bytes of a text in UTF-16, little- or big-endian, with or without the byte-order mark, as
+// the toolkit's encoder gives them (not as the settings writer does, which the tests check).
 inline QByteArray utf16(const QString& t, bool le, bool marca) {
-    const QString u = marca ? QChar(0xFEFF) + t : t;
-    QByteArray out(u.size() * 2, Qt::Uninitialized);
-    auto* p = reinterpret_cast<uchar*>(out.data());
-    for (qsizetype i = 0; i < u.size(); ++i) {
-        if (le)
-            qToLittleEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-        else
-            qToBigEndian<quint16>(u.at(i).unicode(), p + 2 * i);
-    }
-    return out;
+    QStringEncoder codificador(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                               marca ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return codificador.encode(t);
 }
 
 class InstalacaoTeste {

@@ -24,13 +24,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "apoio_teste.h"
@@ -44,6 +39,7 @@
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
 #include "export/ui/ugeracidades.h"
+#include "semgravacao.h"
 
 using namespace cidades;
 
@@ -246,47 +242,6 @@ QStringList conteudoDaPasta(const QString& pasta) {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A folder where no file can be made: immutable for the superuser (who writes past any
-// permission), without write permission for anyone else. Undone when it goes.
-class PastaSemGravacao {
-public:
-    explicit PastaSemGravacao(const QString& pasta) : pasta_(pasta) {
-        QDir().mkpath(pasta_);
-        ok_ = ::geteuid() == 0 ? imutavel(true)
-                               : QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (!ok_ && motivo_.isEmpty()) motivo_ = QStringLiteral("as permissões da pasta não puderam ser mudadas");
-    }
-    ~PastaSemGravacao() {
-        if (::geteuid() == 0)
-            imutavel(false);
-        else
-            QFile::setPermissions(pasta_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool ok() const { return ok_; }
-    // Why the folder could not be protected (the file system's refusal).
-    const QString& motivo() const { return motivo_; }
-
-private:
-    bool imutavel(bool ligar) {
-        const int fd = ::open(QFile::encodeName(pasta_).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0) return false;
-        int atributos = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &atributos) == 0;
-        if (ok) {
-            atributos = ligar ? atributos | FS_IMMUTABLE_FL : atributos & ~FS_IMMUTABLE_FL;
-            ok = ::ioctl(fd, FS_IOC_SETFLAGS, &atributos) == 0;
-        }
-        if (!ok && ligar)
-            motivo_ = QStringLiteral("o sistema de arquivos recusou o atributo imutável (%1)")
-                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(fd);
-        return ok;
-    }
-    QString pasta_;
-    QString motivo_;
-    bool ok_ = false;
-};
-
 class GeraCidades : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -416,7 +371,7 @@ TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
 // A folder where no file can be written is refused before the run, saying which and why.
 TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     const QString protegida = QDir(inst.raiz()).filePath("protegida");
-    PastaSemGravacao semGravacao(protegida);
+    SemGravacao semGravacao(protegida);
     struct Caso {
         QString pasta, motivo;  // motivo empty: any cause the system gives
     };

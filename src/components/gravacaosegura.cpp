@@ -225,6 +225,10 @@ bool GravacaoSegura::sincronizar() {
     return true;
 }
 
+void GravacaoSegura::adiantarGravacao() {
+    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool GravacaoSegura::concluir() {
     if (!sincronizar()) return false;
     // rename() replaces the name itself, a link standing there included.

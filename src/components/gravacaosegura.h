@@ -67,6 +67,10 @@ public:
     int abrirParaLeitura() const;
     // Every byte written so far on disk. False, with erro().
     bool sincronizar();
+    // What was written so far starts on its way to disk, without waiting for it: the
+    // sincronizar() that follows waits only for the rest. A system that cannot start it leaves
+    // it all to sincronizar().
+    void adiantarGravacao();
     // Every byte on disk, then the temporary takes the name. False, with erro(): an earlier
     // file of the name is untouched, and the temporary stays until descartar() (so that the
     // cause can still be seen, a full disk among them).

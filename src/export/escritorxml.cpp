@@ -250,6 +250,7 @@ public:
         cv_.wait(lock, [&] { return parada_ || cheios_.size() < kLotesEmTransito; });
         if (parada_) return false;
         cheios_.push_back(std::move(lote));
+        parado_.store(false, std::memory_order_relaxed);  // until it has written this one
         cv_.notify_all();
         return true;
     }
@@ -278,9 +279,8 @@ public:
     // Writing side: the next batch; false at the end.
     bool retirar(Lote& lote) {
         std::unique_lock lock(m_);
-        parado_.store(true, std::memory_order_relaxed);
+        if (cheios_.empty()) parado_.store(true, std::memory_order_relaxed);
         cv_.wait(lock, [&] { return parada_ || fim_ || !cheios_.empty(); });
-        parado_.store(false, std::memory_order_relaxed);
         if (parada_ || cheios_.empty()) return false;
         lote = std::move(cheios_.front());
         cheios_.pop_front();

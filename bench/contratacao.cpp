@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv) {
     return bench::executarBenchmark({"contratacao", cidades::TipoExecucao::Contratacao,
-                                     "contratacao [factor] [folder] [--rounds N] [--plans | --poor-packing]", false},
+                                     "contratacao [factor] [folder] [--rounds N] [--plans | --poor-packing]", false,
+                                     1.1},
                                     argc, argv);
 }

@@ -337,6 +337,10 @@ bool GravacaoSegura::sincronizar() {
     return true;
 }
 
+void GravacaoSegura::adiantarGravacao() {
+    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool GravacaoSegura::concluir() {
     if (emLugar_ >= 0) return concluirEmLugar();
     if (!sincronizar()) return false;

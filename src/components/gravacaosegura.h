@@ -81,6 +81,10 @@ public:
     // Every byte written so far on disk (in place, nothing is written before concluir()).
     // False, with erro().
     bool sincronizar();
+    // What was written so far starts on its way to disk, without waiting for it: the
+    // sincronizar() that follows waits only for the rest. A system that cannot start it, or a
+    // file written in place, leaves it all to sincronizar() or concluir().
+    void adiantarGravacao();
     // Every byte on disk, then the temporary takes the name (or the file written in place
     // takes them). False, with erro(): an earlier file of the name is as it was, and the
     // temporary stays until descartar() (so that the cause can still be seen, a full disk

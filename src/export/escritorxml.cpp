@@ -233,6 +233,9 @@ bool valorDireto(FormatoRet tipo, const db::Value& v, int tamanho, QByteArray& o
 // again, so their values' buffers are reused.
 constexpr std::size_t kLinhasPorLote = 256;
 constexpr std::size_t kLotesEmTransito = 4;
+// A writer that waits for rows gets them at this many, rather than at a full batch: it keeps
+// close behind the fetch, and the statement's end waits for a few rows instead of a batch.
+constexpr std::size_t kLinhasParaEscritorParado = 32;
 
 struct Lote {
     std::vector<std::vector<db::Value>> linhas;  // grows to kLinhasPorLote and stays
@@ -247,6 +250,7 @@ public:
         cv_.wait(lock, [&] { return parada_ || cheios_.size() < kLotesEmTransito; });
         if (parada_) return false;
         cheios_.push_back(std::move(lote));
+        parado_.store(false, std::memory_order_relaxed);  // until it has written this one
         cv_.notify_all();
         return true;
     }
@@ -270,9 +274,12 @@ public:
         parada_ = true;
         cv_.notify_all();
     }
+    // Fetching side: whether the writer has written every batch and waits for the next.
+    bool escritorParado() const { return parado_.load(std::memory_order_relaxed); }
     // Writing side: the next batch; false at the end.
     bool retirar(Lote& lote) {
         std::unique_lock lock(m_);
+        if (cheios_.empty()) parado_.store(true, std::memory_order_relaxed);
         cv_.wait(lock, [&] { return parada_ || fim_ || !cheios_.empty(); });
         if (parada_ || cheios_.empty()) return false;
         lote = std::move(cheios_.front());
@@ -291,6 +298,7 @@ private:
     std::deque<Lote> cheios_;
     std::vector<Lote> livres_;
     bool fim_ = false, parada_ = false;
+    std::atomic<bool> parado_{false};
 };
 
 }  // namespace
@@ -530,6 +538,9 @@ bool EscritorXml::gravaCampoDireto(const QByteArray& abre, const Campo& c, const
 void EscritorXml::descarregar() {
     if (buffer_.isEmpty()) return;
     if (!arquivo_->gravar(buffer_)) falhaArquivo(QStringLiteral("gravar"));
+    // On its way to disk while the rows are still being fetched: closing the file, on the
+    // fetching thread, then waits for its last blocks only.
+    arquivo_->adiantarGravacao();
     if (!compactador_) {
         buffer_.resize(0);
         return;
@@ -954,7 +965,7 @@ void EscritorXml::gravarRegistros(const Registro& registro, const std::vector<Co
             linhaAtual_ = &ultima;
             falhaLeitura(e, false);
         }
-        if (lote.n == kLinhasPorLote) {
+        if (lote.n == kLinhasPorLote || (lote.n >= kLinhasParaEscritorParado && fila.escritorParado())) {
             entregar();
             if (Cancela()) {
                 aguardarEscritor(false);

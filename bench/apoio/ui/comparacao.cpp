@@ -218,7 +218,7 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
         std::printf("without packing, run/fetch: min %.3f median %.3f\n", *std::min_element(v.begin(), v.end()),
                     mediana(v));
     }
-    r.razao("run/fetch", "run", "fetch", "<=", 1.5);
+    r.razao("run/fetch", "run", "fetch", "<=", b.alvoExecucao);
     r.razao("layer/bare", "fetch", "layer", ">=", 0.9);  // speed: bare time over layer time
     r.razao("pack/zip9", "pack", "zip9", "<=", 1.1);
     imprimirRazao("stallMs/run", paradas, "<=", 100);

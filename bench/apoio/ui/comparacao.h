@@ -13,6 +13,7 @@ struct BenchmarkExecucao {
     cidades::TipoExecucao tipo;
     const char* uso;      // usage line
     bool escala = false;  // --scale: the run at factors 1, 2 and 4 in paired rounds
+    double alvoExecucao = 1.5;  // target of run/fetch
 };
 
 // The program's main: parses the arguments and runs the benchmark; returns the exit code.

@@ -183,6 +183,15 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
 
     const QString comparacao = g.saida() + "comparacao/";
     QDir().mkpath(comparacao);
+    // The packing sides read copies of the run's files beside their archives, as a run packs the
+    // files of its own folder.
+    QStringList copias;
+    for (const QString& a : g.arquivos()) {
+        const QString copia = comparacao + QFileInfo(a).fileName();
+        QFile::remove(copia);
+        if (!QFile::copy(a, copia)) throw std::runtime_error("cannot copy " + a.toStdString());
+        copias << copia;
+    }
     std::vector<double> paradas;
     qint64 bytesZip = 0;
     Rodadas r;
@@ -192,8 +201,8 @@ void comparar(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int 
     });
     r.lado("fetch", [&] { crua.buscar(sqls, kDatas); });
     r.lado("layer", [&] { buscarCamada(g.conexao(), sqls, kDatas); });
-    r.lado("pack", [&] { compactar(g.arquivos(), comparacao + "orvik.zip"); });
-    r.lado("zip9", [&] { zipar9(g.arquivos(), comparacao + "infozip.zip"); });
+    r.lado("pack", [&] { compactar(copias, comparacao + "orvik.zip"); });
+    r.lado("zip9", [&] { zipar9(copias, comparacao + "infozip.zip"); });
     r.lado("unpacked", [&] { g.executar(false); });
     r.executar(rodadas);
 

@@ -65,6 +65,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A statement names a column whose type the program does not expect where it needs a date (a day
+// number kept as DOUBLE PRECISION): the company database's fault of form, not the user's data.
+class ColunaDeTipoInesperado : public std::runtime_error {
+public:
+    // `depois`: what a caller puts after the text (the file being written).
+    ColunaDeTipoInesperado(std::string coluna, std::string tipo, const std::string& depois = {})
+        : std::runtime_error("a coluna " + coluna + " tem o tipo " + tipo + ", onde o programa espera uma data" + depois),
+          coluna_(std::move(coluna)), tipo_(std::move(tipo)) {}
+    const std::string& coluna() const { return coluna_; }
+    const std::string& tipo() const { return tipo_; }
+
+private:
+    std::string coluna_, tipo_;
+};
+
 // A statement the program refuses before the engine runs it, because it would give wrong rows
 // (a whole day put where no value stands for it): a fault of the program's own text, not of the
 // user's data. `motivo` says what, in Portuguese, naming the parameter; `instrucao` is the

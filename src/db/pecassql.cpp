@@ -1,6 +1,7 @@
 #include "db/pecassql.h"
 
 #include <functional>
+#include <stdexcept>
 #include <set>
 #include <vector>
 

@@ -44,9 +44,10 @@
 #include <QDate>
 #include <QString>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "db/error.h"
 
 namespace db {
 
@@ -83,21 +84,6 @@ inline bool ehDataIlegivel(const QDate& d) { return d == dataIlegivel() || d == 
 // Put before the text of a date column that holds no date where a statement meets the period: the
 // engine's conversion error then names the column ("<marca>TABELA.COLUNA: <texto>").
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
-
-// A statement names a column whose type the program does not expect where it needs a date (a day
-// number kept as DOUBLE PRECISION): the company database's fault of form, not the user's data.
-class ColunaDeTipoInesperado : public std::runtime_error {
-public:
-    // `depois`: what a caller puts after the text (the file being written).
-    ColunaDeTipoInesperado(std::string coluna, std::string tipo, const std::string& depois = {})
-        : std::runtime_error("a coluna " + coluna + " tem o tipo " + tipo + ", onde o programa espera uma data" + depois),
-          coluna_(std::move(coluna)), tipo_(std::move(tipo)) {}
-    const std::string& coluna() const { return coluna_; }
-    const std::string& tipo() const { return tipo_; }
-
-private:
-    std::string coluna_, tipo_;
-};
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one
 // pass, its arguments first. An unknown marker, an empty argument, a wrong number of them or a

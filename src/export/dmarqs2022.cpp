@@ -12,7 +12,6 @@
 #include "components/funcoes.h"
 #include "components/gravacaosegura.h"
 #include "db/error.h"
-#include "db/pecassql.h"
 #include "db/query.h"
 #include "export/arquivos.h"
 #include "export/formatacao.h"

@@ -66,18 +66,19 @@ void todasAs(db::Connection& c, int de, const char* para) {
         if (k.tipo == de) mudarTipo(c, k, para);
 }
 
-// Every date and timestamp column kept as a text, as older installations keep dates: a third of
-// the days day first with slashes (with the time of day where there was one), a third day first
-// with points and no zeros, a third as the database writes a date.
+// Every date and timestamp column kept as a text, as older installations keep dates (CHAR, padded
+// with blanks): a third of the days day first with slashes (with the time of day where there was
+// one), a third day first with points, no zeros and a year of two digits, a third as the database
+// writes a date.
 void datasComoTexto(db::Connection& c) {
     int mudadas = 0;
     for (const Coluna& k : colunas(c, kDatas)) {
-        mudarTipo(c, k, "VARCHAR(30)");
+        mudarTipo(c, k, "CHAR(30)");
         const std::string x = k.coluna, dia = "SUBSTRING(" + x + " FROM 9 FOR 2)", mes = "SUBSTRING(" + x + " FROM 6 FOR 2)";
         c.execute("UPDATE " + k.tabela + " SET " + x + " = CASE MOD(CAST(" + dia + " AS INTEGER), 3) WHEN 0 THEN " + x +
                   " WHEN 1 THEN " + dia + "||'/'||" + mes + "||'/'||LEFT(" + x + ",4)||SUBSTRING(" + x +
                   " FROM 11) ELSE CAST(CAST(" + dia + " AS INTEGER) AS VARCHAR(2))||'.'||CAST(CAST(" + mes +
-                  " AS INTEGER) AS VARCHAR(2))||'.'||LEFT(" + x + ",4) END WHERE " + x + " IS NOT NULL");
+                  " AS INTEGER) AS VARCHAR(2))||'.'||SUBSTRING(" + x + " FROM 3 FOR 2) END WHERE " + x + " IS NOT NULL");
         ++mudadas;
     }
     EXPECT_GT(mudadas, 40);

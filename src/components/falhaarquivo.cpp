@@ -19,21 +19,12 @@ int recusaGravacao(const QString& caminho) {
     return ::access(QFile::encodeName(caminho).constData(), W_OK) == 0 ? 0 : errno;
 }
 
-// The name of the account `uid`, or its number when no account of this machine bears it.
-QString nomeUsuario(uid_t uid) {
-    std::vector<char> area(16384);
-    struct passwd conta {};
-    struct passwd* achada = nullptr;
-    if (::getpwuid_r(uid, &conta, area.data(), area.size(), &achada) == 0 && achada)
-        return QString::fromLocal8Bit(achada->pw_name);
-    return QString::number(uid);
-}
-
 // The owner of the file, when it is another user than this one; empty otherwise.
 QString outroDono(const QString& caminho) {
     struct stat st {};
     if (::stat(QFile::encodeName(caminho).constData(), &st) != 0 || st.st_uid == ::getuid()) return {};
-    return nomeUsuario(st.st_uid);
+    const QString nome = nomeDaConta(st.st_uid);
+    return nome.isEmpty() ? QString::number(st.st_uid) : nome;
 }
 
 bool discoCheio(const QString& pasta) {
@@ -85,6 +76,15 @@ Causa causa(const QString& caminho, int codigo) {
 }
 
 }  // namespace
+
+QString nomeDaConta(uid_t uid) {
+    std::vector<char> area(16384);
+    struct passwd conta {};
+    struct passwd* achada = nullptr;
+    if (::getpwuid_r(uid, &conta, area.data(), area.size(), &achada) == 0 && achada && achada->pw_name)
+        return QString::fromLocal8Bit(achada->pw_name);
+    return {};
+}
 
 QString causaFalhaGravacao(const QString& caminho, int codigo) {
     const Causa c = causa(caminho, codigo);

@@ -2,8 +2,12 @@
 // Why a file could not be written or read, said in Portuguese from what the file system shows
 // (the toolkit's and the system's own texts are English, and some read only "Unknown error").
 #include <QString>
+#include <sys/types.h>
 
 namespace Funcoes {
+
+// The name of the account `uid` on this machine; empty when no account bears it.
+QString nomeDaConta(uid_t uid);
 
 // The cause of a failed write of `caminho`, in Portuguese only: a folder in the way, a missing
 // folder, no permission (another user's file), a read-only disk, a full disk... `codigo`, the

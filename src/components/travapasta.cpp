@@ -11,9 +11,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "components/falhaarquivo.h"
 
 namespace Funcoes {
 
@@ -139,16 +140,6 @@ bool retirar(int dir, const QByteArray& nome, const std::function<bool(int, cons
         ::renameat(dir, aparte.constData(), dir, nome.constData());
     ::unlinkat(dir, aparte.constData(), 0);
     return true;
-}
-
-// The name of the user `uid`, for the user's messages; its number when it has none.
-QString nomeDoUsuario(uid_t uid) {
-    struct passwd pw {};
-    struct passwd* achado = nullptr;
-    char buf[4096];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &achado) == 0 && achado && achado->pw_name)
-        return QString::fromLocal8Bit(achado->pw_name);
-    return QStringLiteral("de número %1").arg(uid);
 }
 
 // A folder with the sticky bit lets only the owner of a file, or of the folder, remove or
@@ -303,7 +294,8 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         if (!retirar(dir, nome, [&conteudo](int, const QByteArray& c) { return c == conteudo; })) {
             erro_ = errno;
             if (erro_ == EPERM && soODonoRemove(dir, st)) {
-                dono_ = nomeDoUsuario(st.st_uid);
+                dono_ = nomeDaConta(st.st_uid);
+                if (dono_.isEmpty()) dono_ = QStringLiteral("de número %1").arg(st.st_uid);
                 return Resultado::DeOutroUsuario;
             }
             ocupante_.clear();

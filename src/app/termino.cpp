@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <system_error>
+#include <thread>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
@@ -27,61 +30,128 @@ bool& pendente() {
     return p;
 }
 
-// Reads the signals beside the event loop and tells it of the first one through `aviso`; from
-// that one on, the program has kPrazoSinalMs to end, or it ends as the signal would have ended it.
-void vigiaSinais(int fd, int pare, int aviso) {
-    using Relogio = std::chrono::steady_clock;
-    int sinal = 0;
-    Relogio::time_point limite{};
-    for (;;) {
-        int esperaMs = -1;
-        if (sinal) {
-            const auto resta = std::chrono::ceil<std::chrono::milliseconds>(limite - Relogio::now()).count();
-            if (resta <= 0) std::_Exit(128 + sinal);
-            esperaMs = static_cast<int>(resta);
-        }
-        pollfd p[2] = {{fd, POLLIN, 0}, {pare, POLLIN, 0}};
-        if (::poll(p, 2, esperaMs) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (p[1].revents) return;
-        signalfd_siginfo info{};
-        while (::read(fd, &info, sizeof info) == sizeof info) {
-            if (sinal) continue;  // the end is under way
-            sinal = static_cast<int>(info.ssi_signo);
-            limite = Relogio::now() + std::chrono::milliseconds(kPrazoSinalMs);
-            const std::uint64_t um = 1;
-            (void)!::write(aviso, &um, sizeof um);
-        }
-    }
+std::atomic<int> sinalLido{0};
+
+sigset_t sinaisTermino() {
+    sigset_t termino;
+    sigemptyset(&termino);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&termino, s);
+    return termino;
+}
+
+// A handler that a library put there would not end the program.
+void acaoPadrao(int sinal) {
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    sigemptyset(&padrao.sa_mask);
+    ::sigaction(sinal, &padrao, nullptr);
+}
+
+// The signals no longer read: their default action, on this thread, where they end the program
+// as soon as they come.
+void devolveSinais() {
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) acaoPadrao(s);
+    const sigset_t termino = sinaisTermino();
+    ::pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
 }
 
 }  // namespace
 
-int bloqueiaSinaisTermino() {
-    sigset_t termino;
-    sigemptyset(&termino);
-    for (const int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&termino, s);
-    pthread_sigmask(SIG_BLOCK, &termino, nullptr);
-    const int fd = signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
-    // Blocked and never read, they would be lost: the program could not be ended by them at all.
-    if (fd < 0) pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
-    return fd;
+void vigiaSinais(int fd, int aviso) {
+    using Relogio = std::chrono::steady_clock;
+    int sinal = 0;
+    Relogio::time_point limite{};
+    bool lendo = true;
+    for (;;) {
+        int esperaMs = -1;
+        if (sinal) {
+            const auto resta = std::chrono::ceil<std::chrono::milliseconds>(limite - Relogio::now()).count();
+            if (resta <= 0) encerraComoSinal(sinal);
+            esperaMs = static_cast<int>(resta);
+        }
+        if (!lendo) {
+            // Nothing to read: only the time given to the end is left to keep.
+            if (sinal)
+                std::this_thread::sleep_for(std::chrono::milliseconds(esperaMs));
+            else
+                ::pause();
+            continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, esperaMs);
+        if (r < 0 && errno == EINTR) continue;
+        // Blocked and no longer read, the signals would be lost for good: the program could not
+        // be ended by them any more.
+        if (r < 0 || (p.revents & (POLLERR | POLLNVAL))) {
+            lendo = false;
+            devolveSinais();
+            continue;
+        }
+        signalfd_siginfo info{};
+        ssize_t n;
+        while ((n = ::read(fd, &info, sizeof info)) == sizeof info) {
+            if (sinal) continue;  // the end is under way
+            sinal = static_cast<int>(info.ssi_signo);
+            limite = Relogio::now() + std::chrono::milliseconds(kPrazoSinalMs);
+            sinalLido = sinal;
+            // Nothing starts from now on, whatever the event loop is held by.
+            Funcoes::marcarProgramaEncerrando();
+            const std::uint64_t um = 1;
+            (void)!::write(aviso, &um, sizeof um);
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            lendo = false;
+            devolveSinais();
+        }
+    }
 }
 
-AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
-    if (fd_ < 0) return;
-    pare_ = eventfd(0, EFD_CLOEXEC);
-    aviso_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // Without the watch the event loop reads the signals itself, and nothing bounds the end.
-    const bool comVigia = pare_ >= 0 && aviso_ >= 0;
-    const int lido = comVigia ? aviso_ : fd_;
-    notificador_ = new QSocketNotifier(lido, QSocketNotifier::Read, this);
-    connect(notificador_, &QSocketNotifier::activated, this, [lido] {
-        // Big enough for a signal's record and for the watch's count.
-        signalfd_siginfo info;
-        while (::read(lido, &info, sizeof info) > 0) {
+int bloqueiaSinaisTermino() {
+    const sigset_t termino = sinaisTermino();
+    ::pthread_sigmask(SIG_BLOCK, &termino, nullptr);
+    const int fd = signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
+    const int aviso = fd < 0 ? -1 : eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (aviso >= 0) {
+        try {
+            // Both descriptors stay open while the program runs: the watch may write at its very end.
+            std::thread(vigiaSinais, fd, aviso).detach();
+            return aviso;
+        } catch (const std::system_error&) {
+        }
+    }
+    // Blocked and never read, they would be lost: the program could not be ended by them at all.
+    if (aviso >= 0) ::close(aviso);
+    if (fd >= 0) ::close(fd);
+    ::pthread_sigmask(SIG_UNBLOCK, &termino, nullptr);
+    return -1;
+}
+
+int sinalTerminoRecebido() { return sinalLido; }
+
+void encerraComoSinal(int sinal) {
+    acaoPadrao(sinal);
+    sigset_t so;
+    sigemptyset(&so);
+    sigaddset(&so, sinal);
+    ::pthread_sigmask(SIG_UNBLOCK, &so, nullptr);
+    ::raise(sinal);
+    ::_exit(128 + sinal);
+}
+
+void encerraPeloSinalRecebido() {
+    const int sinal = sinalTerminoRecebido();
+    if (!sinal) return;
+    // What the program wrote to a pipe or a file is not lost with it.
+    std::fflush(nullptr);
+    encerraComoSinal(sinal);
+}
+
+AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent) {
+    if (fd < 0) return;
+    notificador_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notificador_, &QSocketNotifier::activated, this, [fd] {
+        std::uint64_t contagem = 0;
+        while (::read(fd, &contagem, sizeof contagem) > 0) {
         }
         // Whatever box was open, nothing starts any more: a run least of all.
         Funcoes::marcarProgramaEncerrando();
@@ -93,8 +163,9 @@ AvisoTermino::AvisoTermino(int fd, QObject* parent) : QObject(parent), fd_(fd) {
         pendente() = true;
         fechaCaixasAbertas();
     });
-    if (comVigia) vigia_ = std::thread(vigiaSinais, fd_, pare_, aviso_);
 }
+
+AvisoTermino::~AvisoTermino() { delete notificador_; }
 
 void fechaCaixasAbertas() {
     // As "Não" or the box's own escape: the question on leaving, a run's question, a notice.
@@ -111,18 +182,6 @@ void fechaCaixasAbertas() {
         }
         if (caixa && QApplication::activeModalWidget() == caixa) return;  // it would not close
     }
-}
-
-AvisoTermino::~AvisoTermino() {
-    if (vigia_.joinable()) {
-        const std::uint64_t um = 1;
-        (void)!::write(pare_, &um, sizeof um);
-        vigia_.join();
-    }
-    if (pare_ >= 0) ::close(pare_);
-    delete notificador_;
-    if (aviso_ >= 0) ::close(aviso_);
-    if (fd_ >= 0) ::close(fd_);
 }
 
 bool sinalTerminoPendente() { return pendente(); }

@@ -1,6 +1,6 @@
 // The program as a process: the status it ends with, and the end the system asks for (SIGTERM,
 // SIGHUP, SIGINT) during a run or before one. The test program runs itself again as the child entry of one case, which does
-// what main does and ends with the status the program ends with.
+// what main does and ends as the program ends.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,10 @@
 #include <thread>
 #include <vector>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,6 +173,7 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
     }
     diz(cancelada ? QStringLiteral("cancelada") : QStringLiteral("não cancelada"));
     dizCaixas(rec);
+    app::encerraPeloSinalRecebido();
     return status;
 }
 
@@ -204,6 +210,7 @@ ORVIK_ENTRADA_FILHO(FilhoSinalComCaixaAntesDaExecucao) {
     diz(QStringLiteral("execuções %1").arg(execucoes));
     diz(QStringLiteral("caixas %1").arg(caixas.size()));
     for (const QString& c : caixas) diz(QStringLiteral("caixa ") + c);
+    app::encerraPeloSinalRecebido();
     return status;
 }
 
@@ -240,6 +247,7 @@ ORVIK_ENTRADA_FILHO(FilhoSinalDuranteExecucaoReal) {
     }
     diz(QStringLiteral("fim ") + fim);
     dizCaixas(rec);
+    app::encerraPeloSinalRecebido();
     return status;
 }
 
@@ -271,6 +279,7 @@ ORVIK_ENTRADA_FILHO(FilhoSigtermCadastroEmEdicao) {
     q.open();
     diz(QStringLiteral("gravados %1").arg(q.value(0).toQString()));
     dizCaixas(rec);
+    app::encerraPeloSinalRecebido();
     return status;
 }
 
@@ -301,7 +310,34 @@ ORVIK_ENTRADA_FILHO(FilhoServidorMudo) {
         status = app::executa(*qApp, *principal);
     }
     dizCaixas(rec);
+    app::encerraPeloSinalRecebido();
     return status;
+}
+
+// The watch of the signals on a descriptor it cannot wait on: closed under it ("fechado"), or
+// with no descriptor allowed any more ("limite": poll refuses to wait). The parent sends a
+// signal once it runs.
+ORVIK_ENTRADA_FILHO(FilhoVigiaSemEspera) {
+    sigset_t termino;
+    sigemptyset(&termino);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&termino, s);
+    ::pthread_sigmask(SIG_BLOCK, &termino, nullptr);
+    const int fd = ::signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
+    const int aviso = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd < 0 || aviso < 0) return 90;
+    if (qEnvironmentVariable(kVariavelArquivo) == QLatin1String("fechado")) {
+        ::close(fd);
+    } else {
+        rlimit limite{};
+        ::getrlimit(RLIMIT_NOFILE, &limite);
+        limite.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_NOFILE, &limite) != 0) return 90;
+    }
+    std::thread(app::vigiaSinais, fd, aviso).detach();
+    diz(QStringLiteral("vigiando"));
+    for (int i = 0; i < 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    diz(QStringLiteral("não terminou"));
+    return 91;
 }
 
 // --- the parent --------------------------------------------------------------------------
@@ -347,6 +383,8 @@ public:
     qint64 pid() const { return p_.processId(); }
     QProcess::ExitStatus exitStatus() const { return p_.exitStatus(); }
     int exitCode() const { return p_.exitCode(); }
+    // The signal that ended it; 0 when it ended by itself.
+    int sinalDoFim() const { return p_.exitStatus() == QProcess::CrashExit ? p_.exitCode() : 0; }
 
 private:
     QProcess p_;
@@ -371,15 +409,15 @@ TEST(Programa, SettingsErrorEndsWithAFailureStatus) {
 }
 
 // SIGTERM during a run (a logout, a shutdown): the run is cancelled as "Sim" of the question on
-// leaving does, the file it had put in place stays, nothing is asked and the program ends.
+// leaving does, the file it had put in place stays, nothing is asked, and the program ends, as
+// the signal ends a program once all is closed: the parent sees the signal.
 TEST(Programa, SigtermDuringARunCancelsItAndEnds) {
     QTemporaryDir saida;
     Programa p("FilhoSigterm", saida.path() + QLatin1Char('/'));
     ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
     ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.sinalDoFim(), SIGTERM);
     EXPECT_TRUE(p.linhas().contains("cancelada")) << p.linhas().join("\n").toStdString();
     EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
     QFile anterior(saida.path() + "/Anterior.xml");
@@ -394,23 +432,21 @@ TEST(Programa, SigtermWhileARegisterWindowEditsDropsTheEditAndEnds) {
     ASSERT_TRUE(p.espera("em edição", 300000)) << p.linhas().join("\n").toStdString();
     ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
     ASSERT_TRUE(p.termina(30000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.sinalDoFim(), SIGTERM);
     EXPECT_TRUE(p.linhas().contains("gravados 0")) << p.linhas().join("\n").toStdString();
     EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
 }
 
 // SIGTERM while the start-up waits on a server that never answers: the window's thread cannot
-// take it, and the program ends with the signal's status instead of waiting for the connection's
-// time-out (minutes, past a logout).
+// take it, and the program ends by the signal within kPrazoSinalMs instead of waiting for the
+// connection's time-out (minutes, past a logout).
 TEST(Programa, SigtermWhileTheStartUpWaitsOnTheServerEndsTheProgram) {
     Programa p("FilhoServidorMudo");
     ASSERT_TRUE(p.espera("conectando", 300000)) << p.linhas().join("\n").toStdString();
     QTest::qWait(1500);
     ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
     ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+    EXPECT_EQ(p.sinalDoFim(), SIGTERM);
 }
 
 // SIGTERM or SIGINT while a box shown before a run starts is open (here: the settings file could
@@ -424,8 +460,7 @@ TEST(Programa, SignalWhileABoxBeforeARunIsOpenStartsNoRun) {
         ASSERT_TRUE(p.espera("caixa aberta", 300000)) << p.linhas().join("\n").toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
         ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.sinalDoFim(), sinal);
         EXPECT_TRUE(p.linhas().contains("execuções 0")) << p.linhas().join("\n").toStdString();
         EXPECT_TRUE(p.linhas().contains("caixas 1")) << p.linhas().join("\n").toStdString();
         EXPECT_TRUE(p.linhas().join("\n").contains("caixa As escolhas desta geração não foram guardadas"))
@@ -435,7 +470,8 @@ TEST(Programa, SignalWhileABoxBeforeARunIsOpenStartsNoRun) {
 
 // SIGHUP (the end of a session), alone or right after SIGTERM as a session's end sends them, ends
 // a real run as SIGTERM does: the run is cancelled, the file it put in place stays, the earlier
-// archive too, nothing else is left in the folder (no temporary, no hold), and the program ends.
+// archive too, nothing else is left in the folder (no temporary, no hold), and the program ends by
+// one of them (two pending at once are read in the system's order, not in the order sent).
 TEST(Programa, SighupAloneOrAfterSigtermCancelsARunAndEnds) {
     const std::vector<std::vector<int>> casos = {{SIGHUP}, {SIGTERM, SIGHUP}};
     for (const std::vector<int>& sinais : casos) {
@@ -447,8 +483,7 @@ TEST(Programa, SighupAloneOrAfterSigtermCancelsARunAndEnds) {
         ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
         for (const int sinal : sinais) ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
         ASSERT_TRUE(p.termina(60000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(std::find(sinais.begin(), sinais.end(), p.sinalDoFim()) != sinais.end()) << p.sinalDoFim();
         EXPECT_TRUE(p.linhas().contains("fim Geração cancelada")) << p.linhas().join("\n").toStdString();
         EXPECT_TRUE(p.linhas().contains("caixas 0")) << p.linhas().join("\n").toStdString();
         EXPECT_EQ(conteudoDaPasta(pasta).join(' ').toStdString(), kZip.toStdString() + " Rapido.xml");
@@ -469,8 +504,7 @@ TEST(Programa, SigtermWhileARunIsHeldInACallEndsTheProgramAndTheNextRunCleansUp)
         ASSERT_TRUE(p.espera("em execução", 300000)) << p.linhas().join("\n").toStdString();
         ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), SIGTERM), 0);
         ASSERT_TRUE(p.termina(app::kPrazoSinalMs + 10000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 128 + SIGTERM);
+        EXPECT_EQ(p.sinalDoFim(), SIGTERM);
     }
     const QStringList deixados = conteudoDaPasta(pasta);
     EXPECT_TRUE(deixados.contains(Funcoes::TravaPasta::nomeArquivo())) << deixados.join(' ').toStdString();
@@ -484,4 +518,19 @@ TEST(Programa, SigtermWhileARunIsHeldInACallEndsTheProgramAndTheNextRunCleansUp)
     ASSERT_TRUE(proxima.Gera_arquivos(QStringLiteral("MENSAIS"), QStringLiteral("2"), pasta, QStringLiteral("03 - MARÇO"), true));
     EXPECT_EQ(conteudoDaPasta(pasta).join(' ').toStdString(), kZip.toStdString() + " Rapido.xml");
     EXPECT_NE(ler(pasta + kZip), "anterior");
+}
+
+// The watch that can no longer wait on the signals' descriptor (closed under it, or poll refusing
+// to wait) gives them back their default action: the program can still be ended by them.
+TEST(Programa, AWatchThatCannotWaitLeavesTheSignalsEndingTheProgram) {
+    const std::vector<std::pair<QString, int>> casos = {{QStringLiteral("fechado"), SIGINT},
+                                                        {QStringLiteral("limite"), SIGTERM}};
+    for (const auto& [caso, sinal] : casos) {
+        SCOPED_TRACE(caso.toStdString());
+        Programa p("FilhoVigiaSemEspera", {}, caso);
+        ASSERT_TRUE(p.espera("vigiando", 60000)) << p.linhas().join("\n").toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.pid()), sinal), 0);
+        ASSERT_TRUE(p.termina(30000)) << "o programa não terminou: " << p.linhas().join("\n").toStdString();
+        EXPECT_EQ(p.sinalDoFim(), sinal) << p.linhas().join("\n").toStdString();
+    }
 }

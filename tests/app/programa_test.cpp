@@ -60,6 +60,17 @@ const QString kPrefixo = QStringLiteral("orvik-filho: ");
 
 // --- the child ---------------------------------------------------------------------------
 
+// A child entry that ends as main does: its objects gone (its folders and databases removed),
+// then by the signal that asked for the end, if one did.
+#define ORVIK_ENTRADA_PROGRAMA(nome)                \
+    static int nome##Corpo();                       \
+    ORVIK_ENTRADA_FILHO(nome) {                     \
+        const int status = nome##Corpo();           \
+        app::encerraPeloSinalRecebido();            \
+        return status;                              \
+    }                                               \
+    static int nome##Corpo()
+
 void diz(QString texto) {
     texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
     std::printf("%s%s\n", qPrintable(kPrefixo), texto.toUtf8().constData());
@@ -142,7 +153,7 @@ const cidades::DescritorArquivo kParado{
 
 // A run that goes on until it is cancelled, after putting one file in place; the parent sends
 // SIGTERM once it runs. A question would be answered "Não", which lets the run go on.
-ORVIK_ENTRADA_FILHO(FilhoSigterm) {
+ORVIK_ENTRADA_PROGRAMA(FilhoSigterm) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     AmbienteDM amb;
     app::registraJanelas();
@@ -173,13 +184,12 @@ ORVIK_ENTRADA_FILHO(FilhoSigterm) {
     }
     diz(cancelada ? QStringLiteral("cancelada") : QStringLiteral("não cancelada"));
     dizCaixas(rec);
-    app::encerraPeloSinalRecebido();
     return status;
 }
 
 // A run confirmed while the settings file cannot be written: its box is open, the run to start
 // once it is closed; the parent sends a signal then. Every box is a real one, left open.
-ORVIK_ENTRADA_FILHO(FilhoSinalComCaixaAntesDaExecucao) {
+ORVIK_ENTRADA_PROGRAMA(FilhoSinalComCaixaAntesDaExecucao) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     AmbienteDM amb;
     app::registraJanelas();
@@ -210,14 +220,13 @@ ORVIK_ENTRADA_FILHO(FilhoSinalComCaixaAntesDaExecucao) {
     diz(QStringLiteral("execuções %1").arg(execucoes));
     diz(QStringLiteral("caixas %1").arg(caixas.size()));
     for (const QString& c : caixas) diz(QStringLiteral("caixa ") + c);
-    app::encerraPeloSinalRecebido();
     return status;
 }
 
 // A real run of two files, packed, into the folder the parent gave, where the second file waits:
 // on a statement a cancel stops ("lento"), or in a call no cancel stops ("parado"). The parent
 // sends its signals once the second file is begun.
-ORVIK_ENTRADA_FILHO(FilhoSinalDuranteExecucaoReal) {
+ORVIK_ENTRADA_PROGRAMA(FilhoSinalDuranteExecucaoReal) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     AmbienteDM amb;
     app::registraJanelas();
@@ -247,13 +256,12 @@ ORVIK_ENTRADA_FILHO(FilhoSinalDuranteExecucaoReal) {
     }
     diz(QStringLiteral("fim ") + fim);
     dizCaixas(rec);
-    app::encerraPeloSinalRecebido();
     return status;
 }
 
 // A register window left editing a row, its new name typed and not saved; the parent sends
 // SIGTERM once it edits. The window is modal: its own loop holds the main window's.
-ORVIK_ENTRADA_FILHO(FilhoSigtermCadastroEmEdicao) {
+ORVIK_ENTRADA_PROGRAMA(FilhoSigtermCadastroEmEdicao) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     AmbienteDM amb;
     app::registraJanelas();
@@ -279,13 +287,12 @@ ORVIK_ENTRADA_FILHO(FilhoSigtermCadastroEmEdicao) {
     q.open();
     diz(QStringLiteral("gravados %1").arg(q.value(0).toQString()));
     dizCaixas(rec);
-    app::encerraPeloSinalRecebido();
     return status;
 }
 
 // The company database on a server that accepts the connection and never answers: the start-up's
 // connect holds the window's thread. The parent sends SIGTERM once it is held there.
-ORVIK_ENTRADA_FILHO(FilhoServidorMudo) {
+ORVIK_ENTRADA_PROGRAMA(FilhoServidorMudo) {
     app::AvisoTermino aviso(app::bloqueiaSinaisTermino());
     // Connections wait in the listening queue, taken by the system and never answered.
     const int mudo = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -310,7 +317,6 @@ ORVIK_ENTRADA_FILHO(FilhoServidorMudo) {
         status = app::executa(*qApp, *principal);
     }
     dizCaixas(rec);
-    app::encerraPeloSinalRecebido();
     return status;
 }
 

@@ -453,21 +453,27 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
     };
     disco.encher(16 * 1024);
     for (const Caso& c : casos) {
-        try {
-            compactarAoLongo({pasta + "Lancamento.xml"}, pasta + c.arquivo);
-            ADD_FAILURE() << c.arquivo << ": sem erro";
-        } catch (const cidades::ErroCompactacao& e) {
-            const QString msg = QString::fromUtf8(e.what());
+        auto verificar = [&](const QString& msg) {
             const QString texto = msg.section("\r\rDetalhe: ", 0, 0);
             const QString detalhe = msg.section("\r\rDetalhe: ", 1);
             EXPECT_TRUE(texto.startsWith(QString("Não foi possível gerar o arquivo compactado \"%1%2\": %3")
                                              .arg(pasta, c.arquivo, c.causa)))
-                << e.what();
-            EXPECT_FALSE(texto.contains(c.detalhe)) << e.what();
-            EXPECT_TRUE(detalhe.contains(c.detalhe)) << e.what();
+                << msg.toStdString();
+            EXPECT_FALSE(texto.contains(c.detalhe)) << msg.toStdString();
+            EXPECT_TRUE(detalhe.contains(c.detalhe)) << msg.toStdString();
             EXPECT_EQ(texto.contains("O arquivo compactado anterior, de mesmo nome, foi mantido."), c.anteriorMantido)
-                << e.what();
+                << msg.toStdString();
+        };
+        try {
+            compactarAoLongo({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            ADD_FAILURE() << c.arquivo << ": sem erro";
+        } catch (const cidades::ErroCompactacao& e) {
+            verificar(QString::fromUtf8(e.what()));
         }
+        // ZIP says the same, as a false with its cause.
+        QString causa;
+        EXPECT_FALSE(cidades::ZIP({pasta + "Lancamento.xml"}, pasta + c.arquivo, false, &causa)) << c.arquivo;
+        verificar(causa);
     }
     disco.esvaziar();
     EXPECT_EQ(QFileInfo(anterior).size(), 22);
@@ -646,8 +652,14 @@ TEST_F(ZipDaLista, SubstituiOAnteriorEFalhaOMantem) {
         const char* nome;
         const char* causa;
     };
-    for (const Caso& c : {Caso{"sumiu.xml", "não existe"}, Caso{"link.xml", "não existe"},
-                          Caso{"pasta.xml", "é uma pasta"}, Caso{"fila.xml", "não é um arquivo comum"}}) {
+    std::vector<Caso> casos{{"sumiu.xml", "não existe"},
+                            {"link.xml", "não existe"},
+                            {"pasta.xml", "é uma pasta"},
+                            {"fila.xml", "não é um arquivo comum"}};
+    gravar(p("fechado.xml"), "<a/>");
+    QFile::setPermissions(p("fechado.xml"), {});
+    if (::geteuid() != 0) casos.push_back({"fechado.xml", "não tem permissão para lê-lo"});  // the superuser reads it
+    for (const Caso& c : casos) {
         QString causa;
         EXPECT_FALSE(cidades::ZIP({p("A.xml"), p(c.nome)}, zip, false, &causa)) << c.nome;
         EXPECT_TRUE(causa.contains("ORVIK_MENSAIS_1_03.zip") && causa.contains(c.nome) && causa.contains(c.causa) &&
@@ -657,7 +669,8 @@ TEST_F(ZipDaLista, SubstituiOAnteriorEFalhaOMantem) {
     }
     std::set<std::string> nomes;
     for (const auto& e : fs::directory_iterator(dir.path().toStdString())) nomes.insert(e.path().filename().string());
-    EXPECT_EQ(nomes, (std::set<std::string>{"A.xml", "ORVIK_MENSAIS_1_03.zip", "fila.xml", "link.xml", "pasta.xml"}));
+    EXPECT_EQ(nomes, (std::set<std::string>{"A.xml", "ORVIK_MENSAIS_1_03.zip", "fechado.xml", "fila.xml", "link.xml",
+                                            "pasta.xml"}));
 
     // A folder that cannot be opened, a path without a file name: false with the cause.
     QString causa;

@@ -26,6 +26,8 @@ const QString kUsuarioBd = QStringLiteral("Usuario_BD");
 const QString kSenhaBd = QStringLiteral("Senha_BD");
 const QString kUsuarioPadrao = QStringLiteral("FWKFSPT4");
 const QString kSenhaAmbiente = QStringLiteral("ORVIK_DB_PASSWORD");
+const QString kSenhaZip = QStringLiteral("Senha_ZIP");
+const QString kSenhaZipAmbiente = QStringLiteral("ORVIK_ZIP_PASSWORD");
 // Firebird 3 takes user names of up to 31 characters.
 constexpr int kMaxUsuario = 31;
 
@@ -207,6 +209,28 @@ db::ConnectionParams parametrosConexao(const QString& database) {
     p.dialect = 3;
     p.trimChar = false;
     return p;
+}
+
+QString senhaCompactacao() {
+    const QString senhaAmbiente = GetEnvVarValue(kSenhaZipAmbiente);
+    if (!senhaAmbiente.isEmpty()) return senhaAmbiente;
+    const QString arquivo = caminhoVorkIni();
+    const IniFile ini(arquivo);
+    // Unread, the file would seem to hold no password at all.
+    if (const int erro = ini.erroLeitura(); erro != 0) {
+        const QString remedio = erro == EACCES || erro == EPERM
+                                    ? QStringLiteral("Peça a quem administra a instalação que libere a leitura desse "
+                                                     "arquivo para este usuário")
+                                    : QStringLiteral("Verifique o arquivo e o disco");
+        throw ErroConfiguracao(
+            Funcoes::comDetalhe(QStringLiteral("A senha dos arquivos compactados não pode ser lida: o arquivo de "
+                                               "configuração \"%1\" não pode ser lido: %2.\r%3 e tente novamente.")
+                                    .arg(QDir::toNativeSeparators(arquivo), Funcoes::causaFalhaLeitura(arquivo, erro),
+                                         remedio),
+                                QString::fromStdString(std::generic_category().message(erro)))
+                .toStdString());
+    }
+    return ini.readString(kSecao, kSenhaZip);
 }
 
 OrigemCredenciais origemCredenciais() {

@@ -60,6 +60,12 @@ int anoComoNumero(const QString& ano);
 // ErroConfiguracao for a user name longer than the engine takes.
 db::ConnectionParams parametrosConexao(const QString& database);
 
+// The password that protects archives packed with one: the environment variable
+// ORVIK_ZIP_PASSWORD, or else the key "Senha_ZIP" of "VORK.INI"; empty when neither gives one.
+// Never shown, logged or written. Throws ErroConfiguracao, naming the file and the remedy, when
+// the settings file is there but cannot be read.
+QString senhaCompactacao();
+
 // Where the database user and password of the connections come from (never the password
 // itself), so that a refused login can name the setting to check.
 struct OrigemCredenciais {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <string.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
+#include "data/configuracao.h"
 #include "export/saidazip.h"
 
 namespace cidades {
@@ -225,6 +227,8 @@ struct Compactador::Impl {
     z_stream z{};
     bool zIniciado = false;
     QByteArray saida;
+    // The archive's password (UTF-8, ended by a zero byte); empty = none.
+    QByteArray senha;
 
     Impl(std::shared_ptr<const Funcoes::Pasta> p, const QString& a)
         : arquivo(a),
@@ -234,6 +238,12 @@ struct Compactador::Impl {
 
     ~Impl() {
         if (zIniciado) deflateEnd(&z);
+        esquecerSenha();
+    }
+
+    void esquecerSenha() {
+        if (!senha.isEmpty()) explicit_bzero(senha.data(), static_cast<size_t>(senha.size()));
+        senha.clear();
     }
 
     void enviar(Comando c) {
@@ -416,6 +426,12 @@ struct Compactador::Impl {
                 zip_error_fini(&ze);
                 falhaZip(arquivo, za.get(), saidaZip);
             }
+            // Encrypted over the deflated bytes as they are: libzip deflates nothing again.
+            if (!senha.isEmpty() &&
+                zip_file_set_encryption(za.get(), static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256, senha.constData()) < 0) {
+                zip_error_fini(&ze);
+                falhaZip(arquivo, za.get(), saidaZip);
+            }
         }
         zip_error_fini(&ze);
         if (zip_close(za.get()) < 0) {
@@ -482,6 +498,18 @@ void Compactador::concluirEntrada(const QString& caminho) {
     d_->enviar(std::move(c));
 }
 
+void Compactador::concluirEntrada(time_t modificacao, quint32 modo) {
+    Impl::Comando c{Impl::Comando::Tipo::Fim, {}};
+    c.modificacao = modificacao;
+    c.modo = modo;
+    d_->enviar(std::move(c));
+}
+
+void Compactador::protegerComSenha(const QString& senha) {
+    d_->esquecerSenha();
+    d_->senha = senha.toUtf8();
+}
+
 QByteArray Compactador::blocoLivre() {
     std::lock_guard<std::mutex> trava(d_->mutex);
     if (d_->livres.empty()) return {};
@@ -509,6 +537,7 @@ bool Compactador::gravar(const std::function<bool()>& cancelada) {
             descartar();
             return false;
         }
+        d_->esquecerSenha();
         // The deflated entries are in the archive: their room on disk is given back before
         // the archive is synced.
         d_->deflatados.descartar();
@@ -532,9 +561,116 @@ void Compactador::porNoLugar() {
 }
 
 void Compactador::descartar() {
+    d_->esquecerSenha();
     d_->parar();
     d_->gravacao.descartar();
     d_->deflatados.descartar();
+}
+
+// ---- packing of a list of files ---------------------------------------------------------
+
+namespace {
+
+// What the password of a protected archive lacks, with where to give it.
+[[noreturn]] void semSenha(const QString& arquivo) {
+    falha(arquivo,
+          QStringLiteral("nenhuma senha de arquivo compactado está configurada.\rInforme-a na chave Senha_ZIP "
+                         "(seção [VORK]) do arquivo de configuração \"%1\", ou na variável de ambiente "
+                         "ORVIK_ZIP_PASSWORD, e tente novamente")
+              .arg(QDir::toNativeSeparators(data::caminhoVorkIni())));
+}
+
+[[noreturn]] void falhaLeitura(const QString& arquivo, const QString& caminho, int codigo) {
+    const QString nome = QDir::toNativeSeparators(caminho);
+    QString causa;
+    if (codigo == ENOENT || codigo == ENOTDIR)
+        causa = QStringLiteral("o arquivo \"%1\" não existe").arg(nome);
+    else if (codigo == EISDIR)
+        causa = QStringLiteral("\"%1\" é uma pasta, não um arquivo").arg(nome);
+    else if (codigo == EACCES || codigo == EPERM || codigo == EIO)
+        causa = QStringLiteral("o arquivo \"%1\" não pode ser lido: %2").arg(nome, Funcoes::causaFalhaLeitura(caminho, codigo));
+    else
+        causa = QStringLiteral("o arquivo \"%1\" não pode ser lido").arg(nome);
+    falha(arquivo, causa, QString::fromStdString(std::generic_category().message(codigo)));
+}
+
+// One file handed to the packing as the run hands its files: in blocks, as they are read,
+// then its end with the time and mode of the file read.
+void entregar(Compactador& c, const QString& arquivo, const QString& caminho) {
+    // Not held up by a pipe at the name; a file read through a link is the link's target.
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) falhaLeitura(arquivo, caminho, errno);
+    struct Fecha {
+        int fd;
+        ~Fecha() { ::close(fd); }
+    } fecha{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) falhaLeitura(arquivo, caminho, errno);
+    if (S_ISDIR(st.st_mode)) falhaLeitura(arquivo, caminho, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        falha(arquivo, QStringLiteral("\"%1\" não é um arquivo comum").arg(QDir::toNativeSeparators(caminho)));
+    c.iniciarEntrada(QFileInfo(caminho).fileName());
+    constexpr qsizetype kBloco = qsizetype(1) << 18;
+    for (;;) {
+        QByteArray bloco = c.blocoLivre();
+        bloco.resize(kBloco);
+        const ssize_t lidos = ::read(fd, bloco.data(), static_cast<size_t>(kBloco));
+        if (lidos < 0 && errno == EINTR) continue;
+        if (lidos < 0) falhaLeitura(arquivo, caminho, errno);
+        if (lidos == 0) break;
+        bloco.resize(lidos);
+        c.acrescentar(std::move(bloco));
+    }
+    if (::fstat(fd, &st) != 0) falhaLeitura(arquivo, caminho, errno);
+    c.concluirEntrada(st.st_mtime, static_cast<quint32>(st.st_mode));
+}
+
+}  // namespace
+
+bool ZIP(const QStringList& ListaArq, const QString& FileNomeArq, bool UsaSenha, QString* causa) {
+    try {
+        const QFileInfo destino(FileNomeArq);
+        if (destino.fileName().isEmpty())
+            falha(FileNomeArq, QStringLiteral("o caminho não termina no nome do arquivo"));
+        // Nothing is touched before the password is known.
+        QString senha;
+        if (UsaSenha) {
+            if (!zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+                falha(FileNomeArq, QStringLiteral("a biblioteca de compactação desta instalação não criptografa "
+                                                  "arquivos (AES-256)"));
+            try {
+                senha = data::senhaCompactacao();
+            } catch (const data::ErroConfiguracao& e) {
+                throw ErroCompactacao((QStringLiteral("Não foi possível gerar o arquivo compactado \"%1\".\r")
+                                           .arg(QDir::toNativeSeparators(FileNomeArq)) +
+                                       QString::fromUtf8(e.what()))
+                                          .toStdString());
+            }
+            if (senha.isEmpty()) semSenha(FileNomeArq);
+        }
+        int erro = 0;
+        const auto pasta = Funcoes::Pasta::abrir(destino.absolutePath(), &erro);
+        if (!pasta)
+            falha(FileNomeArq, Funcoes::causaFalhaGravacao(destino.absoluteFilePath(), erro),
+                  QString::fromStdString(std::generic_category().message(erro)));
+        Compactador c(pasta, FileNomeArq);
+        if (UsaSenha) {
+            c.protegerComSenha(senha);
+            senha.fill(QLatin1Char('\0'));
+        }
+        for (const QString& caminho : ListaArq) entregar(c, FileNomeArq, caminho);
+        // Nothing cancels it: false here would be a packing stopped without a cause.
+        if (!c.gravar()) falha(FileNomeArq, QStringLiteral("falha ao compactar os arquivos"));
+        c.porNoLugar();
+        return true;
+    } catch (const std::bad_alloc&) {
+        if (causa)
+            *causa = QStringLiteral("Não foi possível gerar o arquivo compactado \"%1\": não há memória suficiente.")
+                         .arg(QDir::toNativeSeparators(FileNomeArq));
+    } catch (const std::exception& e) {
+        if (causa) *causa = QString::fromUtf8(e.what());
+    }
+    return false;
 }
 
 }  // namespace cidades

@@ -33,6 +33,9 @@ public:
     virtual QString GetMascaraReceita() = 0;
     virtual QString GetMascaraFonteSTN() = 0;
     virtual int GetSubdesdobroLength(const QString& Uf) = 0;
+    // The account paired with a liability account at the carry-over of unpaid commitments;
+    // empty when the account is not a debit of the event.
+    virtual QString GetPlanoRP_Virada(const QString& Balco) = 0;
     // Column lists and MSC fragments: names for mode "A", a text for the others, or nothing
     // assigned (see contacorrente.h).
     virtual CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) = 0;
@@ -100,6 +103,7 @@ public:
     QString GetMascaraReceita() override;
     QString GetMascaraFonteSTN() override;
     int GetSubdesdobroLength(const QString& Uf) override;
+    QString GetPlanoRP_Virada(const QString& Balco) override;
     CamposContaCorrente GetCampos_ContaCorrente(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_Matriz(int ContaCorrente, const QString& Tipo) override;
     CamposContaCorrente GetCampos_ContaCorrenteAL(int ContaCorrente, const QString& Tipo) override;

@@ -136,4 +136,21 @@ QString TPCASP::GetMascaraFonteSTN() {
 
 int TPCASP::GetSubdesdobroLength(const QString& Uf) { return static_cast<int>(regraUF(Uf).subdesdobroDespesa.size()); }
 
+QString TPCASP::GetPlanoRP_Virada(const QString& Balco) {
+    // The pairs are those of the year being closed.
+    auto cds = FDataAccess->consultaPCASP(
+        QStringLiteral("select GRUPO,CONTA,D_C from GRUPO where EVENTO='8.13-22' AND CONTA LIKE '2%' AND ANO=? "
+                       "AND UF = ? ORDER BY GRUPO"),
+        {QString::number(ano() - 1), F_UF_PLANO});
+    for (cds->first(); !cds->eof(); cds->next()) {
+        if (!db::mesmoCodigo(cds->value("CONTA").toQString(), Balco)) continue;
+        if (!db::mesmoCodigo(cds->value("D_C").toQString(), u"D")) return {};
+        // The paired account is the next row; on the last row the move stays put and the
+        // account itself comes back, which callers have always received.
+        cds->next();
+        return cds->value("CONTA").toQString();
+    }
+    return {};
+}
+
 }  // namespace pcasp

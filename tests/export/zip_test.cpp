@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -12,8 +13,10 @@
 #include <memory>
 #include <stdexcept>
 #include <random>
+#include <set>
 #include <tuple>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zip.h>
@@ -21,6 +24,7 @@
 #include "apoio_teste.h"
 #include "apoio_zip.h"
 #include "components/gravacaosegura.h"
+#include "data/configuracao.h"
 #include "discocheio.h"
 #include "entradafilho.h"
 #include "export/zip.h"
@@ -449,21 +453,27 @@ TEST(Zip, FalhaDizACausaEmPortuguesEOArquivoAnteriorMantido) {
     };
     disco.encher(16 * 1024);
     for (const Caso& c : casos) {
-        try {
-            compactarAoLongo({pasta + "Lancamento.xml"}, pasta + c.arquivo);
-            ADD_FAILURE() << c.arquivo << ": sem erro";
-        } catch (const cidades::ErroCompactacao& e) {
-            const QString msg = QString::fromUtf8(e.what());
+        auto verificar = [&](const QString& msg) {
             const QString texto = msg.section("\r\rDetalhe: ", 0, 0);
             const QString detalhe = msg.section("\r\rDetalhe: ", 1);
             EXPECT_TRUE(texto.startsWith(QString("Não foi possível gerar o arquivo compactado \"%1%2\": %3")
                                              .arg(pasta, c.arquivo, c.causa)))
-                << e.what();
-            EXPECT_FALSE(texto.contains(c.detalhe)) << e.what();
-            EXPECT_TRUE(detalhe.contains(c.detalhe)) << e.what();
+                << msg.toStdString();
+            EXPECT_FALSE(texto.contains(c.detalhe)) << msg.toStdString();
+            EXPECT_TRUE(detalhe.contains(c.detalhe)) << msg.toStdString();
             EXPECT_EQ(texto.contains("O arquivo compactado anterior, de mesmo nome, foi mantido."), c.anteriorMantido)
-                << e.what();
+                << msg.toStdString();
+        };
+        try {
+            compactarAoLongo({pasta + "Lancamento.xml"}, pasta + c.arquivo);
+            ADD_FAILURE() << c.arquivo << ": sem erro";
+        } catch (const cidades::ErroCompactacao& e) {
+            verificar(QString::fromUtf8(e.what()));
         }
+        // ZIP says the same, as a false with its cause.
+        QString causa;
+        EXPECT_FALSE(cidades::ZIP({pasta + "Lancamento.xml"}, pasta + c.arquivo, false, &causa)) << c.arquivo;
+        verificar(causa);
     }
     disco.esvaziar();
     EXPECT_EQ(QFileInfo(anterior).size(), 22);
@@ -509,4 +519,223 @@ ORVIK_ENTRADA_FILHO(CompactacaoQueSeraMorta) {
     std::fflush(stdout);
     ::pause();
     return 0;
+}
+
+// ---- ZIP: a list of files packed by the run's packing ----------------------------------------
+
+namespace {
+
+// A program folder whose "VORK.INI" is `ini`, and an environment of the test's own.
+class InstalacaoComSenha {
+public:
+    explicit InstalacaoComSenha(const QByteArray& ini) {
+        data::Instalacao in;
+        in.pastaPrograma = dir_.path() + "/";
+        in.nomeExecutavel = "orvik";
+        in.separadorLocal = '/';
+        in.ambiente = [this](const QString& nome) { return env.value(nome); };
+        data::setInstalacao(in);
+        gravar(dir_.path() + "/VORK.INI", ini);
+    }
+    ~InstalacaoComSenha() { data::setInstalacao(data::instalacaoPadrao()); }
+    InstalacaoComSenha(const InstalacaoComSenha&) = delete;
+    InstalacaoComSenha& operator=(const InstalacaoComSenha&) = delete;
+    QMap<QString, QString> env;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The entries of a protected archive read with `senha` (none: without one): the contents, or
+// libzip's error code of the first entry that does not open.
+struct Leitura {
+    std::vector<std::string> conteudos;
+    std::vector<zip_uint16_t> criptografia;
+    std::vector<zip_int32_t> metodos;
+    int erro = 0;
+};
+Leitura lerComSenha(const QString& arquivo, const char* senha) {
+    Leitura r;
+    int erro = 0;
+    zip_t* za = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!za) {
+        r.erro = erro;
+        return r;
+    }
+    if (senha) zip_set_default_password(za, senha);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, i, 0, &st);
+        r.criptografia.push_back(st.encryption_method);
+        r.metodos.push_back(st.comp_method);
+        zip_file_t* f = zip_fopen_index(za, i, 0);
+        if (!f) {
+            r.erro = zip_error_code_zip(zip_get_error(za));
+            break;
+        }
+        std::string c(st.size, '\0');
+        const zip_int64_t lidos = zip_fread(f, c.data(), st.size);
+        if (lidos != static_cast<zip_int64_t>(st.size)) r.erro = zip_error_code_zip(zip_file_get_error(f));
+        if (zip_fclose(f) != 0 && r.erro == 0) r.erro = -1;  // a check that does not match
+        if (r.erro != 0) break;
+        r.conteudos.push_back(c);
+    }
+    zip_discard(za);
+    return r;
+}
+
+struct ZipDaLista : Compactacao {
+    // No password anywhere unless a test gives one.
+    InstalacaoComSenha instalacao{"[VORK]\r\nAno=2022\r\n"};
+};
+
+}  // namespace
+
+TEST_F(ZipDaLista, DuasEntradasNoNivelDeCimaNaOrdemDaLista) {
+    QDir().mkpath(p("Remessa"));
+    QDir().mkpath(p("envio"));
+    gravar(p("Remessa/Licitacao.xml"), xmlVariado(40, 1));
+    gravar(p("Remessa/LicitacaoItemLote.xml"), "<x>\r\n");
+    const QString zip = p("envio/ORVIK_CONTRATAÇÃO_1_03.zip");
+    QString causa = "nada";
+    ASSERT_TRUE(cidades::ZIP({p("Remessa/Licitacao.xml"), p("Remessa/LicitacaoItemLote.xml")}, zip, false, &causa)) << causa.toStdString();
+    EXPECT_EQ(causa, "nada");
+    const auto e = entradas(zip);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].nome, "Licitacao.xml");
+    EXPECT_EQ(e[0].conteudo, xmlVariado(40, 1).toStdString());
+    EXPECT_EQ(e[0].metodo, ZIP_CM_DEFLATE);
+    EXPECT_EQ(e[1].nome, "LicitacaoItemLote.xml");
+    EXPECT_EQ(e[1].conteudo, "<x>\r\n");
+    EXPECT_EQ(QDir(p("envio")).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIK_CONTRATAÇÃO_1_03.zip"});
+
+    // An empty list: a valid archive without entries.
+    ASSERT_TRUE(cidades::ZIP({}, p("envio/ORVIK_ORÇAMENTO_1_.zip")));
+    EXPECT_EQ(QFileInfo(p("envio/ORVIK_ORÇAMENTO_1_.zip")).size(), 22);
+    EXPECT_TRUE(entradas(p("envio/ORVIK_ORÇAMENTO_1_.zip")).empty());
+}
+
+// The same files give the same archive, byte for byte, through ZIP and through the packing
+// along with a run (and so as libzip makes it of the files).
+TEST_F(ZipDaLista, IgualAoDaExecucao) {
+    QDir().mkpath(p("Remessa"));
+    gravar(p("Remessa/Licitacao.xml"), xmlVariado(120000, 4));  // many blocks
+    gravar(p("Remessa/Vazio.xml"), "");
+    gravar(p("Remessa/Ação.xml"), xmlVariado(30, 5));
+    QFile::setPermissions(p("Remessa/Vazio.xml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList lista{p("Remessa/Ação.xml"), p("Remessa/Licitacao.xml"), p("Remessa/Vazio.xml")};
+    compactarAoLongo(lista, p("Remessa/execucao.zip"));
+    ASSERT_TRUE(cidades::ZIP(lista, p("Remessa/lista.zip")));
+    zipDeReferencia(lista, p("referencia.zip"));
+    EXPECT_TRUE(ler(p("Remessa/lista.zip")) == ler(p("Remessa/execucao.zip")));
+    EXPECT_TRUE(ler(p("Remessa/lista.zip")) == ler(p("referencia.zip")));
+    EXPECT_EQ(entradas(p("Remessa/lista.zip")).size(), 3u);
+}
+
+// A second packing replaces the first; one that fails leaves it as it was, says why, and
+// leaves nothing of its own.
+TEST_F(ZipDaLista, SubstituiOAnteriorEFalhaOMantem) {
+    gravar(p("A.xml"), "primeira");
+    const QString zip = p("ORVIK_MENSAIS_1_03.zip");
+    ASSERT_TRUE(cidades::ZIP({p("A.xml")}, zip));
+    gravar(p("A.xml"), "segunda");
+    ASSERT_TRUE(cidades::ZIP({p("A.xml")}, zip));
+    ASSERT_EQ(entradas(zip).size(), 1u);
+    EXPECT_EQ(entradas(zip)[0].conteudo, "segunda");
+    const QByteArray anterior = ler(zip);
+
+    namespace fs = std::filesystem;
+    QDir().mkpath(p("pasta.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p("fila.xml")).constData(), 0600), 0);  // nobody writes it
+    fs::create_symlink(p("sumido.xml").toStdString(), p("link.xml").toStdString());
+    struct Caso {
+        const char* nome;
+        const char* causa;
+    };
+    std::vector<Caso> casos{{"sumiu.xml", "não existe"},
+                            {"link.xml", "não existe"},
+                            {"pasta.xml", "é uma pasta"},
+                            {"fila.xml", "não é um arquivo comum"}};
+    gravar(p("fechado.xml"), "<a/>");
+    QFile::setPermissions(p("fechado.xml"), {});
+    if (::geteuid() != 0) casos.push_back({"fechado.xml", "não tem permissão para lê-lo"});  // the superuser reads it
+    for (const Caso& c : casos) {
+        QString causa;
+        EXPECT_FALSE(cidades::ZIP({p("A.xml"), p(c.nome)}, zip, false, &causa)) << c.nome;
+        EXPECT_TRUE(causa.contains("ORVIK_MENSAIS_1_03.zip") && causa.contains(c.nome) && causa.contains(c.causa) &&
+                    causa.contains("O arquivo compactado anterior, de mesmo nome, foi mantido."))
+            << causa.toStdString();
+        EXPECT_TRUE(ler(zip) == anterior) << c.nome;
+    }
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(dir.path().toStdString())) nomes.insert(e.path().filename().string());
+    EXPECT_EQ(nomes, (std::set<std::string>{"A.xml", "ORVIK_MENSAIS_1_03.zip", "fechado.xml", "fila.xml", "link.xml",
+                                            "pasta.xml"}));
+
+    // A folder that cannot be opened, a path without a file name: false with the cause.
+    QString causa;
+    EXPECT_FALSE(cidades::ZIP({p("A.xml")}, p("nao-existe/x.zip"), false, &causa));
+    EXPECT_TRUE(causa.contains("x.zip")) << causa.toStdString();
+    causa.clear();
+    EXPECT_FALSE(cidades::ZIP({p("A.xml")}, dir.path() + "/", false, &causa));
+    EXPECT_FALSE(causa.isEmpty());
+    EXPECT_FALSE(cidades::ZIP({p("A.xml")}, p("pasta.xml")));  // a folder at the archive's name
+    EXPECT_TRUE(QFileInfo(p("pasta.xml")).isDir());
+}
+
+// With a password the entries are encrypted with the installation's: they open with it only.
+TEST_F(ZipDaLista, SenhaDaInstalacao) {
+    gravar(p("Licitacao.xml"), xmlVariado(20000, 6));  // a few blocks
+    gravar(p("LicitacaoItemLote.xml"), "<x>\r\n");
+    const QStringList lista{p("Licitacao.xml"), p("LicitacaoItemLote.xml")};
+    const QString zip = p("ORVIK_CONTRATAÇÃO_1_03.zip");
+    const std::vector<std::string> conteudos{xmlVariado(20000, 6).toStdString(), "<x>\r\n"};
+
+    InstalacaoComSenha comSenha("[VORK]\r\nAno=2022\r\nSenha_ZIP=Çofre 2022!\r\n");
+    QString causa;
+    ASSERT_TRUE(cidades::ZIP(lista, zip, true, &causa)) << causa.toStdString();
+    Leitura l = lerComSenha(zip, "Çofre 2022!");
+    EXPECT_EQ(l.erro, 0);
+    EXPECT_EQ(l.conteudos, conteudos);
+    EXPECT_EQ(l.criptografia, (std::vector<zip_uint16_t>{ZIP_EM_AES_256, ZIP_EM_AES_256}));
+    EXPECT_EQ(lerComSenha(zip, nullptr).erro, ZIP_ER_NOPASSWD);
+    EXPECT_EQ(lerComSenha(zip, "Çofre 2021!").erro, ZIP_ER_WRONGPASSWD);
+    EXPECT_EQ(l.metodos, (std::vector<zip_int32_t>{ZIP_CM_DEFLATE, ZIP_CM_DEFLATE}));  // deflated, then encrypted
+    EXPECT_FALSE(ler(zip).contains("Çofre"));
+
+    // The environment's comes first.
+    comSenha.env["ORVIK_ZIP_PASSWORD"] = "outra";
+    ASSERT_TRUE(cidades::ZIP(lista, zip, true));
+    EXPECT_EQ(lerComSenha(zip, "outra").conteudos, conteudos);
+    EXPECT_EQ(lerComSenha(zip, "Çofre 2022!").erro, ZIP_ER_WRONGPASSWD);
+
+    // Without a password the same files pack as before.
+    ASSERT_TRUE(cidades::ZIP(lista, zip, false));
+    EXPECT_EQ(lerComSenha(zip, nullptr).conteudos, conteudos);
+
+    // A failure never shows the password.
+    causa.clear();
+    EXPECT_FALSE(cidades::ZIP({p("sumiu.xml")}, zip, true, &causa));
+    EXPECT_FALSE(causa.isEmpty());
+    EXPECT_FALSE(causa.contains("outra"));
+}
+
+// Protection asked for with no password configured: nothing is written, and the cause says
+// where to give it.
+TEST_F(ZipDaLista, SenhaPedidaSemSenhaConfigurada) {
+    gravar(p("A.xml"), "<a/>");
+    const QString zip = p("ORVIK_MENSAIS_1_03.zip");
+    QString causa;
+    EXPECT_FALSE(cidades::ZIP({p("A.xml")}, zip, true, &causa));
+    EXPECT_TRUE(causa.contains("ORVIK_MENSAIS_1_03.zip") && causa.contains("Senha_ZIP") &&
+                causa.contains("ORVIK_ZIP_PASSWORD") && causa.contains("VORK.INI"))
+        << causa.toStdString();
+    EXPECT_EQ(arquivosDaPasta(), QStringList{"A.xml"});
+
+    // An empty key is no password either; an earlier archive stays.
+    InstalacaoComSenha vazia("[VORK]\r\nSenha_ZIP=\r\n");
+    gravar(zip, "anterior");
+    EXPECT_FALSE(cidades::ZIP({p("A.xml")}, zip, true, &causa));
+    EXPECT_EQ(ler(zip), "anterior");
+    EXPECT_EQ(arquivosDaPasta(), (QStringList{"A.xml", "ORVIK_MENSAIS_1_03.zip"}));
 }

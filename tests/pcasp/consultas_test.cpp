@@ -113,6 +113,55 @@ TEST_F(Consultas, FiltroDaReceitaCortadoPorEstadoEAno) {
     EXPECT_EQ(servico("SP", "2018")->GetFiltroReceita("1.1.1.2.50.01.01.00")->CONTA_BALCO_PATRIM_V(), "");  // 8 digits
 }
 
+// The account paired with a liability account at the carry-over: the pairs of the year before,
+// of the state's chart, in pair order, liability accounts only; the columns as the schema has
+// them and as CHAR columns wider than the codes, whose answers come padded as kept.
+TEST_F(Consultas, ContaDaViradaDosRestosAPagar) {
+    struct Caso {
+        const char* balco;
+        const char* resposta;
+    };
+    const Caso casos[] = {
+        {"21311", "22111"},     // a debit row: the next row's account (the asset pair between is left out)
+        {"21311   ", "22111"},  // as a CHAR column gives it
+        {"21888", ""},          // a credit row
+        {"2131", ""},           // whole value only
+        {"23111", ""},          // a pair of another year or state only
+        {"", ""},
+        {"21999", "21999"},     // a debit row with no row after it: the account itself
+    };
+    for (const int largura : {0, 24}) {
+        pcaspSql("delete from grupo");
+        if (largura > 0) {
+            pcaspSql("ALTER TABLE GRUPO ALTER COLUMN CONTA TYPE CHAR(24)");
+            pcaspSql("ALTER TABLE GRUPO ALTER COLUMN D_C TYPE CHAR(2)");
+        }
+        // Stored out of pair order.
+        const char* linhas[][5] = {{"5", "21999", "D", "2021", "ES"}, {"4", "21888", "C", "2021", "ES"},
+                                   {"1", "21311", "D", "2021", "ES"}, {"3", "22111", "C", "2021", "ES"},
+                                   {"2", "11311", "C", "2021", "ES"}, {"1", "23111", "D", "2022", "ES"},
+                                   {"2", "24111", "C", "2022", "ES"}, {"1", "23111", "D", "2021", "SP"},
+                                   {"2", "24111", "C", "2021", "SP"}};
+        for (auto& l : linhas)
+            pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (?, ?, ?, '8.13-22', ?, ?)",
+                     {l[0], l[1], l[2], l[3], l[4]});
+        pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (6, '25111', 'D', '8.13-23', '2021', 'ES')");
+        pcaspSql("insert into grupo (grupo, conta, d_c, evento, ano, uf) values (7, '26111', 'C', '8.13-23', '2021', 'ES')");
+
+        auto s = servico("ES", "2022");
+        for (const Caso& c : casos) {
+            const QString esperado = *c.resposta ? QString(c.resposta).leftJustified(largura) : QString();
+            EXPECT_EQ(s->GetPlanoRP_Virada(c.balco), esperado) << c.balco << " CHAR(" << largura << ")";
+        }
+        EXPECT_EQ(s->GetPlanoRP_Virada("25111"), "");  // another event
+    }
+
+    // A year that is no number: the conversion error, before any query.
+    auto s = servico("ES", "20x1");
+    EXPECT_THROW(s->GetPlanoRP_Virada("21311"), db::ConversionError);
+    EXPECT_TRUE(gravador->textos.empty());
+}
+
 // The same answers when the tables keep their codes in CHAR columns wider than the codes.
 TEST_F(Consultas, CodigosDeColunasCharMaisLargas) {
     for (const char* coluna : {"CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO", "DESDOBRO", "TIPO"})
@@ -244,6 +293,7 @@ TEST_F(Consultas, DadosDeDemonstracao) {
     auto s = servico("ES", "2022");
     EXPECT_EQ(s->GetFiltroDespesa("3.3.90.30.01")->FiltroDebito(), "BALCO LIKE '1156%'");
     EXPECT_EQ(s->GetFiltroReceita("1.1.1.2.50.0.1.1")->CONTA_BALCO_PATRIM_V(), "411250100");
+    EXPECT_EQ(s->GetPlanoRP_Virada("213110100"), "263110100");
     EXPECT_TRUE(s->ValidaNaturezaMSC("3.3.90.39.00", true));
     EXPECT_EQ(s->GetTabCatecMatriz().size(), 4);
 }

@@ -336,17 +336,30 @@ void TravaPasta::conferir(bool reescrever) {
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     if (reescrever) ++contador_;
+    // Any failure to keep the record counts as a failed rewrite: a record that cannot be
+    // looked at (a share that lost its server) or put back is not kept up to date, and
+    // another workstation would soon take it for abandoned.
     struct stat st {};
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            falhouRenovacao(errno);
+            return;
+        }
         // Removed while the run goes on: put back, so that no other run goes ahead; another
         // run that made its own in the gap holds the folder now.
-        if (errno == ENOENT && criar(dir, true) == EEXIST) perdida_ = true;
+        if (const int erro = criar(dir, true); erro == EEXIST)
+            perdida_ = true;
+        else if (erro != 0)
+            falhouRenovacao(erro);
         return;
     }
     // Something else at the name (another run's record) is left alone, and the folder is
-    // no longer this run's. A look that fails (a share's hiccup) tells nothing.
+    // no longer this run's.
     struct stat proprio {};
-    if (::fstat(fd_, &proprio) != 0) return;
+    if (::fstat(fd_, &proprio) != 0) {
+        falhouRenovacao(errno);
+        return;
+    }
     if (st.st_dev != proprio.st_dev || st.st_ino != proprio.st_ino) {
         perdida_ = true;
         return;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -27,11 +26,6 @@ std::atomic<qint64> intervaloRenovacaoMs{30000};
 // Between two rewrites the holder looks every second that its record still stands: one
 // removed (by hand, by a cleaner) is put back before another run is likely to start.
 constexpr auto kIntervaloConferencia = std::chrono::seconds(1);
-std::atomic<qint64> avancoRelogioS{0};
-
-std::chrono::steady_clock::time_point agora() {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(avancoRelogioS.load());
-}
 
 const QByteArray kCabecalho = QByteArrayLiteral("ORVIK trava\n");
 
@@ -81,25 +75,6 @@ QByteArray lerConteudo(int fd) {
     char buf[4096];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     return n > 0 ? QByteArray(buf, n) : QByteArray();
-}
-
-// The records of other machines this workstation has seen, and since when unchanged.
-struct Observacao {
-    QByteArray conteudo;
-    std::chrono::steady_clock::time_point desde;
-};
-std::mutex mutexObservacoes;
-QMap<QString, Observacao> observacoes;
-
-bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
-    std::lock_guard<std::mutex> trava(mutexObservacoes);
-    const auto t = agora();
-    auto it = observacoes.find(caminho);
-    if (it == observacoes.end() || it->conteudo != conteudo) {
-        observacoes.insert(caminho, Observacao{conteudo, t});
-        return false;
-    }
-    return t - it->desde >= kSemMudancaAbandonado;
 }
 
 // Takes the record at `nome` away, and removes it only when it is the one `doRegistro` accepts:
@@ -167,7 +142,7 @@ void TravaPasta::definirIntervaloRenovacao(std::chrono::milliseconds intervalo) 
     intervaloRenovacaoMs = intervalo.count();
 }
 
-void TravaPasta::avancarRelogio(std::chrono::seconds s) { avancoRelogioS += s.count(); }
+void TravaPasta::avancarRelogio(std::chrono::seconds s) { travas::avancarRelogio(s); }
 
 TravaPasta::TravaPasta(std::shared_ptr<const Pasta> pasta, Maquina maquina)
     : pasta_(std::move(pasta)), caminhoPasta_(pasta_->caminho()), maquina_(std::move(maquina)) {}
@@ -288,7 +263,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         else
             // Another machine's lock may not be seen from here: its record, rewritten every
             // half minute while its run goes on, has to stay unchanged while this one watches.
-            abandonado = abandonadoAoObservar(caminho(), conteudo);
+            abandonado = travas::semMudancaHa(caminho(), conteudo, kSemMudancaAbandonado);
         if (!abandonado) return Resultado::Ocupada;
 
         if (!retirar(dir, nome, [&conteudo](int, const QByteArray& c) { return c == conteudo; })) {

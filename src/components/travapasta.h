@@ -83,7 +83,7 @@ public:
     static std::optional<Titular> titular(int pasta);
 
     // Seams for tests: how often the record is rewritten, and this workstation's clock moved
-    // on (a workstation that watched a record for that long).
+    // on (a workstation that watched a record for that long; travas::avancarRelogio()).
     static void definirIntervaloRenovacao(std::chrono::milliseconds intervalo);
     static void avancarRelogio(std::chrono::seconds s);
 

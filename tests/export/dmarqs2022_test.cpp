@@ -617,7 +617,10 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
                 msg = QString::fromUtf8(e.what());
             }
         }).join();
-        if (falha == Falha::NaoVolta && !protegida->ok()) GTEST_SKIP() << protegida->motivo().toStdString();
+        if (falha == Falha::NaoVolta) {
+            ASSERT_TRUE(protegida) << "nenhum arquivo chegou ao fim";
+            if (!protegida->ok()) GTEST_SKIP() << protegida->motivo().toStdString();
+        }
         if (falha == Falha::ConsultaFalha && !filtrada) GTEST_SKIP() << "o sistema não aceita o filtro de chamadas";
         const QString arquivo = saida + Funcoes::TravaPasta::nomeArquivo();
         if (falha == Falha::PastaRemovida) {

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMap>
 #include <QSysInfo>
 #include <atomic>
 #include <cerrno>
@@ -49,6 +50,23 @@ std::function<void(travas::Etapa, const QByteArray&)>& gancho() {
     static std::function<void(travas::Etapa, const QByteArray&)> g;
     return g;
 }
+
+std::atomic<qint64> avancoRelogioS{0};
+
+std::chrono::steady_clock::time_point agora() {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(avancoRelogioS.load());
+}
+
+// The files of other machines this workstation has seen, since when unchanged, and when last
+// looked at: a watch left for a day (its file gone some other way) is dropped, which only
+// starts it again should the file still be there.
+struct Observacao {
+    QByteArray visto;
+    std::chrono::steady_clock::time_point desde, ultimaVez;
+};
+constexpr auto kObservacaoEsquecida = std::chrono::hours(24);
+std::mutex mutexObservacoes;
+QMap<QString, Observacao> observacoes;
 
 }  // namespace
 
@@ -123,6 +141,26 @@ Estado travarParaLer(int fd) {
     if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Estado::Livre;
     return errno == EAGAIN || errno == EACCES ? Estado::Presa : Estado::Desconhecido;
 }
+
+bool semMudancaHa(const QString& chave, const QByteArray& visto, std::chrono::seconds limite) {
+    std::lock_guard<std::mutex> trava(mutexObservacoes);
+    const auto t = agora();
+    auto it = observacoes.find(chave);
+    if (it == observacoes.end() || it->visto != visto) {
+        observacoes.removeIf([t](const auto& o) { return t - o.value().ultimaVez >= kObservacaoEsquecida; });
+        observacoes.insert(chave, Observacao{visto, t, t});
+        return false;
+    }
+    it->ultimaVez = t;
+    return t - it->desde >= limite;
+}
+
+void esquecer(const QString& chave) {
+    std::lock_guard<std::mutex> trava(mutexObservacoes);
+    observacoes.remove(chave);
+}
+
+void avancarRelogio(std::chrono::seconds s) { avancoRelogioS += s.count(); }
 
 bool processoVivo(qint64 pid) {
     // kill(0) and kill(-1) speak of process groups: they name no process of a record.

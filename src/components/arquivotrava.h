@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 namespace Funcoes {
@@ -56,6 +57,18 @@ bool travar(int fd, bool espera);
 // taken, Presa when another open file holds a lock, Desconhecido where none can be had. While
 // it is held, the write lock of travar() cannot be taken.
 Estado travarParaLer(int fd);
+
+// How long a file of another machine has stood unchanged, by this workstation's own clock:
+// the clocks of the machine that wrote it and of the server are never compared with this one
+// (a workstation an hour ahead would take every live file for an hour old). `chave` names the
+// file (its path); `visto` is what shows a change (its content, or its identity, size and
+// dates). True once `visto` has been seen unchanged for `limite`; a first look, or a change,
+// starts the watch again.
+bool semMudancaHa(const QString& chave, const QByteArray& visto, std::chrono::seconds limite);
+// The watch of a file that is gone.
+void esquecer(const QString& chave);
+// Seam for tests: this workstation's clock moved on (a workstation that watched that long).
+void avancarRelogio(std::chrono::seconds s);
 
 // A process of this machine: false for a number that names no process (0, negative, none).
 bool processoVivo(qint64 pid);

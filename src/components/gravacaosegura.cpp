@@ -1,12 +1,12 @@
 #include "components/gravacaosegura.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -28,12 +28,17 @@ QString sufixoAleatorio() {
 
 QByteArray nativo(const QString& caminho) { return QFile::encodeName(caminho); }
 
-// A save on another machine rewrites its temporary all the time: one untouched for an hour
-// is taken as abandoned.
-constexpr qint64 kIdadeTemporarioAbandonado = 3600;
+// A save on another machine writes its temporary all the time: one this workstation has seen
+// unchanged for an hour of its own clock is taken as abandoned. Its dates only tell a change:
+// the server's or the other machine's clock is never compared with this one.
+constexpr auto kSemMudancaTemporarioAbandonado = std::chrono::hours(1);
 
-bool antigo(const struct stat& st) {
-    return st.st_mtime < QDateTime::currentSecsSinceEpoch() - kIdadeTemporarioAbandonado;
+QByteArray assinatura(const struct stat& st) {
+    QByteArray a;
+    for (const qint64 v : {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                           qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)})
+        a += QByteArray::number(v) + ' ';
+    return a;
 }
 
 // The program's mark: nothing else names a file so, and a user's own hidden files (".notas.v2.1.backup")
@@ -52,6 +57,14 @@ void removerSeAbandonado(const Pasta& pasta, const QByteArray& c, const QRegular
     const qint64 processo = travas::lerProcesso(m.captured(4));
     const int fd = ::openat(pasta.fd(), c.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return;
+    const QString chave = pasta.caminhoDe(QFile::decodeName(c));
+    // Another machine's save: gone once its temporary has stood unchanged long enough while
+    // this workstation watched the file that was opened.
+    auto parado = [&] {
+        struct stat aberto {};
+        return ::fstat(fd, &aberto) == 0 &&
+               travas::semMudancaHa(chave, assinatura(aberto), kSemMudancaTemporarioAbandonado);
+    };
     // Judged under a read lock kept until the file is gone: a save that has just made this
     // temporary cannot lock it meanwhile, and once it can, it finds its name gone. A lock only
     // looked at would let the save lock it and go on writing a file removed a moment later.
@@ -59,14 +72,15 @@ void removerSeAbandonado(const Pasta& pasta, const QByteArray& c, const QRegular
     switch (travas::travarParaLer(fd)) {
     case travas::Estado::Presa: remover = false; break;
     // On this machine a free lock means a dead save; a share may keep another machine's lock
-    // to itself, so its temporary also has to be old.
-    case travas::Estado::Livre: remover = daqui || antigo(st); break;
-    case travas::Estado::Desconhecido: remover = daqui ? !travas::processoVivo(processo) : antigo(st); break;
+    // to itself, so its temporary also has to stand unchanged.
+    case travas::Estado::Livre: remover = daqui || parado(); break;
+    case travas::Estado::Desconhecido: remover = daqui ? !travas::processoVivo(processo) : parado(); break;
     }
     if (remover) {
         travas::etapa(travas::Etapa::AntesDeRemoverTemporario, c);
         // Only the file that was looked at.
-        if (travas::mesmoArquivo(fd, pasta.fd(), c)) ::unlinkat(pasta.fd(), c.constData(), 0);
+        if (travas::mesmoArquivo(fd, pasta.fd(), c) && ::unlinkat(pasta.fd(), c.constData(), 0) == 0)
+            travas::esquecer(chave);
     }
     ::close(fd);
 }

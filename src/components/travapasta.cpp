@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
-#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -27,11 +26,6 @@ std::atomic<qint64> intervaloRenovacaoMs{30000};
 // Between two rewrites the holder looks every second that its record still stands: one
 // removed (by hand, by a cleaner) is put back before another run is likely to start.
 constexpr auto kIntervaloConferencia = std::chrono::seconds(1);
-std::atomic<qint64> avancoRelogioS{0};
-
-std::chrono::steady_clock::time_point agora() {
-    return std::chrono::steady_clock::now() + std::chrono::seconds(avancoRelogioS.load());
-}
 
 const QByteArray kCabecalho = QByteArrayLiteral("ORVIK trava\n");
 
@@ -81,25 +75,6 @@ QByteArray lerConteudo(int fd) {
     char buf[4096];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     return n > 0 ? QByteArray(buf, n) : QByteArray();
-}
-
-// The records of other machines this workstation has seen, and since when unchanged.
-struct Observacao {
-    QByteArray conteudo;
-    std::chrono::steady_clock::time_point desde;
-};
-std::mutex mutexObservacoes;
-QMap<QString, Observacao> observacoes;
-
-bool abandonadoAoObservar(const QString& caminho, const QByteArray& conteudo) {
-    std::lock_guard<std::mutex> trava(mutexObservacoes);
-    const auto t = agora();
-    auto it = observacoes.find(caminho);
-    if (it == observacoes.end() || it->conteudo != conteudo) {
-        observacoes.insert(caminho, Observacao{conteudo, t});
-        return false;
-    }
-    return t - it->desde >= kSemMudancaAbandonado;
 }
 
 // Takes the record at `nome` away, and removes it only when it is the one `doRegistro` accepts:
@@ -167,7 +142,7 @@ void TravaPasta::definirIntervaloRenovacao(std::chrono::milliseconds intervalo) 
     intervaloRenovacaoMs = intervalo.count();
 }
 
-void TravaPasta::avancarRelogio(std::chrono::seconds s) { avancoRelogioS += s.count(); }
+void TravaPasta::avancarRelogio(std::chrono::seconds s) { travas::avancarRelogio(s); }
 
 TravaPasta::TravaPasta(std::shared_ptr<const Pasta> pasta, Maquina maquina)
     : pasta_(std::move(pasta)), caminhoPasta_(pasta_->caminho()), maquina_(std::move(maquina)) {}
@@ -288,7 +263,7 @@ TravaPasta::Resultado TravaPasta::adquirir() {
         else
             // Another machine's lock may not be seen from here: its record, rewritten every
             // half minute while its run goes on, has to stay unchanged while this one watches.
-            abandonado = abandonadoAoObservar(caminho(), conteudo);
+            abandonado = travas::semMudancaHa(caminho(), conteudo, kSemMudancaAbandonado);
         if (!abandonado) return Resultado::Ocupada;
 
         if (!retirar(dir, nome, [&conteudo](int, const QByteArray& c) { return c == conteudo; })) {
@@ -336,17 +311,30 @@ void TravaPasta::conferir(bool reescrever) {
     const int dir = pasta_->fd();
     const QByteArray nome = QFile::encodeName(nomeArquivo());
     if (reescrever) ++contador_;
+    // Any failure to keep the record counts as a failed rewrite: a record that cannot be
+    // looked at (a share that lost its server) or put back is not kept up to date, and
+    // another workstation would soon take it for abandoned.
     struct stat st {};
     if (::fstatat(dir, nome.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            falhouRenovacao(errno);
+            return;
+        }
         // Removed while the run goes on: put back, so that no other run goes ahead; another
         // run that made its own in the gap holds the folder now.
-        if (errno == ENOENT && criar(dir, true) == EEXIST) perdida_ = true;
+        if (const int erro = criar(dir, true); erro == EEXIST)
+            perdida_ = true;
+        else if (erro != 0)
+            falhouRenovacao(erro);
         return;
     }
     // Something else at the name (another run's record) is left alone, and the folder is
-    // no longer this run's. A look that fails (a share's hiccup) tells nothing.
+    // no longer this run's.
     struct stat proprio {};
-    if (::fstat(fd_, &proprio) != 0) return;
+    if (::fstat(fd_, &proprio) != 0) {
+        falhouRenovacao(errno);
+        return;
+    }
     if (st.st_dev != proprio.st_dev || st.st_ino != proprio.st_ino) {
         perdida_ = true;
         return;

@@ -56,10 +56,10 @@ public:
     // False once another file stands at the hold's name (a run that took the folder while
     // this one was stopped, or in the gap after its record was removed): the run has to stop.
     bool segura() const { return !perdida_; }
-    // The system's code of the first rewrite of the record that failed; 0 while every one
-    // went through. Where the share keeps no lock, or keeps it from other workstations, the
-    // record is what holds the folder: one left unchanged is taken for abandoned, and the run
-    // has to stop.
+    // The system's code of the first failure to keep the record (a rewrite, a look at it, or
+    // putting it back once removed); 0 while every one went through. Where the share keeps no
+    // lock, or keeps it from other workstations, the record is what holds the folder: one left
+    // unchanged is taken for abandoned, and the run has to stop.
     int erroRenovacao() const { return erroRenovacao_; }
 
     const QString& ocupante() const { return ocupante_; }
@@ -83,7 +83,7 @@ public:
     static std::optional<Titular> titular(int pasta);
 
     // Seams for tests: how often the record is rewritten, and this workstation's clock moved
-    // on (a workstation that watched a record for that long).
+    // on (a workstation that watched a record for that long; travas::avancarRelogio()).
     static void definirIntervaloRenovacao(std::chrono::milliseconds intervalo);
     static void avancarRelogio(std::chrono::seconds s);
 

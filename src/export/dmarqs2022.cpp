@@ -434,6 +434,9 @@ void TDmArqs_2022::conferirPastaSegura() {
         // A record that can no longer be rewritten would soon pass for abandoned.
         const int erro = travaPasta_->erroRenovacao();
         if (erro == 0) return;
+        // A folder removed or replaced meanwhile takes the record with it: the folder's own
+        // message, which follows, tells the cause.
+        if (escritor_.pasta && !escritor_.pasta->noLugar()) return;
         const QString arquivo = QDir::toNativeSeparators(travaPasta_->caminho());
         throw ErroArquivo(
             Funcoes::comDetalhe(

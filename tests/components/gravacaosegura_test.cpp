@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -94,12 +95,18 @@ TEST(GravacaoSegura, LimpezaSoRemoveTemporariosDoPrograma) {
         envelhecer(pasta + nome, 2 * 3600);
     }
     // A temporary of the program left by a dead process of this machine, and one of another
-    // machine that is an hour old: both abandoned.
+    // machine that this workstation has seen unchanged for an hour: both abandoned.
     const QString morto = GravacaoSegura::nomeTemporario(pasta + "Licitacao.xml", 999999, "g7H8i9");
     const QString antigo =
         GravacaoSegura::nomeTemporario(pasta + "Contrato.xml", 4242, "j1K2l3", {"ESTACAO-02", "0000000000e2"});
     for (const QString& nome : {morto, antigo}) gravar(pasta + nome, "<a/>");
     envelhecer(pasta + antigo, 2 * 3600);
+    {
+        GravacaoSegura vista(pasta + "notas.txt");
+        ASSERT_TRUE(vista.abrir());
+    }
+    ASSERT_TRUE(QFile::exists(pasta + antigo));
+    travas::avancarRelogio(std::chrono::hours(2));
 
     for (const char* destino : {"notas.txt", "Licitacao.xml", "ORVIK_MENSAIS_1_03.zip"}) {
         GravacaoSegura g(pasta + destino);
@@ -156,10 +163,10 @@ TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioQueUmaGravacaoAcabaDeTravar) {
 }
 
 // On a share that keeps each workstation's locks to itself, the run of another workstation that
-// holds the folder leaves its archive's temporary untouched until the run's end: however old
-// it looks, a save in the folder (the settings, kept in the output folder) leaves it, while an
-// old one of a save of that workstation that is gone still goes. Once the run has let the
-// folder go, the next save removes it too.
+// holds the folder leaves its archive's temporary untouched until the run's end: however long
+// it stands unchanged, a save in the folder (the settings, kept in the output folder) leaves
+// it, while one of a save of that workstation that is gone still goes. Once the run has let
+// the folder go, it goes too.
 TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioDaGeracaoQueSeguraAPasta) {
     QTemporaryDir dir;
     travas::definirCompartilhamento(travas::Compartilhamento::SoDaEstacao);
@@ -186,11 +193,56 @@ TEST(GravacaoSegura, LimpezaNaoRemoveTemporarioDaGeracaoQueSeguraAPasta) {
         ASSERT_TRUE(ini.abrir());
         ASSERT_TRUE(ini.gravar("[ORVIK]\r\n") && ini.concluir());
     };
-    salvarConfiguracao();
+    // Each seen by a save, then unchanged for an hour of this workstation's clock.
+    auto salvarDepoisDeUmaHora = [&] {
+        salvarConfiguracao();
+        travas::avancarRelogio(std::chrono::hours(2));
+        salvarConfiguracao();
+    };
+    salvarDepoisDeUmaHora();
     EXPECT_TRUE(QFile::exists(daGeracao));
     EXPECT_FALSE(QFile::exists(abandonado));
     geracao.reset();
-    salvarConfiguracao();
+    salvarDepoisDeUmaHora();
     EXPECT_FALSE(QFile::exists(daGeracao));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// Another machine's temporary is judged by this workstation's clock alone, as the hold's record
+// is: one its save has just written stays, whatever date the server gives it (to a workstation
+// an hour ahead, the server's now reads as an hour ago); one seen unchanged for an hour of this
+// clock goes, and one that changes meanwhile (its save writes on) stays.
+TEST(GravacaoSegura, TemporarioDeOutraMaquinaJulgadoPeloRelogioDestaEstacao) {
+    QTemporaryDir dir;
+    const QString pasta = dir.path() + "/";
+    const Funcoes::Maquina outra{"ESTACAO-02", "0000000000e2"};
+    const QString parado = pasta + GravacaoSegura::nomeTemporario(pasta + "Contrato.xml", 4242, "j1K2l3", outra);
+    const QString escrevendo = pasta + GravacaoSegura::nomeTemporario(pasta + "Licitacao.xml", 4243, "m4N5o6", outra);
+    for (const QString& t : {parado, escrevendo}) {
+        gravar(t, "<a>");
+        envelhecer(t, 3600 + 60);
+    }
+    auto salvar = [&] {
+        GravacaoSegura g(pasta + "ORVIKPARAMS.ini");
+        ASSERT_TRUE(g.abrir());
+        ASSERT_TRUE(g.gravar("[ORVIK]\r\n") && g.concluir());
+    };
+    salvar();
+    EXPECT_TRUE(QFile::exists(parado));
+    EXPECT_TRUE(QFile::exists(escrevendo));
+
+    travas::avancarRelogio(std::chrono::minutes(30));
+    {
+        QFile f(escrevendo);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("<b/>");
+    }
+    salvar();
+    EXPECT_TRUE(QFile::exists(parado));
+    EXPECT_TRUE(QFile::exists(escrevendo));
+
+    travas::avancarRelogio(std::chrono::minutes(40));
+    salvar();
+    EXPECT_FALSE(QFile::exists(parado));
+    EXPECT_TRUE(QFile::exists(escrevendo));
 }

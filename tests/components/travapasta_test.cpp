@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "arquivosteste.h"
+#include "consultaquefalha.h"
 #include "discocheio.h"
 #include "components/travapasta.h"
 #include "limitearquivo.h"
 #include "processofilho.h"
+#include "semgravacao.h"
 
 using Funcoes::Maquina;
 using Funcoes::TravaPasta;
@@ -426,6 +428,47 @@ TEST(TravaPasta, RegravacaoDoRegistroQueFalhaFicaRegistrada) {
     // A new hold starts without it.
     ASSERT_EQ(t.adquirir(), Resultado::Obtida);
     EXPECT_EQ(t.erroRenovacao(), 0);
+}
+
+// Any failure to keep the record counts as a failed rewrite, and the run stops on it: a record
+// removed that cannot be put back (a folder that takes no new file), at the next file or between
+// files, and a look at the record that fails (a share that lost its server, a failing disk).
+TEST(TravaPasta, RegistroQueNaoSeMantemEFalhaDeRegravacao) {
+    enum class Falha { NaoVoltaNoProximoArquivo, NaoVoltaEntreArquivos, ConsultaESTALE, ConsultaEIO };
+    for (const Falha falha :
+         {Falha::NaoVoltaNoProximoArquivo, Falha::NaoVoltaEntreArquivos, Falha::ConsultaESTALE, Falha::ConsultaEIO}) {
+        SCOPED_TRACE(static_cast<int>(falha));
+        QTemporaryDir dir;
+        const auto pasta = Funcoes::Pasta::abrir(dir.path());
+        ASSERT_TRUE(pasta);
+        TravaPasta t(pasta);
+        ASSERT_EQ(t.adquirir(), Resultado::Obtida);
+        if (falha == Falha::ConsultaESTALE || falha == Falha::ConsultaEIO) {
+            const int erro = falha == Falha::ConsultaESTALE ? ESTALE : EIO;
+            bool filtrada = false;
+            std::thread([&] {
+                filtrada = consultasQueFalham(pasta->fd(), erro);
+                if (filtrada) t.renovar();
+            }).join();
+            if (!filtrada) GTEST_SKIP() << "o sistema não aceita o filtro de chamadas";
+            EXPECT_EQ(t.erroRenovacao(), erro);
+        } else {
+            ASSERT_TRUE(QFile::remove(t.caminho()));
+            SemGravacao protegida(dir.path());
+            if (!protegida.ok()) GTEST_SKIP() << protegida.motivo().toStdString();
+            if (falha == Falha::NaoVoltaNoProximoArquivo) {
+                t.renovar();
+            } else {
+                const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (t.erroRenovacao() == 0 && std::chrono::steady_clock::now() < limite)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_EQ(t.erroRenovacao(), ::geteuid() == 0 ? EPERM : EACCES);
+            EXPECT_FALSE(QFile::exists(t.caminho()));
+        }
+        EXPECT_TRUE(t.segura());
+        t.liberar();
+    }
 }
 
 namespace {

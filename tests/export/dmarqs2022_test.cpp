@@ -3,15 +3,19 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <zip.h>
 
 #include "apoio_teste.h"
+#include "components/falhaarquivo.h"
+#include "consultaquefalha.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "discocheio.h"
@@ -20,6 +24,7 @@
 #include "export/zip.h"
 #include "limitearquivo.h"
 #include "processofilho.h"
+#include "semgravacao.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -564,6 +569,81 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeRegravaParaAGeracao) {
     ASSERT_GE(progresso.arquivos.size(), 2u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{progresso.arquivos[0].nome});
     EXPECT_TRUE(avisos.mensagens().isEmpty());
+}
+
+// A record that cannot be kept stops the run as a rewrite that fails does, with its message:
+// one removed during the run in a folder that no longer takes a new file (it cannot be put
+// back), or a look at it that fails (a share that lost its server). Nothing after the first
+// file is written, and no success is told. A record gone with its folder leaves the folder's
+// own message.
+TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
+    namespace fs = std::filesystem;
+    empresa();
+    struct Progresso : ProgressoRotulo {
+        std::function<void()> aoConcluir;
+        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                             EstadoArquivo estado) override {
+            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
+            if (aoConcluir) std::exchange(aoConcluir, nullptr)();
+        }
+    };
+    enum class Falha { NaoVolta, ConsultaFalha, PastaRemovida };
+    for (const Falha falha : {Falha::NaoVolta, Falha::ConsultaFalha, Falha::PastaRemovida}) {
+        SCOPED_TRACE(static_cast<int>(falha));
+        const QString saida = dir.path() + QStringLiteral("/caso%1/").arg(static_cast<int>(falha));
+        ASSERT_TRUE(QDir().mkpath(saida));
+        Progresso progresso;
+        TDmArqs_2022 g({&c, &progresso, &avisos});
+        std::optional<SemGravacao> protegida;
+        bool filtrada = false;
+        int erro = ESTALE;
+        progresso.aoConcluir = [&] {
+            switch (falha) {
+            case Falha::NaoVolta:
+                ASSERT_TRUE(QFile::remove(saida + Funcoes::TravaPasta::nomeArquivo()));
+                protegida.emplace(saida);
+                erro = ::geteuid() == 0 ? EPERM : EACCES;
+                break;
+            case Falha::ConsultaFalha: filtrada = consultasQueFalham(g.escritor().pasta->fd(), ESTALE); break;
+            case Falha::PastaRemovida: fs::remove_all(saida.toStdString()); break;
+            }
+        };
+        QString msg;
+        // The look that fails is the run's thread's own.
+        std::thread([&] {
+            try {
+                g.Gera_arquivos("MENSAIS", "1", saida, QStringLiteral("03 - MARÇO"), true);
+            } catch (const ErroArquivo& e) {
+                msg = QString::fromUtf8(e.what());
+            }
+        }).join();
+        if (falha == Falha::NaoVolta) {
+            ASSERT_TRUE(protegida) << "nenhum arquivo chegou ao fim";
+            if (!protegida->ok()) GTEST_SKIP() << protegida->motivo().toStdString();
+        }
+        if (falha == Falha::ConsultaFalha && !filtrada) GTEST_SKIP() << "o sistema não aceita o filtro de chamadas";
+        const QString arquivo = saida + Funcoes::TravaPasta::nomeArquivo();
+        if (falha == Falha::PastaRemovida) {
+            EXPECT_TRUE(msg.startsWith(
+                QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração")
+                    .arg(QDir::cleanPath(saida))))
+                << msg.toStdString();
+        } else {
+            EXPECT_EQ(msg, Funcoes::comDetalhe(
+                               QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta "
+                                              "\"%2\" para esta geração, não pôde ser atualizado: %3. Sem ele em "
+                                              "dia, outra estação tomaria a pasta por abandonada e gravaria nela junto "
+                                              "com esta geração. Os arquivos já gravados ficaram na pasta; os que "
+                                              "faltavam não foram gravados e nenhum arquivo foi compactado.\r\rResolva "
+                                              "a causa e gere os arquivos de novo.")
+                                   .arg(arquivo, saida, Funcoes::causaFalhaGravacao(arquivo, erro)),
+                               QString::fromLocal8Bit(std::strerror(erro))));
+            protegida.reset();
+            ASSERT_GE(progresso.arquivos.size(), 2u);
+            EXPECT_EQ(QDir(saida).entryList(QDir::Files), QStringList{progresso.arquivos[0].nome});
+        }
+        EXPECT_TRUE(avisos.mensagens().isEmpty());
+    }
 }
 
 namespace {

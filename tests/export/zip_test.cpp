@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -305,8 +306,9 @@ TEST_F(Compactacao, CancelarAoGravarOArquivoMantemOAnterior) {
 }  // namespace
 
 // Temporaries of saves that were killed go at the next packing of the folder, whatever file
-// they were for (of another machine, once an hour old); a fresh one (a packing under way) and
-// hidden files without the program's mark stay.
+// they were for (of another machine, once this workstation has seen them unchanged for an
+// hour); one that changes meanwhile (a packing under way) and hidden files without the
+// program's mark stay.
 TEST(Zip, RemoveTemporariosAbandonados) {
     QTemporaryDir dir;
     const QString pasta = dir.path();
@@ -327,6 +329,14 @@ TEST(Zip, RemoveTemporariosAbandonados) {
     criar(".ORVIK_MENSAIS_PM_02.zip.zZ9yY8.Qw3rTy", 2 * 3600);
     criar(fresco, 10);
     criar(outro, 2 * 3600);
+    compactarAoLongo({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
+    EXPECT_TRUE(QFile::exists(pasta + "/" + outro));
+    Funcoes::travas::avancarRelogio(std::chrono::hours(2));
+    {
+        QFile f(pasta + "/" + fresco);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("y");
+    }
     compactarAoLongo({}, pasta + "/ORVIK_MENSAIS_PM_03.zip");
     QStringList restantes = QDir(pasta).entryList(QDir::Files | QDir::Hidden);
     restantes.sort();
@@ -383,7 +393,8 @@ private:
 
 // The temporary of a packing killed on this workstation goes at the next packing of the
 // folder, however fresh; one that a packing under way holds (in another process or in this
-// one) stays, and so does a fresh one of another workstation, which may still be writing it.
+// one) stays, and so does one of another workstation that changes while this one watches,
+// which may still be writing it; one seen unchanged for an hour goes.
 TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
     QTemporaryDir dir;
     const QString pasta = dir.path() + "/";
@@ -398,18 +409,27 @@ TEST(Zip, TemporarioDeEmpacotamentoMortoSaiNaHora) {
     const QString doVivo = temporario("ORVIK_MENSAIS_1_03.zip", vivo.pid(), "d4E5f6");
     ASSERT_TRUE(morto.criar(pasta + doMorto));
     ASSERT_TRUE(vivo.criar(pasta + doVivo));
-    morto.matar();
 
-    Funcoes::GravacaoSegura destaExecucao(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip");
-    ASSERT_TRUE(destaExecucao.abrir());
     const Funcoes::Maquina outra{"ESTACAO-02", "0000000000e2"};
     const QString deOutraEstacao = temporarioDe("ORVIK_MENSAIS_1_04.zip", 4242, "g7H8i9", outra);
     const QString deOutraEstacaoAntigo = temporarioDe("ORVIK_MENSAIS_1_01.zip", 4243, "j1K2l3", outra);
     for (const QString& nome : {deOutraEstacao, deOutraEstacaoAntigo}) gravar(pasta + nome, "PK");
-    QFile antigo(pasta + deOutraEstacaoAntigo);
-    ASSERT_TRUE(antigo.open(QIODevice::ReadWrite));
-    antigo.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-2 * 3600), QFileDevice::FileModificationTime);
-    antigo.close();
+    // Seen by a save an hour ago; only the first has changed since.
+    {
+        Funcoes::GravacaoSegura vista(pasta + "B.xml");
+        ASSERT_TRUE(vista.abrir());
+    }
+    ASSERT_TRUE(QFile::exists(pasta + deOutraEstacaoAntigo));
+    Funcoes::travas::avancarRelogio(std::chrono::hours(2));
+    {
+        QFile f(pasta + deOutraEstacao);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("K");
+    }
+    morto.matar();
+
+    Funcoes::GravacaoSegura destaExecucao(pasta + "ORVIK_CONTRATAÇÃO_1_03.zip");
+    ASSERT_TRUE(destaExecucao.abrir());
 
     gravar(pasta + "A.xml", "<a/>");
     compactarAoLongo({pasta + "A.xml"}, pasta + "ORVIK_MENSAIS_1_03.zip");

@@ -199,27 +199,33 @@ TEST(IniFile, PastaNoNomeDizACausaEmPortugues) {
               QStringList{"ORVIKPARAMS.ini"});
 }
 
-// A link at the settings file's name: the file is written in the folder in the link's place,
-// with what was read through it; the link's target is never written.
-TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
+// A link at the settings file's name is read through, and a save is refused naming where it
+// points: neither its target is written (it may be anywhere, another user's file) nor the link
+// replaced (the target would no longer get the settings).
+TEST(IniFile, LinkNoNomeERecusadoDizendoParaOndeAponta) {
     namespace fs = std::filesystem;
     QTemporaryDir dir;
     const QString pasta = dir.path() + "/dados";
     const QString fora = dir.path() + "/fora.ini";
     ASSERT_TRUE(QDir().mkpath(pasta));
     InstalacaoTeste::grava(fora, "[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n");
-    fs::permissions(fora.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
     const QString path = pasta + "/ORVIKPARAMS.ini";
     fs::create_symlink(fora.toStdString(), path.toStdString());
 
     IniFile ini(path);
-    ini.writeInteger("ORVIK", "UltimoMesGerado", 2);
-    EXPECT_FALSE(fs::is_symlink(path.toStdString()));
-    EXPECT_EQ(InstalacaoTeste::le(path), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\nUltimoMesGerado=2\r\n"));
-    // What was read through a file readable by its owner only stays so.
-    EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ini.readString("ORVIK", "Caminho"), "C:\\Remessas\\");
+    try {
+        ini.writeInteger("ORVIK", "UltimoMesGerado", 2);
+        FAIL() << "a gravação por um link não foi recusada";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            "Não foi possível gravar o arquivo " + path + ": o arquivo é um link simbólico para \"" + fora +
+            "\", e o programa não grava por meio de links; ponha o próprio arquivo no lugar do link."))
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(path.toStdString()));
     EXPECT_EQ(InstalacaoTeste::le(fora), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n"));
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"ORVIKPARAMS.ini"});
 }
 
 // Each line keeps its own end (CR LF, LF or CR alone) and the file its encoding; a new line takes
@@ -553,10 +559,10 @@ TEST(IniFile, ArquivoDeUmaPastaDoGrupoContinuaDoGrupo) {
     EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"ORVIKPARAMS.ini"});
 }
 
-// A file everyone may write, in a folder the user cannot write: written in place, its owner,
-// its mode and its other lines kept. A link at the name is not written through: it could only
-// be replaced, and the folder takes nothing.
-TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
+// A file everyone may write, in a folder the user cannot write: written in place it would have no
+// copy beside it to come back from a save stopped half way, so the save is refused, saying why
+// and what to do, and the file stays as it was. A link at the name is refused as anywhere.
+TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoERecusadoComACausa) {
     if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
     const Conta a = contaDeTeste(1), b = contaDeTeste(2);
     QTemporaryDir dir;
@@ -571,16 +577,16 @@ TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
     std::filesystem::create_symlink(fora.toStdString(), link.toStdString());
     darA(pasta, a.usuario, a.grupo, 0755);
 
-    for (const QString& valor : {QString("/remessas/uma-pasta-bem-mais-longa/"), QString("/r/")}) {
-        SCOPED_TRACE(valor.toStdString());
-        EXPECT_EQ(gravarComo(b, ini, valor), "gravou");
-        EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=" + valor.toUtf8() + "\r\nUltimoMesGerado=3\r\n");
-        EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
-    }
-    const QString recusa = gravarComo(b, link, "/x/");
-    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + link + ": sem permissão para gravar na pasta \"" +
-                                  pasta + "\""))
-        << recusa.toStdString();
+    const QString recusa = gravarComo(b, ini, "/r/");
+    EXPECT_EQ(recusa, "Não foi possível gravar o arquivo " + ini + ": sem permissão para gravar na pasta \"" + pasta +
+                          "\", onde a gravação guarda uma cópia do arquivo até terminar.|Peça a quem administra a pasta "
+                          "que dê aos usuários do programa permissão de gravação nela.||Detalhe: Permission denied");
+    EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=/remessas/inicial/\r\nUltimoMesGerado=3\r\n");
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
+    const QString recusaLink = gravarComo(b, link, "/x/");
+    EXPECT_TRUE(recusaLink.startsWith("Não foi possível gravar o arquivo " + link + ": o arquivo é um link simbólico para \"" +
+                                      fora + "\""))
+        << recusaLink.toStdString();
     EXPECT_EQ(InstalacaoTeste::le(fora), "[ORVIK]\r\nCaminho=/fora/\r\n");
     EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"LINK.ini", "ORVIKPARAMS.ini"}));
 }
@@ -590,7 +596,7 @@ TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
 TEST(IniFile, GravacaoNoLugarEsperaAQueEstaEmCurso) {
     if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString ini = dir.path() + "/ORVIKPARAMS.ini";
     const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/uma-pasta-bem-mais-longa-que-a-outra/\r\n";
     InstalacaoTeste::grava(ini, antes);
@@ -631,7 +637,7 @@ TEST(IniFile, DiscoCheioNaGravacaoNoLugarMantemOArquivo) {
     testdb::DiscoCheio disco;
     if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
     const QString pasta = QString::fromStdString(disco.pasta());
-    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
     const QString ini = pasta + "/ORVIKPARAMS.ini";
     const QByteArray antes = "[ORVIK]\r\nMES=03\r\n";
     InstalacaoTeste::grava(ini, antes);

@@ -33,9 +33,9 @@ bool discoCheio(const QString& pasta) {
     return s.f_bavail == 0;
 }
 
-// Another save of the file held it for longer than a save waits.
-const QString kEmGravacao =
-    QStringLiteral("o arquivo está sendo gravado por outro usuário ou outra estação, e essa gravação não terminou");
+// Another read or save of the file held it for longer than a save waits.
+const QString kEmGravacao = QStringLiteral(
+    "o arquivo está em uso por outro usuário ou outra estação, que não terminou de lê-lo ou gravá-lo");
 const QString kDeNovo = QStringLiteral(
     "tente de novo em alguns instantes; se a mensagem se repetir, verifique a conexão com a pasta compartilhada");
 

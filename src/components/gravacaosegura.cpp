@@ -519,14 +519,24 @@ bool GravacaoSegura::concluir() {
     int atual = -1;
     if (permissoes_ != Permissoes::DeArquivoNovo) {
         atual = abrirTravado(dir, nome, O_RDWR, true, espera());
-        if (atual < 0 && errno != ENOENT && !(errno == ELOOP && permissoes_ == Permissoes::DoArquivoAnterior))
-            return falhar();
+        struct stat st {};
+        if (atual < 0) {
+            // A copy with no file beside it (removed by hand) tells of no file.
+            if (errno == ENOENT)
+                ::unlinkat(dir, nomeDaCopia(nome).constData(), 0);
+            else if (!(errno == ELOOP && permissoes_ == Permissoes::DoArquivoAnterior))
+                return falhar();
+        } else if (::fstat(atual, &st) == 0 && S_ISREG(st.st_mode) && !reporCopia(dir, nome, atual)) {
+            // A save in place that stopped is undone before its copy goes: the file is whole
+            // whenever this one stops.
+            falhar();
+            ::close(atual);
+            return false;
+        }
     }
     // rename() replaces the name itself, a link standing there included.
     const bool ok = ::renameat(dir, nomeTemporario_.constData(), dir, nome.constData()) == 0;
     const int erro = errno;
-    // The copy of a save in place that stopped told of the file just replaced.
-    if (ok && permissoes_ != Permissoes::DeArquivoNovo) ::unlinkat(dir, nomeDaCopia(nome).constData(), 0);
     if (atual >= 0) ::close(atual);
     if (!ok) {
         errno_ = erro;

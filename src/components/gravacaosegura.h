@@ -1,7 +1,7 @@
 #pragma once
 // Saving a file by name in a folder: written under a temporary name beside it and put in its
 // place only when complete. The name is replaced as a name: a link standing there is replaced
-// by the new file, its target is never opened. The temporary bears the program's mark, the
+// by the new file (or, for a file every user saves, refused), its target is never opened. The temporary bears the program's mark, the
 // machine and the process, and is held under a lock while it is written, so that a save killed
 // half way leaves nothing that the next save in that folder cannot tell from one under way,
 // and no file of the user is ever taken for one. A file that a new file could not stand for

@@ -4,14 +4,16 @@
 #include <QFile>
 #include <QMap>
 #include <QSysInfo>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +163,30 @@ void esquecer(const QString& chave) {
 }
 
 void avancarRelogio(std::chrono::seconds s) { avancoRelogioS += s.count(); }
+
+Estado travarAte(int fd, bool escrita, std::chrono::milliseconds limite) {
+    switch (compartilhamento()) {
+    case Compartilhamento::SoDaEstacao: return Estado::Livre;
+    case Compartilhamento::SemTravas: return Estado::Desconhecido;
+    case Compartilhamento::Normal: break;
+    }
+    // Asked again and again rather than waited for in the system: a holder behind a stalled
+    // share would keep a waiting call there for good.
+    const auto fim = std::chrono::steady_clock::now() + limite;
+    auto pausa = std::chrono::milliseconds(5);
+    for (;;) {
+        struct flock fl {};
+        fl.l_type = escrita ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Estado::Livre;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) return Estado::Desconhecido;
+        const auto agora = std::chrono::steady_clock::now();
+        if (agora >= fim) return Estado::Presa;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pausa, fim - agora));
+        pausa = std::min(pausa * 2, std::chrono::milliseconds(100));
+    }
+}
 
 bool processoVivo(qint64 pid) {
     // kill(0) and kill(-1) speak of process groups: they name no process of a record.

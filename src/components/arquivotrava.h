@@ -41,7 +41,8 @@ Compartilhamento compartilhamento();
 enum class Etapa {
     AntesDeRemoverTemporario,  // the clean-up has judged a temporary abandoned
     AntesDeRetirarRegistro,    // a hold's record is about to be moved aside, to be removed
-    RegistroDevolvido          // a record moved aside, another run's, is back at its name
+    RegistroDevolvido,         // a record moved aside, another run's, is back at its name
+    ReescritaNoLugar           // a file written in place holds its new bytes, not yet cut to their length
 };
 void definirGancho(std::function<void(Etapa, const QByteArray& nome)> gancho);
 void etapa(Etapa e, const QByteArray& nome);
@@ -57,6 +58,10 @@ bool travar(int fd, bool espera);
 // taken, Presa when another open file holds a lock, Desconhecido where none can be had. While
 // it is held, the write lock of travar() cannot be taken.
 Estado travarParaLer(int fd);
+// The write lock of travar() (`escrita`) or the read lock of travarParaLer(), held by this open
+// file until it is closed, waiting at most `limite` for other holders: Livre once taken, Presa
+// when they still hold it, Desconhecido where the file system keeps no lock.
+Estado travarAte(int fd, bool escrita, std::chrono::milliseconds limite);
 
 // How long a file of another machine has stood unchanged, by this workstation's own clock:
 // the clocks of the machine that wrote it and of the server are never compared with this one

@@ -33,6 +33,12 @@ bool discoCheio(const QString& pasta) {
     return s.f_bavail == 0;
 }
 
+// Another read or save of the file held it for longer than a save waits.
+const QString kEmGravacao = QStringLiteral(
+    "o arquivo está em uso por outro usuário ou outra estação, que não terminou de lê-lo ou gravá-lo");
+const QString kDeNovo = QStringLiteral(
+    "tente de novo em alguns instantes; se a mensagem se repetir, verifique a conexão com a pasta compartilhada");
+
 // A cause and, where one follows from it, what to do.
 struct Causa {
     QString texto;
@@ -49,6 +55,12 @@ Causa causa(const QString& caminho, int codigo) {
     if (!infoPasta.exists())
         return {QStringLiteral("a pasta \"%1\" não existe").arg(pasta), QStringLiteral("crie-a ou escolha outra pasta")};
     if (!infoPasta.isDir()) return {QStringLiteral("\"%1\" não é uma pasta").arg(pasta), {}};
+    // A file every user saves by its name is not written through a link.
+    if (codigo == ELOOP && arquivo.isSymLink())
+        return {QStringLiteral("o arquivo é um link simbólico para \"%1\", e o programa não grava por meio de links")
+                    .arg(QDir::toNativeSeparators(arquivo.symLinkTarget())),
+                QStringLiteral("ponha o próprio arquivo no lugar do link")};
+    if (codigo == EWOULDBLOCK) return {kEmGravacao, kDeNovo};
     // A read-only disk refuses the folder and the file alike, whoever asks.
     const int naPasta = recusaGravacao(arquivo.absolutePath());
     if (naPasta == EROFS || codigo == EROFS)
@@ -109,6 +121,7 @@ QString causaFalhaLeitura(const QString& caminho, int codigo) {
                                     .arg(dono);
     }
     case EIO: return QStringLiteral("falha de leitura no disco");
+    case EWOULDBLOCK: return kEmGravacao + QStringLiteral("; ") + kDeNovo;
     default: return QStringLiteral("falha de leitura");
     }
 }

@@ -7,7 +7,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
@@ -109,10 +108,9 @@ void IniFile::reload() {
     eol_ = QStringLiteral("\r\n");
     erroLeitura_ = 0;
     QByteArray bytes;
-    const int fd = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    const bool lido = fd >= 0 && Funcoes::lerTudo(fd, bytes);
+    // Another user's save under way is waited for, and one stopped half way read as it was.
+    const bool lido = Funcoes::lerArquivoCompartilhado(fileName_, bytes);
     const int erro = lido ? 0 : errno;
-    if (fd >= 0) ::close(fd);
     if (!lido) {
         // No file (or a folder, which a write names) reads as empty; a file that is there and
         // cannot be read must not read as one without keys, nor be written over.
@@ -399,12 +397,24 @@ void IniFile::save() const {
         break;
     }
     }
-    // The file is replaced only when every byte reached the disk; otherwise the old one stays.
-    // A link at its name is replaced too, never written through.
-    Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DoArquivoAnterior);
+    // The file is replaced (or rewritten in place, a copy of it kept meanwhile) only when every
+    // byte reached the disk; otherwise the old one stays. A link at its name is refused.
+    Funcoes::GravacaoSegura f(fileName_, Funcoes::GravacaoSegura::Permissoes::DeConfiguracao);
+    if (f.abrir() && f.gravar(bytes) && f.concluir()) return;
+    // A file this user may write in a folder that takes no file of this user: it is not written
+    // in place without the copy that guards it against a save stopped half way.
+    const QString pasta = QFileInfo(fileName_).absolutePath();
+    if ((f.codigoErro() == EACCES || f.codigoErro() == EPERM) &&
+        ::access(QFile::encodeName(fileName_).constData(), W_OK) == 0 &&
+        ::access(QFile::encodeName(pasta).constData(), W_OK) != 0)
+        recusar(QStringLiteral("sem permissão para gravar na pasta \"%1\", onde a gravação guarda uma cópia do arquivo "
+                               "até terminar")
+                    .arg(QDir::toNativeSeparators(pasta)),
+                QStringLiteral("Peça a quem administra a pasta que dê aos usuários do programa permissão de gravação "
+                               "nela."),
+                f.erro());
     // The system's text is English: the cause is told from what the disk shows, the text kept for support.
-    if (!f.abrir() || !f.gravar(bytes) || !f.concluir())
-        recusar(Funcoes::causaFalhaGravacao(fileName_, f.codigoErro()), {}, f.erro());
+    recusar(Funcoes::causaFalhaGravacao(fileName_, f.codigoErro()), {}, f.erro());
 }
 
 }  // namespace data

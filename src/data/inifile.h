@@ -27,7 +27,8 @@ QByteArray toWindows1252(const QString& text);
 class IniFile {
 public:
     // Reads the file when it exists; a missing file reads as empty, and so does one that cannot
-    // be read (see erroLeitura()).
+    // be read (see erroLeitura()). Another user's save of it under way is waited for, a few
+    // seconds at most (then it cannot be read); one that stopped half way reads as the file was.
     explicit IniFile(const QString& fileName);
 
     const QString& fileName() const { return fileName_; }

@@ -5,19 +5,26 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <linux/posix_acl.h>
 #include <ostream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "components/arquivotrava.h"
+#include "components/gravacaosegura.h"
 #include "discocheio.h"
 #include "instalacao_teste.h"
 #include "outraconta.h"
@@ -199,27 +206,33 @@ TEST(IniFile, PastaNoNomeDizACausaEmPortugues) {
               QStringList{"ORVIKPARAMS.ini"});
 }
 
-// A link at the settings file's name: the file is written in the folder in the link's place,
-// with what was read through it; the link's target is never written.
-TEST(IniFile, LinkNoNomeESubstituidoEOAlvoFicaIntacto) {
+// A link at the settings file's name is read through, and a save is refused naming where it
+// points: neither its target is written (it may be anywhere, another user's file) nor the link
+// replaced (the target would no longer get the settings).
+TEST(IniFile, LinkNoNomeERecusadoDizendoParaOndeAponta) {
     namespace fs = std::filesystem;
     QTemporaryDir dir;
     const QString pasta = dir.path() + "/dados";
     const QString fora = dir.path() + "/fora.ini";
     ASSERT_TRUE(QDir().mkpath(pasta));
     InstalacaoTeste::grava(fora, "[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n");
-    fs::permissions(fora.toStdString(), fs::perms::owner_read | fs::perms::owner_write);
     const QString path = pasta + "/ORVIKPARAMS.ini";
     fs::create_symlink(fora.toStdString(), path.toStdString());
 
     IniFile ini(path);
-    ini.writeInteger("ORVIK", "UltimoMesGerado", 2);
-    EXPECT_FALSE(fs::is_symlink(path.toStdString()));
-    EXPECT_EQ(InstalacaoTeste::le(path), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\nUltimoMesGerado=2\r\n"));
-    // What was read through a file readable by its owner only stays so.
-    EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ini.readString("ORVIK", "Caminho"), "C:\\Remessas\\");
+    try {
+        ini.writeInteger("ORVIK", "UltimoMesGerado", 2);
+        FAIL() << "a gravação por um link não foi recusada";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            "Não foi possível gravar o arquivo " + path + ": o arquivo é um link simbólico para \"" + fora +
+            "\", e o programa não grava por meio de links; ponha o próprio arquivo no lugar do link."))
+            << e.what();
+    }
+    EXPECT_TRUE(fs::is_symlink(path.toStdString()));
     EXPECT_EQ(InstalacaoTeste::le(fora), QByteArray("[ORVIK]\r\nCaminho=C:\\Remessas\\\r\n"));
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{"ORVIKPARAMS.ini"});
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"ORVIKPARAMS.ini"});
 }
 
 // Each line keeps its own end (CR LF, LF or CR alone) and the file its encoding; a new line takes
@@ -476,8 +489,27 @@ TEST(IniFile, RandomFilesKeepEveryByteAndKey) {
 namespace {
 
 // Saves the value of the key Caminho, as the account the parent named: "gravou", or the refusal.
+// ORVIK_ESPERA_MS: how long it waits for another save of the file. ORVIK_PARAR: "matar", it is
+// killed (kill -9) when the file written in place holds its new bytes but not yet their length;
+// "esperar", it says "no meio" there and goes on at a line of its input. ORVIK_LIMITE: the size
+// past which a write ends the process (SIGXFSZ), in the middle of that write.
 ORVIK_ENTRADA_FILHO(GravarConfiguracaoComoOutraConta) {
     if (!assumirConta()) return 90;
+    if (const int ms = qEnvironmentVariableIntValue("ORVIK_ESPERA_MS"); ms > 0)
+        Funcoes::GravacaoSegura::definirEspera(std::chrono::milliseconds(ms));
+    Funcoes::travas::definirGancho([parar = qEnvironmentVariable("ORVIK_PARAR")](Funcoes::travas::Etapa e, const QByteArray&) {
+        if (e != Funcoes::travas::Etapa::ReescritaNoLugar) return;
+        if (parar == u"matar") ::raise(SIGKILL);
+        if (parar == u"esperar") {
+            std::printf("no meio\n");
+            std::fflush(stdout);
+            std::getchar();
+        }
+    });
+    if (const rlim_t limite = qEnvironmentVariable("ORVIK_LIMITE").toULongLong(); limite > 0) {
+        const rlimit semCore{0, 0}, tamanho{limite, limite};
+        if (::setrlimit(RLIMIT_CORE, &semCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &tamanho) != 0) return 91;
+    }
     QString resposta = QStringLiteral("gravou");
     try {
         IniFile(qEnvironmentVariable("ORVIK_INI")).writeString("ORVIK", "Caminho", qEnvironmentVariable("ORVIK_VALOR"));
@@ -488,9 +520,10 @@ ORVIK_ENTRADA_FILHO(GravarConfiguracaoComoOutraConta) {
     return 0;
 }
 
-QString gravarComo(const Conta& conta, const QString& ini, const QString& valor) {
-    const SaidaFilho s =
-        executarComo(conta, "GravarConfiguracaoComoOutraConta", {{"ORVIK_INI", ini}, {"ORVIK_VALOR", valor}});
+QString gravarComo(const Conta& conta, const QString& ini, const QString& valor, QMap<QString, QString> ambiente = {}) {
+    ambiente.insert("ORVIK_INI", ini);
+    ambiente.insert("ORVIK_VALOR", valor);
+    const SaidaFilho s = executarComo(conta, "GravarConfiguracaoComoOutraConta", ambiente);
     const qsizetype p = s.saida.indexOf("resposta: ");
     if (!s.terminou || s.status != 0 || p < 0) return "o filho falhou: " + s.saida;
     return s.saida.mid(p + 10).section(QLatin1Char('\n'), 0, 0);
@@ -553,10 +586,10 @@ TEST(IniFile, ArquivoDeUmaPastaDoGrupoContinuaDoGrupo) {
     EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"ORVIKPARAMS.ini"});
 }
 
-// A file everyone may write, in a folder the user cannot write: written in place, its owner,
-// its mode and its other lines kept. A link at the name is not written through: it could only
-// be replaced, and the folder takes nothing.
-TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
+// A file everyone may write, in a folder the user cannot write: written in place it would have no
+// copy beside it to come back from a save stopped half way, so the save is refused, saying why
+// and what to do, and the file stays as it was. A link at the name is refused as anywhere.
+TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoERecusadoComACausa) {
     if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
     const Conta a = contaDeTeste(1), b = contaDeTeste(2);
     QTemporaryDir dir;
@@ -571,16 +604,16 @@ TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
     std::filesystem::create_symlink(fora.toStdString(), link.toStdString());
     darA(pasta, a.usuario, a.grupo, 0755);
 
-    for (const QString& valor : {QString("/remessas/uma-pasta-bem-mais-longa/"), QString("/r/")}) {
-        SCOPED_TRACE(valor.toStdString());
-        EXPECT_EQ(gravarComo(b, ini, valor), "gravou");
-        EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=" + valor.toUtf8() + "\r\nUltimoMesGerado=3\r\n");
-        EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
-    }
-    const QString recusa = gravarComo(b, link, "/x/");
-    EXPECT_TRUE(recusa.startsWith("Não foi possível gravar o arquivo " + link + ": sem permissão para gravar na pasta \"" +
-                                  pasta + "\""))
-        << recusa.toStdString();
+    const QString recusa = gravarComo(b, ini, "/r/");
+    EXPECT_EQ(recusa, "Não foi possível gravar o arquivo " + ini + ": sem permissão para gravar na pasta \"" + pasta +
+                          "\", onde a gravação guarda uma cópia do arquivo até terminar.|Peça a quem administra a pasta "
+                          "que dê aos usuários do programa permissão de gravação nela.||Detalhe: Permission denied");
+    EXPECT_EQ(InstalacaoTeste::le(ini), "[ORVIK]\r\nCaminho=/remessas/inicial/\r\nUltimoMesGerado=3\r\n");
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, a.grupo, 0666}));
+    const QString recusaLink = gravarComo(b, link, "/x/");
+    EXPECT_TRUE(recusaLink.startsWith("Não foi possível gravar o arquivo " + link + ": o arquivo é um link simbólico para \"" +
+                                      fora + "\""))
+        << recusaLink.toStdString();
     EXPECT_EQ(InstalacaoTeste::le(fora), "[ORVIK]\r\nCaminho=/fora/\r\n");
     EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"LINK.ini", "ORVIKPARAMS.ini"}));
 }
@@ -590,7 +623,7 @@ TEST(IniFile, ArquivoQueTodosGravamNumaPastaSemGravacaoEGravadoNoLugar) {
 TEST(IniFile, GravacaoNoLugarEsperaAQueEstaEmCurso) {
     if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
     const QString ini = dir.path() + "/ORVIKPARAMS.ini";
     const QByteArray antes = "[ORVIK]\r\nCaminho=/remessas/uma-pasta-bem-mais-longa-que-a-outra/\r\n";
     InstalacaoTeste::grava(ini, antes);
@@ -631,7 +664,7 @@ TEST(IniFile, DiscoCheioNaGravacaoNoLugarMantemOArquivo) {
     testdb::DiscoCheio disco;
     if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos pequeno";
     const QString pasta = QString::fromStdString(disco.pasta());
-    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(pasta).constData(), 0777), 0);
     const QString ini = pasta + "/ORVIKPARAMS.ini";
     const QByteArray antes = "[ORVIK]\r\nMES=03\r\n";
     InstalacaoTeste::grava(ini, antes);
@@ -641,4 +674,261 @@ TEST(IniFile, DiscoCheioNaGravacaoNoLugarMantemOArquivo) {
     EXPECT_TRUE(recusa.contains("ORVIKPARAMS.ini: não há espaço livre no disco.")) << recusa.toStdString();
     EXPECT_TRUE(recusa.contains("Detalhe: No space left on device")) << recusa.toStdString();
     EXPECT_EQ(InstalacaoTeste::le(ini), antes);
+}
+
+// --- a file written in place, whole for every reader ------------------------------------------
+
+namespace {
+
+// A folder every user may write and in it a file of the superuser's that everyone may write: the
+// test users' saves write it in place, as another member's file in a folder of a group.
+struct ArquivoDeOutro {
+    QTemporaryDir dir;
+    QString ini = dir.path() + "/ORVIKPARAMS.ini";
+    explicit ArquivoDeOutro(const QByteArray& texto) {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+        InstalacaoTeste::grava(ini, texto);
+        ::chmod(QFile::encodeName(ini).constData(), 0666);
+    }
+    QString copia() const { return dir.path() + "/" + Funcoes::GravacaoSegura::nomeCopia(ini); }
+};
+
+const QByteArray kAntes = "; pasta da remessa\r\n[ORVIK]\r\nCaminho=/remessas/pasta-antiga-de-todo-mundo/\r\nUltimoMesGerado=3\r\n";
+QByteArray comCaminho(const QString& valor) {
+    return "; pasta da remessa\r\n[ORVIK]\r\nCaminho=" + valor.toUtf8() + "\r\nUltimoMesGerado=3\r\n";
+}
+
+// What a reader of the settings has: the key Caminho and every key of the section.
+QStringList lido(const QString& ini) {
+    const IniFile f(ini);
+    return QStringList{f.readString("ORVIK", "Caminho")} + f.keys("ORVIK");
+}
+
+// Until the child writes `marca`; false when it ends or stays silent first.
+bool aguardarSaida(QProcess& p, const char* marca, QByteArray& saida) {
+    while (!saida.contains(marca) && p.waitForReadyRead(60000)) saida += p.readAll();
+    return saida.contains(marca);
+}
+
+class EsperaDeTeste {
+public:
+    explicit EsperaDeTeste(std::chrono::milliseconds ms) { Funcoes::GravacaoSegura::definirEspera(ms); }
+    ~EsperaDeTeste() { Funcoes::GravacaoSegura::definirEspera(anterior_); }
+
+private:
+    std::chrono::milliseconds anterior_ = Funcoes::GravacaoSegura::espera();
+};
+
+const QString kEmUso = QStringLiteral(
+    "o arquivo está em uso por outro usuário ou outra estação, que não terminou de lê-lo ou gravá-lo; tente de novo "
+    "em alguns instantes; se a mensagem se repetir, verifique a conexão com a pasta compartilhada");
+
+}  // namespace
+
+// A save in place stopped in the middle of its write (kill -9; a write cut short by the end of
+// the process) leaves in the file neither the earlier text nor the new one: the next read has
+// the earlier text whole and puts it back in the file, its copy gone, and a save after that
+// writes as ever.
+TEST(IniFile, GravacaoNoLugarInterrompidaVoltaAoTextoInteiro) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const QString longa = "/nova/" + QString(300, QLatin1Char('x')) + "/";
+    const struct Caso {
+        const char* nome;
+        QString valor;
+        QMap<QString, QString> ambiente;
+    } casos[] = {
+        {"kill -9 entre os bytes novos e o tamanho", "/nova/", {{"ORVIK_PARAR", "matar"}}},
+        {"fim do processo no meio da escrita", longa, {{"ORVIK_LIMITE", QString::number(kAntes.size() + 40)}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ArquivoDeOutro f(kAntes);
+        const QString resposta = gravarComo(contaDeTeste(2), f.ini, c.valor, c.ambiente);
+        ASSERT_FALSE(resposta.contains("gravou")) << resposta.toStdString();
+        const QByteArray parado = InstalacaoTeste::le(f.ini);
+        ASSERT_NE(parado, kAntes);
+        ASSERT_NE(parado, comCaminho(c.valor));
+        EXPECT_EQ(lido(f.ini), (QStringList{"/remessas/pasta-antiga-de-todo-mundo/", "Caminho", "UltimoMesGerado"}));
+        EXPECT_EQ(InstalacaoTeste::le(f.ini), kAntes);
+        EXPECT_EQ(arquivosDaPasta(f.dir.path()), QStringList{"ORVIKPARAMS.ini"});
+        EXPECT_EQ(gravarComo(contaDeTeste(2), f.ini, "/r/"), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(f.ini), comCaminho("/r/"));
+    }
+}
+
+// A save stopped half way by an owner's save that comes before any read: the owner's save
+// replaces the file whole, and no copy is left to bring the earlier text back over it.
+TEST(IniFile, GravacaoDoDonoDepoisDeUmaInterrompidaFicaComOTextoDele) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    ArquivoDeOutro f(kAntes);
+    ASSERT_FALSE(gravarComo(contaDeTeste(2), f.ini, "/nova/", {{"ORVIK_PARAR", "matar"}}).contains("gravou"));
+    ASSERT_TRUE(QFile::exists(f.copia()));
+    Funcoes::GravacaoSegura g(f.ini, Funcoes::GravacaoSegura::Permissoes::DeConfiguracao);
+    ASSERT_TRUE(g.abrir() && g.gravar(comCaminho("/do-dono/")) && g.concluir()) << g.erro().toStdString();
+    EXPECT_EQ(lido(f.ini), (QStringList{"/do-dono/", "Caminho", "UltimoMesGerado"}));
+    EXPECT_EQ(InstalacaoTeste::le(f.ini), comCaminho("/do-dono/"));
+    EXPECT_EQ(arquivosDaPasta(f.dir.path()), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// A read while another user's save rewrites the file waits for it and has the new text whole;
+// one that waits past its limit has nothing (and a save after it is refused), never the half
+// text the file holds meanwhile.
+TEST(IniFile, LeituraDuranteAGravacaoNoLugarTemUmTextoInteiro) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    ArquivoDeOutro f(kAntes);
+    QProcess outra;
+    iniciarComo(outra, contaDeTeste(2), "GravarConfiguracaoComoOutraConta",
+                {{"ORVIK_INI", f.ini}, {"ORVIK_VALOR", "/nova/"}, {"ORVIK_PARAR", "esperar"}});
+    QByteArray saida;
+    ASSERT_TRUE(aguardarSaida(outra, "no meio", saida)) << saida.toStdString();
+    ASSERT_NE(InstalacaoTeste::le(f.ini), comCaminho("/nova/"));  // the half text, without the lock
+    {
+        EsperaDeTeste curta(std::chrono::milliseconds(100));
+        IniFile cedo(f.ini);
+        EXPECT_EQ(cedo.erroLeitura(), EWOULDBLOCK);
+        EXPECT_TRUE(cedo.sections().isEmpty());
+        try {
+            cedo.writeString("ORVIK", "Caminho", "/x/");
+            FAIL() << "a gravação de um arquivo não lido não foi recusada";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Não foi possível gravar o arquivo " + f.ini +
+                                                               ": o arquivo não pode ser lido (" + kEmUso + ")."))
+                << e.what();
+        }
+    }
+    auto leitura = std::async(std::launch::async, [&] { return lido(f.ini); });
+    outra.write("\n");
+    outra.waitForBytesWritten(60000);
+    EXPECT_EQ(leitura.get(), (QStringList{"/nova/", "Caminho", "UltimoMesGerado"}));
+    ASSERT_TRUE(aguardarSaida(outra, "resposta:", saida) && outra.waitForFinished(60000)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("resposta: gravou")) << saida.toStdString();
+    EXPECT_EQ(InstalacaoTeste::le(f.ini), comCaminho("/nova/"));
+    EXPECT_EQ(arquivosDaPasta(f.dir.path()), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// A save behind a read or save that holds the file (on a share that stalls) waits a limited
+// time and then says so, the file as it was: another user's save in place and the owner's alike.
+TEST(IniFile, GravacaoAtrasDeOutraEsperaUmTempoLimitadoEDizPorque) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    ArquivoDeOutro f(kAntes);
+    const int parada = ::open(QFile::encodeName(f.ini).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(Funcoes::travas::travarParaLer(parada), Funcoes::travas::Estado::Livre);
+    const QString esperado = "Não foi possível gravar o arquivo " + f.ini + ": " + kEmUso + ".";
+    const QString daOutra = gravarComo(contaDeTeste(2), f.ini, "/r/", {{"ORVIK_ESPERA_MS", "200"}});
+    EXPECT_TRUE(daOutra.startsWith(esperado)) << daOutra.toStdString();
+    {
+        EsperaDeTeste curta(std::chrono::milliseconds(200));
+        try {
+            IniFile(f.ini).writeString("ORVIK", "Caminho", "/do-dono/");
+            FAIL() << "a gravação não esperou pela leitura em curso";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(esperado)) << e.what();
+        }
+    }
+    ::close(parada);
+    EXPECT_EQ(InstalacaoTeste::le(f.ini), kAntes);
+    EXPECT_EQ(arquivosDaPasta(f.dir.path()), QStringList{"ORVIKPARAMS.ini"});
+}
+
+namespace {
+
+// An access list as the system keeps it (the attribute "system.posix_acl_access"): entries of
+// a tag, permissions and a user or group number, in the order the system sorts them.
+struct EntradaAcl {
+    quint16 tag, permissoes;
+    quint32 id = ACL_UNDEFINED_ID;
+};
+QByteArray listaDeAcesso(std::initializer_list<EntradaAcl> entradas) {
+    QByteArray a(4 + 8 * entradas.size(), '\0');
+    auto* p = reinterpret_cast<uchar*>(a.data());
+    qToLittleEndian<quint32>(2, p);  // the list's version
+    p += 4;
+    for (const EntradaAcl& e : entradas) {
+        qToLittleEndian<quint16>(e.tag, p);
+        qToLittleEndian<quint16>(e.permissoes, p + 2);
+        qToLittleEndian<quint32>(e.id, p + 4);
+        p += 8;
+    }
+    return a;
+}
+
+QByteArray listaDe(const QString& caminho) {
+    QByteArray a(1024, '\0');
+    const ssize_t n = ::getxattr(QFile::encodeName(caminho).constData(), "system.posix_acl_access", a.data(), a.size());
+    return n < 0 ? QByteArray() : a.left(n);
+}
+
+}  // namespace
+
+// A file whose access list names users keeps it through every save: the owner's (a new file in
+// its place), another member's (in place) and the superuser's. Without it a user named there
+// would lose access, and the group would gain what the list's mask gave.
+TEST(IniFile, ListaDeAcessoDoArquivoFicaComEle) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(4);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo}), c = contaDeTeste(3);
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    darA(pasta, a.usuario, grupo, 02775);
+    const QString ini = pasta + "/ORVIKPARAMS.ini";
+    InstalacaoTeste::grava(ini, kAntes);
+    darA(ini, a.usuario, grupo, 0640);
+    // The owner and b write, c reads, the group reads (the mask lets b write).
+    const QByteArray lista = listaDeAcesso({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                            {ACL_USER, ACL_READ | ACL_WRITE, b.usuario},
+                                            {ACL_USER, ACL_READ, c.usuario},
+                                            {ACL_GROUP_OBJ, ACL_READ},
+                                            {ACL_MASK, ACL_READ | ACL_WRITE},
+                                            {ACL_OTHER, 0}});
+    if (::setxattr(QFile::encodeName(ini).constData(), "system.posix_acl_access", lista.constData(), lista.size(), 0) != 0)
+        GTEST_SKIP() << "o sistema de arquivos da pasta temporária não guarda listas de acesso (ACL): "
+                     << std::strerror(errno);
+    ASSERT_EQ(dono(ini), (Dono{a.usuario, grupo, 0660}));
+
+    for (const auto& [conta, valor] : {std::pair{a, QString("/de-a/")}, std::pair{b, QString("/de-b/")}}) {
+        SCOPED_TRACE(testing::Message() << "usuário " << conta.usuario);
+        EXPECT_EQ(gravarComo(conta, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(ini), comCaminho(valor));
+        EXPECT_EQ(listaDe(ini), lista);
+        EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0660}));
+    }
+    IniFile(ini).writeString("ORVIK", "Caminho", "/do-administrador/");
+    EXPECT_EQ(listaDe(ini), lista);
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0660}));
+    EXPECT_EQ(arquivosDaPasta(pasta), QStringList{"ORVIKPARAMS.ini"});
+}
+
+// A file with a second name (a hard link) stays one file with two names through every save, the
+// owner's, another member's and the superuser's: both names show the text saved.
+TEST(IniFile, ArquivoComOutroNomeContinuaUmSoArquivo) {
+    if (!podeUsarOutrasContas()) GTEST_SKIP() << semOutrasContas();
+    const gid_t grupo = numeroLivre(3);
+    const Conta a = contaDeTeste(1, {grupo}), b = contaDeTeste(2, {grupo});
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString pasta = dir.path() + "/dados";
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    darA(pasta, a.usuario, grupo, 02775);
+    const QString ini = pasta + "/ORVIKPARAMS.ini", outro = pasta + "/ORVIKPARAMS-2022.ini";
+    InstalacaoTeste::grava(ini, kAntes);
+    darA(ini, a.usuario, grupo, 0664);
+    ASSERT_EQ(::link(QFile::encodeName(ini).constData(), QFile::encodeName(outro).constData()), 0);
+    struct stat inicio {};
+    ::stat(QFile::encodeName(ini).constData(), &inicio);
+
+    for (const auto& [conta, valor] : {std::pair{a, QString("/de-a/")}, std::pair{b, QString("/de-b/")}}) {
+        SCOPED_TRACE(testing::Message() << "usuário " << conta.usuario);
+        EXPECT_EQ(gravarComo(conta, ini, valor), "gravou");
+        EXPECT_EQ(InstalacaoTeste::le(outro), comCaminho(valor));
+    }
+    IniFile(ini).writeString("ORVIK", "Caminho", "/do-administrador/");
+    EXPECT_EQ(InstalacaoTeste::le(outro), comCaminho("/do-administrador/"));
+    struct stat fim {};
+    ::stat(QFile::encodeName(outro).constData(), &fim);
+    EXPECT_EQ(fim.st_ino, inicio.st_ino);
+    EXPECT_EQ(fim.st_nlink, 2u);
+    EXPECT_EQ(dono(ini), (Dono{a.usuario, grupo, 0664}));
+    EXPECT_EQ(arquivosDaPasta(pasta), (QStringList{"ORVIKPARAMS-2022.ini", "ORVIKPARAMS.ini"}));
 }

@@ -49,9 +49,9 @@ struct SaidaFilho {
     QString saida;          // what it wrote, both outputs
 };
 
-// Runs the child entry `entrada` of this test program as `conta`, with `ambiente` added to its
+// Starts the child entry `entrada` of this test program as `conta`, with `ambiente` added to its
 // environment; the entry takes the account first of all (assumirConta()).
-inline SaidaFilho executarComo(const Conta& conta, const char* entrada, const QMap<QString, QString>& ambiente = {}) {
+inline void iniciarComo(QProcess& p, const Conta& conta, const char* entrada, const QMap<QString, QString>& ambiente = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(variavelEntradaFilho()), QString::fromLatin1(entrada));
     QStringList grupos;
@@ -59,10 +59,15 @@ inline SaidaFilho executarComo(const Conta& conta, const char* entrada, const QM
     env.insert(QStringLiteral("ORVIK_CONTA"),
                QStringLiteral("%1:%2:%3").arg(conta.usuario).arg(conta.grupo).arg(grupos.join(QLatin1Char(','))));
     for (auto i = ambiente.cbegin(); i != ambiente.cend(); ++i) env.insert(i.key(), i.value());
-    QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(), {});
+}
+
+// The same, run to its end.
+inline SaidaFilho executarComo(const Conta& conta, const char* entrada, const QMap<QString, QString>& ambiente = {}) {
+    QProcess p;
+    iniciarComo(p, conta, entrada, ambiente);
     SaidaFilho s;
     s.terminou = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit;
     if (p.state() != QProcess::NotRunning) {

@@ -442,7 +442,7 @@ void TDmArqs_2022::conferirPastaSegura() {
                                "por abandonada e gravaria nela junto com esta geração. Os arquivos já gravados "
                                "ficaram na pasta; os que faltavam não foram gravados%4.\r\rResolva a causa e gere os "
                                "arquivos de novo.")
-                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro),
+                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro, false),
                          zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString()),
                 QString::fromLocal8Bit(std::strerror(erro)))
                 .toStdString());

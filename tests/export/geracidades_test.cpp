@@ -379,9 +379,8 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     // Where the file system keeps the attribute; the main case is reported as skipped elsewhere.
     // Said as any failed write in the folder says it.
     if (semGravacao.ok())
-        casos.push_back({protegida, QString(::geteuid() == 0 ? "a pasta \"%1\" está protegida contra alterações"
-                                                             : "sem permissão para gravar na pasta \"%1\"")
-                                        .arg(protegida)});
+        casos.push_back({protegida, ::geteuid() == 0 ? "a pasta está protegida contra alterações"
+                                                     : "sem permissão para gravar na pasta"});
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pasta.toStdString());
         msgs.clear();

@@ -420,7 +420,7 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     if (!compactador->gravar(cancelada)) return false;
     // A failure here leaves the archive to the run's guard, which discards it while the
     // folder is still held.
-    escritor_.verificarPasta();
+    escritor_.verificarPasta(nomeZip_);
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 

@@ -482,8 +482,9 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     }
 }
 
-// The folder renamed while the archive is made, every file in place: the run stops with the
-// same message and remedy as between files, and no archive is made in either folder.
+// The folder renamed while the archive is made, every file in place: the run stops saying that
+// the archive was not made (not that files are missing), with the remedy, and no archive is made
+// in either folder.
 TEST_F(Driver, PastaRenomeadaAoCompactar) {
     empresa();
     const QString saida = dir.path() + "/saida", aberta = dir.path() + "/aberta";
@@ -495,9 +496,9 @@ TEST_F(Driver, PastaRenomeadaAoCompactar) {
         ADD_FAILURE() << "sem erro";
     } catch (const ErroArquivo& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração, "
-                                 "que foi interrompida: os arquivos que faltavam não foram gravados e nenhum arquivo "
-                                 "foi compactado. Escolha a pasta novamente e gere os arquivos de novo.")
+                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração: "
+                                 "o arquivo compactado \"ORVIK_MENSAIS_1_03.zip\" não foi gravado. Escolha a pasta "
+                                 "novamente e gere os arquivos de novo.")
                       .arg(saida));
     }
     EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).filter(".zip"), QStringList{});

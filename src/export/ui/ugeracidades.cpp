@@ -828,6 +828,7 @@ void TFrmGeraCidades::BtnOkClick() {
 // Makes the generator and starts its run on a thread of its own. Progress and messages come
 // back through the bridge; terminaExecucao runs on the window when the thread is done.
 void TFrmGeraCidades::iniciaExecucao(const QString& mes, bool zipar) {
+    compacta_ = zipar;
     try {
         // One attachment per thread: the run gets its own, to the same database, with the
         // same transaction settings.
@@ -950,8 +951,10 @@ void TFrmGeraCidades::estadoOcioso() {
 void TFrmGeraCidades::BtnCancelClick() {
     // The run stops at its next row, or its statement stops at once; its end comes back as
     // any end does, while or after the message is shown. A run whose result is already in
-    // place has ended: the click changes nothing and says nothing.
-    if (cancelarExecucao()) {
+    // place has ended: the click changes nothing and says nothing. A packing run says the
+    // cancel at its end, with what became of the archive, in one box shown once the packing's
+    // wait panel is gone: a box here would be a second one, and under that panel.
+    if (cancelarExecucao() && !compacta_) {
         avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
 }

@@ -40,6 +40,7 @@
 #include "export/dmarqs2022.h"
 #include "export/ui/uaguardevista.h"
 #include "export/ui/ugeracidades.h"
+#include "permissoesvalendo.h"
 #include "semgravacao.h"
 
 using namespace cidades;
@@ -247,6 +248,10 @@ class GeraCidades : public ::testing::Test {
 protected:
     void SetUp() override {
         c.connect();
+        abreJanela();
+    }
+    // A new window, as the user opens it, its runs made by the test's generator.
+    void abreJanela() {
         dlg = new TFrmGeraCidades(c, "2022");
         dlg->setFabrica([this](const QString&, const ContextoGeracao& ctx) {
             auto dm = std::make_unique<DmTeste>();
@@ -521,6 +526,51 @@ TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
     EXPECT_EQ(outro.comboEntidade->currentIndex(), 3);
     EXPECT_EQ(outro.EdCaminho->text(), pasta);
     EXPECT_TRUE(outro.ComboMes->isEnabled());
+}
+
+// A settings file that cannot be read is said as the window opens, with its cause and what to
+// do; the window shows its first choices and serves. "Confirmar" says the same cause with its
+// remedy, the run goes on, and the file stays as it was.
+TEST_F(GeraCidades, ConfiguracaoIlegivelDitaAoAbrirEAoConfirmar) {
+    const QString ini = inst.pastaDados() + "ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nTipoUltimaGeracao=1\r\nUltimoMesGerado=5\r\nUltimaEntidadeGerada=1\r\n"
+                             "Caminho=/remessas/\r\n";
+    ASSERT_TRUE(QDir().mkpath(inst.pastaDados()));
+    gravar(ini, antes);
+    ASSERT_TRUE(QFile::setPermissions(ini, {}));
+    {
+        PermissoesValendo permissoes;
+        ASSERT_TRUE(permissoes.ok());
+        delete dlg.data();
+        msgs.clear();
+        abreJanela();
+        const QString causa = "o arquivo \"" + ini +
+                              "\" não pode ser lido (este usuário não tem permissão para lê-lo).\rPeça a quem "
+                              "administra a instalação que libere a leitura e a gravação desse arquivo para este "
+                              "usuário.";
+        EXPECT_EQ(msgs.texts(), QStringList{"As escolhas da última geração não puderam ser lidas: " + causa +
+                                            " Enquanto isso, os arquivos podem ser gerados, mas as escolhas não serão "
+                                            "guardadas para a próxima vez.\r\rDetalhe: Permission denied"});
+        EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+        EXPECT_EQ(dlg->ComboTipo->currentText(), QStringLiteral("CONTRATAÇÕES"));
+        EXPECT_EQ(dlg->ComboMes->currentIndex(), -1);
+        EXPECT_EQ(dlg->EdCaminho->text(), "");
+        EXPECT_TRUE(dlg->BtnOk->isEnabled());
+
+        msgs.clear();
+        escolhe(dlg->ComboTipo, 1);
+        escolhe(dlg->ComboMes, 2);
+        escolhe(dlg->comboEntidade, 3);
+        digitaPasta(inst.saida());
+        confirma();
+        EXPECT_EQ(chamadas.size(), 1u);
+        ASSERT_GE(msgs.count(), 1u);
+        EXPECT_EQ(msgs.requests()[0].text,
+                  "As escolhas desta geração não foram guardadas para a próxima vez; a geração continua.\rO" +
+                      causa.mid(1) + "\r\rDetalhe: Permission denied");
+    }
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ler(ini), antes);
 }
 
 // The settings file only remembers the last choices: when it cannot be written the user is

@@ -45,16 +45,22 @@ struct Causa {
     QString remedio;
 };
 
-Causa causa(const QString& caminho, int codigo) {
+// `nomearPasta` false where the message has named the folder already: the cause then says
+// "a pasta" rather than naming it twice in one sentence.
+Causa causa(const QString& caminho, int codigo, bool nomearPasta) {
     const QFileInfo arquivo(caminho);
     const QString pasta = QDir::toNativeSeparators(arquivo.absolutePath());
+    const QString aPasta = nomearPasta ? QStringLiteral("a pasta \"%1\"").arg(pasta) : QStringLiteral("a pasta");
     const QFileInfo infoPasta(arquivo.absolutePath());
     const QString outraPasta = QStringLiteral("escolha outra pasta");
     if (arquivo.isDir())
         return {QStringLiteral("já existe uma pasta com esse nome"), QStringLiteral("escolha outro nome ou remova a pasta")};
     if (!infoPasta.exists())
-        return {QStringLiteral("a pasta \"%1\" não existe").arg(pasta), QStringLiteral("crie-a ou escolha outra pasta")};
-    if (!infoPasta.isDir()) return {QStringLiteral("\"%1\" não é uma pasta").arg(pasta), {}};
+        return {aPasta + QStringLiteral(" não existe"), QStringLiteral("crie-a ou escolha outra pasta")};
+    if (!infoPasta.isDir())
+        return {nomearPasta ? QStringLiteral("\"%1\" não é uma pasta").arg(pasta)
+                            : QStringLiteral("esse caminho não é de uma pasta"),
+                {}};
     // A file every user saves by its name is not written through a link.
     if (codigo == ELOOP && arquivo.isSymLink())
         return {QStringLiteral("o arquivo é um link simbólico para \"%1\", e o programa não grava por meio de links")
@@ -64,7 +70,7 @@ Causa causa(const QString& caminho, int codigo) {
     // A read-only disk refuses the folder and the file alike, whoever asks.
     const int naPasta = recusaGravacao(arquivo.absolutePath());
     if (naPasta == EROFS || codigo == EROFS)
-        return {QStringLiteral("a pasta \"%1\" está num disco somente para leitura").arg(pasta), outraPasta};
+        return {aPasta + QStringLiteral(" está num disco somente para leitura"), outraPasta};
     // The system's own word for a full disk is the cause, whatever the folder allows (a file
     // written in place, in a folder that takes no new file).
     if (codigo == ENOSPC || codigo == EDQUOT) return {QStringLiteral("não há espaço livre no disco"), {}};
@@ -79,11 +85,16 @@ Causa causa(const QString& caminho, int codigo) {
         return {QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa"), {}};
     }
     // A folder marked unchangeable refuses the superuser too.
-    if (naPasta == EPERM) return {QStringLiteral("a pasta \"%1\" está protegida contra alterações").arg(pasta), outraPasta};
-    if (naPasta != 0) return {QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(pasta), outraPasta};
+    if (naPasta == EPERM) return {aPasta + QStringLiteral(" está protegida contra alterações"), outraPasta};
+    if (naPasta != 0)
+        return {nomearPasta ? QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(pasta)
+                            : QStringLiteral("sem permissão para gravar na pasta"),
+                outraPasta};
     if (codigo == EACCES || codigo == EPERM)
         return {QStringLiteral("o arquivo está protegido contra gravação ou aberto em outro programa"), {}};
-    if (discoCheio(arquivo.absolutePath())) return {QStringLiteral("não há espaço livre no disco"), {}};
+    // The code the system gave is the cause: a disk error is no full disk, however little room
+    // is left. The free space tells only a failure that came without a code.
+    if (codigo == 0 && discoCheio(arquivo.absolutePath())) return {QStringLiteral("não há espaço livre no disco"), {}};
     return {QStringLiteral("falha de gravação no disco"), {}};
 }
 
@@ -98,15 +109,18 @@ QString nomeDaConta(uid_t uid) {
     return {};
 }
 
-QString causaFalhaGravacao(const QString& caminho, int codigo) {
-    const Causa c = causa(caminho, codigo);
+QString causaFalhaGravacao(const QString& caminho, int codigo, bool nomearPasta) {
+    const Causa c = causa(caminho, codigo, nomearPasta);
     return c.remedio.isEmpty() ? c.texto : c.texto + QStringLiteral("; ") + c.remedio;
 }
 
 QString pastaSemGravacao(const QString& pasta, int codigo, const QString& arquivo) {
     const QString nome = arquivo.isEmpty() ? QDir(pasta).filePath(QStringLiteral("orvik.tmp")) : arquivo;
+    // The message names the folder: the cause names it again only when it is another one.
+    const bool outra =
+        QDir::cleanPath(QFileInfo(nome).absolutePath()) != QDir::cleanPath(QFileInfo(pasta).absoluteFilePath());
     return comDetalhe(QStringLiteral("Não é possível gravar arquivos na pasta \"%1\": %2.\rEscolha outra pasta.")
-                          .arg(QDir::toNativeSeparators(pasta), causa(nome, codigo).texto),
+                          .arg(QDir::toNativeSeparators(pasta), causa(nome, codigo, outra).texto),
                       codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString());
 }
 

@@ -11,8 +11,11 @@ QString nomeDaConta(uid_t uid);
 
 // The cause of a failed write of `caminho`, in Portuguese only: a folder in the way, a missing
 // folder, no permission (another user's file), a read-only disk, a full disk... `codigo`, the
-// system's code of the failure when known, tells a full disk even when a few bytes are still free.
-QString causaFalhaGravacao(const QString& caminho, int codigo = 0);
+// system's code of the failure when known, is the cause the system gave: a full disk for its own
+// code only, even when a few bytes are still free, never for another error on a full disk.
+// `nomearPasta` false where the message names the file's folder already: the cause then does
+// not name it again.
+QString causaFalhaGravacao(const QString& caminho, int codigo = 0, bool nomearPasta = true);
 
 // A folder where the program cannot make its files (`codigo`, the system's code of the
 // failure to make `arquivo` there, or any file there when empty): the cause from the same

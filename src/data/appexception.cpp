@@ -245,6 +245,15 @@ RespostaErro tipoInesperado(const QString& m) {
                ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
 }
 
+// The engine met a folder where it looked for the database file.
+bool pastaNoLugarDoBanco(const EntradaErro& e) {
+    if (!temCodigo(e, kErroES)) return false;
+    // The system's code, where the engine gave it, is the answer of the machine the file is on.
+    if (e.erroSistema != 0) return e.erroSistema == EISDIR;
+    const QString arquivo = arquivoDoErro(e.mensagem);
+    return !arquivo.isEmpty() && QFileInfo(arquivo).isDir();
+}
+
 // Engine errors a user meets at once, said in Portuguese with what to do; the engine's own
 // text follows as the detail. Nothing for the other codes.
 std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
@@ -263,6 +272,13 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
         return doBanco(QStringLiteral("O banco de dados \"%1\" já está aberto por outra cópia do programa.\r"
                                       "Neste modo (local) um banco de dados só pode ser usado por um programa de cada "
                                       "vez: feche a outra cópia e tente novamente.")
+                           .arg(arquivo));
+    // A folder at the name: nothing there to restore a backup over, and the database may be in it.
+    if (pastaNoLugarDoBanco(e))
+        return doBanco(QStringLiteral("Em \"%1\", onde deve estar o arquivo do banco de dados, há uma pasta.\r"
+                                      "Veja o que ela guarda (o banco de dados pode estar dentro dela), mude-a de nome "
+                                      "ou de lugar e ponha nesse lugar o arquivo do banco de dados, ou entre em contato "
+                                      "com o suporte.")
                            .arg(arquivo));
     if (temCodigo(e, kErroES) && temCodigo(e, kAbrir)) {
         if (bancoAusente(e))

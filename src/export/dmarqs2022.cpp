@@ -207,12 +207,12 @@ QString TDmArqs_2022::avisoDoFimComErros() const {
     return partes.join(QStringLiteral("\r\r"));
 }
 
-// A packing run cancelled once it held its folder made no archive, whatever files it put in
-// place: its end says so when the folder has an archive of the name, an earlier run's.
+// A cancelled packing run made no archive, whatever files it put in place: its end says so in
+// one message, once the wait panel of the packing is gone, with the archive of the name in the
+// folder, an earlier run's, when there is one. The window says nothing of its own at the click.
 void TDmArqs_2022::avisarFimCancelado() {
     if (!zipar) return;
-    if (const QString anterior = zipAnteriorNaPasta(); !anterior.isEmpty())
-        avisos_->avisar(QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.") + anterior);
+    avisos_->avisar(QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.") + zipAnteriorNaPasta());
 }
 
 QString TDmArqs_2022::nomeArquivoZip(const QString& tipo, const QString& entidade, const QString& mes) {
@@ -267,14 +267,15 @@ bool TDmArqs_2022::Gera_arquivos(const QString& Tipo, const QString& UG, const Q
     // Open to a cancel from its start; one asked for before it is kept.
     escritor_.iniciarExecucao();
     const std::optional<TipoExecucao> tipo = prepararExecucao(Tipo, UG, Caminho, Mes, _zipar);
-    if (!tipo || escritor_.Cancela() || !segurarPasta(*tipo)) return false;
-    // Cancelled once it held the folder: the files closed before stay on disk, and the window
-    // has told the user of the cancel already.
+    if (!tipo) return false;
+    // Cancelled: the files closed before stay on disk; what is let go first, then the end told.
     const auto cancelada = [&] {
         soltarExecucao();
         avisarFimCancelado();
         return false;
     };
+    if (escritor_.Cancela()) return cancelada();
+    if (!segurarPasta(*tipo)) return false;
     if (escritor_.Cancela()) return cancelada();
     try {
         compactador = gravarArquivos(*tipo, Mes);
@@ -420,7 +421,7 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
     if (!compactador->gravar(cancelada)) return false;
     // A failure here leaves the archive to the run's guard, which discards it while the
     // folder is still held.
-    escritor_.verificarPasta();
+    escritor_.verificarPasta(nomeZip_);
     return escritor_.concluirSeNaoCancelada([compactador] { compactador->porNoLugar(); }, true);
 }
 
@@ -445,7 +446,7 @@ void TDmArqs_2022::conferirPastaSegura() {
                                "por abandonada e gravaria nela junto com esta geração. Os arquivos já gravados "
                                "ficaram na pasta; os que faltavam não foram gravados%4.\r\rResolva a causa e gere os "
                                "arquivos de novo.")
-                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro),
+                    .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro, false),
                          zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString()),
                 QString::fromLocal8Bit(std::strerror(erro)))
                 .toStdString());

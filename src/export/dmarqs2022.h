@@ -70,7 +70,7 @@ private:
     void registrarValorForaDoFormato(const ValorForaDoFormato& f);
     // What the end of a run with errors says; empty when there is nothing to say.
     QString avisoDoFimComErros() const;
-    // The end of a packing run cancelled once it held its folder.
+    // The end of a cancelled packing run.
     void avisarFimCancelado();
     // What the end of a packing run that made no archive says of an archive of its name in
     // the folder; empty when there is none.

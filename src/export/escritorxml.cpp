@@ -441,7 +441,7 @@ void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
 // The files of a run go into the folder it opened: one renamed, removed or replaced meanwhile
 // stops the run, rather than leaving its files in a folder the user no longer sees or writing
 // the rest into another.
-void EscritorXml::verificarPasta() {
+void EscritorXml::verificarPasta(const QString& arquivoCompactado) {
     if (conferirPasta) {
         try {
             conferirPasta();
@@ -452,6 +452,13 @@ void EscritorXml::verificarPasta() {
     }
     if (!pasta || pasta->noLugar()) return;
     descartarArquivo();
+    // At the archive's turn every file is written: only the archive is missing.
+    if (!arquivoCompactado.isEmpty())
+        throw ErroArquivo(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a "
+                                         "geração: o arquivo compactado \"%2\" não foi gravado. Escolha a pasta "
+                                         "novamente e gere os arquivos de novo.")
+                              .arg(QDir::toNativeSeparators(pasta->caminho()), arquivoCompactado)
+                              .toStdString());
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a "
                                      "geração, que foi interrompida: os arquivos que faltavam não foram gravados%2. "
                                      "Escolha a pasta novamente e gere os arquivos de novo.")

@@ -126,8 +126,9 @@ public:
     void encerrarExecucao();
     // The run's folder is still its own (conferirPasta) and still at its path: throws
     // ErroArquivo to stop the run otherwise, saying what was not done and what to do. Looked at
-    // before each file is begun and before each result takes its name.
-    void verificarPasta();
+    // before each file is begun and before each result takes its name; `arquivoCompactado`, the
+    // archive's name when it is the archive's turn (every file then in place).
+    void verificarPasta(const QString& arquivoCompactado = {});
     static constexpr std::chrono::milliseconds kIntervaloProgresso{150};
     void setIntervaloProgresso(std::chrono::milliseconds intervalo) { intervaloProgresso_ = intervalo; }
 

@@ -24,7 +24,8 @@ public:
     virtual db::DataSet* GetDataSourceGerando() = 0;
     virtual int GetQuantidadeErros() = 0;
     // From any thread: the run stops at its next row, a statement it is running at once.
-    // False when there is nothing to cancel: the run has put its result in place.
+    // False when there is nothing to cancel: the run has put its result in place. A packing run
+    // cancelled says so at its end, with what became of the archive.
     virtual bool Cancelar() = 0;
     // Previews the error report of the last run.
     virtual void PrintRelatorioErros(const QString& Entidade, const QString& Mes) = 0;

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <vector>
 
 #include "components/falhaarquivo.h"
+#include "discocheio.h"
+#include "semgravacao.h"
 
 using Funcoes::causaFalhaGravacao;
 using Funcoes::comDetalhe;
@@ -88,12 +91,71 @@ TEST(FalhaArquivo, PastaSemGravacaoComAsMesmasCausas) {
     const QString falta = QDir::toNativeSeparators(dir.path() + "/falta");
     const QString pasta = QDir::toNativeSeparators(dir.path());
     EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path() + "/falta", ENOENT),
-              "Não é possível gravar arquivos na pasta \"" + falta + "\": a pasta \"" + falta +
-                  "\" não existe.\rEscolha outra pasta.\r\rDetalhe: No such file or directory");
+              "Não é possível gravar arquivos na pasta \"" + falta +
+                  "\": a pasta não existe.\rEscolha outra pasta.\r\rDetalhe: No such file or directory");
     EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path(), ENOSPC),
               "Não é possível gravar arquivos na pasta \"" + pasta +
                   "\": não há espaço livre no disco.\rEscolha outra pasta.\r\rDetalhe: No space left on device");
     EXPECT_EQ(Funcoes::pastaSemGravacao(dir.path(), EIO),
               "Não é possível gravar arquivos na pasta \"" + pasta +
+                  "\": falha de gravação no disco.\rEscolha outra pasta.\r\rDetalhe: Input/output error");
+}
+
+// The message names the folder once: the cause of a folder that refuses files says "a pasta",
+// whatever refuses them, and a file of the folder that is in the way is told as such.
+TEST(FalhaArquivo, PastaSemGravacaoNomeiaAPastaUmaVez) {
+    QTemporaryDir dir;
+    const QString raiz = dir.path();
+    ASSERT_TRUE(QDir().mkpath(raiz + "/protegida"));
+    SemGravacao protegida(raiz + "/protegida");
+    if (!protegida.ok()) GTEST_SKIP() << protegida.motivo().toStdString();
+    DiscoSomenteLeitura leitura(raiz + "/leitura");
+    QFile arquivo(raiz + "/arquivo");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    ASSERT_TRUE(QDir().mkpath(raiz + "/ocupada/.ORVIK_geracao.trava"));
+    struct Caso {
+        QString pasta;
+        int codigo;
+        QString arquivo;
+        QString causa;
+    };
+    std::vector<Caso> casos = {
+        {raiz + "/falta/", ENOENT, {}, "a pasta não existe"},
+        {raiz + "/arquivo", ENOTDIR, {}, "esse caminho não é de uma pasta"},
+        {raiz + "/ocupada", EISDIR, raiz + "/ocupada/.ORVIK_geracao.trava", "já existe uma pasta com esse nome"},
+    };
+    // The superuser writes past any permission: a folder is refused to it only when unchangeable.
+    casos.push_back(::geteuid() == 0 ? Caso{raiz + "/protegida", EPERM, {}, "a pasta está protegida contra alterações"}
+                                     : Caso{raiz + "/protegida", EACCES, {}, "sem permissão para gravar na pasta"});
+    if (leitura.ok()) casos.push_back({raiz + "/leitura", EROFS, {}, "a pasta está num disco somente para leitura"});
+    for (const Caso& c : casos) {
+        const QString texto = Funcoes::pastaSemGravacao(c.pasta, c.codigo, c.arquivo);
+        EXPECT_TRUE(texto.startsWith("Não é possível gravar arquivos na pasta \"" + QDir::toNativeSeparators(c.pasta) +
+                                     "\": " + c.causa + ".\rEscolha outra pasta."))
+            << texto.toStdString();
+        EXPECT_EQ(texto.count(QDir::toNativeSeparators(raiz)), 1) << texto.toStdString();
+    }
+}
+
+// An error the system reports on a full disk is told as itself: only the system's own code for
+// a full disk (or a quota) is told as one. A failure without a code on a full disk is told by
+// the free space.
+TEST(FalhaArquivo, ErroDeDiscoNumDiscoCheioNaoEhDiscoCheio) {
+    testdb::DiscoCheio disco(64);
+    if (!disco.ok()) GTEST_SKIP() << "sem permissão para montar um sistema de arquivos";
+    disco.encher();
+    const QString arquivo = QString::fromStdString(disco.pasta()) + "/A.xml";
+    const struct {
+        int codigo;
+        const char* causa;
+    } casos[] = {{EIO, "falha de gravação no disco"},
+                 {EFBIG, "falha de gravação no disco"},
+                 {ENOSPC, "não há espaço livre no disco"},
+                 {EDQUOT, "não há espaço livre no disco"},
+                 {0, "não há espaço livre no disco"}};
+    for (const auto& c : casos) EXPECT_EQ(causaFalhaGravacao(arquivo, c.codigo), QString::fromUtf8(c.causa)) << c.codigo;
+    EXPECT_EQ(Funcoes::pastaSemGravacao(QString::fromStdString(disco.pasta()), EIO),
+              "Não é possível gravar arquivos na pasta \"" + QString::fromStdString(disco.pasta()) +
                   "\": falha de gravação no disco.\rEscolha outra pasta.\r\rDetalhe: Input/output error");
 }

@@ -1,6 +1,8 @@
 #include "data/basedados.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
@@ -33,8 +35,8 @@ struct LimpaEncerramento {
 };
 
 // A database that is there and cannot be opened, as users meet it: another file at its name, one
-// read-only, one of another version of the engine, one held by another program.
-enum class Defeito { Texto, Lixo, SomenteLeitura, OutraVersao, Preso };
+// read-only, one of another version of the engine, one held by another program, a folder.
+enum class Defeito { Texto, Lixo, SomenteLeitura, OutraVersao, Preso, Pasta };
 
 // Holds the database the parent named open, as another copy of the program in local mode does,
 // until its input closes.
@@ -88,6 +90,13 @@ private:
             f.write(QByteArray(1, '\x0b'));
             break;
         }
+        case Defeito::Pasta:
+            // A folder of the database's name, a copy of the database in it, as a backup unpacked
+            // into a folder of its name leaves.
+            ASSERT_TRUE(QFile::rename(arquivo, arquivo + ".original"));
+            ASSERT_TRUE(QDir().mkpath(arquivo));
+            ASSERT_TRUE(QFile::rename(arquivo + ".original", arquivo + "/" + QFileInfo(arquivo).fileName()));
+            break;
         case Defeito::Preso: {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QString::fromLatin1(variavelEntradaFilho()), "SegurarBanco");
@@ -130,6 +139,11 @@ std::vector<CasoDefeito> casosDefeito() {
          "este programa usa.\rConverta-o para o Firebird 3 (um backup feito na versão de origem e restaurado no "
          "Firebird 3) ou entre em contato com o suporte.",
          "unsupported on-disk structure for file %1; found 11."},
+        {Defeito::Pasta, "uma pasta",
+         "Em \"%1\", onde deve estar o arquivo do banco de dados, há uma pasta.\rVeja o que ela guarda (o banco de "
+         "dados pode estar dentro dela), mude-a de nome ou de lugar e ponha nesse lugar o arquivo do banco de dados, "
+         "ou entre em contato com o suporte.",
+         "I/O error during \"read\" operation for file \"%1\""},
         {Defeito::Preso, "aberto por outro programa",
          "O banco de dados \"%1\" já está aberto por outra cópia do programa.\rNeste modo (local) um banco de dados "
          "só pode ser usado por um programa de cada vez: feche a outra cópia e tente novamente.",

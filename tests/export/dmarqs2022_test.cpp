@@ -258,7 +258,8 @@ TEST_F(Driver, ExercicioDaEmpresaQueNaoEhAnoEncerraAGeracaoDizendoOnde) {
     EXPECT_TRUE(arquivos().isEmpty());
 }
 
-// The file begun when the cancel arrives is dropped; earlier files stay; no message, no archive.
+// The file begun when the cancel arrives is dropped; earlier files stay; no archive, and the end
+// of the packing run says so (no archive of the name was in the folder).
 TEST_F(Driver, CancelarEntreArquivos) {
     empresa();
     TDmArqs_2022 g({&c, &prog, &avisos});
@@ -266,7 +267,8 @@ TEST_F(Driver, CancelarEntreArquivos) {
         if (prog.eventos == 3) g.Cancelar();
     };
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
-    EXPECT_TRUE(avisos.mensagens().isEmpty());
+    EXPECT_EQ(avisos.mensagens(), QStringList{QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.")});
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
     EXPECT_EQ(arquivos(), (QStringList{"CredorFornecedorIdentificacaoEspecial.xml", "InscricaoGenerica.xml"}));
     ASSERT_EQ(prog.arquivos.size(), 3u);
     EXPECT_TRUE(prog.arquivos[1].concluido);
@@ -281,15 +283,15 @@ TEST_F(Driver, CancelarEntreArquivos) {
 }
 
 // A cancel that comes before the run reaches its files (the click just after "OK", while the
-// run starts or holds the folder) cancels it: nothing is written, made or left in the folder,
-// no message; the next run goes on.
+// run starts or holds the folder) cancels it: nothing is written, made or left in the folder;
+// the packing run's end says that no archive was made; the next run goes on.
 TEST_F(Driver, CancelarAntesDosArquivos) {
     empresa();
     gravar(pasta() + "Licitacao.xml", "anterior");
     TDmArqs_2022 g({&c, &prog, &avisos});
     EXPECT_TRUE(g.Cancelar());
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
-    EXPECT_TRUE(avisos.mensagens().isEmpty()) << avisos.mensagens().join(" | ").toStdString();
+    EXPECT_EQ(avisos.mensagens(), QStringList{QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.")});
     EXPECT_TRUE(prog.arquivos.empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Licitacao.xml"});
     EXPECT_EQ(ler(pasta() + "Licitacao.xml"), "anterior");
@@ -313,10 +315,12 @@ TEST_F(Driver, CancelarAoCompactarMantemOArquivoAnterior) {
     EXPECT_FALSE(g.Gera_arquivos("MENSAIS", "1", pasta(), QStringLiteral("03 - MARÇO"), true));
     EXPECT_TRUE(aceito);
     EXPECT_TRUE(avisos.informacoes.isEmpty());
-    EXPECT_EQ(avisos.avisos,
-              QStringList{QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
-                                         "\"ORVIK_MENSAIS_1_03.zip\" que está na pasta é de uma geração anterior e não "
-                                         "tem os arquivos desta.")});
+    const QString fim = QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+                                       "\"ORVIK_MENSAIS_1_03.zip\" que está na pasta é de uma geração anterior e não "
+                                       "tem os arquivos desta.");
+    EXPECT_EQ(avisos.avisos, QStringList{fim});
+    // Said once the wait panel is gone.
+    EXPECT_EQ(avisos.eventos.mid(avisos.eventos.size() - 2), (QStringList{"fim aguarde", "avisar: " + fim}));
     QFile f(zip);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "anterior");
@@ -487,8 +491,9 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     }
 }
 
-// The folder renamed while the archive is made, every file in place: the run stops with the
-// same message and remedy as between files, and no archive is made in either folder.
+// The folder renamed while the archive is made, every file in place: the run stops saying that
+// the archive was not made (not that files are missing), with the remedy, and no archive is made
+// in either folder.
 TEST_F(Driver, PastaRenomeadaAoCompactar) {
     empresa();
     const QString saida = dir.path() + "/saida", aberta = dir.path() + "/aberta";
@@ -500,9 +505,9 @@ TEST_F(Driver, PastaRenomeadaAoCompactar) {
         ADD_FAILURE() << "sem erro";
     } catch (const ErroArquivo& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração, "
-                                 "que foi interrompida: os arquivos que faltavam não foram gravados e nenhum arquivo "
-                                 "foi compactado. Escolha a pasta novamente e gere os arquivos de novo.")
+                  QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração: "
+                                 "o arquivo compactado \"ORVIK_MENSAIS_1_03.zip\" não foi gravado. Escolha a pasta "
+                                 "novamente e gere os arquivos de novo.")
                       .arg(saida));
     }
     EXPECT_EQ(QDir(aberta).entryList(QDir::Files | QDir::Hidden).filter(".zip"), QStringList{});

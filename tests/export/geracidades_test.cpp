@@ -38,7 +38,9 @@
 #include "db/error.h"
 #include "dbfixture.h"
 #include "export/dmarqs2022.h"
+#include "export/ui/uaguardevista.h"
 #include "export/ui/ugeracidades.h"
+#include "permissoesvalendo.h"
 #include "semgravacao.h"
 
 using namespace cidades;
@@ -246,6 +248,10 @@ class GeraCidades : public ::testing::Test {
 protected:
     void SetUp() override {
         c.connect();
+        abreJanela();
+    }
+    // A new window, as the user opens it, its runs made by the test's generator.
+    void abreJanela() {
         dlg = new TFrmGeraCidades(c, "2022");
         dlg->setFabrica([this](const QString&, const ContextoGeracao& ctx) {
             auto dm = std::make_unique<DmTeste>();
@@ -379,9 +385,8 @@ TEST_F(GeraCidades, PastaSemGravacaoDizQualEPorQue) {
     // Where the file system keeps the attribute; the main case is reported as skipped elsewhere.
     // Said as any failed write in the folder says it.
     if (semGravacao.ok())
-        casos.push_back({protegida, QString(::geteuid() == 0 ? "a pasta \"%1\" está protegida contra alterações"
-                                                             : "sem permissão para gravar na pasta \"%1\"")
-                                        .arg(protegida)});
+        casos.push_back({protegida, ::geteuid() == 0 ? "a pasta está protegida contra alterações"
+                                                     : "sem permissão para gravar na pasta"});
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.pasta.toStdString());
         msgs.clear();
@@ -523,6 +528,51 @@ TEST_F(GeraCidades, ExecucaoGravaConfiguracaoEPassaAsEscolhas) {
     EXPECT_TRUE(outro.ComboMes->isEnabled());
 }
 
+// A settings file that cannot be read is said as the window opens, with its cause and what to
+// do; the window shows its first choices and serves. "Confirmar" says the same cause with its
+// remedy, the run goes on, and the file stays as it was.
+TEST_F(GeraCidades, ConfiguracaoIlegivelDitaAoAbrirEAoConfirmar) {
+    const QString ini = inst.pastaDados() + "ORVIKPARAMS.ini";
+    const QByteArray antes = "[ORVIK]\r\nTipoUltimaGeracao=1\r\nUltimoMesGerado=5\r\nUltimaEntidadeGerada=1\r\n"
+                             "Caminho=/remessas/\r\n";
+    ASSERT_TRUE(QDir().mkpath(inst.pastaDados()));
+    gravar(ini, antes);
+    ASSERT_TRUE(QFile::setPermissions(ini, {}));
+    {
+        PermissoesValendo permissoes;
+        ASSERT_TRUE(permissoes.ok());
+        delete dlg.data();
+        msgs.clear();
+        abreJanela();
+        const QString causa = "o arquivo \"" + ini +
+                              "\" não pode ser lido (este usuário não tem permissão para lê-lo).\rPeça a quem "
+                              "administra a instalação que libere a leitura e a gravação desse arquivo para este "
+                              "usuário.";
+        EXPECT_EQ(msgs.texts(), QStringList{"As escolhas da última geração não puderam ser lidas: " + causa +
+                                            " Enquanto isso, os arquivos podem ser gerados, mas as escolhas não serão "
+                                            "guardadas para a próxima vez.\r\rDetalhe: Permission denied"});
+        EXPECT_EQ(msgs.last().icon, ui::Icon::Warning);
+        EXPECT_EQ(dlg->ComboTipo->currentText(), QStringLiteral("CONTRATAÇÕES"));
+        EXPECT_EQ(dlg->ComboMes->currentIndex(), -1);
+        EXPECT_EQ(dlg->EdCaminho->text(), "");
+        EXPECT_TRUE(dlg->BtnOk->isEnabled());
+
+        msgs.clear();
+        escolhe(dlg->ComboTipo, 1);
+        escolhe(dlg->ComboMes, 2);
+        escolhe(dlg->comboEntidade, 3);
+        digitaPasta(inst.saida());
+        confirma();
+        EXPECT_EQ(chamadas.size(), 1u);
+        ASSERT_GE(msgs.count(), 1u);
+        EXPECT_EQ(msgs.requests()[0].text,
+                  "As escolhas desta geração não foram guardadas para a próxima vez; a geração continua.\rO" +
+                      causa.mid(1) + "\r\rDetalhe: Permission denied");
+    }
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ler(ini), antes);
+}
+
 // The settings file only remembers the last choices: when it cannot be written the user is
 // told and the run goes on.
 TEST_F(GeraCidades, ConfiguracaoQueNaoGravaAvisaESegue) {
@@ -566,10 +616,12 @@ TEST_F(GeraCidades, EscolhasQueOArquivoNaoGuardaNaoMudamNada) {
     EXPECT_FALSE(texto.contains("Caminho")) << texto.toStdString();
 }
 
+// A run that does not pack: the click says at once that the run was cancelled.
 TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     escolhe(dlg->comboEntidade, 0);
     escolhe(dlg->ComboMes, 0);
     digitaPasta(inst.saida());
+    dlg->CKZIP->setChecked(false);
     int escritos = 0;
     roteiro = [&](DmTeste& dm) {
         IProgressoGeracao* p = dm.ctx.progresso;
@@ -587,6 +639,8 @@ TEST_F(GeraCidades, CancelarEntreArquivosEListaDeArquivos) {
     confirma();
     EXPECT_EQ(escritos, 1);
     ASSERT_NE(ultimo, nullptr);
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_FALSE(chamadas[0].zipar);
     EXPECT_TRUE(ultimo->cancelado);
     EXPECT_EQ(msgs.texts(), QStringList({"Operação Cancelada pelo Usuário!!!"}));
     EXPECT_EQ(msgs.last().icon, ui::Icon::Information);
@@ -1041,7 +1095,7 @@ TEST(GeraCidadesReal, FimComErrosDizOQueNaoFoiFeito) {
 
 // The run goes on its own thread: while a statement opens, the window keeps answering, and
 // "Cancelar" stops the statement itself. The file written before stays; nothing half
-// written, no temporary, no archive.
+// written, no temporary, no archive, and the run's end says so in one box.
 TEST(GeraCidadesReal, JanelaRespondeDuranteConsultaLentaECancelarAInterrompe) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
@@ -1072,7 +1126,7 @@ TEST(GeraCidadesReal, JanelaRespondeDuranteConsultaLentaECancelarAInterrompe) {
 
     QTest::mouseClick(dlg.BtnCancel, Qt::LeftButton);
     esperaFim(dlg);
-    EXPECT_EQ(msgs.texts(), QStringList{"Operação Cancelada pelo Usuário!!!"});
+    EXPECT_EQ(msgs.texts(), QStringList{"A geração foi cancelada e nenhum arquivo foi compactado."});
     ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 2);
     EXPECT_EQ(dlg.lstArqs->topLevelItem(0)->data(0, Qt::UserRole).toInt(), static_cast<int>(EstadoArquivo::ComSucesso));
     EXPECT_EQ(dlg.lstArqs->topLevelItem(1)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
@@ -1113,9 +1167,10 @@ struct AvisosComPasso : IAvisosGeracao {
 }  // namespace
 
 // "Cancelar" clicked while the archive is made (every file of the run in place) cancels the
-// run: the user reads that it was cancelled and, at its end, that no archive was made and that
-// the archive of the name in the folder, which stays, is an earlier run's. Clicked once the
-// archive is in place, it changes nothing and says nothing: the run has ended.
+// run: one box, shown once the wait panel of the packing is gone, says that it was cancelled
+// and what became of the archive (none made; the archive of the name in the folder, which
+// stays, is an earlier run's). Clicked once the archive is in place, it changes nothing and
+// says nothing: the run has ended.
 TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
     Instalacao inst;
     testdb::TempDatabase db(testdb::Kind::CompanyDemo);
@@ -1124,26 +1179,42 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
     const QString pasta = inst.saida();
     const QString zip = pasta + "/ORVIK_MENSAIS_2_03.zip";
     const OrdemExecucao ordem{&kRapido};
+    const char* const aoCompactar = "aguarde: Aguarde...\rCompactando arquivos";
     const struct {
         const char* momento;
+        bool anterior;  // an archive of the name is in the folder before the run
         QStringList mensagens;
-        bool anteriorMantido;
+        ui::Icon icone;
         const char* fim;
-    } casos[] = {{"aguarde: Aguarde...\rCompactando arquivos",
-                  {"Operação Cancelada pelo Usuário!!!",
-                   QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
+        QStringList pasta;  // what the folder holds at the end
+    } casos[] = {{aoCompactar, true,
+                  {QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado. O arquivo compactado "
                                   "\"ORVIK_MENSAIS_2_03.zip\" que está na pasta é de uma geração anterior e não tem "
                                   "os arquivos desta.")},
-                  true, "Geração cancelada"},
-                 {"informar: Arquivos gerados com Sucesso!!!", {"Arquivos gerados com Sucesso!!!"}, false,
-                  "Geração concluída"}};
+                  ui::Icon::Warning, "Geração cancelada", {"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"}},
+                 {aoCompactar, false, {QStringLiteral("A geração foi cancelada e nenhum arquivo foi compactado.")},
+                  ui::Icon::Warning, "Geração cancelada", {"Rapido.xml"}},
+                 {"informar: Arquivos gerados com Sucesso!!!", true, {"Arquivos gerados com Sucesso!!!"},
+                  ui::Icon::Information, "Geração concluída", {"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"}}};
     for (const auto& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.momento << (caso.anterior ? ", com anterior" : ", sem anterior"));
         QFile anterior(zip);
-        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
-        anterior.write("anterior");
-        anterior.close();
+        anterior.remove();
+        if (caso.anterior) {
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+            anterior.close();
+        }
         ui::MessageRecorder msgs;
         TFrmGeraCidades dlg(c, "2022");
+        // Whether a wait panel is on the screen when each box comes.
+        QList<bool> comPainel;
+        const ui::MessageHandler gravador = ui::messageHandler();
+        ui::setMessageHandler([&](const ui::MessageRequest& r) {
+            const QList<TfrmAguardeVista*> paineis = dlg.findChildren<TfrmAguardeVista*>();
+            comPainel << std::any_of(paineis.begin(), paineis.end(), [](const QWidget* w) { return w->isVisible(); });
+            return gravador(r);
+        });
         AvisosComPasso avisos;
         avisos.antes = [&](const QString& evento) {
             if (evento == QString::fromUtf8(caso.momento))
@@ -1160,17 +1231,22 @@ TEST(GeraCidadesReal, CancelarAntesDoArquivoNoLugarCancelaDepoisNaoMudaNada) {
         });
         QTest::mouseClick(dlg.BtnOk, Qt::LeftButton);
         esperaFim(dlg);
-        EXPECT_EQ(msgs.texts(), caso.mensagens) << caso.momento;
-        EXPECT_EQ(msgs.last().icon, caso.anteriorMantido ? ui::Icon::Warning : ui::Icon::Information) << caso.momento;
+        ui::setMessageHandler(gravador);
+        EXPECT_EQ(msgs.texts(), caso.mensagens);
+        EXPECT_EQ(comPainel, QList<bool>(caso.mensagens.size(), false));
+        EXPECT_EQ(msgs.last().icon, caso.icone);
         // The file was written: its row and the count say so.
-        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 1) << caso.momento;
-        EXPECT_NE(dlg.lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)")) << caso.momento;
-        EXPECT_EQ(dlg.LabArqATU->text(), QString::fromUtf8(caso.fim)) << caso.momento;
-        EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 1") << caso.momento;
-        ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
-        EXPECT_EQ(anterior.readAll() == "anterior", caso.anteriorMantido) << caso.momento;
-        anterior.close();
-        EXPECT_EQ(conteudoDaPasta(pasta), (QStringList{"ORVIK_MENSAIS_2_03.zip", "Rapido.xml"})) << caso.momento;
+        ASSERT_EQ(dlg.lstArqs->topLevelItemCount(), 1);
+        EXPECT_NE(dlg.lstArqs->topLevelItem(0)->text(4), QStringLiteral("NÃO GERADO (CANCELADO)"));
+        EXPECT_EQ(dlg.LabArqATU->text(), QString::fromUtf8(caso.fim));
+        EXPECT_EQ(dlg.LabRegAtu->text(), "Arquivos Gerados: 1");
+        // The earlier archive stays byte for byte unless the run put its own in place.
+        if (caso.anterior) {
+            ASSERT_TRUE(anterior.open(QIODevice::ReadOnly));
+            EXPECT_EQ(anterior.readAll() == "anterior", caso.icone == ui::Icon::Warning);
+            anterior.close();
+        }
+        EXPECT_EQ(conteudoDaPasta(pasta), caso.pasta);
     }
 }
 

@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -59,6 +61,25 @@ namespace {
 
 const QString kIni = QStringLiteral("ORVIKPARAMS.ini");
 const QString kSecao = QStringLiteral("ORVIK");
+
+// A settings file that is there and cannot be read (no permission, a disk error): its cause and
+// what to do, the system's text apart (`detalhe`). Empty when it was read or is not there.
+struct LeituraIni {
+    QString texto;
+    QString detalhe;
+};
+LeituraIni leituraIniRecusada(const data::IniFile& ini) {
+    const int erro = ini.erroLeitura();
+    if (erro == 0) return {};
+    // The file is written at each run too: both are asked for.
+    const QString remedio = erro == EACCES || erro == EPERM
+                                ? QStringLiteral("Peça a quem administra a instalação que libere a leitura e a gravação "
+                                                 "desse arquivo para este usuário.")
+                                : QStringLiteral("Verifique o arquivo e o disco, ou entre em contato com o suporte.");
+    return {QStringLiteral("o arquivo \"%1\" não pode ser lido (%2).\r%3")
+                .arg(QDir::toNativeSeparators(ini.fileName()), Funcoes::causaFalhaLeitura(ini.fileName(), erro), remedio),
+            QString::fromLocal8Bit(std::strerror(erro))};
+}
 
 // A tip that wraps its lines (as rich text), so that a long text reads whole on a small screen.
 QString dicaInteira(const QString& texto) {
@@ -683,8 +704,9 @@ void TFrmGeraCidades::FormShow() {
     RzPageControl1->setCurrentWidget(pgGeracao);
 
     const QString pasta = data::CaminhoDB(QStringLiteral("D"));
-    if (data::existeSemCaixa(pasta, kIni)) {
-        const data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
+    const data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
+    const LeituraIni leitura = leituraIniRecusada(ini);
+    if (leitura.texto.isEmpty() && data::existeSemCaixa(pasta, kIni)) {
         auto escolhe = [](QComboBox* c, int i) { c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1); };
         escolhe(ComboTipo, ini.readInteger(kSecao, QStringLiteral("TipoUltimaGeracao"), 1));
         ComboTipoChange();
@@ -694,6 +716,13 @@ void TFrmGeraCidades::FormShow() {
     }
     ComboMes->setEnabled(tipoComMes());
     CKZIP->setChecked(!TAppUtils::IsDebugging());
+    // Said now, not at the first run: the window shows its first choices, and serves.
+    if (!leitura.texto.isEmpty())
+        avisa(Funcoes::comDetalhe(QStringLiteral("As escolhas da última geração não puderam ser lidas: ") +
+                                      leitura.texto +
+                                      QStringLiteral(" Enquanto isso, os arquivos podem ser gerados, mas as escolhas "
+                                                     "não serão guardadas para a próxima vez."),
+                                  leitura.detalhe));
 }
 
 void TFrmGeraCidades::ComboTipoChange() {
@@ -828,6 +857,7 @@ void TFrmGeraCidades::BtnOkClick() {
 // Makes the generator and starts its run on a thread of its own. Progress and messages come
 // back through the bridge; terminaExecucao runs on the window when the thread is done.
 void TFrmGeraCidades::iniciaExecucao(const QString& mes, bool zipar) {
+    compacta_ = zipar;
     try {
         // One attachment per thread: the run gets its own, to the same database, with the
         // same transaction settings.
@@ -950,8 +980,10 @@ void TFrmGeraCidades::estadoOcioso() {
 void TFrmGeraCidades::BtnCancelClick() {
     // The run stops at its next row, or its statement stops at once; its end comes back as
     // any end does, while or after the message is shown. A run whose result is already in
-    // place has ended: the click changes nothing and says nothing.
-    if (cancelarExecucao()) {
+    // place has ended: the click changes nothing and says nothing. A packing run says the
+    // cancel at its end, with what became of the archive, in one box shown once the packing's
+    // wait panel is gone: a box here would be a second one, and under that panel.
+    if (cancelarExecucao() && !compacta_) {
         avisa(QStringLiteral("Operação Cancelada pelo Usuário!!!"), ui::Icon::Information);
     }
 }
@@ -990,6 +1022,12 @@ void TFrmGeraCidades::GravaIniGeracao() {
     const QString pasta = data::CaminhoDB(QStringLiteral("D"));
     QDir().mkpath(pasta);
     data::IniFile ini(data::arquivoSemCaixa(pasta, kIni));
+    // A file that cannot be read is not written: said with what to do.
+    if (const LeituraIni leitura = leituraIniRecusada(ini); !leitura.texto.isEmpty()) {
+        QString texto = leitura.texto;
+        texto[0] = texto[0].toUpper();
+        throw std::runtime_error(Funcoes::comDetalhe(texto, leitura.detalhe).toStdString());
+    }
     // All or nothing: a refused folder name leaves the earlier choices as they were.
     const auto numero = [](const char* chave, int valor) {
         return data::IniFile::Valor{kSecao, QLatin1String(chave), QString::number(valor), {}, {}};

@@ -151,6 +151,8 @@ private:
     // The user asked the run to stop; the run said it went to its end.
     bool cancelado_ = false;
     bool concluida_ = false;
+    // The run packs its files: its end tells a cancel itself.
+    bool compacta_ = false;
 
     QString TipoArq;
     QString Entidade;

@@ -54,7 +54,7 @@ TDmArqs_2022::TDmArqs_2022(const ContextoGeracao& contexto)
         registrarLimiteExcedido(arquivo, limite, registros, contagemCompleta);
     };
     escritor_.aoValorForaDoFormato = [this](const ValorForaDoFormato& f) { registrarValorForaDoFormato(f); };
-    escritor_.conferirPasta = [this] { conferirPastaSegura(); };
+    escritor_.conferirPasta = [this](const QString& arquivoCompactado) { conferirPastaSegura(arquivoCompactado); };
     // The window makes a generator for each run and starts it at once: a click on "Cancelar"
     // before the run reaches its files (while it holds the folder) cancels it.
     escritor_.aceitarCancelamento();
@@ -427,9 +427,13 @@ bool TDmArqs_2022::porNoLugar(Compactador* compactador) {
 
 // Before each file and before each result takes its name: the hold's record, put back if
 // removed; a run whose folder another run took meanwhile (its record at the name) stops rather
-// than mixing its files with that run's.
-void TDmArqs_2022::conferirPastaSegura() {
+// than mixing its files with that run's. At the archive's turn every file is in place and only
+// the archive is missing, which is what the message then says.
+void TDmArqs_2022::conferirPastaSegura(const QString& arquivoCompactado) {
     if (!travaPasta_) return;
+    const QString semArquivo = zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString();
+    const QString soOArquivo =
+        QStringLiteral("Todos os arquivos ficaram na pasta; o arquivo compactado \"%1\" não foi gravado").arg(arquivoCompactado);
     travaPasta_->renovar();
     if (travaPasta_->segura()) {
         // A record that can no longer be rewritten would soon pass for abandoned.
@@ -443,20 +447,24 @@ void TDmArqs_2022::conferirPastaSegura() {
             Funcoes::comDetalhe(
                 QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta \"%2\" para esta "
                                "geração, não pôde ser atualizado: %3. Sem ele em dia, outra estação tomaria a pasta "
-                               "por abandonada e gravaria nela junto com esta geração. Os arquivos já gravados "
-                               "ficaram na pasta; os que faltavam não foram gravados%4.\r\rResolva a causa e gere os "
+                               "por abandonada e gravaria nela junto com esta geração. %4.\r\rResolva a causa e gere os "
                                "arquivos de novo.")
                     .arg(arquivo, QDir::toNativeSeparators(PathTXT), Funcoes::causaFalhaGravacao(arquivo, erro, false),
-                         zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString()),
+                         arquivoCompactado.isEmpty()
+                             ? QStringLiteral("Os arquivos já gravados ficaram na pasta; os que faltavam não foram "
+                                              "gravados") + semArquivo
+                             : soOArquivo),
                 QString::fromLocal8Bit(std::strerror(erro)))
                 .toStdString());
     }
     throw ErroArquivo(QStringLiteral("A pasta \"%1\" passou a ser usada por outra geração de arquivos durante esta, que "
                                      "foi interrompida: o arquivo \"%2\", que reservava a pasta para esta geração, foi "
-                                     "removido ou substituído. Os arquivos que faltavam não foram gravados%3.\r\r"
+                                     "removido ou substituído. %3.\r\r"
                                      "Aguarde o fim da outra geração e gere os arquivos de novo.")
                           .arg(QDir::toNativeSeparators(PathTXT), QDir::toNativeSeparators(travaPasta_->caminho()),
-                               zipar ? QStringLiteral(" e nenhum arquivo foi compactado") : QString())
+                               arquivoCompactado.isEmpty()
+                                   ? QStringLiteral("Os arquivos que faltavam não foram gravados") + semArquivo
+                                   : soOArquivo)
                           .toStdString());
 }
 

@@ -61,7 +61,7 @@ private:
     bool segurarPasta(TipoExecucao tipo);
     std::unique_ptr<Compactador> gravarArquivos(TipoExecucao tipo, const QString& Mes);
     bool porNoLugar(Compactador* compactador);
-    void conferirPastaSegura();
+    void conferirPastaSegura(const QString& arquivoCompactado);
     void informarFim(TipoExecucao tipo);
     void criarDataSets();
     void verificarUnidadesGestoras();

@@ -444,7 +444,7 @@ void EscritorXml::falhaArquivo(const QString& acao, const QString& detalhe) {
 void EscritorXml::verificarPasta(const QString& arquivoCompactado) {
     if (conferirPasta) {
         try {
-            conferirPasta();
+            conferirPasta(arquivoCompactado);
         } catch (...) {
             descartarArquivo();
             throw;

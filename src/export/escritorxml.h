@@ -87,8 +87,9 @@ public:
     // name. Without it, PathTXT is opened for each file.
     std::shared_ptr<const Funcoes::Pasta> pasta;
     // Looked at before each file is begun and before it takes its name, with the folder's
-    // own check: throws to stop the run (a folder another run took meanwhile).
-    std::function<void()> conferirPasta;
+    // own check: throws to stop the run (a folder another run took meanwhile). Given the
+    // archive's name at the archive's turn, when every file is in place.
+    std::function<void(const QString& arquivoCompactado)> conferirPasta;
     TipoExecucao tipo = TipoExecucao::Mensais;   // chooses the root element of the files
     bool zipar = false;    // the run packs its files: their paths go to ListaArq
     QStringList ListaArq;  // full paths of the files begun in the run, in order

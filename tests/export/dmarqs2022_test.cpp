@@ -592,8 +592,9 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
             if (aoConcluir) std::exchange(aoConcluir, nullptr)();
         }
     };
-    enum class Falha { NaoVolta, ConsultaFalha, PastaRemovida };
-    for (const Falha falha : {Falha::NaoVolta, Falha::ConsultaFalha, Falha::PastaRemovida}) {
+    // NaoVoltaAoCompactar: every file is in place; only the archive is missing.
+    enum class Falha { NaoVolta, ConsultaFalha, PastaRemovida, NaoVoltaAoCompactar };
+    for (const Falha falha : {Falha::NaoVolta, Falha::ConsultaFalha, Falha::PastaRemovida, Falha::NaoVoltaAoCompactar}) {
         SCOPED_TRACE(static_cast<int>(falha));
         const QString saida = dir.path() + QStringLiteral("/caso%1/").arg(static_cast<int>(falha));
         ASSERT_TRUE(QDir().mkpath(saida));
@@ -602,17 +603,20 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
         std::optional<SemGravacao> protegida;
         bool filtrada = false;
         int erro = ESTALE;
+        const auto naoVolta = [&] {
+            ASSERT_TRUE(QFile::remove(saida + Funcoes::TravaPasta::nomeArquivo()));
+            protegida.emplace(saida);
+            erro = ::geteuid() == 0 ? EPERM : EACCES;
+        };
         progresso.aoConcluir = [&] {
             switch (falha) {
-            case Falha::NaoVolta:
-                ASSERT_TRUE(QFile::remove(saida + Funcoes::TravaPasta::nomeArquivo()));
-                protegida.emplace(saida);
-                erro = ::geteuid() == 0 ? EPERM : EACCES;
-                break;
+            case Falha::NaoVolta: naoVolta(); break;
             case Falha::ConsultaFalha: filtrada = consultasQueFalham(g.escritor().pasta->fd(), ESTALE); break;
             case Falha::PastaRemovida: fs::remove_all(saida.toStdString()); break;
+            case Falha::NaoVoltaAoCompactar: break;
             }
         };
+        avisos.aoAguardar = falha == Falha::NaoVoltaAoCompactar ? std::function<void()>(naoVolta) : nullptr;
         QString msg;
         // The look that fails is the run's thread's own.
         std::thread([&] {
@@ -622,7 +626,7 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
                 msg = QString::fromUtf8(e.what());
             }
         }).join();
-        if (falha == Falha::NaoVolta) {
+        if (falha == Falha::NaoVolta || falha == Falha::NaoVoltaAoCompactar) {
             ASSERT_TRUE(protegida) << "nenhum arquivo chegou ao fim";
             if (!protegida->ok()) GTEST_SKIP() << protegida->motivo().toStdString();
         }
@@ -633,6 +637,21 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
                 QStringLiteral("A pasta \"%1\" foi renomeada, removida ou substituída por outra durante a geração")
                     .arg(QDir::cleanPath(saida))))
                 << msg.toStdString();
+        } else if (falha == Falha::NaoVoltaAoCompactar) {
+            EXPECT_EQ(msg, Funcoes::comDetalhe(
+                               QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta "
+                                              "\"%2\" para esta geração, não pôde ser atualizado: %3. Sem ele em "
+                                              "dia, outra estação tomaria a pasta por abandonada e gravaria nela junto "
+                                              "com esta geração. Todos os arquivos ficaram na pasta; o arquivo "
+                                              "compactado \"ORVIK_MENSAIS_1_03.zip\" não foi gravado.\r\rResolva "
+                                              "a causa e gere os arquivos de novo.")
+                                   .arg(arquivo, saida, Funcoes::causaFalhaGravacao(arquivo, erro, false)),
+                               QString::fromLocal8Bit(std::strerror(erro))));
+            protegida.reset();
+            QStringList todos;
+            for (const auto& a : progresso.arquivos) todos << a.nome;
+            todos.sort();
+            EXPECT_EQ(QDir(saida).entryList(QDir::Files, QDir::Name), todos);
         } else {
             EXPECT_EQ(msg, Funcoes::comDetalhe(
                                QStringLiteral("A geração foi interrompida: o arquivo \"%1\", que reserva a pasta "
@@ -641,7 +660,7 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
                                               "com esta geração. Os arquivos já gravados ficaram na pasta; os que "
                                               "faltavam não foram gravados e nenhum arquivo foi compactado.\r\rResolva "
                                               "a causa e gere os arquivos de novo.")
-                                   .arg(arquivo, saida, Funcoes::causaFalhaGravacao(arquivo, erro)),
+                                   .arg(arquivo, saida, Funcoes::causaFalhaGravacao(arquivo, erro, false)),
                                QString::fromLocal8Bit(std::strerror(erro))));
             protegida.reset();
             ASSERT_GE(progresso.arquivos.size(), 2u);

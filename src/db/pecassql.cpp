@@ -430,4 +430,8 @@ QString pecasSql(const QString& texto, const TiposColunas* tipos) {
     return QString::fromStdString(pecasSql(texto.toStdString(), tipos));
 }
 
+std::string pecasSql(std::string_view texto, Connection& conexao) { return pecasSql(texto, &conexao.tiposColunas()); }
+
+QString pecasSql(const QString& texto, Connection& conexao) { return pecasSql(texto, &conexao.tiposColunas()); }
+
 }  // namespace db

@@ -97,5 +97,14 @@ inline std::string pecasSql(const char* texto, const TiposColunas* tipos = nullp
 inline std::string pecasSql(const std::string& texto, const TiposColunas* tipos = nullptr) {
     return pecasSql(std::string_view(texto), tipos);
 }
+// The statement written for the column types of the database the connection reaches, read once
+// an attachment (Connection::tiposColunas): every statement of the program that meets a date
+// column takes this way.
+std::string pecasSql(std::string_view texto, Connection& conexao);
+QString pecasSql(const QString& texto, Connection& conexao);
+inline std::string pecasSql(const char* texto, Connection& conexao) { return pecasSql(std::string_view(texto), conexao); }
+inline std::string pecasSql(const std::string& texto, Connection& conexao) {
+    return pecasSql(std::string_view(texto), conexao);
+}
 
 }  // namespace db

@@ -245,6 +245,15 @@ std::string anoTermo(const Argumentos& a) {
 
 std::string orgao(const std::string& x) { return codigo(x + ".PODER") + "||" + codigo(x + ".ORGAO"); }
 
+std::string fracao(const std::string& x) { return "IIF(" + x + " <> FLOOR(" + x + "), " + x + ", NULL)"; }
+
+bool nomeDeColuna(const std::string& n) {
+    if (n.empty() || !letra(n[0])) return false;
+    for (char c : n)
+        if (!caractereNome(c)) return false;
+    return true;
+}
+
 struct Peca {
     std::string_view nome;
     std::size_t argumentos;
@@ -271,13 +280,14 @@ const std::vector<Peca>& pecas() {
              return "FROM PUBLICLIC " + a[0] + " WHERE " + a[0] + ".NUMLIC = " + a[1] + ".NUMLIC AND " + a[0] +
                     ".EDITAL = 'S' ORDER BY {ordem:" + a[0] + ".DTPUB} NULLS LAST, " + a[0] + ".TIPOPUBL, " + a[0] + ".NOMPUBL";
          }},
-        {"fracao", 1,
-         [](const Argumentos& a, const Contexto&) { return "IIF(" + a[0] + " <> FLOOR(" + a[0] + "), " + a[0] + ", NULL)"; }},
-        {"veiculo", 1,
+        {"fracao", 1, [](const Argumentos& a, const Contexto&) { return fracao(a[0]); }},
+        {"veiculo", 2,
          [](const Argumentos& a, const Contexto&) {
-             const std::string& x = a[0];
+             const std::string &x = a[0], &nome = a[1];
+             if (!nomeDeColuna(nome)) throw std::logic_error("marcador SQL {veiculo:} sem nome de coluna: " + nome);
              return "CASE WHEN " + x + " IN (1,5,7,9) THEN '01' WHEN " + x + " IN (2,4) THEN '02' WHEN " + x +
-                    " IN (3,6) THEN '03' WHEN " + x + " IN (8) THEN '05' ELSE '06' END";
+                    " IN (3,6) THEN '03' WHEN " + x + " IN (8) THEN '05' ELSE '06' END " + nome + ", " + fracao(x) + " " +
+                    nome + "FRACAO";
          }},
         {"prazo", 3,
          [](const Argumentos& a, const Contexto&) {

@@ -33,8 +33,10 @@
 //                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
 //                      rather than the CASE's default; NULL for whole values, so that it
 //                      splits no row under DISTINCT or UNION
-//   {veiculo:X}        the court's code of the publication vehicle number X ("01" to "06"); put
-//                      {fracao:X} beside it
+//   {veiculo:X,NOME}   after SELECT: the court's code of the publication vehicle number X ("01"
+//                      to "06") as the column NOME, and {fracao:X} beside it as NOMEFRACAO, so
+//                      that no use can take the code without the check (an element reads them
+//                      with Campo::deInteiro(), and 1.5 is its record's error, not "06")
 //   {prazo:X,d,m}      the term in days of alias X: PRAZOEX in days when PRAZOEXTP is "D", else
 //                      in months of 30 days; d days, or m months, when PRAZOEX is empty
 //

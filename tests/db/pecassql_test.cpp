@@ -30,8 +30,10 @@ TEST(PecasSql, MarcadoresExpandidosOuRecusados) {
         {"-- {x}\nSELECT {codigo:A}", "-- {x}\nSELECT TRIM(TRAILING FROM A)"},
         {"/* {x} */ SELECT 1", "/* {x} */ SELECT 1"},
         {"{periodo:C.DATAE} BETWEEN :INI AND :FIM", "C.DATAE BETWEEN :INI AND :FIM"},
-        {"{veiculo:P.V}", "CASE WHEN P.V IN (1,5,7,9) THEN '01' WHEN P.V IN (2,4) THEN '02' WHEN P.V IN (3,6) THEN '03' "
-                          "WHEN P.V IN (8) THEN '05' ELSE '06' END"},
+        {"{veiculo:P.V,VEICULO}", "CASE WHEN P.V IN (1,5,7,9) THEN '01' WHEN P.V IN (2,4) THEN '02' WHEN P.V IN (3,6) THEN '03' "
+                                  "WHEN P.V IN (8) THEN '05' ELSE '06' END VEICULO, IIF(P.V <> FLOOR(P.V), P.V, NULL) VEICULOFRACAO"},
+        {"{veiculo:P.V}", nullptr},
+        {"{veiculo:P.V,'X'}", nullptr},
         {"{Data:X}", nullptr},
         {"{desconhecida:X}", nullptr},
         {"{data:}", nullptr},

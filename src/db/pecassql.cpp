@@ -23,6 +23,7 @@ std::string maiusculo(std::string_view s) {
 
 bool letra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool caractereNome(char c) { return letra(c) || (c >= '0' && c <= '9') || c == '$'; }
+bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Where the quote, identifier or comment that starts at i ends (the index after it); i itself
 // when none starts there.
@@ -320,6 +321,9 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
     for (std::size_t k = j + 1;; ) {
         if (k >= s.size()) throw std::logic_error("marcador SQL sem fim: " + std::string(s.substr(inicio, 40)));
         if (const std::size_t f = fimDeTrechoLiteral(s, k); f != k) {
+            // A line comment would run over the text the piece puts after its argument.
+            if (s[k] == '-')
+                throw std::logic_error("marcador SQL com comentário \"--\" no argumento: " + std::string(s.substr(inicio, 60)));
             k = f;
             continue;
         }
@@ -331,8 +335,8 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
         else if (c == '}' && aninhado) --chaves;
         if ((c == ',' || c == '}') && !aninhado && parenteses == 0) {
             std::string_view a = s.substr(inicioArg, k - inicioArg);
-            while (!a.empty() && (a.front() == ' ' || a.front() == '\n')) a.remove_prefix(1);
-            while (!a.empty() && (a.back() == ' ' || a.back() == '\n')) a.remove_suffix(1);
+            while (!a.empty() && branco(a.front())) a.remove_prefix(1);
+            while (!a.empty() && branco(a.back())) a.remove_suffix(1);
             brutos.emplace_back(a);
             inicioArg = k + 1;
             if (c == '}') {

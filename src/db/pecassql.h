@@ -14,6 +14,9 @@
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
+//   {ordem:X}          the date column X where rows are put in order: the column itself when it
+//                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
+//                      as {data:X} does, so that "02/04" does not come before "15/03"
 //   {dias:F,I}         whole days from the date I to the date F
 //   {codigo:X}         a code or text operand: X without the blanks on its right, which a CHAR
 //                      wider than the value adds and LIKE, SIMILAR TO, RIGHT and '' would count
@@ -88,8 +91,9 @@ inline bool ehDataIlegivel(const QDate& d) { return d == dataIlegivel() || d == 
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one
-// pass, its arguments first. An unknown marker, an empty argument, a wrong number of them or a
-// brace that closes nothing is an error of the program (std::logic_error). Without `tipos` every
+// pass, its arguments first. An unknown marker, an argument empty or of blanks only, a wrong
+// number of them, a "--" comment inside an argument (it would run over the text the piece puts
+// after it) or a brace that closes nothing is an error of the program (std::logic_error). Without `tipos` every
 // date operand is cast as a DATE (the text a statement has where no database is at hand).
 std::string pecasSql(std::string_view texto, const TiposColunas* tipos = nullptr);
 QString pecasSql(const QString& texto, const TiposColunas* tipos = nullptr);

@@ -56,6 +56,31 @@ TEST(PecasSql, MarcadoresExpandidosOuRecusados) {
     }
 }
 
+// Blanks around an argument are not part of it, and an argument of blanks alone is empty; a line
+// comment inside an argument would run over the text the piece puts after it, so it is refused
+// (a comment that closes itself stays).
+TEST(PecasSql, BrancosEComentariosNosArgumentos) {
+    const Caso casos[] = {
+        {"{codigo:\tX\r\n}", "TRIM(TRAILING FROM X)"},
+        {"{dias:\tA ,\r\nB\t}", "CAST(A AS DATE)-CAST(B AS DATE)"},
+        {"{codigo:X /* nota */}", "TRIM(TRAILING FROM X /* nota */)"},
+        {"{codigo:X} -- {data:Y}\n", "TRIM(TRAILING FROM X) -- {data:Y}\n"},
+        {"{data:\t}", nullptr},
+        {"{data:\r\n}", nullptr},
+        {"{data: \t\r\n }", nullptr},
+        {"{dias:A,\t}", nullptr},
+        {"{codigo:X -- nota\n}", nullptr},
+        {"{codigo:X -- nota}\nFROM T", nullptr},
+        {"{dias:A -- x\n, B}", nullptr},
+        {"{codigo:{data:X -- y\n}}", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        if (c.saida) EXPECT_EQ(db::pecasSql(c.entrada), c.saida);
+        else EXPECT_THROW(db::pecasSql(c.entrada), std::logic_error);
+    }
+}
+
 // A date operand follows the type the catalogue gives the column of the table its alias names;
 // a column the program cannot read as a date is refused naming it.
 TEST(PecasSql, OperandoDeDataSegueOTipoDaColuna) {

@@ -371,6 +371,9 @@ std::string expandir(std::string_view s, const Contexto& ctx) {
             r += marcador(s, i, ctx);
         } else if (s[i] == '}') {
             throw std::logic_error("texto SQL com chave sem marcador: " + std::string(s.substr(i, 40)));
+        } else if (s[i] == '@') {
+            // A textual macro ("@nome@") is put in before the pieces; the engine has no "@".
+            throw std::logic_error("texto SQL com macro de texto não expandida: " + std::string(s.substr(i, 40)));
         } else {
             r += s[i++];
         }

@@ -93,7 +93,8 @@ inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 // The statement with its markers replaced, each marker found outside quotes and comments in one
 // pass, its arguments first. An unknown marker, an argument empty or of blanks only, a wrong
 // number of them, a "--" comment inside an argument (it would run over the text the piece puts
-// after it) or a brace that closes nothing is an error of the program (std::logic_error). Without `tipos` every
+// after it), a brace that closes nothing or an "@" (a textual macro of the statement's own,
+// "@nome@", left unexpanded) is an error of the program (std::logic_error). Without `tipos` every
 // date operand is cast as a DATE (the text a statement has where no database is at hand).
 std::string pecasSql(std::string_view texto, const TiposColunas* tipos = nullptr);
 QString pecasSql(const QString& texto, const TiposColunas* tipos = nullptr);

@@ -116,7 +116,6 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, 
     });
 }
 
-
 // Whether the statement changes the database's structure (its first word, blanks and comments
 // skipped): the column types read before it may no longer hold.
 bool mudaEstrutura(std::string_view sql) {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "db/error.h"
+#include "db/pecassql.h"
 #include "db/transacao.h"
 
 namespace checks {
@@ -134,7 +135,7 @@ void vincula(db::Query& q, const ParametrosSql& parametros) {
 
 Resultado RelatoriosCadastro::consulta(db::Query& q, const QString& sql, const ParametrosSql& parametros) {
     q.close();
-    q.setSql(sql.toStdString());
+    q.setSql(db::pecasSql(sql.toStdString(), q.conexao()));
     vincula(q, parametros);
     q.open();
     Resultado r;
@@ -149,7 +150,7 @@ Resultado RelatoriosCadastro::consulta(db::Query& q, const QString& sql, const P
 
 void RelatoriosCadastro::executa(const QString& sql, const ParametrosSql& parametros) {
     db::Query q(v_.Conexao);
-    q.setSql(sql.toStdString());
+    q.setSql(db::pecasSql(sql.toStdString(), v_.Conexao));
     for (const auto& [nome, valor] : parametros) q.setParam(nome, valor);
     q.execute();
 }
@@ -275,7 +276,7 @@ void RelatoriosCadastro::liquidadoMaiorQueEmpenhado() {
 
 void RelatoriosCadastro::receitasForaDoExercicio() {
     const auto r = consulta(
-        "SELECT NLANC,FICHA,DTLAN FROM RECEIT WHERE ((DTLAN < :INI) OR (DTLAN > :FIM)) " + v_.FiltraDB(QString(), QStringLiteral("AND")),
+        "SELECT NLANC,FICHA,DTLAN FROM RECEIT WHERE (({periodo:DTLAN} < :INI) OR ({periodo:DTLAN} > :FIM)) " + v_.FiltraDB(QString(), QStringLiteral("AND")),
         parametrosAno(false));
     for (std::size_t i = 0; i < r.linhas.size(); ++i)
         linhas_ << QStringLiteral("Receita Numero ") + r.texto(i, "NLANC") + QStringLiteral(" no dia ") + r.texto(i, "DTLAN") +
@@ -285,7 +286,7 @@ void RelatoriosCadastro::receitasForaDoExercicio() {
 void RelatoriosCadastro::empenhosForaDoExercicio() {
     const auto r = consulta(
         "SELECT DESPES.NEMPG,despes.TPEM,despes.DATAE,despes.VADEM FROM DESPES INNER JOIN DESDIS ON DESDIS.FICHA=DESPES.FICHA "
-        "AND DESDIS.DB=DESPES.DB WHERE EXTRA='N' AND (DATAE<:INI OR DATAE>:FIM) " +
+        "AND DESDIS.DB=DESPES.DB WHERE EXTRA='N' AND ({periodo:DATAE}<:INI OR {periodo:DATAE}>:FIM) " +
             v_.FiltraDB(QStringLiteral("DESDIS"), QStringLiteral("AND")),
         parametrosAno(false));
     if (r.vazio()) return;

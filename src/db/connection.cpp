@@ -7,6 +7,7 @@
 
 #include "db/error.h"
 #include "db/fbapi.h"
+#include "db/pecassql.h"
 #include "db/query.h"
 
 using namespace Firebird;
@@ -21,6 +22,8 @@ struct Connection::Impl {
     bool win1252 = false;
     ITransaction* tx = nullptr;
     std::map<std::string, std::vector<std::string>> pkCache;
+    std::unique_ptr<TiposColunas> tipos;
+    std::uint64_t serialTipos = 0;  // the attachment the types were read on
     std::vector<std::pair<int, TransactionObserver>> observers;
     int nextObserver = 1;
 };
@@ -266,6 +269,17 @@ std::int64_t Connection::execute(std::string_view sql, const Params& params) {
             if (!params.names()[i].empty() && q.params().has(params.names()[i]))
                 q.params().set(params.names()[i], params.at(i));
     return q.execute();
+}
+
+void Connection::esquecerTiposColunas() { d_->tipos.reset(); }
+
+const TiposColunas& Connection::tiposColunas() {
+    attachment();
+    if (!d_->tipos || d_->serialTipos != d_->serial) {
+        d_->tipos = std::make_unique<TiposColunas>(TiposColunas::doBanco(*this));
+        d_->serialTipos = d_->serial;
+    }
+    return *d_->tipos;
 }
 
 const std::vector<std::string>& Connection::primaryKey(const std::string& table) {

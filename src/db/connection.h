@@ -32,6 +32,8 @@ struct ConnectionParams {
     int lockTimeout = 5;
 };
 
+class TiposColunas;
+
 class Connection {
 public:
     Connection();
@@ -93,6 +95,12 @@ public:
     Firebird::ITransaction* newTransaction();
     // Primary-key columns of a table, read once and cached.
     const std::vector<std::string>& primaryKey(const std::string& table);
+    // The declared types of the database's columns (TiposColunas::doBanco), read once an
+    // attachment and again after a statement that changes the structure: every statement with
+    // pieces of SQL (pecasSql) is written for them.
+    const TiposColunas& tiposColunas();
+    // Drops the types read: a statement changed the database's structure.
+    void esquecerTiposColunas();
 
 private:
     void notify(bool committed);

@@ -23,6 +23,7 @@ std::string maiusculo(std::string_view s) {
 
 bool letra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool caractereNome(char c) { return letra(c) || (c >= '0' && c <= '9') || c == '$'; }
+bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Where the quote, identifier or comment that starts at i ends (the index after it); i itself
 // when none starts there.
@@ -245,6 +246,15 @@ std::string anoTermo(const Argumentos& a) {
 
 std::string orgao(const std::string& x) { return codigo(x + ".PODER") + "||" + codigo(x + ".ORGAO"); }
 
+std::string fracao(const std::string& x) { return "IIF(" + x + " <> FLOOR(" + x + "), " + x + ", NULL)"; }
+
+bool nomeDeColuna(const std::string& n) {
+    if (n.empty() || !letra(n[0])) return false;
+    for (char c : n)
+        if (!caractereNome(c)) return false;
+    return true;
+}
+
 struct Peca {
     std::string_view nome;
     std::size_t argumentos;
@@ -271,13 +281,14 @@ const std::vector<Peca>& pecas() {
              return "FROM PUBLICLIC " + a[0] + " WHERE " + a[0] + ".NUMLIC = " + a[1] + ".NUMLIC AND " + a[0] +
                     ".EDITAL = 'S' ORDER BY {ordem:" + a[0] + ".DTPUB} NULLS LAST, " + a[0] + ".TIPOPUBL, " + a[0] + ".NOMPUBL";
          }},
-        {"fracao", 1,
-         [](const Argumentos& a, const Contexto&) { return "IIF(" + a[0] + " <> FLOOR(" + a[0] + "), " + a[0] + ", NULL)"; }},
-        {"veiculo", 1,
+        {"fracao", 1, [](const Argumentos& a, const Contexto&) { return fracao(a[0]); }},
+        {"veiculo", 2,
          [](const Argumentos& a, const Contexto&) {
-             const std::string& x = a[0];
+             const std::string &x = a[0], &nome = a[1];
+             if (!nomeDeColuna(nome)) throw std::logic_error("marcador SQL {veiculo:} sem nome de coluna: " + nome);
              return "CASE WHEN " + x + " IN (1,5,7,9) THEN '01' WHEN " + x + " IN (2,4) THEN '02' WHEN " + x +
-                    " IN (3,6) THEN '03' WHEN " + x + " IN (8) THEN '05' ELSE '06' END";
+                    " IN (3,6) THEN '03' WHEN " + x + " IN (8) THEN '05' ELSE '06' END " + nome + ", " + fracao(x) + " " +
+                    nome + "FRACAO";
          }},
         {"prazo", 3,
          [](const Argumentos& a, const Contexto&) {
@@ -310,6 +321,9 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
     for (std::size_t k = j + 1;; ) {
         if (k >= s.size()) throw std::logic_error("marcador SQL sem fim: " + std::string(s.substr(inicio, 40)));
         if (const std::size_t f = fimDeTrechoLiteral(s, k); f != k) {
+            // A line comment would run over the text the piece puts after its argument.
+            if (s[k] == '-')
+                throw std::logic_error("marcador SQL com comentário \"--\" no argumento: " + std::string(s.substr(inicio, 60)));
             k = f;
             continue;
         }
@@ -321,8 +335,8 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
         else if (c == '}' && aninhado) --chaves;
         if ((c == ',' || c == '}') && !aninhado && parenteses == 0) {
             std::string_view a = s.substr(inicioArg, k - inicioArg);
-            while (!a.empty() && (a.front() == ' ' || a.front() == '\n')) a.remove_prefix(1);
-            while (!a.empty() && (a.back() == ' ' || a.back() == '\n')) a.remove_suffix(1);
+            while (!a.empty() && branco(a.front())) a.remove_prefix(1);
+            while (!a.empty() && branco(a.back())) a.remove_suffix(1);
             brutos.emplace_back(a);
             inicioArg = k + 1;
             if (c == '}') {
@@ -357,6 +371,9 @@ std::string expandir(std::string_view s, const Contexto& ctx) {
             r += marcador(s, i, ctx);
         } else if (s[i] == '}') {
             throw std::logic_error("texto SQL com chave sem marcador: " + std::string(s.substr(i, 40)));
+        } else if (s[i] == '@') {
+            // A textual macro ("@nome@") is put in before the pieces; the engine has no "@".
+            throw std::logic_error("texto SQL com macro de texto não expandida: " + std::string(s.substr(i, 40)));
         } else {
             r += s[i++];
         }
@@ -429,5 +446,9 @@ std::string pecasSql(std::string_view texto, const TiposColunas* tipos) {
 QString pecasSql(const QString& texto, const TiposColunas* tipos) {
     return QString::fromStdString(pecasSql(texto.toStdString(), tipos));
 }
+
+std::string pecasSql(std::string_view texto, Connection& conexao) { return pecasSql(texto, &conexao.tiposColunas()); }
+
+QString pecasSql(const QString& texto, Connection& conexao) { return pecasSql(texto, &conexao.tiposColunas()); }
 
 }  // namespace db

@@ -14,6 +14,9 @@
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
+//   {ordem:X}          the date column X where rows are put in order: the column itself when it
+//                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
+//                      as {data:X} does, so that "02/04" does not come before "15/03"
 //   {dias:F,I}         whole days from the date I to the date F
 //   {codigo:X}         a code or text operand: X without the blanks on its right, which a CHAR
 //                      wider than the value adds and LIKE, SIMILAR TO, RIGHT and '' would count
@@ -33,8 +36,10 @@
 //                      chooses from X, so that 1.5 is the record's error (Campo::deInteiro)
 //                      rather than the CASE's default; NULL for whole values, so that it
 //                      splits no row under DISTINCT or UNION
-//   {veiculo:X}        the court's code of the publication vehicle number X ("01" to "06"); put
-//                      {fracao:X} beside it
+//   {veiculo:X,NOME}   after SELECT: the court's code of the publication vehicle number X ("01"
+//                      to "06") as the column NOME, and {fracao:X} beside it as NOMEFRACAO, so
+//                      that no use can take the code without the check (an element reads them
+//                      with Campo::deInteiro(), and 1.5 is its record's error, not "06")
 //   {prazo:X,d,m}      the term in days of alias X: PRAZOEX in days when PRAZOEXTP is "D", else
 //                      in months of 30 days; d days, or m months, when PRAZOEX is empty
 //
@@ -86,8 +91,10 @@ inline bool ehDataIlegivel(const QDate& d) { return d == dataIlegivel() || d == 
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one
-// pass, its arguments first. An unknown marker, an empty argument, a wrong number of them or a
-// brace that closes nothing is an error of the program (std::logic_error). Without `tipos` every
+// pass, its arguments first. An unknown marker, an argument empty or of blanks only, a wrong
+// number of them, a "--" comment inside an argument (it would run over the text the piece puts
+// after it), a brace that closes nothing or an "@" (a textual macro of the statement's own,
+// "@nome@", left unexpanded) is an error of the program (std::logic_error). Without `tipos` every
 // date operand is cast as a DATE (the text a statement has where no database is at hand).
 std::string pecasSql(std::string_view texto, const TiposColunas* tipos = nullptr);
 QString pecasSql(const QString& texto, const TiposColunas* tipos = nullptr);
@@ -96,6 +103,15 @@ inline std::string pecasSql(const char* texto, const TiposColunas* tipos = nullp
 }
 inline std::string pecasSql(const std::string& texto, const TiposColunas* tipos = nullptr) {
     return pecasSql(std::string_view(texto), tipos);
+}
+// The statement written for the column types of the database the connection reaches, read once
+// an attachment (Connection::tiposColunas): every statement of the program that meets a date
+// column takes this way.
+std::string pecasSql(std::string_view texto, Connection& conexao);
+QString pecasSql(const QString& texto, Connection& conexao);
+inline std::string pecasSql(const char* texto, Connection& conexao) { return pecasSql(std::string_view(texto), conexao); }
+inline std::string pecasSql(const std::string& texto, Connection& conexao) {
+    return pecasSql(std::string_view(texto), conexao);
 }
 
 }  // namespace db

@@ -116,6 +116,28 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, 
     });
 }
 
+// Whether the statement changes the database's structure (its first word, blanks and comments
+// skipped): the column types read before it may no longer hold.
+bool mudaEstrutura(std::string_view sql) {
+    std::size_t i = 0;
+    for (;;) {
+        while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n')) ++i;
+        if (sql.substr(i, 2) == "--") {
+            i = sql.find('\n', i);
+            if (i == std::string_view::npos) return false;
+        } else if (sql.substr(i, 2) == "/*") {
+            i = sql.find("*/", i + 2);
+            if (i == std::string_view::npos) return false;
+            i += 2;
+        } else {
+            break;
+        }
+    }
+    std::string palavra;
+    while (i < sql.size() && ((sql[i] >= 'A' && sql[i] <= 'Z') || (sql[i] >= 'a' && sql[i] <= 'z')))
+        palavra += static_cast<char>(sql[i++] & ~0x20);
+    return palavra == "ALTER" || palavra == "CREATE" || palavra == "RECREATE" || palavra == "DROP";
+}
 
 }  // namespace
 
@@ -634,6 +656,7 @@ std::int64_t Query::execute() {
         throw;
     }
     d_->endTransaction(true);
+    if (mudaEstrutura(sql_)) conn_.esquecerTiposColunas();
     return affected;
 }
 

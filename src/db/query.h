@@ -24,6 +24,7 @@ public:
     // Sets the text; named markers (":DB") become positional parameters.
     void setSql(std::string_view sql);
     const std::string& sql() const { return sql_; }
+    Connection& conexao() const { return conn_; }
     Params& params() { return params_; }
     void setParam(std::string_view name, const Value& v) { params_.set(name, v); }
     // The day for every occurrence of the name, compared as a whole day whatever the

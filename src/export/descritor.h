@@ -95,6 +95,9 @@ struct Campo {
     // number when it has a fraction (the piece "{fracao:X}"), and then the element is the
     // record's error, written empty, rather than the code a CASE gives by default.
     Campo deInteiro(std::string colunaFracao) const;
+    // The same where one piece gave the code and its check at once ("{veiculo:X,NOME}"): the
+    // number is in the column named as the element's with "FRACAO" after it.
+    Campo deInteiro() const { return deInteiro(coluna + "FRACAO"); }
     // Whether the value is read from `coluna`.
     bool leColuna() const { return origem == Origem::Coluna || origem == Origem::Tabela || origem == Origem::Codigo; }
 };

@@ -17,6 +17,7 @@
 #include "components/falhaarquivo.h"
 #include "components/gravacaosegura.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
 #include "export/zip.h"
@@ -352,7 +353,6 @@ void EscritorXml::recomecarContagem() {
     qtdLinha_ = 0;
     qtdErros_ = 0;
     tipoErro_.clear();
-    tiposColunas_.reset();
 }
 
 void EscritorXml::iniciarExecucao() {
@@ -729,8 +729,7 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
-    if (!tiposColunas_) tiposColunas_ = db::TiposColunas::doBanco(*conexao_);
-    const std::string texto = db::pecasSql(S.toStdString(), &*tiposColunas_);
+    const std::string texto = db::pecasSql(S.toStdString(), *conexao_);
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     vincularPeriodo(*query_, contexto);
     try {

@@ -10,7 +10,6 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,7 +17,6 @@
 
 #include "db/connection.h"
 #include "db/error.h"
-#include "db/pecassql.h"
 #include "db/query.h"
 #include "db/value.h"
 #include "export/descritor.h"
@@ -74,10 +72,7 @@ public:
     EscritorXml(const EscritorXml&) = delete;
     EscritorXml& operator=(const EscritorXml&) = delete;
 
-    void setConexao(db::Connection* conexao) {
-        conexao_ = conexao;
-        tiposColunas_.reset();
-    }
+    void setConexao(db::Connection* conexao) { conexao_ = conexao; }
     void setProgresso(IProgressoGeracao* progresso);
     IProgressoGeracao& progresso() { return *progresso_; }
 
@@ -206,9 +201,6 @@ private:
     void cancelarSeInterrompida(const db::DbError& erro);
 
     db::Connection* conexao_ = nullptr;
-    // The declared types of the company database's columns, read once a run: the date pieces of
-    // the statements are written for them.
-    std::optional<db::TiposColunas> tiposColunas_;
     IProgressoGeracao* progresso_ = nullptr;
     ProgressoNulo nulo_;
     // Whether a cancel still counts: it comes either before the run's last result is put in

@@ -143,7 +143,8 @@ bool TPCASP::GetObrigaMovimentoDiario(TypeMeses _Ref, const QString& _UG) {
     };
     db::Params ug;
     if (comUnidade) ug = db::Params{_UG};
-    // Days compared as days on both sides: a column kept as TIMESTAMP takes the whole day in.
+    // Days compared as days on both sides: a column kept as TIMESTAMP takes the whole day in, one
+    // kept as text is read as a date.
     const QString inicio = QStringLiteral("01.01.") + FExercicio;
 
     if (_Ref == TypeMeses::TpAbertura) {
@@ -151,8 +152,8 @@ bool TPCASP::GetObrigaMovimentoDiario(TypeMeses _Ref, const QString& _UG) {
         if (comUnidade) p = db::Params{inicio, inicio, _UG};
         auto cds = FDataAccess->consultaEmpresa(
             QStringLiteral("select first 1 a.empresa from tabempresa a where coalesce(a.abertura_diario, 'S') = 'S'  "
-                           "and (cast(a.data_ext as date) >= cast(? as date) or a.data_ext is null) "
-                           "and (cast(a.data_inicio as date) <= cast(? as date) or a.data_inicio is null) ") +
+                           "and ({data:a.data_ext} >= cast(? as date) or a.data_ext is null) "
+                           "and ({data:a.data_inicio} <= cast(? as date) or a.data_inicio is null) ") +
                 unidade("a"),
             p);
         return !cds->isEmpty();
@@ -165,26 +166,26 @@ bool TPCASP::GetObrigaMovimentoDiario(TypeMeses _Ref, const QString& _UG) {
     db::Params doMes = comUnidade ? db::Params{mes, _UG} : db::Params{mes};
     const std::pair<QString, db::Params> consultas[] = {
         {QStringLiteral("select first 1 a.reg from ordcai a inner join descon_detalhe b on b.conta = a.conta and "
-                        "b.contad = a.contad inner join descon c on c.conta = a.conta where cast(a.dtlan as date) > cast(? as date) ") +
+                        "b.contad = a.contad inner join descon c on c.conta = a.conta where {data:a.dtlan} > cast(? as date) ") +
              unidade("c") +
              QStringLiteral("and (cast(a.debit as numeric(14,2)) > 0  or cast(a.credi as numeric(14,2)) > 0) "
-                            "and extract(month from a.dtlan) = ?"),
+                            "and extract(month from {data:a.dtlan}) = ?"),
          diario},
         {QStringLiteral("select first 1 a.pkemp from despes a inner join desdis b on b.ficha = a.ficha where b.extra = 'N' "
-                        "and cast(a.vadem as numeric(14,2)) > 0 and extract(month from a.datae) = ? ") +
+                        "and cast(a.vadem as numeric(14,2)) > 0 and extract(month from {data:a.datae}) = ? ") +
              unidade("b"),
          doMes},
         {QStringLiteral("select first 1 v.pkemp from viewliq v inner join despes a on a.pkemp = v.pkemp inner join desdis b "
                         "on b.ficha = a.ficha where b.extra = 'N' and cast(v.vadem as numeric(14,2)) > 0 "
-                        "and extract(month from v.datae) = ? ") +
+                        "and extract(month from {data:v.datae}) = ? ") +
              unidade("b"),
          doMes},
         {QStringLiteral("select first 1 a.nlanc from desald a inner join desdis b on b.ficha = a.ficha where b.extra = 'N' "
-                        "and cast(a.valor as numeric(14,2)) > 0 and extract(month from a.dtlan) = ? ") +
+                        "and cast(a.valor as numeric(14,2)) > 0 and extract(month from {data:a.dtlan}) = ? ") +
              unidade("b"),
          doMes},
         {QStringLiteral("select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha where b.extra = 'N' "
-                        "and cast(a.valor as numeric(14,2)) > 0 and extract(month from a.dtlan) = ? ") +
+                        "and cast(a.valor as numeric(14,2)) > 0 and extract(month from {data:a.dtlan}) = ? ") +
              unidade("b"),
          doMes},
     };

@@ -1,5 +1,6 @@
 #include "pcasp/pcaspdataaccess.h"
 
+#include "db/pecassql.h"
 #include "pcasp/pcasptipos.h"
 
 namespace pcasp {
@@ -11,7 +12,8 @@ std::unique_ptr<db::DataSet> IPCASPDataAccess::consultaPCASP(const QString& sql,
 
 std::unique_ptr<db::DataSet> IPCASPDataAccess::consultaEmpresa(const QString& sql, const db::Params& parametros) {
     if (!parametros.empty()) throw PCASPError(QStringLiteral("O acesso a dados do PCASP não aceita parâmetros!"));
-    return getDataVORK(sql);
+    // An access that knows no column types gets every date operand as a DATE.
+    return getDataVORK(db::pecasSql(sql));
 }
 
 TPCASPDataVORK::TPCASPDataVORK(db::Connection& conexao, db::Connection& conexaoPCASP)
@@ -34,7 +36,7 @@ std::unique_ptr<db::DataSet> TPCASPDataVORK::consultaPCASP(const QString& sql, c
 
 std::unique_ptr<db::DataSet> TPCASPDataVORK::consultaEmpresa(const QString& sql, const db::Params& parametros) {
     auto cds = std::make_unique<db::DataSet>(&FConexao, "cdsPCASPVork");
-    cds->setCommandText(sql.toStdString());
+    cds->setCommandText(db::pecasSql(sql.toStdString(), FConexao));
     if (!parametros.empty()) cds->params() = parametros;
     cds->open();
     return cds;

@@ -18,7 +18,8 @@ public:
     virtual std::unique_ptr<db::DataSet> getDataVORK(const QString& sql) = 0;
     // As getData and getDataVORK, with values bound to the "?" markers of the text, so that a
     // caller's code never becomes part of the statement. An access that binds nothing takes
-    // only texts without values.
+    // only texts without values. A statement of the company database may name pieces of SQL
+    // (db::pecasSql), put in for the database's column types.
     virtual std::unique_ptr<db::DataSet> consultaPCASP(const QString& sql, const db::Params& parametros);
     virtual std::unique_ptr<db::DataSet> consultaEmpresa(const QString& sql, const db::Params& parametros);
 };

@@ -271,6 +271,22 @@ TEST(VerificacoesComErro, DatasComHoraNoUltimoDiaDoAno) {
                     tresBrancos));
 }
 
+// Receipt dates kept as text, day first, as older installations keep them: read as dates, not
+// compared as texts with the year's bounds.
+TEST(VerificacoesComErro, ReceitasComDataGuardadaComoTexto) {
+    DuasBases b;
+    b.empresa("ES");
+    b.executa({"ALTER TABLE RECEIT ALTER DTLAN TYPE VARCHAR(30)"});
+    b.executa({"INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (700, 1, '01/01/2022')",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (701, 1, '31/12/2022 17:45')",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (702, 1, '01/01/2023')",
+               "INSERT INTO RECEIT (NLANC, FICHA, DTLAN) VALUES (703, 1, '15.3.22')"});
+    auto v = b.cria();
+    EXPECT_EQ(comoVetor(v->VERIFICACOES_COM_ERRO()),
+              junta({"Receita Numero 702 no dia 01/01/2023! Não podem haver receitas efetuadas fora do exercício! Altere a data ou zere a receita!"},
+                    tresBrancos));
+}
+
 namespace {
 
 // The two procedures as the company script declares them, with a TIMESTAMP input: what an

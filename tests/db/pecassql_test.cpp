@@ -30,8 +30,10 @@ TEST(PecasSql, MarcadoresExpandidosOuRecusados) {
         {"-- {x}\nSELECT {codigo:A}", "-- {x}\nSELECT TRIM(TRAILING FROM A)"},
         {"/* {x} */ SELECT 1", "/* {x} */ SELECT 1"},
         {"{periodo:C.DATAE} BETWEEN :INI AND :FIM", "C.DATAE BETWEEN :INI AND :FIM"},
-        {"{veiculo:P.V}", "CASE WHEN P.V IN (1,5,7,9) THEN '01' WHEN P.V IN (2,4) THEN '02' WHEN P.V IN (3,6) THEN '03' "
-                          "WHEN P.V IN (8) THEN '05' ELSE '06' END"},
+        {"{veiculo:P.V,VEICULO}", "CASE WHEN P.V IN (1,5,7,9) THEN '01' WHEN P.V IN (2,4) THEN '02' WHEN P.V IN (3,6) THEN '03' "
+                                  "WHEN P.V IN (8) THEN '05' ELSE '06' END VEICULO, IIF(P.V <> FLOOR(P.V), P.V, NULL) VEICULOFRACAO"},
+        {"{veiculo:P.V}", nullptr},
+        {"{veiculo:P.V,'X'}", nullptr},
         {"{Data:X}", nullptr},
         {"{desconhecida:X}", nullptr},
         {"{data:}", nullptr},
@@ -46,6 +48,31 @@ TEST(PecasSql, MarcadoresExpandidosOuRecusados) {
         {"{fichasPesquisa}", nullptr},
         {"SELECT X} FROM T", nullptr},
         {"SELECT 'sem fim FROM T", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        if (c.saida) EXPECT_EQ(db::pecasSql(c.entrada), c.saida);
+        else EXPECT_THROW(db::pecasSql(c.entrada), std::logic_error);
+    }
+}
+
+// Blanks around an argument are not part of it, and an argument of blanks alone is empty; a line
+// comment inside an argument would run over the text the piece puts after it, so it is refused
+// (a comment that closes itself stays).
+TEST(PecasSql, BrancosEComentariosNosArgumentos) {
+    const Caso casos[] = {
+        {"{codigo:\tX\r\n}", "TRIM(TRAILING FROM X)"},
+        {"{dias:\tA ,\r\nB\t}", "CAST(A AS DATE)-CAST(B AS DATE)"},
+        {"{codigo:X /* nota */}", "TRIM(TRAILING FROM X /* nota */)"},
+        {"{codigo:X} -- {data:Y}\n", "TRIM(TRAILING FROM X) -- {data:Y}\n"},
+        {"{data:\t}", nullptr},
+        {"{data:\r\n}", nullptr},
+        {"{data: \t\r\n }", nullptr},
+        {"{dias:A,\t}", nullptr},
+        {"{codigo:X -- nota\n}", nullptr},
+        {"{codigo:X -- nota}\nFROM T", nullptr},
+        {"{dias:A -- x\n, B}", nullptr},
+        {"{codigo:{data:X -- y\n}}", nullptr},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);

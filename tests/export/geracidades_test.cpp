@@ -333,6 +333,30 @@ TEST_F(GeraCidades, PrimeiraAberturaSemConfiguracao) {
     EXPECT_EQ(dlg->dmGeracao(), nullptr);
 }
 
+// The extinction date kept as a text, as older installations keep it: the list of units reads
+// it as a date, day first, and a run starts.
+TEST_F(GeraCidades, DataDeExtincaoGuardadaComoTextoListaAsEntidades) {
+    delete dlg.data();
+    c.execute("ALTER TABLE TABEMPRESA ALTER COLUMN DATA_EXT TYPE CHAR(30)");
+    c.execute("UPDATE TABEMPRESA SET DATA_EXT = '31/12/2021' WHERE EMPRESA = 2");  // extinct before the year
+    c.execute("UPDATE TABEMPRESA SET DATA_EXT = '15/06/2022 10:30' WHERE EMPRESA = 3");
+    c.disconnect();
+    c.connect();
+    abreJanela();
+    EXPECT_TRUE(msgs.empty()) << (msgs.empty() ? std::string() : msgs.last().text.toStdString());
+    EXPECT_EQ(itensEntidade(), QStringList({"0003-FUNDO MUNICIPAL DE SAÚDE DE CONCEIÇÃO DO CASTELO",
+                                            "0004-INSTITUTO DE PREVIDÊNCIA DOS SERVIDORES DE CONCEIÇÃO DO CASTELO",
+                                            "0001-PREFEITURA MUNICIPAL DE CONCEIÇÃO DO CASTELO"}));
+    escolhe(dlg->ComboTipo, 1);
+    escolhe(dlg->ComboMes, 2);
+    escolhe(dlg->comboEntidade, 0);
+    digitaPasta(inst.saida());
+    confirma();
+    EXPECT_TRUE(msgs.empty()) << (msgs.empty() ? std::string() : msgs.last().text.toStdString());
+    ASSERT_EQ(chamadas.size(), 1u);
+    EXPECT_EQ(chamadas[0].ug, "3");
+}
+
 TEST_F(GeraCidades, ValidacaoNaOrdemComMensagemEFoco) {
     const QString arquivo = QDir(inst.raiz()).filePath("um_arquivo");
     QFile(arquivo).open(QIODevice::WriteOnly);

@@ -4,8 +4,10 @@
 // an older installation would hold them); both March runs must then give the stand-in
 // schema's files, byte for byte, and say the same.
 #include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QDate>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <string>
@@ -61,9 +63,15 @@ void trocarDatas(db::Connection& c, int bit) {
         if (bit < 0 || (i >> bit) & 1) mudarTipo(c, cs[i], cs[i].tipo == 12 ? "TIMESTAMP" : "DATE");
 }
 
+// A variant that changes nothing would pass on the stand-in schema and prove nothing.
 void todasAs(db::Connection& c, int de, const char* para) {
-    for (const Coluna& k : colunas(c, kDatas))
-        if (k.tipo == de) mudarTipo(c, k, para);
+    int mudadas = 0;
+    for (const Coluna& k : colunas(c, kDatas)) {
+        if (k.tipo != de) continue;
+        mudarTipo(c, k, para);
+        ++mudadas;
+    }
+    ASSERT_GT(mudadas, 0) << "nada a mudar: o catálogo não deu coluna do tipo " << de << " para passar a " << para;
 }
 
 // Every date and timestamp column kept as a text, as older installations keep dates (CHAR, padded
@@ -94,9 +102,14 @@ void textosComBrancos(db::Connection& c) {
         {"VIEWLIQ", "DOC"},              {"CADOBRA", "ART_RRT_NUM"},
         {"CADOBRA", "ART_RRT_REG_CONSELHO_NUM"},
     };
-    for (const Coluna& k : colunas(c, "14, 37"))
-        for (const auto& [tabela, coluna] : lista)
-            if (k.tabela == tabela && k.coluna == coluna) mudarTipo(c, k, "CHAR(" + std::to_string(k.tamanho + 3) + ")");
+    const std::vector<Coluna> textos = colunas(c, "14, 37");
+    for (const auto& [tabela, coluna] : lista) {
+        const auto k = std::find_if(textos.begin(), textos.end(),
+                                    [&](const Coluna& t) { return t.tabela == tabela && t.coluna == coluna; });
+        // Each column named must turn, or the variant proves less than it says.
+        ASSERT_NE(k, textos.end()) << "nada a mudar: o catálogo não deu " << tabela << "." << coluna << " como texto";
+        mudarTipo(c, *k, "CHAR(" + std::to_string(k->tamanho + 3) + ")");
+    }
 }
 
 // Every whole-number column as NUMERIC with two decimals, its values whole, indexed columns
@@ -136,6 +149,21 @@ const std::vector<Variante>& variantes() {
         {"InteirosComoNumeric", inteirosNumeric},
     };
     return v;
+}
+
+// Each variant fails, saying so, where the catalogue gives it nothing to change.
+void variantesNumBancoSemTabelas(const char* nome) {
+    testdb::TempDatabase base(testdb::Kind::Empty);
+    db::Connection c(base.params());
+    c.connect();
+    for (const Variante& v : variantes())
+        if (std::string(v.nome) == nome) v.aplicar(c);
+}
+
+TEST(VariantesDosTipos, VarianteQueNadaMudaFalha) {
+    EXPECT_FATAL_FAILURE(variantesNumBancoSemTabelas("DatasComoTimestamp"), "nada a mudar");
+    EXPECT_FATAL_FAILURE(variantesNumBancoSemTabelas("TimestampsComoData"), "nada a mudar");
+    EXPECT_FATAL_FAILURE(variantesNumBancoSemTabelas("TextosComBrancosADireita"), "nada a mudar");
 }
 
 // The stand-in schema's runs, made once for every variant.

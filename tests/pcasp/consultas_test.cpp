@@ -287,6 +287,25 @@ TEST_F(Consultas, ObrigacaoDoDiarioComHoraNoPrimeiroDia) {
     EXPECT_TRUE(s->GetObrigaMovimentoDiario(TypeMeses::TpJaneiro, "1"));
 }
 
+// Dates kept as text, day first, as older installations keep them: the unit's start, the
+// commitments' month and the bank movements after the opening are read as dates.
+TEST_F(Consultas, ObrigacaoDoDiarioComDatasGuardadasComoTexto) {
+    auto s = servico("ES", "2022");
+    for (const char* t : {"tabempresa alter data_inicio", "tabempresa alter data_ext", "despes alter datae", "ordcai alter dtlan"})
+        conexao.execute(std::string("alter table ") + t + " type varchar(30)");
+    conexao.execute("insert into tabempresa (empresa, nome, abertura_diario, data_inicio, data_ext) "
+                    "values (1, 'Prefeitura', 'S', '15/03/2021', '31/12/2022')");
+    EXPECT_TRUE(s->GetObrigaMovimentoDiario(TypeMeses::TpAbertura, "1"));
+    conexao.execute("insert into desdis (ficha, empresa, extra) values (10, 1, 'N')");
+    conexao.execute("insert into despes (pkemp, ficha, vadem, datae) values (1, 10, 100, '02/11/2022')");
+    EXPECT_TRUE(s->GetObrigaMovimentoDiario(TypeMeses::TpNovembro, "1"));
+    EXPECT_FALSE(s->GetObrigaMovimentoDiario(TypeMeses::TpFevereiro, "1"));
+    conexao.execute("insert into descon (pk_descon, empresa, conta) values (1, 1, '123')");
+    conexao.execute("insert into descon_detalhe (fk_descon, conta, contad) values (1, '123', '9')");
+    conexao.execute("insert into ordcai (reg, conta, contad, dtlan, debit, credi) values (1, '123', '9', '13/12/2022', 7, 0)");
+    EXPECT_TRUE(s->GetObrigaMovimentoDiario(TypeMeses::TpDezembro, "1"));
+}
+
 TEST_F(Consultas, DadosDeDemonstracao) {
     db::runScriptFile(conexaoPCASP, testdb::scriptsDir() + "/pcasp_demo.sql");
     conexaoPCASP.disconnect();

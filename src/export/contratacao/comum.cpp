@@ -1,6 +1,7 @@
 #include "export/contratacao/comum.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "db/codigo.h"
@@ -20,10 +21,10 @@ const char* const kFichasPesquisa =
 
 // The kind is told by how it starts: the two variants differ in how much of it they read.
 const char* const kPublicacaoEdital =
-    R"(COALESCE((SELECT FIRST 1 CASE WHEN {maiusculas:PU.TIPOPUBL} LIKE '{diario}%' THEN '01'
-                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{jornal}%' THEN '02'
-                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{quadro}%' THEN '05'
-                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '{outros}%' THEN '01' ELSE '06' END
+    R"(COALESCE((SELECT FIRST 1 CASE WHEN {maiusculas:PU.TIPOPUBL} LIKE '@diario@%' THEN '01'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '@jornal@%' THEN '02'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '@quadro@%' THEN '05'
+                                  WHEN {maiusculas:PU.TIPOPUBL} LIKE '@outros@%' THEN '01' ELSE '06' END
               {publicacaoDoEdital:PU,C}),'06') TIPOPUBL,
     COALESCE((SELECT FIRST 1 PU.NOMPUBL {publicacaoDoEdital:PU,C}),'') NOMPUBL,
     '' URLPUBLICACAO)";
@@ -34,24 +35,75 @@ const char* const kModalidadeDireta = "(C.CODMOD IN (1,5,11,12) OR {fracao:C.COD
 
 }  // namespace
 
+namespace {
+
+bool caractereDeMacro(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Each "@nome@" of the text whose name `valores` gives, replaced in one pass (a value put in is
+// not read again); `usados` counts the names met. Other "@nome@" stay.
+std::string expandirMacros(std::string_view texto, ValoresModelo valores, std::vector<int>& usados) {
+    usados.assign(valores.size(), 0);
+    std::string r;
+    r.reserve(texto.size());
+    for (std::size_t i = 0; i < texto.size();) {
+        if (texto[i] == '@') {
+            std::size_t j = i + 1;
+            while (j < texto.size() && caractereDeMacro(texto[j])) ++j;
+            if (j < texto.size() && texto[j] == '@' && j > i + 1) {
+                const std::string_view nome = texto.substr(i + 1, j - i - 1);
+                std::size_t k = 0;
+                for (const auto& [n, v] : valores) {
+                    if (n == nome) {
+                        r += v;
+                        ++usados[k];
+                        break;
+                    }
+                    ++k;
+                }
+                if (k < valores.size()) {
+                    i = j + 1;
+                    continue;
+                }
+            }
+        }
+        r += texto[i++];
+    }
+    return r;
+}
+
+}  // namespace
+
 QString consulta(std::string_view texto) {
     static const std::string publicacaoEdital =
         preencher(kPublicacaoEdital, {{"diario", "DI"}, {"jornal", "JO"}, {"quadro", "QU"}, {"outros", "OU"}});
     static const std::string publicacaoEditalExtenso = preencher(
         kPublicacaoEdital, {{"diario", "DIÁRIO"}, {"jornal", "JORNAL"}, {"quadro", "QUADRO"}, {"outros", "OUTROS"}});
-    return QString::fromStdString(preencher(texto, {{"fichasPesquisa", kFichasPesquisa},
-                                                    {"publicacaoEdital", publicacaoEdital},
-                                                    {"publicacaoEditalExtenso", publicacaoEditalExtenso},
-                                                    {"modalidadeDireta", kModalidadeDireta}}));
+    std::vector<int> usados;
+    const std::string r = expandirMacros(texto,
+                                         {{"fichasPesquisa", kFichasPesquisa},
+                                          {"publicacaoEdital", publicacaoEdital},
+                                          {"publicacaoEditalExtenso", publicacaoEditalExtenso},
+                                          {"modalidadeDireta", kModalidadeDireta}},
+                                         usados);
+    // A macro no pass gave a value (a name written wrong, a branch not filled) fails here, as the
+    // program starts; the pieces refuse an "@" as well, should a statement not come this way.
+    for (std::size_t i = r.find('@'); i != std::string::npos; i = r.find('@', i + 1)) {
+        std::size_t j = i + 1;
+        while (j < r.size() && caractereDeMacro(r[j])) ++j;
+        if (j < r.size() && r[j] == '@' && j > i + 1)
+            throw std::logic_error("macro de texto desconhecida ou sem valor: " + r.substr(i, j - i + 1));
+    }
+    return QString::fromStdString(r);
 }
 
 std::string preencher(std::string_view modelo, ValoresModelo valores) {
-    std::string r(modelo);
-    for (const auto& [nome, texto] : valores) {
-        const std::string marca = "{" + std::string(nome) + "}";
-        for (std::size_t p = r.find(marca); p != std::string::npos; p = r.find(marca, p + texto.size()))
-            r.replace(p, marca.size(), texto);
-    }
+    std::vector<int> usados;
+    std::string r = expandirMacros(modelo, valores, usados);
+    std::size_t k = 0;
+    for (const auto& [nome, texto] : valores)
+        if (usados[k++] == 0) throw std::logic_error("macro de texto que o modelo não tem: @" + std::string(nome) + "@");
     return r;
 }
 

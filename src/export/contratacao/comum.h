@@ -25,20 +25,25 @@
 
 namespace cidades::contratacao {
 
-// The query text with its markers expanded: the pieces of pecassql.h ("{lote:X}", "{data:X}",
-// ...), and the parts that several files of this folder share:
-// - "{fichasPesquisa}", after "FROM ... CADLIC C": the budget sheets of the process's price
+// The query text with its textual macros put in. A textual macro is written "@nome@", never
+// with braces, which belong to the pieces of pecassql.h ("{lote:X}", "{data:X}", ...): those the
+// run puts in for the database's column types, after these. The macros several files of this
+// folder share:
+// - "@fichasPesquisa@", after "FROM ... CADLIC C": the budget sheets of the process's price
 //   surveys, with their allocation D, organ T and unit U;
-// - "{modalidadeDireta}": the procurement C is a direct contracting (modalities 1, 5, 11, 12),
+// - "@modalidadeDireta@": the procurement C is a direct contracting (modalities 1, 5, 11, 12),
 //   or its modality has a fraction;
-// - "{publicacaoEdital}": the vehicle of the process's first notice publication, read from the
+// - "@publicacaoEdital@": the vehicle of the process's first notice publication, read from the
 //   first two letters of its kind ("Outros" counts as "01"), its name and the URL (empty);
-// - "{publicacaoEditalExtenso}": the same, the kind read from its whole first word ("Diário",
+// - "@publicacaoEditalExtenso@": the same, the kind read from its whole first word ("Diário",
 //   "Jornal", "Quadro", "Outros"), so that "Diario" without its accent is "06".
+// A macro left without a value (unknown, or of a branch not filled) is an error of the program
+// (std::logic_error).
 QString consulta(std::string_view texto);
 
-// Branches of a query written once: the model with each "{nome}" of `valores` replaced by its
-// text; other braces stay as they are ("{lote:X}" is for consulta()).
+// Branches of a query written once: the model with each "@nome@" of `valores` replaced by its
+// text, in one pass; other macros stay for a later pass. A name of `valores` the model does not
+// have is an error of the program (std::logic_error).
 using ValoresModelo = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 std::string preencher(std::string_view modelo, ValoresModelo valores);
 // The parts one after the other, `juncao` between two of them ("\n  UNION\n").

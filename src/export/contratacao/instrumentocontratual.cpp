@@ -7,7 +7,7 @@ namespace cidades::contratacao {
 
 namespace {
 
-#define VEICULO_PUBLICACAO "{veiculo:P.VEICPUB} VEICULO, {fracao:P.VEICPUB} VEICPUBFRACAO"
+#define VEICULO_PUBLICACAO "{veiculo:P.VEICPUB,VEICULO}"
 
 #define MODALIDADE_GARANTIA                                                                                   \
     "CASE WHEN C.GARANT = 'CA' THEN '01' WHEN C.GARANT = 'TI' THEN '02' WHEN C.GARANT = 'FI' THEN '03' "      \
@@ -201,8 +201,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaInstrumentoContratacao", 10, "DTASSI")},
            quando(instrumento, {
             D("DataPublicacaoResumoInstrumentoContratacao", 10, "DTPUB"),
-            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
-            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            N("VeiculoPublicacaoInstrumentoContratacao", 2, "VEICULO").deInteiro(),
+            Tab("DescricaoVeiculoPublicacaoInstrumentoContratacao", 250, 1, "VEICULO").deInteiro(),
             T("UrlPublicacaoInstrumentoContratacao", 1000, "URLPUBLICACAO")}),
            mais(quando(contrato, {
             T("PrazoVigenciaContrato", 4, "PRAZOEX"),
@@ -255,8 +255,8 @@ const DescritorArquivo& InstrumentoContratual() {
             D("DataAssinaturaTermoAlteracaoContratual", 10, "DTASSINA")},
            quando(aditamento, {
             D("DataPublicacaoResumoTermoAlteracaoContratual", 10, "DTPUBLICACAO"),
-            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO").deInteiro("VEICPUBFRACAO"),
-            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO").deInteiro("VEICPUBFRACAO"),
+            N("VeiculoPublicacaoTermoAlteracaoContratual", 2, "VEICULO").deInteiro(),
+            Tab("DescricaoVeiculoPublicacaoTermoAlteracaoContratual", 250, 1, "VEICULO").deInteiro(),
             T("UrlPublicacaoTermoAlteracaoContratual", 1000, "URLPUBLICACAO")}), {
             T("NovoPrazoVigenciaContrato", 5, "PRAZOEX"),
             D("InicioVigenciaTermoAlteracaoContratual", 10, "VIGENI"),

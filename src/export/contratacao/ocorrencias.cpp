@@ -28,13 +28,13 @@ const char* const kCancelamentoRescisao = R"(  SELECT E.COD_TCE CODUG, C.CODTCE,
 
 // The start (type 11) and the end (type 12) of a suspension, each by its own date.
 const char* const kSuspensao = R"(  SELECT E.COD_TCE CODUG, L.CODTCE, 1 COD_OCORRENCIA, L.NUMERO, L.ANO, L.NATUREZATCE, {lote:T} LOTE, C.CODIGO,
-      C.ANO ANOCONTRATO, '05' ORIGEM, '{tipo}' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, {data:S.{coluna}} DATAOC, '' BASE,
-      COALESCE(S.MOTIVO,'') JUSTIFICA, {data:S.{coluna}} DTPUB, '06' VEICPUB, '' URLPUBLICACAO,
+      C.ANO ANOCONTRATO, '05' ORIGEM, '@tipo@' TIPO, 0 VALOR, F.CODTIP, F.INSMF, F.NOME, {data:S.@coluna@} DATAOC, '' BASE,
+      COALESCE(S.MOTIVO,'') JUSTIFICA, {data:S.@coluna@} DTPUB, '06' VEICPUB, '' URLPUBLICACAO,
       NULL CODMODFRACAO
     FROM CONTRATOS C JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC LEFT JOIN CADLOTELIC T ON T.NUMLIC = C.NUMLIC
     JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA JOIN DESFOR F ON F.CODIF = C.CODIF
-    WHERE {periodo:S.{coluna}} BETWEEN :INI AND :FIM)";
+    WHERE {periodo:S.@coluna@} BETWEEN :INI AND :FIM)";
 
 QString consultaOcorrencia() {
     const std::vector<std::string> ramos{kCancelamentoRescisao,

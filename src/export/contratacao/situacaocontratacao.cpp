@@ -33,10 +33,10 @@ constexpr SituacaoLote kSituacoesLote[] = {
 };
 
 const char* const kRamoLote =
-    R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,{situacao}COALESCE(C.MOTIVO,'') MOTIVO,
-      {fracao} CODMODFRACAO
+    R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,@situacao@COALESCE(C.MOTIVO,'') MOTIVO,
+      @fracao@ CODMODFRACAO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE {periodo:C.{coluna}} BETWEEN :INI AND :FIM AND C.COMP {estados})";
+    WHERE {periodo:C.@coluna@} BETWEEN :INI AND :FIM AND C.COMP @estados@)";
 
 QString consultaSituacaoLote() {
     std::vector<std::string> ramos;
@@ -84,10 +84,10 @@ constexpr SituacaoInstrumento kSituacoesInstrumento[] = {
 };
 
 const char* const kRamoInstrumento =
-    R"(  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, '{codigo}' SITUACAO,
-      {motivo} MOTIVO
-    FROM CONTRATOS C {juncoes}
-    WHERE {condicao})";
+    R"(  SELECT E.COD_TCE CODUG, L.CODTCE, L.NUMERO, L.ANO, L.NATUREZATCE, C.CODIGO, C.ANO ANOCONTRATO, '@codigo@' SITUACAO,
+      @motivo@ MOTIVO
+    FROM CONTRATOS C @juncoes@
+    WHERE @condicao@)";
 
 // The joins of a branch, two on a line.
 std::string juncoesPorLinha(const std::vector<std::string>& juncoes) {

@@ -47,6 +47,7 @@
 #include "data/configuracao.h"
 #include "db/datasetmodel.h"
 #include "db/error.h"
+#include "db/pecassql.h"
 #include "db/query.h"
 #include "export/arquivos.h"
 #include "export/descritor.h"
@@ -680,9 +681,11 @@ void TFrmGeraCidades::FormShow() {
     if (!ok) throw db::ConversionError("'" + exercicio_.toStdString() + "' is not a valid integer value");
     const QString a = QString::number(ano);
 
-    db::Query q(conexao_, (QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE COALESCE(INCORPORADO, 'N') <> 'S' "
-                                          "AND COALESCE(EXTRACT(YEAR FROM DATA_EXT), ") +
-                           a + QStringLiteral(") >= ") + a + QStringLiteral("  ORDER BY NOME"))
+    // The extinction date read by its column's type: an older installation keeps it as a text.
+    db::Query q(conexao_, db::pecasSql(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE COALESCE(INCORPORADO, 'N') <> 'S' "
+                                                      "AND COALESCE(EXTRACT(YEAR FROM {data:DATA_EXT}), ") +
+                                           a + QStringLiteral(") >= ") + a + QStringLiteral("  ORDER BY NOME"),
+                                       conexao_)
                               .toStdString());
     comboEntidade->clear();
     Entidade.clear();

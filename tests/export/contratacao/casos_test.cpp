@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 
 #include "db/pecassql.h"
 #include "apoio_contratacao.h"
@@ -29,6 +30,24 @@ TEST(CodigoLote, MarcaViraExpressaoSegura) {
     EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM L.LOTELIC),5)"));
     EXPECT_TRUE(s.contains("RIGHT(TRIM(TRAILING FROM P.LOTELIC),5)"));
     EXPECT_EQ(db::pecasSql(consulta("SELECT 1 FROM T")), "SELECT 1 FROM T");
+}
+
+// The textual macros ("@nome@") and the pieces ("{nome:arg}") cannot be taken for each other: a
+// macro is put in by its own pass only, a brace without a piece is refused, and a macro that no
+// pass gives a value (unknown, or of a branch not filled) is an error of the program.
+TEST(MacrosDeTexto, SintaxePropriaEErroParaAQueFicaSemValor) {
+    EXPECT_EQ(consulta("SELECT 1 FROM CADLIC C WHERE @modalidadeDireta@"),
+              "SELECT 1 FROM CADLIC C WHERE (C.CODMOD IN (1,5,11,12) OR {fracao:C.CODMOD} IS NOT NULL)");
+    EXPECT_EQ(preencher("SELECT '@a@' A, @b@@a@ B, @c@ FROM T", {{"a", "1"}, {"b", "@a@"}}),
+              "SELECT '1' A, @a@1 B, @c@ FROM T");
+    EXPECT_THROW(preencher("SELECT @a@ FROM T", {{"a", "1"}, {"ausente", "2"}}), std::logic_error);
+    EXPECT_THROW(consulta("SELECT 1 FROM CADLIC C @fichasPesqisa@"), std::logic_error);
+    EXPECT_THROW(consulta("SELECT {periodo:C.@coluna@} FROM CADLIC C"), std::logic_error);
+    EXPECT_THROW(db::pecasSql("SELECT 1 FROM CADLIC C @fichasPesquisa@"), std::logic_error);
+    EXPECT_THROW(db::pecasSql("SELECT {periodo:C.@coluna@} FROM CADLIC C"), std::logic_error);
+    EXPECT_THROW(db::pecasSql(consulta("SELECT 1 FROM CADLIC C {fichasPesquisa}")), std::logic_error);
+    // In quotes, an "@" is the text's own.
+    EXPECT_EQ(db::pecasSql(consulta("SELECT 1 FROM T WHERE EMAIL LIKE '%@%'")), "SELECT 1 FROM T WHERE EMAIL LIKE '%@%'");
 }
 
 // One database, one procurement per case; each file written once and read back.

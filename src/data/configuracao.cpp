@@ -134,6 +134,17 @@ QString camIniUsuario(const QString& fileName, bool forcaCopia) {
     return existeSemCaixa(pasta, fileName) ? pasta : pastaPrograma;
 }
 
+namespace {
+
+// What to do about a settings file that is there but cannot be read.
+QString remedioLeitura(int erro) {
+    return erro == EACCES || erro == EPERM
+               ? QStringLiteral("Peça a quem administra a instalação que libere a leitura desse arquivo para este usuário")
+               : QStringLiteral("Verifique o arquivo e o disco");
+}
+
+}  // namespace
+
 QString caminhoVorkIni() { return arquivoSemCaixa(camIniUsuario(kVorkIni, false), kVorkIni); }
 
 QString anoConfigurado() {
@@ -142,10 +153,7 @@ QString anoConfigurado() {
     const IniFile ini(arquivo);
     // Unread or read as something else, the file would seem to lack every key: the year first of all.
     if (const int erro = ini.erroLeitura(); erro != 0) {
-        const QString remedio = erro == EACCES || erro == EPERM
-                                    ? QStringLiteral("Peça a quem administra a instalação que libere a leitura desse "
-                                                     "arquivo para este usuário")
-                                    : QStringLiteral("Verifique o arquivo e o disco");
+        const QString remedio = remedioLeitura(erro);
         throw ErroConfiguracao(
             Funcoes::comDetalhe(QStringLiteral("O arquivo de configuração \"%1\" não pode ser lido: %2.\r%3 e abra o "
                                                "programa novamente.")
@@ -218,10 +226,7 @@ QString senhaCompactacao() {
     const IniFile ini(arquivo);
     // Unread, the file would seem to hold no password at all.
     if (const int erro = ini.erroLeitura(); erro != 0) {
-        const QString remedio = erro == EACCES || erro == EPERM
-                                    ? QStringLiteral("Peça a quem administra a instalação que libere a leitura desse "
-                                                     "arquivo para este usuário")
-                                    : QStringLiteral("Verifique o arquivo e o disco");
+        const QString remedio = remedioLeitura(erro);
         throw ErroConfiguracao(
             Funcoes::comDetalhe(QStringLiteral("A senha dos arquivos compactados não pode ser lida: o arquivo de "
                                                "configuração \"%1\" não pode ser lido: %2.\r%3 e tente novamente.")

@@ -436,6 +436,20 @@ TEST_F(Driver, NomeDaTravaQueNaoServeRecusaAGeracao) {
     EXPECT_TRUE(prog.arquivos.empty());
 }
 
+namespace {
+
+// Runs `aoConcluir` once, as the first file after it was set is put in place.
+struct ProgressoAoConcluir : ProgressoRotulo {
+    std::function<void()> aoConcluir;
+    void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
+                         EstadoArquivo estado) override {
+        ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
+        if (aoConcluir) std::exchange(aoConcluir, nullptr)();
+    }
+};
+
+}  // namespace
+
 // The folder renamed, replaced by another of the same name, or reached through a link pointed
 // elsewhere, while the run writes: the run writes into and cleans up the folder it opened, and
 // stops saying why. Nothing of the run but the files already in place is left in the folder it
@@ -443,14 +457,6 @@ TEST_F(Driver, NomeDaTravaQueNaoServeRecusaAGeracao) {
 TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
     namespace fs = std::filesystem;
     empresa();
-    struct Mexe : ProgressoRotulo {
-        std::function<void()> aoConcluirOPrimeiro;
-        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
-                             EstadoArquivo estado) override {
-            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
-            if (aoConcluirOPrimeiro) std::exchange(aoConcluirOPrimeiro, nullptr)();
-        }
-    };
     enum class Caso { Renomeada, Substituida, LinkParaOutra };
     for (const Caso caso : {Caso::Renomeada, Caso::Substituida, Caso::LinkParaOutra}) {
         SCOPED_TRACE(static_cast<int>(caso));
@@ -462,8 +468,8 @@ TEST_F(Driver, PastaRenomeadaOuSubstituidaDuranteAGeracao) {
             ASSERT_TRUE(QDir().mkpath(outra));
             fs::create_directory_symlink(aberta.toStdString(), saida.toStdString());
         }
-        Mexe mexe;
-        mexe.aoConcluirOPrimeiro = [&] {
+        ProgressoAoConcluir mexe;
+        mexe.aoConcluir = [&] {
             if (caso == Caso::LinkParaOutra) {
                 fs::remove(saida.toStdString());
                 fs::create_directory_symlink(outra.toStdString(), saida.toStdString());
@@ -584,21 +590,13 @@ TEST_F(Driver, RegistroDaTravaQueNaoSeRegravaParaAGeracao) {
 TEST_F(Driver, RegistroDaTravaQueNaoSeMantemParaAGeracao) {
     namespace fs = std::filesystem;
     empresa();
-    struct Progresso : ProgressoRotulo {
-        std::function<void()> aoConcluir;
-        void concluirArquivo(int linha, const QString& l, const QString& d, const QString& t, const QString& s,
-                             EstadoArquivo estado) override {
-            ProgressoRotulo::concluirArquivo(linha, l, d, t, s, estado);
-            if (aoConcluir) std::exchange(aoConcluir, nullptr)();
-        }
-    };
     // NaoVoltaAoCompactar: every file is in place; only the archive is missing.
     enum class Falha { NaoVolta, ConsultaFalha, PastaRemovida, NaoVoltaAoCompactar };
     for (const Falha falha : {Falha::NaoVolta, Falha::ConsultaFalha, Falha::PastaRemovida, Falha::NaoVoltaAoCompactar}) {
         SCOPED_TRACE(static_cast<int>(falha));
         const QString saida = dir.path() + QStringLiteral("/caso%1/").arg(static_cast<int>(falha));
         ASSERT_TRUE(QDir().mkpath(saida));
-        Progresso progresso;
+        ProgressoAoConcluir progresso;
         TDmArqs_2022 g({&c, &progresso, &avisos});
         std::optional<SemGravacao> protegida;
         bool filtrada = false;

@@ -48,6 +48,12 @@ std::optional<int> numeroData(QStringView p, qsizetype maximo) {
 
 }  // namespace
 
+bool textoEmBranco(QStringView valor) {
+    for (QChar c : valor)
+        if (!branco(c)) return false;
+    return true;
+}
+
 std::optional<QStringView> parteDataTexto(QStringView s) {
     qsizetype fim = 0;
     while (fim < s.size() && !branco(s[fim]) && s[fim] != u'T') ++fim;

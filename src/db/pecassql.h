@@ -61,15 +61,23 @@ class TiposColunas {
 public:
     // Read from the catalogue of the database the connection reaches.
     static TiposColunas doBanco(Connection& c);
-    void definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo = {});
+    // `bytes`: the most a text column takes, in bytes; `binario`: its collation compares byte by
+    // byte, so that patterns see its bytes as they are.
+    void definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo = {},
+                 int bytes = kBytesTexto, bool binario = false);
     TipoColuna tipo(std::string_view tabela, std::string_view coluna) const;
     // The type as the catalogue names it ("DOUBLE PRECISION"), for messages.
     std::string nomeTipo(std::string_view tabela, std::string_view coluna) const;
+    int bytes(std::string_view tabela, std::string_view coluna) const;
+    bool binario(std::string_view tabela, std::string_view coluna) const;
+    static constexpr int kBytesTexto = 1000;
 
 private:
     struct Tipo {
         TipoColuna tipo;
         std::string nome;
+        int bytes = kBytesTexto;
+        bool binario = false;
     };
     std::map<std::string, Tipo, std::less<>> tipos_;  // "TABELA.COLUNA"
 };

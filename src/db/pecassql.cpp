@@ -132,25 +132,28 @@ std::string dataDasPartes(const std::string& d, const std::string& m, const std:
            " = 0 THEN " + falha + " WHEN EXTRACT(DAY FROM " + r + ") <> " + dia + " THEN " + falha + " ELSE " + r + " END";
 }
 
-// The usual forms of a date text, and only their valid days, as patterns: "15/03/2022" and
-// "15.03.2022" (fixed places, a year of four digits) and "2022-03-15", each with a time after it
-// or none. A text that matches one is a day the engine reads as "YYYY-MM-DD" without a doubt.
+// The usual forms of a date text: "15/03/2022" and "15.03.2022" (fixed places, a year of four
+// digits) and "2022-03-15", each with a time after it or none, blanks on the right. The shape is
+// one pattern; the valid days of its first ten characters another, so that neither has to try
+// the many days against the many times.
 struct FormasFixas {
-    std::string diaPrimeiro, iso;
+    std::string diaPrimeiro, iso, diasDiaPrimeiro, diasIso;
 };
 
 const FormasFixas& formasFixas() {
     static const FormasFixas f = [] {
         const std::string ano = "([0-9]{3}[1-9]|[0-9]{2}[1-9]0|[0-9][1-9]00|[1-9]000)";
         const std::string bissexto = "([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00)";
-        const std::string depois = std::string("(( +|T)") + kHora + ")?";
+        const std::string depois = std::string("(( +|T)") + kHora + ")? *";
         const auto diaMes = [&](const std::string& s) {
-            return "(((0[1-9]|1[0-9]|2[0-8])" + s + "(0[1-9]|1[0-2])|(29|30)" + s + "(0[13-9]|1[0-2])|31" + s +
-                   "(0[13578]|1[02]))" + s + ano + "|29" + s + "02" + s + bissexto + ")";
+            return "((0[1-9]|1[0-9]|2[0-8])" + s + "(0[1-9]|1[0-2])|(29|30)" + s + "(0[13-9]|1[0-2])|31" + s +
+                   "(0[13578]|1[02]))" + s + ano + "|29" + s + "02" + s + bissexto;
         };
-        return FormasFixas{"(" + diaMes("/") + "|" + diaMes(".") + ")" + depois,
-                           "(" + ano + "[-]((0[1-9]|1[0-2])[-](0[1-9]|1[0-9]|2[0-8])|(0[13-9]|1[0-2])[-](29|30)|(0[13578]|1[02])[-]31)|" +
-                               bissexto + "[-]02[-]29)" + depois};
+        return FormasFixas{
+            "[0-9]{2}[/.][0-9]{2}[/.][0-9]{4}" + depois, "[0-9]{4}[-][0-9]{2}[-][0-9]{2}" + depois,
+            diaMes("/") + "|" + diaMes("."),
+            ano + "[-]((0[1-9]|1[0-2])[-](0[1-9]|1[0-9]|2[0-8])|(0[13-9]|1[0-2])[-](29|30)|(0[13578]|1[02])[-]31)|" +
+                bissexto + "[-]02[-]29"};
     }();
     return f;
 }
@@ -159,37 +162,36 @@ const FormasFixas& formasFixas() {
 // or blanks. The patterns see the text byte by byte, so that no collation makes "t" a "T" or a
 // full-width digit a digit: a column of a binary collation as it is, any other taken as the bytes
 // of character set NONE (`bytes` the most it takes). A text of the usual forms, with nothing
-// before it, is read in their fixed places after one pattern; the day is counted from the first
-// of the calendar, not parsed. Any other text goes through the whole reading, in a subquery that
-// takes it once with every blank (a character up to the space) made a space, as the program's
-// reader skips them all.
+// before it, is read after two patterns from its fixed places; any other text goes through the
+// whole reading, in a subquery that takes its parts once. The statement is compiled every run, so
+// the reading is kept to few terms.
 std::string dataDeTexto(const std::string& x, int bytes, bool binario, const std::string& falha) {
     const std::string u = "CAST(" + x + " AS VARCHAR(" + std::to_string(bytes) + ") CHARACTER SET NONE)";
     const std::string b = binario ? x : u;
-    const std::string depois = std::string("(( +|T)") + kHora + ")?";
     const auto sub = [](const std::string& s, int de, int n) {
         return "SUBSTRING(" + s + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")";
     };
-    const auto dia = [&](int d, int m, int a) {
-        return "DATEADD(DAY, " + inteiro(sub(b, d, 2)) + " - 1, DATEADD(MONTH, " + inteiro(sub(b, m, 2)) +
-               " - 1, DATEADD(YEAR, " + inteiro(sub(b, a, 4)) + " - 1, DATE '0001-01-01')))";
-    };
-    std::string branco = u;
-    for (int c = 0; c < 32; ++c) branco = "REPLACE(" + branco + ", ASCII_CHAR(" + std::to_string(c) + "), ' ')";
-    const std::string n = "ORVIK_DT.TEXTO";
-    const auto parte = [&](const char* padrao) {
-        return "SUBSTRING(" + n + " SIMILAR '" + padrao + "(( +|T)%)?' ESCAPE '#')";
+    // Blanks as the program's reader takes them: the characters from 1 to the space.
+    const std::string branco = "[\x01- ]";
+    const std::string depois = "((" + branco + "+|T)" + kHora + ")?" + branco + "*";
+    const std::string t = "ORVIK_DT0.TEXTO", k = "ORVIK_DT.";
+    const auto parte = [&](const std::string& padrao) {
+        return "SUBSTRING(" + t + " SIMILAR '" + branco + "*" + padrao + "' ESCAPE '#')";
     };
     const std::string inteira =
-        "(SELECT CASE WHEN " + n + " = '' THEN NULL WHEN " + n + " SIMILAR TO '[0-9]{4}[-][0-9]{2}[-][0-9]{2}" + depois +
-        "' THEN " + dataDasPartes(sub(n, 9, 2), sub(n, 6, 2), sub(n, 1, 4), falha, true) + " WHEN " + n +
-        " SIMILAR TO '([0-9]{1,4}/[0-9]{1,4}/[0-9]{1,4}|[0-9]{1,4}.[0-9]{1,4}.[0-9]{1,4})" + depois + "' THEN " +
-        dataDasPartes(parte("#\"[0-9]+#\"[./][0-9]+[./][0-9]+"), parte("[0-9]+[./]#\"[0-9]+#\"[./][0-9]+"),
-                      parte("[0-9]+[./][0-9]+[./]#\"[0-9]+#\""), falha, false) +
-        " ELSE " + falha + " END FROM (SELECT TRIM(" + branco + ") TEXTO FROM RDB$DATABASE) ORVIK_DT)";
-    return "CASE WHEN " + x + " IS NULL THEN NULL WHEN " + b + " SIMILAR TO '" + formasFixas().diaPrimeiro +
-           " *' THEN " + dia(1, 4, 7) + " WHEN " + b + " SIMILAR TO '" + formasFixas().iso + " *' THEN " + dia(9, 6, 1) +
-           " ELSE " + inteira + " END";
+        "(SELECT CASE " + k + "FORMA WHEN 0 THEN NULL WHEN 1 THEN " +
+        dataDasPartes(k + "D", k + "M", k + "A", falha, false) + " ELSE " + falha +
+        " END FROM (SELECT CASE WHEN " + t + " SIMILAR TO '" + branco + "*([0-9]{4}[-][0-9]{2}[-][0-9]{2}|[0-9]{1,4}/[0-9]{1,4}/[0-9]{1,4}|[0-9]{1,4}.[0-9]{1,4}.[0-9]{1,4})" +
+        depois + "' THEN 1 WHEN " + t + " SIMILAR TO '" + branco + "*' THEN 0 END FORMA, COALESCE(" +
+        parte("[0-9]{4}[-][0-9]{2}[-]#\"[0-9]{2}#\"%") + ", " + parte("#\"[0-9]+#\"[./]%") + ") D, COALESCE(" +
+        parte("[0-9]{4}[-]#\"[0-9]{2}#\"[-]%") + ", " + parte("[0-9]+[./]#\"[0-9]+#\"[./]%") + ") M, COALESCE(" +
+        parte("#\"[0-9]{4}#\"[-]%") + ", " + parte("[0-9]+[./][0-9]+[./]#\"[0-9]+#\"((" + branco + "+|T)%)?") + ") A FROM (SELECT " + u +
+        " TEXTO FROM RDB$DATABASE) ORVIK_DT0) ORVIK_DT)";
+    const FormasFixas& f = formasFixas();
+    return "CASE WHEN " + x + " IS NULL THEN NULL WHEN " + b + " SIMILAR TO '" + f.diaPrimeiro + "' AND LEFT(" + b +
+           ", 10) SIMILAR TO '" + f.diasDiaPrimeiro + "' THEN CAST(" + sub(b, 7, 4) + "||'-'||" + sub(b, 4, 2) +
+           "||'-'||" + sub(b, 1, 2) + " AS DATE) WHEN " + b + " SIMILAR TO '" + f.iso + "' AND LEFT(" + b +
+           ", 10) SIMILAR TO '" + f.diasIso + "' THEN CAST(LEFT(" + b + ", 10) AS DATE) ELSE " + inteira + " END";
 }
 
 std::string cast(const std::string& x) { return "CAST(" + x + " AS DATE)"; }

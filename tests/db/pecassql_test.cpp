@@ -78,7 +78,7 @@ TEST(PecasSql, OperandoDeDataSegueOTipoDaColuna) {
     const std::string semBrancos = com("SELECT {data:{codigo:L.DTPUB}} FROM CADLIC L");
     EXPECT_NE(semBrancos.find("CAST(TRIM(TRAILING FROM L.DTPUB) AS VARCHAR(1000) CHARACTER SET NONE)"), std::string::npos)
         << semBrancos;
-    EXPECT_EQ(semBrancos.find("AS DATE)"), std::string::npos) << semBrancos;
+    EXPECT_EQ(semBrancos.find("CAST(TRIM(TRAILING FROM L.DTPUB) AS DATE)"), std::string::npos) << semBrancos;
     // Without a database at hand, a cast.
     EXPECT_EQ(db::pecasSql("SELECT {data:L.DTPUB} FROM CADLIC L"), "SELECT CAST(L.DTPUB AS DATE) FROM CADLIC L");
     try {

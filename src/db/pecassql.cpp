@@ -133,27 +133,26 @@ std::string dataDasPartes(const std::string& d, const std::string& m, const std:
 }
 
 // The usual forms of a date text: "15/03/2022" and "15.03.2022" (fixed places, a year of four
-// digits) and "2022-03-15", each with a time after it or none, blanks on the right. The shape is
-// one pattern; the valid days of its first ten characters another, so that neither has to try
-// the many days against the many times.
+// digits) and "2022-03-15", each with a time after it or none, blanks on the right. The valid days
+// of the first ten characters are one pattern, what follows them another, so that neither has to
+// try the many days against the many times.
 struct FormasFixas {
-    std::string diaPrimeiro, iso, diasDiaPrimeiro, diasIso;
+    std::string diasDiaPrimeiro, diasIso, depois;
 };
 
 const FormasFixas& formasFixas() {
     static const FormasFixas f = [] {
         const std::string ano = "([0-9]{3}[1-9]|[0-9]{2}[1-9]0|[0-9][1-9]00|[1-9]000)";
         const std::string bissexto = "([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00)";
-        const std::string depois = std::string("(( +|T)") + kHora + ")? *";
         const auto diaMes = [&](const std::string& s) {
             return "((0[1-9]|1[0-9]|2[0-8])" + s + "(0[1-9]|1[0-2])|(29|30)" + s + "(0[13-9]|1[0-2])|31" + s +
                    "(0[13578]|1[02]))" + s + ano + "|29" + s + "02" + s + bissexto;
         };
         return FormasFixas{
-            "[0-9]{2}[/.][0-9]{2}[/.][0-9]{4}" + depois, "[0-9]{4}[-][0-9]{2}[-][0-9]{2}" + depois,
             diaMes("/") + "|" + diaMes("."),
             ano + "[-]((0[1-9]|1[0-2])[-](0[1-9]|1[0-9]|2[0-8])|(0[13-9]|1[0-2])[-](29|30)|(0[13578]|1[02])[-]31)|" +
-                bissexto + "[-]02[-]29"};
+                bissexto + "[-]02[-]29",
+            std::string("(( +|T)") + kHora + ")? *"};
     }();
     return f;
 }
@@ -162,15 +161,13 @@ const FormasFixas& formasFixas() {
 // or blanks. The patterns see the text byte by byte, so that no collation makes "t" a "T" or a
 // full-width digit a digit: a column of a binary collation as it is, any other taken as the bytes
 // of character set NONE (`bytes` the most it takes). A text of the usual forms, with nothing
-// before it, is read after two patterns from its fixed places; any other text goes through the
-// whole reading, in a subquery that takes its parts once. The statement is compiled every run, so
+// before it, is read after two patterns from its first ten characters, as "DD.MM.YYYY" or
+// "YYYY-MM-DD", which the engine reads one way only; any other text goes through the whole
+// reading, in a subquery that takes its parts once. The statement is compiled every run, so
 // the reading is kept to few terms.
 std::string dataDeTexto(const std::string& x, int bytes, bool binario, const std::string& falha) {
     const std::string u = "CAST(" + x + " AS VARCHAR(" + std::to_string(bytes) + ") CHARACTER SET NONE)";
     const std::string b = binario ? x : u;
-    const auto sub = [](const std::string& s, int de, int n) {
-        return "SUBSTRING(" + s + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")";
-    };
     // Blanks as the program's reader takes them: the characters from 1 to the space.
     const std::string branco = "[\x01- ]";
     const std::string depois = "((" + branco + "+|T)" + kHora + ")?" + branco + "*";
@@ -188,10 +185,11 @@ std::string dataDeTexto(const std::string& x, int bytes, bool binario, const std
         parte("#\"[0-9]{4}#\"[-]%") + ", " + parte("[0-9]+[./][0-9]+[./]#\"[0-9]+#\"((" + branco + "+|T)%)?") + ") A FROM (SELECT " + u +
         " TEXTO FROM RDB$DATABASE) ORVIK_DT0) ORVIK_DT)";
     const FormasFixas& f = formasFixas();
-    return "CASE WHEN " + x + " IS NULL THEN NULL WHEN " + b + " SIMILAR TO '" + f.diaPrimeiro + "' AND LEFT(" + b +
-           ", 10) SIMILAR TO '" + f.diasDiaPrimeiro + "' THEN CAST(" + sub(b, 7, 4) + "||'-'||" + sub(b, 4, 2) +
-           "||'-'||" + sub(b, 1, 2) + " AS DATE) WHEN " + b + " SIMILAR TO '" + f.iso + "' AND LEFT(" + b +
-           ", 10) SIMILAR TO '" + f.diasIso + "' THEN CAST(LEFT(" + b + ", 10) AS DATE) ELSE " + inteira + " END";
+    const std::string dez = "LEFT(" + b + ", 10)";
+    const std::string resto = "(CHAR_LENGTH(" + b + ") = 10 OR SUBSTRING(" + b + " FROM 11) SIMILAR TO '" + f.depois + "')";
+    return "CASE WHEN " + x + " IS NULL THEN NULL WHEN " + dez + " SIMILAR TO '" + f.diasDiaPrimeiro + "' AND " + resto +
+           " THEN CAST(REPLACE(" + dez + ", '/', '.') AS DATE) WHEN " + dez + " SIMILAR TO '" + f.diasIso + "' AND " +
+           resto + " THEN CAST(" + dez + " AS DATE) ELSE " + inteira + " END";
 }
 
 std::string cast(const std::string& x) { return "CAST(" + x + " AS DATE)"; }

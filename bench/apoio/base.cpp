@@ -1521,6 +1521,53 @@ std::filesystem::path baseQueCompactaMal(const std::filesystem::path& pasta, int
     return banco;
 }
 
+std::filesystem::path baseDatasComoTexto(const std::filesystem::path& pasta, int fator) {
+    namespace fs = std::filesystem;
+    const fs::path origem = arquivoBase(pasta, fator);
+    const fs::path banco = fs::path(origem).replace_extension().string() + "-datas-texto-v1.fdb";
+    if (fs::exists(banco)) return banco;
+    {
+        db::Connection c;
+        abrirBase(c, pasta, fator);
+    }
+    const fs::path parcial = pasta / ("parcial-datas-texto-F" + std::to_string(fator) + ".fdb");
+    fs::remove(parcial);
+    fs::copy_file(origem, parcial);
+    db::Connection c;
+    c.params().database = parcial.string();
+    c.connect();
+    struct Coluna {
+        std::string tabela, coluna;
+        bool timestamp;
+    };
+    std::vector<Coluna> colunas;
+    {
+        db::Query q(c, "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+                       "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                       "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+                       "WHERE F.RDB$FIELD_TYPE IN (12, 35) AND R.RDB$VIEW_BLR IS NULL "
+                       "AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$COMPUTED_BLR IS NULL ORDER BY 1, 2");
+        for (q.open(); !q.eof(); q.next())
+            colunas.push_back({q.value(0).text(), q.value(1).text(), q.value(2).toInt() == 35});
+    }
+    // "dd/mm/yyyy", with "hh:mm:ss" after it where the column kept a time of day, as the
+    // older installations' screens wrote them.
+    for (const Coluna& k : colunas) {
+        // The generation window lists the units by a year it reads outside the runs' statements.
+        if (k.tabela == "TABEMPRESA") continue;
+        const std::string x = k.coluna;
+        c.execute("ALTER TABLE " + k.tabela + " ALTER COLUMN " + x + " TYPE VARCHAR(30)");
+        const std::string dia = "SUBSTRING(" + x + " FROM 9 FOR 2)||'/'||SUBSTRING(" + x + " FROM 6 FOR 2)||'/'||LEFT(" + x + ",4)";
+        c.execute("UPDATE " + k.tabela + " SET " + x + " = " + dia +
+                  (k.timestamp ? "||' '||SUBSTRING(" + x + " FROM 12 FOR 8)" : std::string()) + " WHERE " + x +
+                  " IS NOT NULL");
+    }
+    atualizarEstatisticas(c);
+    c.disconnect();
+    fs::rename(parcial, banco);
+    return banco;
+}
+
 void popularEmpresa(db::Connection& c, int f) { Povoamento(c, f).executar(); }
 
 }  // namespace bench

@@ -37,6 +37,12 @@ constexpr long kLinhasRuins = 20000;
 constexpr const char* kConsultaRuins =
     "SELECT X.T FROM LINHAS_RUINS L JOIN TEXTOS_RUINS X ON X.N = L.N ORDER BY L.ID";
 
+// A copy of the factor's database (made first when missing) with every date and timestamp
+// column of its tables kept as a text, "dd/mm/yyyy" with the time of day after it where the
+// column kept one, as older installations keep dates. Made once and kept beside the factor's
+// database. Returns its file.
+std::filesystem::path baseDatasComoTexto(const std::filesystem::path& pasta, int fator);
+
 // Size factor from an argument: a whole number from 1 to `maximo`; throws otherwise.
 int lerFator(const char* texto, int maximo = 64);
 

@@ -5,8 +5,9 @@
 namespace db {
 namespace {
 
-// Blanks and control characters, as the run-time library's Trim sees them.
-bool branco(QChar c) { return c.unicode() <= 0x20; }
+// Blanks: the space and the control characters before it (a NUL is no blank), as the statements'
+// reading of a date text takes them too.
+bool branco(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
 
 bool digito(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -47,6 +48,12 @@ std::optional<int> numeroData(QStringView p, qsizetype maximo) {
 }
 
 }  // namespace
+
+bool textoEmBranco(QStringView valor) {
+    for (QChar c : valor)
+        if (!branco(c)) return false;
+    return true;
+}
 
 std::optional<QStringView> parteDataTexto(QStringView s) {
     qsizetype fim = 0;

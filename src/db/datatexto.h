@@ -10,7 +10,11 @@
 
 namespace db {
 
-// The date, or an invalid QDate when the text holds none. A year of one or two digits falls in the
+// Whether the text holds only blanks (characters up to the space), or nothing: no date, and no
+// error either.
+bool textoEmBranco(QStringView valor);
+
+// The date, or an invalid QDate when the text holds none (blanks alone included). A year of one or two digits falls in the
 // fifty years around today, as the run-time library reads it.
 QDate lerDataTexto(const QString& valor);
 

@@ -1,5 +1,7 @@
 #include "db/pecassql.h"
 
+#include <QDate>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <set>
@@ -106,44 +108,89 @@ Apelidos apelidos(std::string_view texto) {
 
 // ---- date operands -------------------------------------------------------------------------
 
-// A time of day after a date, as the program reads one.
-constexpr const char* kHora = "(( +|T)([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.,][0-9]{1,9})?)?)?";
+// A time of day after a date, as the program reads one (db::lerDataTexto).
+constexpr const char* kHora = "([01]?[0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.,][0-9]{1,9})?)?";
 
 std::string inteiro(const std::string& x) { return "CAST(" + x + " AS INTEGER)"; }
-std::string textoDe(const std::string& n) { return "CAST(" + n + " AS VARCHAR(4))"; }
 
 // The date of the day, month and year texts (digits only, checked by shape), or `falha` when they
 // name no day: the month, the day in that month, a year of three or four digits not zero. A year
-// of one or two digits falls where the program puts it (the fifty years around today), which is
-// where the engine puts it too.
-std::string dataDasPartes(const std::string& d, const std::string& m, const std::string& a, const std::string& falha) {
-    const std::string dia = inteiro(d), mes = inteiro(m);
-    const std::string ultimoDia = "CASE " + mes + " WHEN 2 THEN EXTRACT(DAY FROM CAST('1.3.'||" + a +
-                                  " AS DATE)-1) WHEN 4 THEN 30 WHEN 6 THEN 30 WHEN 9 THEN 30 WHEN 11 THEN 30 ELSE 31 END";
-    return "CASE WHEN " + mes + " NOT BETWEEN 1 AND 12 OR " + dia + " < 1 OR (CHAR_LENGTH(" + a + ") > 2 AND " +
-           inteiro(a) + " = 0) THEN " + falha + " WHEN " + dia + " > " + ultimoDia + " THEN " + falha + " ELSE CAST(" +
-           textoDe(dia) + "||'.'||" + textoDe(mes) + "||'.'||" + a + " AS DATE) END";
+// of one or two digits (unless `quatro` says it has four) falls in the fifty years around today,
+// as the program puts it. The day is counted from the first of the calendar rather than parsed,
+// so that the engine's own reading of a date text plays no part.
+std::string dataDasPartes(const std::string& d, const std::string& m, const std::string& a, const std::string& falha,
+                          bool quatro) {
+    const std::string dia = inteiro(d), mes = inteiro(m), n = inteiro(a);
+    std::string ano = n;
+    if (!quatro) {
+        const int base = QDate::currentDate().year() - 50;
+        ano = "IIF(CHAR_LENGTH(" + a + ") > 2, " + n + ", " + n + " + " + std::to_string(base / 100 * 100) + " + IIF(" +
+              n + " < " + std::to_string(base % 100) + ", 100, 0))";
+    }
+    const std::string r = "DATEADD(DAY, " + dia + " - 1, DATEADD(MONTH, " + mes + " - 1, DATEADD(YEAR, " + ano +
+                          " - 1, DATE '0001-01-01')))";
+    return "CASE WHEN " + mes + " NOT BETWEEN 1 AND 12 OR " + dia + " NOT BETWEEN 1 AND 31 OR " + ano +
+           " = 0 THEN " + falha + " WHEN EXTRACT(DAY FROM " + r + ") <> " + dia + " THEN " + falha + " ELSE " + r + " END";
 }
 
-// The text column x read as the program reads a date text; NULL for NULL or blanks.
-std::string dataDeTexto(const std::string& x, const std::string& falha) {
-    const std::string t = "TRIM(" + x + ")";
-    const std::string iso = std::string("[0-9]{4}[-][0-9]{2}[-][0-9]{2}") + kHora;
-    const auto diaPrimeiro = [](char sep) {
-        const std::string s = sep == '.' ? "." : "/";
-        return "[0-9]{1,4}" + s + "[0-9]{1,4}" + s + "[0-9]{1,4}" + kHora;
+// The usual forms of a date text: "15/03/2022" and "15.03.2022" (fixed places, a year of four
+// digits) and "2022-03-15", each with a time after it or none, blanks on the right. The valid days
+// of the first ten characters are one pattern, what follows them another, so that neither has to
+// try the many days against the many times.
+struct FormasFixas {
+    std::string diasDiaPrimeiro, diasIso, depois;
+};
+
+const FormasFixas& formasFixas() {
+    static const FormasFixas f = [] {
+        const std::string ano = "([0-9]{3}[1-9]|[0-9]{2}[1-9]0|[0-9][1-9]00|[1-9]000)";
+        const std::string bissexto = "([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00)";
+        const auto diaMes = [&](const std::string& s) {
+            return "((0[1-9]|1[0-9]|2[0-8])" + s + "(0[1-9]|1[0-2])|(29|30)" + s + "(0[13-9]|1[0-2])|31" + s +
+                   "(0[13578]|1[02]))" + s + ano + "|29" + s + "02" + s + bissexto;
+        };
+        return FormasFixas{
+            diaMes("/") + "|" + diaMes("."),
+            ano + "[-]((0[1-9]|1[0-2])[-](0[1-9]|1[0-9]|2[0-8])|(0[13-9]|1[0-2])[-](29|30)|(0[13578]|1[02])[-]31)|" +
+                bissexto + "[-]02[-]29",
+            std::string("(( +|T)") + kHora + ")? *"};
+    }();
+    return f;
+}
+
+// The text x read as the program reads a date text (db::lerDataTexto), or `falha`; NULL for NULL
+// or blanks. The patterns see the text byte by byte, so that no collation makes "t" a "T" or a
+// full-width digit a digit: a column of a binary collation as it is, any other taken as the bytes
+// of character set NONE (`bytes` the most it takes). A text of the usual forms, with nothing
+// before it, is read after two patterns from its first ten characters, as "DD.MM.YYYY" or
+// "YYYY-MM-DD", which the engine reads one way only; any other text goes through the whole
+// reading, in a subquery that takes its parts once. The statement is compiled every run, so
+// the reading is kept to few terms.
+std::string dataDeTexto(const std::string& x, int bytes, bool binario, const std::string& falha) {
+    const std::string u = "CAST(" + x + " AS VARCHAR(" + std::to_string(bytes) + ") CHARACTER SET NONE)";
+    const std::string b = binario ? x : u;
+    // Blanks as the program's reader takes them: the characters from 1 to the space.
+    const std::string branco = "[\x01- ]";
+    const std::string depois = "((" + branco + "+|T)" + kHora + ")?" + branco + "*";
+    const std::string t = "ORVIK_DT0.TEXTO", k = "ORVIK_DT.";
+    const auto parte = [&](const std::string& padrao) {
+        return "SUBSTRING(" + t + " SIMILAR '" + branco + "*" + padrao + "' ESCAPE '#')";
     };
-    const auto parte = [&](const char* padrao) {
-        return "SUBSTRING(" + t + " SIMILAR '" + padrao + "(( +|T)%)?' ESCAPE '#')";
-    };
-    return "CASE WHEN " + t + " IS NULL OR " + t + " = '' THEN NULL WHEN " + t + " SIMILAR TO '" + iso + "' THEN " +
-           dataDasPartes("SUBSTRING(" + t + " FROM 9 FOR 2)", "SUBSTRING(" + t + " FROM 6 FOR 2)", "LEFT(" + t + ",4)",
-                         falha) +
-           " WHEN " + t + " SIMILAR TO '" + diaPrimeiro('/') + "' OR " + t + " SIMILAR TO '" + diaPrimeiro('.') +
-           "' THEN " +
-           dataDasPartes(parte("#\"[0-9]+#\"[./][0-9]+[./][0-9]+"), parte("[0-9]+[./]#\"[0-9]+#\"[./][0-9]+"),
-                         parte("[0-9]+[./][0-9]+[./]#\"[0-9]+#\""), falha) +
-           " ELSE " + falha + " END";
+    const std::string inteira =
+        "(SELECT CASE " + k + "FORMA WHEN 0 THEN NULL WHEN 1 THEN " +
+        dataDasPartes(k + "D", k + "M", k + "A", falha, false) + " ELSE " + falha +
+        " END FROM (SELECT CASE WHEN " + t + " SIMILAR TO '" + branco + "*([0-9]{4}[-][0-9]{2}[-][0-9]{2}|[0-9]{1,4}/[0-9]{1,4}/[0-9]{1,4}|[0-9]{1,4}.[0-9]{1,4}.[0-9]{1,4})" +
+        depois + "' THEN 1 WHEN " + t + " SIMILAR TO '" + branco + "*' THEN 0 END FORMA, COALESCE(" +
+        parte("[0-9]{4}[-][0-9]{2}[-]#\"[0-9]{2}#\"%") + ", " + parte("#\"[0-9]+#\"[./]%") + ") D, COALESCE(" +
+        parte("[0-9]{4}[-]#\"[0-9]{2}#\"[-]%") + ", " + parte("[0-9]+[./]#\"[0-9]+#\"[./]%") + ") M, COALESCE(" +
+        parte("#\"[0-9]{4}#\"[-]%") + ", " + parte("[0-9]+[./][0-9]+[./]#\"[0-9]+#\"((" + branco + "+|T)%)?") + ") A FROM (SELECT " + u +
+        " TEXTO FROM RDB$DATABASE) ORVIK_DT0) ORVIK_DT)";
+    const FormasFixas& f = formasFixas();
+    const std::string dez = "LEFT(" + b + ", 10)";
+    const std::string resto = "(CHAR_LENGTH(" + b + ") = 10 OR SUBSTRING(" + b + " FROM 11) SIMILAR TO '" + f.depois + "')";
+    return "CASE WHEN " + x + " IS NULL THEN NULL WHEN " + dez + " SIMILAR TO '" + f.diasDiaPrimeiro + "' AND " + resto +
+           " THEN CAST(REPLACE(" + dez + ", '/', '.') AS DATE) WHEN " + dez + " SIMILAR TO '" + f.diasIso + "' AND " +
+           resto + " THEN CAST(" + dez + " AS DATE) ELSE " + inteira + " END";
 }
 
 std::string cast(const std::string& x) { return "CAST(" + x + " AS DATE)"; }
@@ -157,16 +204,21 @@ struct Contexto {
     Apelidos apelidos;
 };
 
-// The column an operand names ("C.DTASSI", "DATA"), as TABELA.COLUNA candidates of the statement.
+// The column an operand names ("C.DTASSI", "DATA", or one of them without its blanks on the right,
+// "{codigo:C.DTASSI}"), as the statement's tables give it.
 struct Operando {
     TipoColuna tipo = TipoColuna::Desconhecido;
-    std::string coluna;  // "TABELA.COLUNA" where one table gives it
+    std::string coluna;  // "TABELA.COLUNA"; for a text, every table of the alias that keeps it as one
     std::string nomeTipo;
+    int bytes = 0;       // for a text: the most bytes the column takes
+    bool binario = true; // for a text: every table keeps it in a binary collation
 };
 
 Operando operando(const std::string& x, const Contexto& ctx) {
     if (!ctx.tipos) return {};
-    const std::vector<std::string> w = palavras(x);
+    std::vector<std::string> w = palavras(x);
+    if (w.size() > 5 && w[0] == "TRIM" && w[1] == "(" && w[2] == "TRAILING" && w[3] == "FROM" && w.back() == ")")
+        w = std::vector<std::string>(w.begin() + 4, w.end() - 1);
     std::string alias, coluna;
     if (w.size() == 3 && w[1] == "." && letra(w[0][0]) && letra(w[2][0])) {
         alias = w[0];
@@ -184,29 +236,33 @@ Operando operando(const std::string& x, const Contexto& ctx) {
     } else {
         for (const auto& [a, ts] : ctx.apelidos) tabelas.insert(ts.begin(), ts.end());
     }
-    Operando r;
-    bool primeiro = true;
+    // Tables of one alias (the branches of a union) may keep the column in different types: a type
+    // beyond a date wins, then the reading of a text, which takes a DATE's and a TIMESTAMP's text
+    // too, naming only the tables that keep it as a text; a DATE beside a TIMESTAMP is cast.
+    Operando r, texto;
     for (const std::string& t : tabelas) {
         const TipoColuna tipo = ctx.tipos->tipo(t, coluna);
         if (tipo == TipoColuna::Desconhecido) continue;
-        const Operando este{tipo, t + "." + coluna, ctx.tipos->nomeTipo(t, coluna)};
-        if (primeiro) r = este;
-        else if (r.tipo != tipo && r.tipo != TipoColuna::Outro)
-            // Tables of one alias keep the column in different types: a type beyond a date wins, then
-            // the reading of a text, which takes a DATE's and a TIMESTAMP's text too; a DATE beside a
-            // TIMESTAMP is cast.
-            r = tipo == TipoColuna::Outro                                   ? este
-                : tipo == TipoColuna::Texto || r.tipo == TipoColuna::Texto ? Operando{TipoColuna::Texto, r.coluna, {}}
-                                                                          : Operando{TipoColuna::Timestamp, r.coluna, {}};
-        primeiro = false;
+        const std::string nome = t + "." + coluna;
+        if (tipo == TipoColuna::Outro) return {tipo, nome, ctx.tipos->nomeTipo(t, coluna)};
+        if (tipo == TipoColuna::Texto) {
+            texto.tipo = tipo;
+            texto.coluna += (texto.coluna.empty() ? "" : " ou ") + nome;
+            texto.bytes = std::max(texto.bytes, ctx.tipos->bytes(t, coluna));
+            texto.binario = texto.binario && ctx.tipos->binario(t, coluna);
+        } else if (r.tipo == TipoColuna::Desconhecido) {
+            r = {tipo, nome, {}};
+        } else if (r.tipo != tipo) {
+            r.tipo = TipoColuna::Timestamp;
+        }
     }
-    return r;
+    return texto.tipo == TipoColuna::Texto ? texto : r;
 }
 
 std::string data(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto: return dataDeTexto(x, literalData(dataIlegivel()));
+    case TipoColuna::Texto: return dataDeTexto(x, o.bytes, o.binario, literalData(dataIlegivel()));
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return cast(x);
     }
@@ -216,7 +272,8 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
     case TipoColuna::Texto:
-        return dataDeTexto(x, "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)");
+        return dataDeTexto(x, o.bytes, o.binario,
+                           "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)");
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return x;
     }
@@ -227,7 +284,7 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
 // before "15/03".
 std::string ordem(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
-    return o.tipo == TipoColuna::Texto ? dataDeTexto(x, literalData(dataIlegivel())) : x;
+    return o.tipo == TipoColuna::Texto ? dataDeTexto(x, o.bytes, o.binario, literalData(dataIlegivel())) : x;
 }
 
 // ---- the other pieces ----------------------------------------------------------------------
@@ -405,7 +462,9 @@ TiposColunas TiposColunas::doBanco(Connection& c) {
     TiposColunas r;
     Query q(c,
             "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
-            "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0) "
+            "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
+            "COALESCE(F.RDB$FIELD_LENGTH, 0), COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID, 0), "
+            "COALESCE(F.RDB$CHARACTER_SET_ID, 0) "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE");
     for (q.open(); !q.eof(); q.next()) {
         const int tipo = static_cast<int>(q.value(2).toInt()), subtipo = static_cast<int>(q.value(3).toInt());
@@ -413,14 +472,30 @@ TiposColunas TiposColunas::doBanco(Connection& c) {
                              : tipo == 35                                       ? TipoColuna::Timestamp
                              : tipo == 14 || tipo == 37 || (tipo == 261 && subtipo == 1) ? TipoColuna::Texto
                                                                                 : TipoColuna::Outro;
+        // A text blob is read as the longest text a statement takes. A character set's own collation
+        // (0) compares byte by byte, but for OCTETS, whose patterns match nothing.
+        const int bytes = tipo == 261 ? 32765 : static_cast<int>(q.value(6).toInt());
+        const bool binario = tipo != 261 && q.value(7).toInt() == 0 && q.value(8).toInt() != 1;
         r.definir(q.value(0).toString(), q.value(1).toString(), t,
-                  nomeDoTipo(tipo, subtipo, static_cast<int>(q.value(4).toInt()), static_cast<int>(q.value(5).toInt())));
+                  nomeDoTipo(tipo, subtipo, static_cast<int>(q.value(4).toInt()), static_cast<int>(q.value(5).toInt())),
+                  bytes, binario);
     }
     return r;
 }
 
-void TiposColunas::definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo) {
-    tipos_[maiusculo(tabela) + "." + maiusculo(coluna)] = {tipo, std::move(nomeTipo)};
+void TiposColunas::definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo,
+                           int bytes, bool binario) {
+    tipos_[maiusculo(tabela) + "." + maiusculo(coluna)] = {tipo, std::move(nomeTipo), bytes, binario};
+}
+
+bool TiposColunas::binario(std::string_view tabela, std::string_view coluna) const {
+    const auto i = tipos_.find(maiusculo(tabela) + "." + maiusculo(coluna));
+    return i != tipos_.end() && i->second.binario;
+}
+
+int TiposColunas::bytes(std::string_view tabela, std::string_view coluna) const {
+    const auto i = tipos_.find(maiusculo(tabela) + "." + maiusculo(coluna));
+    return i == tipos_.end() ? kBytesTexto : i->second.bytes;
 }
 
 TipoColuna TiposColunas::tipo(std::string_view tabela, std::string_view coluna) const {

@@ -8,9 +8,11 @@
 //   {data:X}           a date operand: X as a DATE whatever the column's type. DATE and TIMESTAMP
 //                      are cast (the engine refuses the two side by side in COALESCE, IIF, CASE,
 //                      UNION, and a difference of TIMESTAMPs has a fraction of a day); a text is
-//                      read as the program reads a date text (day first with slashes or points,
-//                      or "YYYY-MM-DD", a time of day after it not counting), never month first
-//                      as the engine would; a text that holds no date gives kDataIlegivel
+//                      read as db::lerDataTexto reads it (day first with slashes or points, or
+//                      "YYYY-MM-DD", a time of day after it not counting, blanks around), byte by
+//                      byte whatever the column's collation, never month first as the engine
+//                      would; a text that holds no date gives dataIlegivel(). X may be a column
+//                      without its blanks on the right ({data:{codigo:C.X}}), read as the column
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
@@ -45,7 +47,9 @@
 //
 // A date operand "A.COLUNA" is looked up in the database's catalogue through the table that the
 // statement names with the alias A (FROM or JOIN); an operand the catalogue does not give (an
-// expression, a derived table) is cast as a DATE.
+// expression, a derived table) is cast as a DATE. Where one alias stands for tables that keep the
+// column in different types (the branches of a union), a text in any of them makes it read as a
+// text, and a text that holds no date in the period names every table that keeps it as one.
 #include <QDate>
 #include <QString>
 #include <map>
@@ -66,15 +70,23 @@ class TiposColunas {
 public:
     // Read from the catalogue of the database the connection reaches.
     static TiposColunas doBanco(Connection& c);
-    void definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo = {});
+    // `bytes`: the most a text column takes, in bytes; `binario`: its collation compares byte by
+    // byte, so that patterns see its bytes as they are.
+    void definir(std::string_view tabela, std::string_view coluna, TipoColuna tipo, std::string nomeTipo = {},
+                 int bytes = kBytesTexto, bool binario = false);
     TipoColuna tipo(std::string_view tabela, std::string_view coluna) const;
     // The type as the catalogue names it ("DOUBLE PRECISION"), for messages.
     std::string nomeTipo(std::string_view tabela, std::string_view coluna) const;
+    int bytes(std::string_view tabela, std::string_view coluna) const;
+    bool binario(std::string_view tabela, std::string_view coluna) const;
+    static constexpr int kBytesTexto = 1000;
 
 private:
     struct Tipo {
         TipoColuna tipo;
         std::string nome;
+        int bytes = kBytesTexto;
+        bool binario = false;
     };
     std::map<std::string, Tipo, std::less<>> tipos_;  // "TABELA.COLUNA"
 };

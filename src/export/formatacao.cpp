@@ -39,12 +39,6 @@ QString cortar(const QString& s, int n) {
     return s.left(k);
 }
 
-bool somenteBrancos(const QString& s) {
-    for (QChar c : s)
-        if (c != u' ') return false;
-    return true;
-}
-
 [[noreturn]] void dataInvalida(const QString& valor) {
     throw db::ConversionError("'" + valor.toStdString() + "' is not a valid date");
 }
@@ -161,10 +155,10 @@ QString Ret(FormatoRet Tipo, const QString& Valor, int Tamanho) {
     }
     if (Tipo == D) {
         // Whatever form the date comes in, the element holds the date alone.
-        r = somenteBrancos(Valor) ? QString() : textoData(lerData(Valor), true);
+        r = db::textoEmBranco(Valor) ? QString() : textoData(lerData(Valor), true);
     }
     if (Tipo == DSBarra) {
-        r = aparar(Valor).isEmpty() ? QStringLiteral("00000000")
+        r = db::textoEmBranco(Valor) ? QStringLiteral("00000000")
                                     : textoData(lerData(Valor), false);
     }
     if (Tipo == CPFSemPontos) {

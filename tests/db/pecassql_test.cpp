@@ -99,8 +99,13 @@ TEST(PecasSql, OperandoDeDataSegueOTipoDaColuna) {
     const std::string s = com("SELECT (SELECT FIRST 1 {data:PU.DTPUB} {publicacaoDoEdital:PU,L}), {data:L.DTPUB} "
                               "FROM CADLIC L");
     EXPECT_NE(s.find("SELECT FIRST 1 CAST(PU.DTPUB AS DATE) FROM PUBLICLIC PU"), std::string::npos) << s;
-    EXPECT_NE(s.find("TRIM(L.DTPUB)"), std::string::npos) << s;
+    EXPECT_NE(s.find("CAST(L.DTPUB AS VARCHAR(1000) CHARACTER SET NONE)"), std::string::npos) << s;
     EXPECT_EQ(s.find("CAST(L.DTPUB AS DATE)"), std::string::npos) << s;
+    // A text without its blanks on the right is still a text, never cast month first.
+    const std::string semBrancos = com("SELECT {data:{codigo:L.DTPUB}} FROM CADLIC L");
+    EXPECT_NE(semBrancos.find("CAST(TRIM(TRAILING FROM L.DTPUB) AS VARCHAR(1000) CHARACTER SET NONE)"), std::string::npos)
+        << semBrancos;
+    EXPECT_EQ(semBrancos.find("CAST(TRIM(TRAILING FROM L.DTPUB) AS DATE)"), std::string::npos) << semBrancos;
     // Without a database at hand, a cast.
     EXPECT_EQ(db::pecasSql("SELECT {data:L.DTPUB} FROM CADLIC L"), "SELECT CAST(L.DTPUB AS DATE) FROM CADLIC L");
     try {
@@ -112,6 +117,26 @@ TEST(PecasSql, OperandoDeDataSegueOTipoDaColuna) {
     }
     EXPECT_THROW(com("SELECT 1 FROM COMISSAO M WHERE {periodo:M.DATA} BETWEEN :INI AND :FIM"),
                  db::ColunaDeTipoInesperado);
+}
+
+// One alias for two tables (the branches of a union): a text that holds no date in the period is
+// told as the column of the table that keeps it as a text, both when both do; a DATE column is
+// never named for it.
+TEST(PecasSql, ApelidoDeDuasTabelasNomeiaAColunaDeTexto) {
+    const std::string sql = "SELECT 1 FROM CONTRATOSADITAMENTO A WHERE {periodo:A.DTLAN} BETWEEN :INI AND :FIM UNION "
+                            "SELECT 2 FROM CONTRATOSAPOSTILAMENTO A WHERE {periodo:A.DTLAN} BETWEEN :INI AND :FIM";
+    const std::string marca = db::kMarcaDataIlegivel;
+    db::TiposColunas tipos;
+    tipos.definir("CONTRATOSADITAMENTO", "DTLAN", db::TipoColuna::Data);
+    tipos.definir("CONTRATOSAPOSTILAMENTO", "DTLAN", db::TipoColuna::Texto, "VARCHAR(30)", 30);
+    std::string s = db::pecasSql(sql, &tipos);
+    EXPECT_NE(s.find(marca + "CONTRATOSAPOSTILAMENTO.DTLAN: "), std::string::npos) << s;
+    EXPECT_EQ(s.find("CONTRATOSADITAMENTO.DTLAN"), std::string::npos) << s;
+    EXPECT_NE(s.find("CAST(A.DTLAN AS VARCHAR(30) CHARACTER SET NONE)"), std::string::npos) << s;
+    tipos.definir("CONTRATOSADITAMENTO", "DTLAN", db::TipoColuna::Texto, "CHAR(40)", 40);
+    s = db::pecasSql(sql, &tipos);
+    EXPECT_NE(s.find(marca + "CONTRATOSADITAMENTO.DTLAN ou CONTRATOSAPOSTILAMENTO.DTLAN: "), std::string::npos) << s;
+    EXPECT_NE(s.find("CAST(A.DTLAN AS VARCHAR(40) CHARACTER SET NONE)"), std::string::npos) << s;
 }
 
 }  // namespace

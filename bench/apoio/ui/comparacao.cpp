@@ -276,6 +276,37 @@ void compactaMal(const BenchmarkExecucao& b, const fs::path& pasta, int fator, i
                 mediana(tempos));
 }
 
+// The run on the factor's database and on its copy with every date kept as a text
+// (baseDatasComoTexto), in paired rounds: reading the texts as dates must cost little beside
+// the DATE columns, and both give the same files.
+void datasComoTexto(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int rodadas) {
+    const auto t0 = Clock::now();
+    const fs::path banco = baseDatasComoTexto(pasta, fator);
+    std::printf("database F=%d with every date kept as text: %s (%.1f s)\n", fator, banco.filename().string().c_str(),
+                desde(t0));
+    std::fflush(stdout);
+    Geracao datas(pasta, fator, b.tipo, std::string("datas-") + b.nome + "-F" + std::to_string(fator));
+    Geracao textos(pasta, fator, b.tipo, std::string("datas-texto-") + b.nome + "-F" + std::to_string(fator), banco);
+    datas.executar();  // not counted
+    textos.executar();
+    int diferentes = 0;
+    const QStringList a = datas.arquivos(), t = textos.arquivos();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QFile fa(a[i]), ft(i < t.size() ? t[i] : QString());
+        if (!fa.open(QIODevice::ReadOnly) || !ft.open(QIODevice::ReadOnly) || fa.readAll() != ft.readAll()) {
+            std::printf("  %s differs between the two databases\n", QFileInfo(a[i]).fileName().toUtf8().constData());
+            ++diferentes;
+        }
+    }
+    std::printf("files: %lld, %d of them differing\n", static_cast<long long>(a.size()), diferentes);
+    std::fflush(stdout);
+    Rodadas r;
+    r.lado("dates", [&] { datas.executar(); });
+    r.lado("text", [&] { textos.executar(); });
+    r.executar(rodadas);
+    r.razao("textDates/dates", "text", "dates", "<=", 1.5);
+}
+
 // The run at factors 1, 2 and 4, each database with its dialog in this process, the three
 // taking turns within every round.
 void escalar(const BenchmarkExecucao& b, const fs::path& pasta, int rodadas) {
@@ -317,7 +348,7 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
     QApplication app(argc, argv);
 
     int fator = 1, rodadas = 5;
-    bool escala = false, planos = false, mal = false;
+    bool escala = false, planos = false, mal = false, texto = false;
     std::string ladoFrio;
     fs::path pasta;
     try {
@@ -330,6 +361,8 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
                 planos = true;
             else if (a == "--poor-packing")
                 mal = true;
+            else if (a == "--dates-as-text" && b.tipo == cidades::TipoExecucao::Contratacao)
+                texto = true;
             else if (a == "--rounds" && i + 1 < argc)
                 rodadas = std::max(1, std::atoi(argv[++i]));
             else if (a == "--cold-side" && i + 1 < argc)
@@ -360,6 +393,8 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
             escalar(b, pasta, rodadas);
         } else if (mal) {
             compactaMal(b, pasta, fator, rodadas);
+        } else if (texto) {
+            datasComoTexto(b, pasta, fator, rodadas);
         } else {
             {
                 db::Connection c;

@@ -7,6 +7,7 @@
 
 #include "apoio_contratacao.h"
 #include "data/appexception.h"
+#include "db/datatexto.h"
 #include "db/pecassql.h"
 #include "export/dmarqs2022.h"
 #include "export/formatacao.h"
@@ -48,45 +49,77 @@ struct DatasTexto : ContratacaoTeste {
         ADD_FAILURE() << "a geração não parou";
         return {};
     }
+    void periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde);
 };
 
-// The SQL reading of a date kept as a text gives what the program's own reading gives, for every
-// form a user may have typed; where the program reads no date the statement gives the day that
-// the files take as the record's error, and NULL stays NULL.
+// One reading of a date text: every text, in every kind of text column (character sets, a
+// collation that takes "t" for "T", blanks on the right, a blob), and through a piece whose operand
+// is an expression, gives in the statement what the program's reader gives: the same day, NULL
+// where it sees only blanks, and no date where it sees none.
 TEST_F(DatasTexto, LidasComoOProgramaLeUmaData) {
     const char* const textos[] = {
         "04/03/2022", "4/3/2022",   "15/03/2022", "15.03.2022", "4.3.22",     "2022-03-15", "2022-03-15 10:30:00.0000",
         "15/03/2022 10:30", "15/03/2022T10:30", " 15/03/2022 ", "0004/0003/2022", "29/02/2024", "29/02/2023",
         "31/04/2022", "31/12/9999", "1/1/75",   "1/1/76",     "1/1/0",      "1/1/005",    "01/01/0000", "1/13/2022",
         "0/1/2022",   "15/03.2022", "15-03-2022", "2022-3-15", "2022-02-29", "15/03/2022 25:00", "15/03/2022x",
-        "abc",        "",           "   "};
-    c.execute("CREATE TABLE DATASTEXTO (N INTEGER, T VARCHAR(40))");
-    int n = 0;
-    for (const char* t : textos) {
-        db::Query ins(c, "INSERT INTO DATASTEXTO (N, T) VALUES (:N, :T)");
-        ins.setParam("N", db::Value(std::int64_t{n++}));
-        ins.setParam("T", db::Value(std::string(t)));
-        ins.execute();
-    }
-    c.execute("INSERT INTO DATASTEXTO (N, T) VALUES (999, NULL)");
-    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
-    db::Query q(c, db::pecasSql("SELECT X.N, X.T, {data:X.T} D FROM DATASTEXTO X ORDER BY X.N", &tipos));
-    int linhas = 0;
-    for (q.open(); !q.eof(); q.next(), ++linhas) {
-        const QString texto = q.value(1).toQString();
-        SCOPED_TRACE(texto.toStdString());
-        const db::Value& lida = q.value(2);
-        if (q.value(1).isNull()) {
-            EXPECT_TRUE(lida.isNull());
-            continue;
+        "abc",        "",           "   ",
+        // Blanks other than the space, where the program's reader skips them.
+        "15/03/2022\r\n", "\t15/03/2022", "15/03/2022\t10:30", "15/03/2022 \t 10:30:15", "\t", "\r\n",
+        "15/03/2022\n10:30", "15/03/2022T 10:30", "15/03/2022 T10:30",
+        // What a collation or a character set could take for something else.
+        "15/03/2022t10:30", "2022-03-15t10:30", "\xef\xbc\x91\xef\xbc\x95/03/2022", "15/03/2022 10:30\xc2\xa0",
+        "\xc2\xb9" "5/03/2022",
+        // Fixed forms with a time, and near misses of them.
+        "15.03.2022 10:30:15,5", "2022-03-15T23:59:59.123456789", "2022-03-15 24:00", "15/03/2022 10:60",
+        "15/03/2022 9:05", "15/03/2022 10:30:15.", "15/03/2022 10:30:15.1234567890", "2022-03-15 ", "12/31/2022",
+        "31/12/22", "29/02/00", "29.2.1900", "1.1.1", "10/10/10000", "15//2022", "15/03/2022/", "+1/03/2022",
+        "2022-00-10", "0000-01-01", "9999-12-31",
+        // Days at the edges of the months and of the leap years, in the fixed forms.
+        "29/02/2000", "29/02/1900", "29.02.0004", "30/02/2024", "31/06/2022", "31/07/2022", "30/04/2022", "01/01/0001",
+        "31.12.0001", "2024-02-29", "2023-02-29", "1900-02-29", "2000-02-29", "2022-04-31", "2022-12-31", "0001-01-01",
+        "00/03/2022", "15/00/2022", "32/01/2022"};
+    const char* const colunas[] = {
+        "VARCHAR(40)", "CHAR(40)", "VARCHAR(40) CHARACTER SET UTF8 COLLATE UNICODE_CI_AI",
+        "VARCHAR(40) CHARACTER SET ISO8859_1 COLLATE PT_BR", "VARCHAR(40) CHARACTER SET NONE",
+        "CHAR(40) CHARACTER SET UTF8", "VARCHAR(40) CHARACTER SET OCTETS", "BLOB SUB_TYPE TEXT"};
+    int comparados = 0;
+    for (const char* tipo : colunas) {
+        SCOPED_TRACE(tipo);
+        c.execute("RECREATE TABLE DATASTEXTO (N INTEGER, T " + std::string(tipo) + ")");
+        int n = 0;
+        for (const char* t : textos) {
+            db::Query ins(c, "INSERT INTO DATASTEXTO (N, T) VALUES (:N, :T)");
+            ins.setParam("N", db::Value(std::int64_t{n++}));
+            ins.setParam("T", db::Value(std::string(t)));
+            try {
+                ins.execute();
+            } catch (const db::DbError&) {
+                // A character the column's character set does not hold.
+            }
         }
-        QString motivo;
-        const std::optional<QString> programa = retNoTamanho(FormatoRet::D, texto, 10, motivo);
-        if (!programa) EXPECT_EQ(lida.toDate(), db::dataIlegivel());
-        else if (programa->isEmpty()) EXPECT_TRUE(lida.isNull());
-        else EXPECT_EQ(lida.toDate().toString(QStringLiteral("yyyy-MM-dd")), *programa);
+        c.execute("INSERT INTO DATASTEXTO (N, T) VALUES (999, NULL)");
+        const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
+        db::Query q(c, db::pecasSql("SELECT X.N, X.T, {data:X.T}, {data:{codigo:X.T}}, {ordem:X.T} FROM DATASTEXTO X "
+                                    "ORDER BY X.N",
+                                    &tipos));
+        for (q.open(); !q.eof(); q.next()) {
+            const QString texto = q.value(1).toQString();
+            SCOPED_TRACE(texto.toUtf8().toHex().toStdString() + " \"" + texto.toStdString() + "\"");
+            if (q.value(1).isNull()) {
+                for (int i = 2; i <= 4; ++i) EXPECT_TRUE(q.value(i).isNull());
+                continue;
+            }
+            const QDate programa = db::lerDataTexto(texto);
+            for (int i = 2; i <= 4; ++i) {
+                const db::Value& lida = q.value(i);
+                if (db::textoEmBranco(texto)) EXPECT_TRUE(lida.isNull()) << i;
+                else if (!programa.isValid()) EXPECT_EQ(lida.toDate(), db::dataIlegivel()) << i;
+                else EXPECT_EQ(lida.toDate(), programa) << i;
+            }
+            ++comparados;
+        }
     }
-    EXPECT_EQ(linhas, n + 1);
+    EXPECT_GT(comparados, 6 * 60);
     // The program's reading of a value takes the same forms ("4.3.22" as the 4th of March).
     EXPECT_EQ(db::Value(std::string("4.3.22")).toDate(), QDate(2022, 3, 4));
     EXPECT_EQ(db::Value(std::string("04/03/2022")).toDate(), QDate(2022, 3, 4));
@@ -111,15 +144,26 @@ TEST_F(DatasTexto, TextoQueNaoEhDataEhErroDoRegistro) {
 }
 
 // Where the statement meets the period, a text that holds no date stops the run with a message
-// that names the column and the text: the user can mend it.
-TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
-    paraTexto("CONTRATOS", "DTASSI");
-    c.execute("UPDATE CONTRATOS SET DTASSI = '31/02/2022' WHERE CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
+// that names the column of the table the row came from and the text: the user can mend it.
+void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde) {
+    paraTexto(tabela, coluna);
+    c.execute(std::string("UPDATE ") + tabela + " SET " + coluna + " = '31/02/2022' WHERE " + onde);
     const QString m = mensagemDaFalha();
-    EXPECT_TRUE(m.contains("a coluna CONTRATOS.DTASSI do banco de dados da empresa guarda datas como texto, e o texto "
-                           "\"31/02/2022\" não é uma data")) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("a coluna %1.%2 do banco de dados da empresa guarda datas como texto, e o "
+                                          "texto \"31/02/2022\" não é uma data")
+                               .arg(tabela, coluna)))
+        << m.toStdString();
     EXPECT_TRUE(m.startsWith("O arquivo \"")) << m.toStdString();
     EXPECT_FALSE(m.contains("Erro interno")) << m.toStdString();
+}
+
+TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
+    periodoNomeiaAColuna("CONTRATOS", "DTASSI", "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
+}
+
+// The apostilles' statement gives its table the alias of the amendments', whose column is a DATE.
+TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaATabelaDaLinha) {
+    periodoNomeiaAColuna("CONTRATOSAPOSTILAMENTO", "DTLAN", "1 = 1");
 }
 
 // A date kept as a day number (DOUBLE PRECISION, as some older tools keep dates): told as a

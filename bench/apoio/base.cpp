@@ -1553,8 +1553,6 @@ std::filesystem::path baseDatasComoTexto(const std::filesystem::path& pasta, int
     // "dd/mm/yyyy", with "hh:mm:ss" after it where the column kept a time of day, as the
     // older installations' screens wrote them.
     for (const Coluna& k : colunas) {
-        // The generation window lists the units by a year it reads outside the runs' statements.
-        if (k.tabela == "TABEMPRESA") continue;
         const std::string x = k.coluna;
         c.execute("ALTER TABLE " + k.tabela + " ALTER COLUMN " + x + " TYPE VARCHAR(30)");
         const std::string dia = "SUBSTRING(" + x + " FROM 9 FOR 2)||'/'||SUBSTRING(" + x + " FROM 6 FOR 2)||'/'||LEFT(" + x + ",4)";

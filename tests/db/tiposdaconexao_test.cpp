@@ -27,7 +27,8 @@ TEST(TiposDaConexao, LidosUmaVezPorAnexoEDeNovoAposMudarAEstrutura) {
     EXPECT_EQ(&c.tiposColunas(), primeiro);
     c.execute("\n  /* older installations */ -- a text\n alter TABLE TABEMPRESA ALTER COLUMN DATA_EXT TYPE VARCHAR(30)");
     EXPECT_EQ(c.tiposColunas().tipo("TABEMPRESA", "DATA_EXT"), db::TipoColuna::Texto);
-    EXPECT_NE(db::pecasSql(sql, c).find("TRIM(E.DATA_EXT)"), std::string::npos) << db::pecasSql(sql, c);
+    // The statement now reads the column as a text, by its shape.
+    EXPECT_NE(db::pecasSql(sql, c).find("E.DATA_EXT IS NULL THEN NULL WHEN"), std::string::npos) << db::pecasSql(sql, c);
 
     // Another attachment's change is read on the next attachment.
     {

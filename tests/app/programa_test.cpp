@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <future>
 #include <thread>
 #include <vector>
 #include <netinet/in.h>
@@ -331,6 +332,13 @@ ORVIK_ENTRADA_FILHO(FilhoVigiaSemEspera) {
     const int fd = ::signalfd(-1, &termino, SFD_CLOEXEC | SFD_NONBLOCK);
     const int aviso = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fd < 0 || aviso < 0) return 90;
+    // The thread starts before the limit: starting one takes descriptors of its own (a
+    // sanitizer's checks among them), which the limit would refuse.
+    std::promise<void> liberada;
+    std::thread([fd, aviso, f = liberada.get_future()] {
+        f.wait();
+        app::vigiaSinais(fd, aviso);
+    }).detach();
     if (qEnvironmentVariable(kVariavelArquivo) == QLatin1String("fechado")) {
         ::close(fd);
     } else {
@@ -339,7 +347,7 @@ ORVIK_ENTRADA_FILHO(FilhoVigiaSemEspera) {
         limite.rlim_cur = 0;
         if (::setrlimit(RLIMIT_NOFILE, &limite) != 0) return 90;
     }
-    std::thread(app::vigiaSinais, fd, aviso).detach();
+    liberada.set_value();
     diz(QStringLiteral("vigiando"));
     for (int i = 0; i < 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     diz(QStringLiteral("não terminou"));

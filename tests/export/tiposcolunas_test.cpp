@@ -260,6 +260,25 @@ TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
     }
 }
 
+// On the stand-in schema (no date kept as text) the writer's statements are the very texts
+// pecasSql() writes, so that their plans stay as they are.
+TEST(TiposDasConsultas, SemDataDeTextoAsConsultasDoEscritorNaoMudam) {
+    testdb::TempDatabase base(testdb::Kind::Company);
+    db::Connection c(base.params());
+    c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
+    int n = 0;
+    for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()})
+        for (const DescritorArquivo* a : *ordem)
+            for (const Secao& s : a->secoes) {
+                if (s.tipo == Secao::Tipo::Reservada) continue;
+                const std::string sql = s.consulta.toStdString();
+                EXPECT_EQ(db::pecasSqlComIlegiveis(sql, &tipos), db::pecasSql(sql, &tipos)) << sql.substr(0, 120);
+                ++n;
+            }
+    EXPECT_GT(n, 80);
+}
+
 // A date kept as a text that holds none, wherever a statement of either run reads it (a year
 // taken from it, a comparison, a term, a fallback, an order): no element is written from it,
 // and the run names the column and quotes the text, in the record's error or in the message

@@ -92,8 +92,9 @@ private:
     std::map<std::string, Tipo, std::less<>> tipos_;  // "TABELA.COLUNA"
 };
 
-// Put before the text of a date column that holds no date where a statement meets the period: the
-// engine's conversion error then names the column ("<marca>TABELA.COLUNA: <texto>").
+// Put before the text of a date column that holds no date where the statement's row cannot say so
+// (the period, a condition, a subquery, a group): the engine's conversion error then names the
+// column ("<marca>TABELA.COLUNA: <texto>").
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one

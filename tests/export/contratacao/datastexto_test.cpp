@@ -221,6 +221,12 @@ TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
     periodoNomeiaAColuna("CONTRATOS", "DTASSI", "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
 }
 
+// Read inside a subquery (the first publication of a notice), where the row cannot say what the
+// text was: the run stops in the same words.
+TEST_F(DatasTexto, TextoQueNaoEhDataNumaSubconsultaNomeiaAColuna) {
+    periodoNomeiaAColuna("PUBLICLIC", "DTPUB", "1 = 1");
+}
+
 // The apostilles' statement gives its table the alias of the amendments', whose column is a DATE.
 TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaATabelaDaLinha) {
     periodoNomeiaAColuna("CONTRATOSAPOSTILAMENTO", "DTLAN", "1 = 1");

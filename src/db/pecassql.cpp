@@ -195,13 +195,42 @@ std::string dataDeTexto(const std::string& x, int bytes, bool binario, const std
 
 std::string cast(const std::string& x) { return "CAST(" + x + " AS DATE)"; }
 
-std::string literalData(const QDate& d) {
-    return "DATE '" + d.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "'";
-}
+// The companion columns' type, the same in every select of a UNION: the text's bytes as the
+// column keeps them, which no character set of the connection refuses.
+constexpr const char* kTipoIlegivel = "VARCHAR(1000) CHARACTER SET OCTETS";
+
+// Where a date operand stands in the statement, for what a text that holds no date does there.
+enum class Zona {
+    Lista,  // an item of the select list of the statement's own select: NULL, and the row says why
+    Ordem,  // its ORDER BY: ordered as NULL, and the row says why
+    Parar   // anywhere else (a subquery, a condition, a group): the statement stops naming the column
+};
+
+// The statement's own select, as far as the date operands care: where each of its selects lists
+// its columns and where the markers stand.
+struct Estrutura {
+    struct Lugar {
+        Zona zona = Zona::Parar;
+        int ramo = 0;
+        std::string apelido;  // the select item's name, when it has one
+    };
+    std::vector<std::size_t> froms;           // per select of a UNION, where its FROM starts
+    std::map<std::size_t, Lugar> marcadores;  // by where the marker starts
+};
+
+// The terms a statement's rows carry of the texts that hold no date, per select of a UNION.
+struct Ilegiveis {
+    const std::string* topo = nullptr;
+    const Estrutura* estrutura = nullptr;
+    Estrutura::Lugar atual;
+    std::vector<std::vector<std::pair<std::string, std::string>>> termos;  // (apelido|operando, termo)
+    std::vector<std::size_t> froms;                                          // in the text written
+};
 
 struct Contexto {
     const TiposColunas* tipos = nullptr;
     Apelidos apelidos;
+    Ilegiveis* ilegiveis = nullptr;
 };
 
 // The column an operand names ("C.DTASSI", "DATA", or one of them without its blanks on the right,
@@ -259,10 +288,34 @@ Operando operando(const std::string& x, const Contexto& ctx) {
     return texto.tipo == TipoColuna::Texto ? texto : r;
 }
 
+// A text that holds no date stops the statement with the engine's conversion error, which names
+// the column and the text ("<marca>TABELA.COLUNA: <texto>").
+std::string paraNaIlegivel(const std::string& x, const Operando& o) {
+    return "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)";
+}
+
+// A date operand of a text column outside the period: NULL where the text holds no date, and the
+// row's companion column says which column and text, where the statement's rows can carry it;
+// elsewhere the statement stops naming them, never a day the engine could hold.
+std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
+    Ilegiveis* il = ctx.ilegiveis;
+    if (!il || il->atual.zona == Zona::Parar) return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
+    const std::string lida = dataDeTexto(x, o.bytes, o.binario, "NULL");
+    const std::string u = "CAST(" + x + " AS VARCHAR(" + std::to_string(o.bytes) + ") CHARACTER SET NONE)";
+    const std::string chave = il->atual.apelido + "|" + x;
+    auto& termos = il->termos[static_cast<std::size_t>(il->atual.ramo)];
+    if (std::none_of(termos.begin(), termos.end(), [&](const auto& t) { return t.first == chave; }))
+        termos.emplace_back(chave, "CASE WHEN (" + lida + ") IS NULL AND NOT (" + u +
+                                       " SIMILAR TO '[\x01- ]*') THEN CAST(CAST('" + il->atual.apelido + "|" + o.coluna +
+                                       "|' AS VARCHAR(700) CHARACTER SET OCTETS) || CAST(LEFT(TRIM(" + u +
+                                       "), 200) AS VARCHAR(200) CHARACTER SET OCTETS) AS " + kTipoIlegivel + ") END");
+    return lida;
+}
+
 std::string data(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto: return dataDeTexto(x, o.bytes, o.binario, literalData(dataIlegivel()));
+    case TipoColuna::Texto: return dataDeColunaTexto(x, o, ctx);
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return cast(x);
     }
@@ -271,9 +324,7 @@ std::string data(const std::string& x, const Contexto& ctx) {
 std::string periodo(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto:
-        return dataDeTexto(x, o.bytes, o.binario,
-                           "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)");
+    case TipoColuna::Texto: return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return x;
     }
@@ -284,7 +335,7 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
 // before "15/03".
 std::string ordem(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
-    return o.tipo == TipoColuna::Texto ? dataDeTexto(x, o.bytes, o.binario, literalData(dataIlegivel())) : x;
+    return o.tipo == TipoColuna::Texto ? dataDeColunaTexto(x, o, ctx) : x;
 }
 
 // ---- the other pieces ----------------------------------------------------------------------
@@ -364,6 +415,134 @@ const Peca& pecaChamada(std::string_view nome, std::string_view marcador) {
 
 std::string expandir(std::string_view s, const Contexto& ctx);
 
+// Where the markers of a statement stand: in the select list or the ORDER BY of its own select
+// (of each select of a UNION), or anywhere else. A select that groups or aggregates, a WITH, a
+// statement that is not a SELECT and a list of "*" leave every marker where the rows cannot
+// carry what a text that holds no date did (Zona::Parar).
+Estrutura estrutura(std::string_view s) {
+    Estrutura e;
+    struct Item {
+        std::vector<std::size_t> marcadores;
+        std::vector<std::string> palavras;  // "" for a marker
+    };
+    enum class Clausula { Antes, Lista, Outra, Ordem };
+    Clausula clausula = Clausula::Antes;
+    int ramo = -1, parenteses = 0, subconsultas = 0;
+    std::vector<bool> subconsulta;  // per open parenthesis
+    std::vector<bool> agrega;       // per select
+    bool estrela = false, primeira = true, valido = true;
+    Item item;
+    std::vector<std::pair<std::size_t, int>> ordem;  // markers of ORDER BY
+    std::vector<std::pair<std::size_t, int>> outros;
+    const auto fechaItem = [&] {
+        std::string apelido;
+        const auto& w = item.palavras;
+        if (w.size() > 1 && !w.back().empty() && letra(w.back()[0]) && w[w.size() - 2] != "." && !palavraReservada(w.back()) &&
+            w.back() != "END")
+            apelido = w.back();
+        for (std::size_t m : item.marcadores) e.marcadores[m] = {Zona::Lista, ramo, apelido};
+        item = {};
+    };
+    std::string anterior;
+    for (std::size_t i = 0; i < s.size();) {
+        std::string w;
+        const std::size_t inicio = i;
+        if (const std::size_t f = fimDeTrechoLiteral(s, i); f != i) {
+            i = f;
+            if (s[inicio] == '-' || s[inicio] == '/') continue;
+            w = s[inicio] == '"' ? std::string(s.substr(inicio + 1, f - inicio - 2)) : "'";
+        } else if (s[i] == '{') {
+            int chaves = 0;
+            for (; i < s.size(); ) {
+                if (const std::size_t f2 = fimDeTrechoLiteral(s, i); f2 != i) { i = f2; continue; }
+                if (s[i] == '{') ++chaves;
+                else if (s[i] == '}' && --chaves == 0) { ++i; break; }
+                ++i;
+            }
+            if (subconsultas > 0 || ramo < 0) outros.emplace_back(inicio, ramo);
+            else if (clausula == Clausula::Lista) item.marcadores.push_back(inicio);
+            else if (clausula == Clausula::Ordem) ordem.emplace_back(inicio, ramo);
+            else outros.emplace_back(inicio, ramo);
+            if (clausula == Clausula::Lista && subconsultas == 0) item.palavras.emplace_back();
+            anterior = "{";
+            continue;
+        } else if (letra(s[i])) {
+            while (i < s.size() && caractereNome(s[i])) ++i;
+            w = maiusculo(s.substr(inicio, i - inicio));
+        } else if (branco(s[i])) {
+            ++i;
+            continue;
+        } else {
+            w = std::string(1, s[i++]);
+        }
+        if (primeira) {
+            primeira = false;
+            if (w != "SELECT") valido = false;
+        }
+        if (w == "(") {
+            subconsulta.push_back(false);
+            ++parenteses;
+        } else if (w == ")") {
+            if (!subconsulta.empty()) {
+                if (subconsulta.back()) --subconsultas;
+                subconsulta.pop_back();
+            }
+            --parenteses;
+        } else if ((w == "SELECT" || w == "WITH") && anterior == "(" && !subconsulta.empty() && !subconsulta.back()) {
+            subconsulta.back() = true;
+            ++subconsultas;
+        }
+        if (parenteses == 0) {
+            if (w == "SELECT") {
+                ++ramo;
+                agrega.push_back(false);
+                clausula = Clausula::Lista;
+                item = {};
+                anterior = w;
+                continue;
+            }
+            if (w == "FROM" && clausula == Clausula::Lista) {
+                fechaItem();
+                e.froms.push_back(inicio);
+                clausula = Clausula::Outra;
+            } else if (w == "ORDER") {
+                clausula = Clausula::Ordem;
+            } else if (w == "GROUP" || w == "HAVING") {
+                if (ramo >= 0) agrega[static_cast<std::size_t>(ramo)] = true;
+                clausula = Clausula::Outra;
+            } else if (w == "WHERE" || w == "UNION" || w == "PLAN" || w == "ROWS" || w == "JOIN" || w == "ON") {
+                clausula = Clausula::Outra;
+            } else if (w == "," && clausula == Clausula::Lista) {
+                fechaItem();
+                anterior = w;
+                continue;
+            }
+            if (clausula == Clausula::Lista && w == "*" && (item.palavras.empty() || anterior == "FIRST" ||
+                                                             anterior == "DISTINCT" || anterior == "ALL"))
+                estrela = true;
+        }
+        if (clausula == Clausula::Lista && subconsultas == 0) {
+            item.palavras.push_back(w);
+            static const std::set<std::string, std::less<>> agregados = {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"};
+            if (w == "(" && agregados.count(anterior) && ramo >= 0) agrega[static_cast<std::size_t>(ramo)] = true;
+        }
+        anterior = w;
+    }
+    if (!valido || estrela || ramo < 0 || e.froms.size() != static_cast<std::size_t>(ramo + 1)) {
+        // Nothing of the statement can carry the companions.
+        for (auto& [m, l] : e.marcadores) l.zona = Zona::Parar;
+        e.froms.clear();
+        return e;
+    }
+    for (auto& [m, l] : e.marcadores)
+        if (agrega[static_cast<std::size_t>(l.ramo)]) l.zona = Zona::Parar;
+    // An ORDER BY of a UNION orders the whole, where no select's row stands for it.
+    for (const auto& [m, r] : ordem)
+        e.marcadores[m] = {ramo == 0 && !agrega[0] ? Zona::Ordem : Zona::Parar, 0, {}};
+    for (const auto& [m, r] : outros) e.marcadores[m] = {Zona::Parar, std::max(r, 0), {}};
+    return e;
+}
+
 // The marker that starts at s[i] ('{'): its text replaced by the piece's; `i` moves past it.
 std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
     const std::size_t inicio = i;
@@ -420,11 +599,22 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
 std::string expandir(std::string_view s, const Contexto& ctx) {
     std::string r;
     r.reserve(s.size());
+    // The statement's own text: where each marker stands, and where each select's FROM is written.
+    Ilegiveis* il = ctx.ilegiveis && ctx.ilegiveis->topo && s.data() == ctx.ilegiveis->topo->data() ? ctx.ilegiveis : nullptr;
+    std::size_t proximoFrom = 0;
     for (std::size_t i = 0; i < s.size();) {
+        if (il && proximoFrom < il->estrutura->froms.size() && i == il->estrutura->froms[proximoFrom]) {
+            il->froms.push_back(r.size());
+            ++proximoFrom;
+        }
         if (const std::size_t f = fimDeTrechoLiteral(s, i); f != i) {
             r.append(s.substr(i, f - i));
             i = f;
         } else if (s[i] == '{') {
+            if (il) {
+                const auto l = il->estrutura->marcadores.find(i);
+                il->atual = l == il->estrutura->marcadores.end() ? Estrutura::Lugar{} : l->second;
+            }
             r += marcador(s, i, ctx);
         } else if (s[i] == '}') {
             throw std::logic_error("texto SQL com chave sem marcador: " + std::string(s.substr(i, 40)));
@@ -508,14 +698,50 @@ std::string TiposColunas::nomeTipo(std::string_view tabela, std::string_view col
     return i == tipos_.end() ? std::string() : i->second.nome;
 }
 
-std::string pecasSql(std::string_view texto, const TiposColunas* tipos) {
+namespace {
+
+std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros) {
     Contexto ctx;
     const std::string semTipos = expandir(texto, ctx);
     if (!tipos) return semTipos;
     // The aliases of the whole statement, those that pieces bring in included.
     ctx.tipos = tipos;
     ctx.apelidos = apelidos(semTipos);
-    return expandir(texto, ctx);
+    if (!companheiros) return expandir(texto, ctx);
+    const std::string topo(texto);
+    const Estrutura e = estrutura(topo);
+    Ilegiveis il;
+    il.topo = &topo;
+    il.estrutura = &e;
+    il.termos.resize(std::max<std::size_t>(e.froms.size(), 1));
+    ctx.ilegiveis = &il;
+    std::string r = expandir(topo, ctx);
+    std::size_t n = 0;
+    for (const auto& t : il.termos) n = std::max(n, t.size());
+    if (n == 0) return r;
+    if (il.froms.size() != e.froms.size() || e.froms.empty())
+        throw std::logic_error("texto SQL sem o FROM de um SELECT: " + topo.substr(0, 60));
+    // Each select of a UNION carries as many, in the same places, before its FROM.
+    for (std::size_t b = il.froms.size(); b-- > 0;) {
+        std::string colunas;
+        for (std::size_t k = 0; k < n; ++k)
+            colunas += ", " + (k < il.termos[b].size() ? il.termos[b][k].second : "CAST(NULL AS " + std::string(kTipoIlegivel) + ")") +
+                       " " + kColunaIlegivel + std::to_string(k + 1) + " ";
+        r.insert(il.froms[b], colunas);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string pecasSql(std::string_view texto, const TiposColunas* tipos) { return expandirComTipos(texto, tipos, false); }
+
+std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos) {
+    return expandirComTipos(texto, tipos, true);
+}
+
+std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao) {
+    return pecasSqlComIlegiveis(texto, &conexao.tiposColunas());
 }
 
 QString pecasSql(const QString& texto, const TiposColunas* tipos) {

@@ -11,7 +11,8 @@
 //                      read as db::lerDataTexto reads it (day first with slashes or points, or
 //                      "YYYY-MM-DD", a time of day after it not counting, blanks around), byte by
 //                      byte whatever the column's collation, never month first as the engine
-//                      would; a text that holds no date gives dataIlegivel(). X may be a column
+//                      would; a text that holds no date stops the statement naming the column
+//                      and the text (pecasSqlComIlegiveis: NULL, the row saying why). X may be a column
 //                      without its blanks on the right ({data:{codigo:C.X}}), read as the column
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
@@ -91,15 +92,9 @@ private:
     std::map<std::string, Tipo, std::less<>> tipos_;  // "TABELA.COLUNA"
 };
 
-// The day a date operand kept as a text gives when the text holds no date: the engine has no
-// value beside the dates, and no document of the company bears the first day of the calendar, so
-// the files take it as the record's error.
-inline QDate dataIlegivel() { return QDate(1, 1, 1); }
-// Whether a date read from a statement is that day, or that day a year on (a statement's "+365").
-inline bool ehDataIlegivel(const QDate& d) { return d == dataIlegivel() || d == dataIlegivel().addDays(365); }
-
-// Put before the text of a date column that holds no date where a statement meets the period: the
-// engine's conversion error then names the column ("<marca>TABELA.COLUNA: <texto>").
+// Put before the text of a date column that holds no date where the statement's row cannot say so
+// (the period, a condition, a subquery, a group): the engine's conversion error then names the
+// column ("<marca>TABELA.COLUNA: <texto>").
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one
@@ -125,5 +120,15 @@ inline std::string pecasSql(const char* texto, Connection& conexao) { return pec
 inline std::string pecasSql(const std::string& texto, Connection& conexao) {
     return pecasSql(std::string_view(texto), conexao);
 }
+
+// The statement as pecasSql() writes it, for the files' writer, which reads every row: a date
+// operand of a text column in the select list or the ORDER BY of the statement's own select (each
+// select of a UNION) is NULL where the text holds no date, and the row says so in the columns
+// kColunaIlegivel1, 2, ... (NULL where all is well): "APELIDO|TABELA.COLUNA|texto", APELIDO the
+// name of the select item that read it ("" when it has none), the text as kept, trimmed. Only
+// where a text is read outside the period; elsewhere the statement stops as pecasSql()'s does.
+std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos);
+std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao);
+inline constexpr char kColunaIlegivel[] = "ORVIK_ILEGIVEL";
 
 }  // namespace db

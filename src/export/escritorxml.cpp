@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include "components/gravacaosegura.h"
 #include "db/error.h"
 #include "db/pecassql.h"
+#include "db/win1252.h"
 #include "export/formatacao.h"
 #include "export/tabelastce.h"
 #include "export/zip.h"
@@ -729,8 +731,9 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
-    const std::string texto = db::pecasSql(S.toStdString(), *conexao_);
+    const std::string texto = db::pecasSqlComIlegiveis(S.toStdString(), *conexao_);
     query_ = std::make_unique<db::Query>(*conexao_, texto);
+    ilegiveis_.clear();
     vincularPeriodo(*query_, contexto);
     try {
         query_->open();
@@ -740,6 +743,9 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
         if (query_->fieldCount() > 0) falhaLeitura(e, true);
         throw;
     }
+    const std::string prefixo = db::kColunaIlegivel;
+    for (int i = 0; i < query_->fieldCount(); ++i)
+        if (query_->fields()[static_cast<std::size_t>(i)].name.starts_with(prefixo)) ilegiveis_.push_back(i);
     linha_ = std::make_unique<LinhaQuery>(*query_);
     linha_->contexto_ = contexto;
     verificarCancelamento();
@@ -767,6 +773,15 @@ db::Query& EscritorXml::CdsSql() {
     return *query_;
 }
 
+namespace {
+bool iguaisSemCaixa(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return QChar::toUpper(static_cast<char16_t>(static_cast<unsigned char>(x))) ==
+                      QChar::toUpper(static_cast<char16_t>(static_cast<unsigned char>(y)));
+           });
+}
+}  // namespace
+
 void EscritorXml::gravarRegistro(const Registro& registro, const Linha& linha) {
     gravarRegistroIdx(registro, marcas(registro), linha, nullptr);
 }
@@ -789,13 +804,46 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         ++Seq;
         return;
     }
+    // The date texts of the row that held no date: the elements read from them are left empty
+    // (a fallback of the statement would write another value), each the record's error.
+    struct Ilegivel {
+        std::string apelido;
+        QString coluna, texto;
+        bool registrado = false;
+    };
+    std::vector<Ilegivel> ilegiveis;
+    if (valores || &linha == linha_.get()) {
+        for (int indice : ilegiveis_) {
+            const db::Value& v = valores ? (*valores)[static_cast<std::size_t>(indice)] : query_->value(indice);
+            if (v.isNull()) continue;
+            // The text's bytes as its column keeps them: UTF-8, or else a single-byte set.
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            QString t = utf8(QByteArray::fromStdString(v.text()));
+            if (utf8.hasError()) t = QString::fromStdString(db::win1252::paraUtf8(v.text()));
+            const qsizetype a = t.indexOf(QLatin1Char('|')), b = a < 0 ? -1 : t.indexOf(QLatin1Char('|'), a + 1);
+            if (b < 0) continue;
+            ilegiveis.push_back({t.left(a).toStdString(), t.mid(a + 1, b - a - 1), t.mid(b + 1)});
+        }
+    }
+    const auto motivoIlegivel = [](const QString& coluna) {
+        return QStringLiteral("vem da coluna %1, que guarda datas como texto, e não é uma data (dia/mês/ano)").arg(coluna);
+    };
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
         if (c.condicao && !c.condicao(linha)) continue;
         const ColunasCampo& k = colunas ? (*colunas)[i] : porNome;
         QString valor;
-        if (const db::Value* f = c.fracao.empty() ? nullptr : &valorDe(k.fracao, c.fracao); f && !f->isNull()) {
+        bool deIlegivel = false;
+        for (Ilegivel& il : ilegiveis) {
+            if (il.apelido.empty() || !c.leColuna() || (!iguaisSemCaixa(c.coluna, il.apelido) && !iguaisSemCaixa(c.reserva, il.apelido)))
+                continue;
+            if (!deIlegivel) foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna));
+            il.registrado = deIlegivel = true;
+        }
+        if (deIlegivel) {
+            // Written empty, as every value out of its element's format.
+        } else if (const db::Value* f = c.fracao.empty() ? nullptr : &valorDe(k.fracao, c.fracao); f && !f->isNull()) {
             foraDoFormato(registro, c, f->toQString(), motivoNaoInteiro());
         } else {
             switch (c.origem) {
@@ -857,6 +905,14 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
             }
         }
         gravaLinhaUtf8(m.abreCampo[i], valor, m.fechaCampo[i]);
+    }
+    // A text read where no element takes it as it came (an order, a term, a year): still the
+    // record's error, named by the statement's column.
+    for (const Ilegivel& il : ilegiveis) {
+        if (il.registrado) continue;
+        Campo c;
+        c.elemento = il.apelido.empty() ? il.coluna : QString::fromStdString(il.apelido);
+        foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna));
     }
     gravaLinhaUtf8(m.fechaRegistro, {}, m.fim);
     ++Seq;

@@ -216,6 +216,9 @@ private:
     int iLst_ = -1;
     std::unique_ptr<db::Query> query_;
     std::unique_ptr<LinhaQuery> linha_;
+    // The columns in which the statement's row says which date texts held no date
+    // (db::pecasSqlComIlegiveis).
+    std::vector<int> ilegiveis_;
     QByteArray buffer_;
     Compactador* compactador_ = nullptr;
     int terminadores_ = 0;  // line breaks written to the current file

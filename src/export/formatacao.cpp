@@ -8,7 +8,6 @@
 
 #include "db/datatexto.h"
 #include "db/error.h"
-#include "db/pecassql.h"
 
 namespace cidades {
 namespace {
@@ -396,11 +395,6 @@ std::optional<QString> retNoTamanho(FormatoRet Tipo, const db::Value& Valor, int
         if ((t == ValueType::Date && !anoValido(Valor.date())) ||
             (t == ValueType::Timestamp && !anoValido(Valor.timestamp().date))) {
             motivo = kAnoForaDoIntervalo;
-            return std::nullopt;
-        }
-        // A date the statement read from a text that holds none.
-        if (t == ValueType::Date && db::ehDataIlegivel(Valor.date())) {
-            motivo = QStringLiteral("vem de uma data guardada como texto que não é uma data (dia/mês/ano)");
             return std::nullopt;
         }
         if (t == ValueType::Text) return retNoTamanho(Tipo, QString::fromStdString(Valor.text()), Tamanho, motivo);

@@ -139,4 +139,56 @@ TEST(PecasSql, ApelidoDeDuasTabelasNomeiaAColunaDeTexto) {
     EXPECT_NE(s.find("CAST(A.DTLAN AS VARCHAR(40) CHARACTER SET NONE)"), std::string::npos) << s;
 }
 
+// For the files' writer, a date operand of a text column is NULL where the text holds no date
+// wherever the row can say so (the select list and the ORDER BY of the statement's own select,
+// each select of a UNION carrying as many companion columns), and stops the statement naming the
+// column wherever it cannot (a subquery, a condition, a group, an aggregate, a WITH, a "*").
+// Without a text operand the statement is written as pecasSql() writes it.
+TEST(PecasSql, DataDeTextoIlegivelNaLinhaOuParaAConsulta) {
+    db::TiposColunas tipos;
+    tipos.definir("CADLIC", "DTPUB", db::TipoColuna::Texto, "VARCHAR(30)", 30);
+    tipos.definir("CONTRATOS", "DTASSI", db::TipoColuna::Data);
+    struct Caso {
+        const char* sql;
+        int companheiras;  // columns ORVIK_ILEGIVEL<n> in the text, all selects counted
+        bool para;         // the stop mark is in the text
+        const char* termo; // a companion's start, where it has one
+    };
+    const Caso casos[] = {
+        {"SELECT {data:L.DTPUB} D FROM CADLIC L", 1, false, "'D|CADLIC.DTPUB|'"},
+        {"SELECT EXTRACT(YEAR FROM {data:L.DTPUB}) ANO, L.X FROM CADLIC L ORDER BY {ordem:L.DTPUB}", 2, false,
+         "'ANO|CADLIC.DTPUB|'"},
+        {"SELECT {dias:L.DTPUB,L.DTPUB} + 1 PRAZO FROM CADLIC L", 1, false, "'PRAZO|CADLIC.DTPUB|'"},
+        {"SELECT {data:L.DTPUB} FROM CADLIC L", 1, false, "'|CADLIC.DTPUB|'"},
+        {"SELECT {data:L.DTPUB} D FROM CADLIC L UNION ALL SELECT {data:C.DTASSI} D FROM CONTRATOS C", 2, false,
+         "'D|CADLIC.DTPUB|'"},
+        {"SELECT L.NUMLIC, {data:L.DTPUB} D FROM CADLIC L JOIN CONTRATOS C ON {data:L.DTPUB} = C.DTASSI", 1, true,
+         "'D|CADLIC.DTPUB|'"},
+        {"SELECT MIN({data:L.DTPUB}) D FROM CADLIC L", 0, true, nullptr},
+        {"SELECT L.NUMLIC, {data:L.DTPUB} D FROM CADLIC L GROUP BY 1, 2", 0, true, nullptr},
+        {"SELECT (SELECT {data:L.DTPUB} FROM RDB$DATABASE) D FROM CADLIC L", 0, true, nullptr},
+        {"SELECT 1 FROM CADLIC L WHERE {data:L.DTPUB} < CURRENT_DATE", 0, true, nullptr},
+        {"SELECT * FROM CADLIC L ORDER BY {ordem:L.DTPUB}", 0, true, nullptr},
+        {"SELECT L.X FROM CADLIC L UNION SELECT C.X FROM CADLIC C ORDER BY {ordem:C.DTPUB}", 0, true, nullptr},
+        {"INSERT INTO T SELECT {data:L.DTPUB} FROM CADLIC L", 0, true, nullptr},
+        {"WITH X AS (SELECT {data:L.DTPUB} D FROM CADLIC L) SELECT D FROM X", 0, true, nullptr},
+        {"SELECT {data:C.DTASSI} D FROM CONTRATOS C ORDER BY {ordem:C.DTASSI}", 0, false, nullptr},
+    };
+    const std::string marca = db::kMarcaDataIlegivel;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        const std::string s = db::pecasSqlComIlegiveis(c.sql, &tipos);
+        int n = 0;
+        for (std::size_t p = s.find(db::kColunaIlegivel); p != std::string::npos; p = s.find(db::kColunaIlegivel, p + 1)) ++n;
+        EXPECT_EQ(n, c.companheiras) << s;
+        EXPECT_EQ(s.find(marca) != std::string::npos, c.para) << s;
+        if (c.termo) {
+            EXPECT_NE(s.find(c.termo), std::string::npos) << s;
+        }
+        if (c.companheiras == 0) {
+            EXPECT_EQ(s, db::pecasSql(c.sql, &tipos));
+        }
+    }
+}
+
 }  // namespace

@@ -163,13 +163,13 @@ TEST(RetNoTamanho, NumerosQueNaoCabemNaoSaoCortados) {
         // Dates: four-digit years only.
         {FormatoRet::D, QDate(9999, 12, 31), 10, "9999-12-31"},
         {FormatoRet::D, QDate(1, 12, 31), 10, "0001-12-31"},
-        // The day a statement gives for a date kept as a text that holds none.
-        {FormatoRet::D, QDate(1, 1, 1), 10, nullptr},
-        {FormatoRet::D, QDate(2, 1, 1), 10, nullptr},
         {FormatoRet::D, QDate(99999, 1, 1), 10, nullptr},
         {FormatoRet::D, QDate(-5, 1, 1), 10, nullptr},
         {FormatoRet::DSBarra, db::Timestamp{QDate(10000, 1, 1), QTime(0, 0)}, 8, nullptr},
         {FormatoRet::D, "31/01/2022", 10, "2022-01-31"},
+        // A DATE column that holds the first days of the calendar holds them: written as they are.
+        {FormatoRet::D, QDate(1, 1, 1), 10, "0001-01-01"},
+        {FormatoRet::D, QDate(2, 1, 1), 10, "0002-01-01"},
         {FormatoRet::D, "01/01/99999", 10, nullptr},
         {FormatoRet::D, "01/01/99999 10:00", 10, nullptr},
         // A text that holds no date is the row's error, never written as it came.

@@ -3,6 +3,9 @@
 // Each variant below is made on the demonstration's database after its rows are written (as
 // an older installation would hold them); both March runs must then give the stand-in
 // schema's files, byte for byte, and say the same.
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "apoio_esquemas.h"
+#include "data/appexception.h"
 #include "db/pecassql.h"
 #include "db/query.h"
 #include "dbfixture.h"
@@ -234,7 +238,8 @@ TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
         const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
         for (const std::string& sql : consultas) {
             try {
-                db::Query q(c, db::pecasSql(sql, &tipos));
+                // As the files' writer writes them, with what a text that holds no date leaves in the row.
+                db::Query q(c, db::pecasSqlComIlegiveis(sql, &tipos));
                 q.definirDia("INI", QDate(2022, 3, 1));
                 q.definirDia("FIM", QDate(2022, 3, 31));
                 q.open();
@@ -252,6 +257,81 @@ TEST(TiposDasConsultas, CadaDataNoOutroTipoPreparaTodasAsConsultas) {
     for (const Coluna& k : datas) {
         mudarTipo(c, k, "VARCHAR(30)");
         prepararTodas(k, "VARCHAR(30)");
+    }
+}
+
+// On the stand-in schema (no date kept as text) the writer's statements are the very texts
+// pecasSql() writes, so that their plans stay as they are.
+TEST(TiposDasConsultas, SemDataDeTextoAsConsultasDoEscritorNaoMudam) {
+    testdb::TempDatabase base(testdb::Kind::Company);
+    db::Connection c(base.params());
+    c.connect();
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
+    int n = 0;
+    for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()})
+        for (const DescritorArquivo* a : *ordem)
+            for (const Secao& s : a->secoes) {
+                if (s.tipo == Secao::Tipo::Reservada) continue;
+                const std::string sql = s.consulta.toStdString();
+                EXPECT_EQ(db::pecasSqlComIlegiveis(sql, &tipos), db::pecasSql(sql, &tipos)) << sql.substr(0, 120);
+                ++n;
+            }
+    EXPECT_GT(n, 80);
+}
+
+// A date kept as a text that holds none, wherever a statement of either run reads it (a year
+// taken from it, a comparison, a term, a fallback, an order): no element is written from it,
+// and the run names the column and quotes the text, in the record's error or in the message
+// that stops it.
+TEST(DatasComoTextoIlegiveis, NenhumValorVemDeUmTextoQueNaoEhData) {
+    const char* const lista[][2] = {
+        {"VIEWLIQ", "DATAE"}, {"CONTRATOS_RESPONSAVEL", "DATA_PORT"}, {"COMISSAO", "DATA"}, {"CADLIC", "DTPUB"}};
+    for (const auto& [tabela, coluna] : lista) {
+        SCOPED_TRACE(std::string(tabela) + "." + coluna);
+        testdb::TempDatabase base(testdb::Kind::CompanyDemo);
+        db::Connection c(base.params());
+        c.connect();
+        datasComoTexto(c);
+        ASSERT_GT(c.execute(std::string("UPDATE ") + tabela + " SET " + coluna + " = 'abc' WHERE " + coluna + " IS NOT NULL"), 0);
+        c.disconnect();
+        c.connect();
+        const QString nome = QStringLiteral("%1.%2").arg(QString::fromUtf8(tabela), QString::fromUtf8(coluna));
+        QTemporaryDir dir;
+        int ditos = 0;
+        for (const char* tipo : {"MENSAIS", "CONTRATAÇÃO"}) {
+            const QString pasta = dir.path() + "/" + QString::fromUtf8(tipo) + "/";
+            QDir().mkpath(pasta);
+            ProgressoTeste prog;
+            AvisosTeste avisos;
+            TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+            try {
+                g.Gera_arquivos(QString::fromUtf8(tipo), "1", pasta, QStringLiteral("03 - MARÇO"), false);
+            } catch (const std::exception& e) {
+                const data::RespostaErro r = data::classificaErro(data::entradaDe(e));
+                ASSERT_FALSE(r.caixas.empty());
+                const QString m = r.caixas.front().text;
+                EXPECT_TRUE(m.contains(QStringLiteral("a coluna %1 do banco de dados da empresa guarda datas como texto, e o "
+                                                      "texto \"abc\" não é uma data").arg(nome)))
+                    << m.toStdString();
+                ++ditos;
+                continue;
+            }
+            db::DataSet& log = *g.GetDataSourceLog();
+            for (log.first(); !log.eof(); log.next()) {
+                const QString p = QString::fromStdString(log.text("problema"));
+                if (QString::fromStdString(log.text("erro")) == "G.0002" &&
+                    p.contains(QStringLiteral("o valor \"abc\" vem da coluna %1, que guarda datas como texto").arg(nome)))
+                    ++ditos;
+            }
+            // A year or a day of the first year of the calendar.
+            static const QRegularExpression dePrimeiroDia(QStringLiteral("<Ano[A-Za-z]*>0001<|>0001-"));
+            for (QDirIterator it(pasta, {QStringLiteral("*.xml")}); it.hasNext();) {
+                QFile f(it.next());
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(dePrimeiroDia)) << f.fileName().toStdString();
+            }
+        }
+        EXPECT_GT(ditos, 0);
     }
 }
 

@@ -50,6 +50,15 @@ struct DatasTexto : ContratacaoTeste {
         return {};
     }
     void periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde);
+    struct Calculo {
+        const char* tabela;
+        const char* coluna;
+        const char* texto;
+        const char* arquivo;
+        const char* registro;
+        const char* elemento;
+    };
+    void calculoNaoViraValor(const Calculo& k);
 };
 
 // One reading of a date text: every text, in every kind of text column (character sets, a
@@ -99,10 +108,12 @@ TEST_F(DatasTexto, LidasComoOProgramaLeUmaData) {
         }
         c.execute("INSERT INTO DATASTEXTO (N, T) VALUES (999, NULL)");
         const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
-        db::Query q(c, db::pecasSql("SELECT X.N, X.T, {data:X.T}, {data:{codigo:X.T}}, {ordem:X.T} FROM DATASTEXTO X "
-                                    "ORDER BY X.N",
-                                    &tipos));
-        for (q.open(); !q.eof(); q.next()) {
+        db::Query q(c, db::pecasSqlComIlegiveis("SELECT X.N, X.T, {data:X.T} D2, {data:{codigo:X.T}} D3, {ordem:X.T} D4 "
+                                                "FROM DATASTEXTO X ORDER BY X.N",
+                                                &tipos));
+        q.open();
+        ASSERT_EQ(q.fieldCount(), 8);
+        for (; !q.eof(); q.next()) {
             const QString texto = q.value(1).toQString();
             SCOPED_TRACE(texto.toUtf8().toHex().toStdString() + " \"" + texto.toStdString() + "\"");
             if (q.value(1).isNull()) {
@@ -112,9 +123,27 @@ TEST_F(DatasTexto, LidasComoOProgramaLeUmaData) {
             const QDate programa = db::lerDataTexto(texto);
             for (int i = 2; i <= 4; ++i) {
                 const db::Value& lida = q.value(i);
-                if (db::textoEmBranco(texto)) EXPECT_TRUE(lida.isNull()) << i;
-                else if (!programa.isValid()) EXPECT_EQ(lida.toDate(), db::dataIlegivel()) << i;
-                else EXPECT_EQ(lida.toDate(), programa) << i;
+                const db::Value& ilegivel = q.value(i + 3);
+                if (db::textoEmBranco(texto) || programa.isValid()) {
+                    EXPECT_TRUE(ilegivel.isNull()) << i;
+                }
+                if (db::textoEmBranco(texto)) {
+                    EXPECT_TRUE(lida.isNull()) << i;
+                } else if (!programa.isValid()) {
+                    // No day the engine could hold: NULL, and the row names the column and the text.
+                    EXPECT_TRUE(lida.isNull()) << i;
+                    ASSERT_FALSE(ilegivel.isNull()) << i;
+                    const QString esperado = QStringLiteral("D%1|DATASTEXTO.T|").arg(i);
+                    EXPECT_TRUE(ilegivel.toQString().startsWith(esperado)) << i << ilegivel.text();
+                    QString guardado = texto;
+                    while (guardado.startsWith(' ')) guardado.remove(0, 1);
+                    while (guardado.endsWith(' ')) guardado.chop(1);
+                    if (texto.toLatin1() == texto.toUtf8()) {
+                        EXPECT_EQ(ilegivel.toQString(), esperado + guardado) << i;
+                    }
+                } else {
+                    EXPECT_EQ(lida.toDate(), programa) << i;
+                }
             }
             ++comparados;
         }
@@ -143,6 +172,37 @@ TEST_F(DatasTexto, TextoQueNaoEhDataEhErroDoRegistro) {
         << p.join("\n").toStdString();
 }
 
+// A text that holds no date, read where the statement computes with it (a year, a comparison, a
+// term in days): no element is written from it, not even from the statement's fallback, and the
+// record's error names the column and quotes the text as the database keeps it.
+void DatasTexto::calculoNaoViraValor(const Calculo& k) {
+    paraTexto(k.tabela, k.coluna);
+    c.execute(std::string("UPDATE ") + k.tabela + " SET " + k.coluna + " = '" + k.texto + "'");
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
+    int vazios = 0;
+    for (const auto& r : doTipo(registros(ler(dir.path() + "/" + k.arquivo)), QString::fromUtf8(k.registro)))
+        if (r.tem(QString::fromUtf8(k.elemento))) {
+            EXPECT_EQ(r.valor(QString::fromUtf8(k.elemento)), "");
+            ++vazios;
+        }
+    ASSERT_GT(vazios, 0);
+    const QStringList p = problemas(g);
+    const QString entrada = QStringLiteral("campo \"%1\" (").arg(QString::fromUtf8(k.elemento));
+    const QString texto = QStringLiteral("o valor \"%1\" vem da coluna %2.%3, que guarda datas como texto, e não é uma data")
+                              .arg(QString::fromUtf8(k.texto), QString::fromUtf8(k.tabela), QString::fromUtf8(k.coluna));
+    EXPECT_EQ(p.filter("G.0002").filter(entrada).filter(texto).size(), vazios) << p.join("\n").toStdString();
+}
+
+TEST_F(DatasTexto, AnoDeTextoQueNaoEhDataNaoEhEscrito) {
+    calculoNaoViraValor({"COMISSAO", "DATA", "31/02/2022", "Licitacao.xml", "ComissaoLicitacao", "AnoAtoDesignacaoComissao"});
+}
+
+TEST_F(DatasTexto, PrazoDeTextoQueNaoEhDataNaoVemDaReserva) {
+    calculoNaoViraValor({"CADLIC", "DTPROPOSTAFIM", "31/04/2022", "CredenciamentoChamamentoPublico.xml",
+                         "CredenciamentoChamamentoPublico", "PrazoCredenciamento"});
+}
+
 // Where the statement meets the period, a text that holds no date stops the run with a message
 // that names the column of the table the row came from and the text: the user can mend it.
 void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde) {
@@ -159,6 +219,12 @@ void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, co
 
 TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
     periodoNomeiaAColuna("CONTRATOS", "DTASSI", "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
+}
+
+// Read inside a subquery (the first publication of a notice), where the row cannot say what the
+// text was: the run stops in the same words.
+TEST_F(DatasTexto, TextoQueNaoEhDataNumaSubconsultaNomeiaAColuna) {
+    periodoNomeiaAColuna("PUBLICLIC", "DTPUB", "1 = 1");
 }
 
 // The apostilles' statement gives its table the alias of the amendments', whose column is a DATE.

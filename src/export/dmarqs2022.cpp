@@ -168,8 +168,12 @@ void TDmArqs_2022::registrarValorForaDoFormato(const ValorForaDoFormato& f) {
     Log(QStringLiteral("G.0002"), QStringLiteral("Valor fora do formato do campo ") + f.campo, QStringLiteral("E"), f.arquivo,
         QStringLiteral("Arquivo \"%1\", %2, campo \"%3\" (%4): o valor \"%5\" %6. O campo foi gravado vazio.")
             .arg(f.arquivo, registro, f.campo, formato, f.valor, f.motivo),
-        QStringLiteral("Corrija o valor no cadastro de origem e gere o arquivo novamente. O arquivo não pode ser "
-                       "enviado ao TCE-ES com este erro."),
+        (f.colunaDataTexto.isEmpty()
+             ? QStringLiteral("Corrija o valor no cadastro de origem")
+             : QStringLiteral("Corrija no cadastro de origem a data da coluna %1, guardada como o texto \"%2\", que não "
+                              "é uma data (dia/mês/ano),")
+                   .arg(f.colunaDataTexto, f.valor)) +
+            QStringLiteral(" e gere o arquivo novamente. O arquivo não pode ser enviado ao TCE-ES com este erro."),
         f.linha);
 }
 

@@ -666,7 +666,7 @@ void EscritorXml::contarAdvertencia() { tipoErro_ = QStringLiteral("ADVERTENCIA"
 // A value too large for its element is never cut into another number: the element stays
 // empty and the file is marked with an error.
 void EscritorXml::foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor,
-                                const QString& motivo) {
+                                const QString& motivo, const QString& colunaDataTexto) {
     if (!aoValorForaDoFormato) {
         contarErro();
         return;
@@ -682,6 +682,7 @@ void EscritorXml::foraDoFormato(const Registro& registro, const Campo& campo, co
     f.valor = valor;
     f.motivo = motivo;
     f.chave = chaveDaLinha();
+    f.colunaDataTexto = colunaDataTexto;
     aoValorForaDoFormato(f);
 }
 
@@ -838,7 +839,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         for (Ilegivel& il : ilegiveis) {
             if (il.apelido.empty() || !c.leColuna() || (!iguaisSemCaixa(c.coluna, il.apelido) && !iguaisSemCaixa(c.reserva, il.apelido)))
                 continue;
-            if (!deIlegivel) foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna));
+            if (!deIlegivel) foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna), il.coluna);
             il.registrado = deIlegivel = true;
         }
         if (deIlegivel) {
@@ -912,7 +913,7 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
         if (il.registrado) continue;
         Campo c;
         c.elemento = il.apelido.empty() ? il.coluna : QString::fromStdString(il.apelido);
-        foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna));
+        foraDoFormato(registro, c, il.texto, motivoIlegivel(il.coluna), il.coluna);
     }
     gravaLinhaUtf8(m.fechaRegistro, {}, m.fim);
     ++Seq;

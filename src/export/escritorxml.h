@@ -63,6 +63,9 @@ struct ValorForaDoFormato {
     QString valor;       // the value as read
     QString motivo;      // "tem mais dígitos do que os 4 do campo"
     QString chave;       // the row's key columns ("Licitação 12"), when known
+    // The column that keeps the value as a text that holds no date ("COMISSAO.DATA"), where
+    // that is the cause: the printed report, which shows no problem text, names it.
+    QString colunaDataTexto;
 };
 
 class EscritorXml {
@@ -195,7 +198,8 @@ private:
     void concluirLinhaDaLista(const QString& linhas, const QString& tamanho);
     void zerarLinhaDaLista();
     [[noreturn]] void falhaArquivo(const QString& acao, const QString& detalhe = {});
-    void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo);
+    void foraDoFormato(const Registro& registro, const Campo& campo, const QString& valor, const QString& motivo,
+                       const QString& colunaDataTexto = {});
     QString chaveDaLinha() const;
     [[noreturn]] void falhaLeitura(const db::DbError& erro, bool primeira);
     void cancelarSeInterrompida(const db::DbError& erro);

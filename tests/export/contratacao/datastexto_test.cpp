@@ -192,6 +192,21 @@ void DatasTexto::calculoNaoViraValor(const Calculo& k) {
     const QString texto = QStringLiteral("o valor \"%1\" vem da coluna %2.%3, que guarda datas como texto, e não é uma data")
                               .arg(QString::fromUtf8(k.texto), QString::fromUtf8(k.tabela), QString::fromUtf8(k.coluna));
     EXPECT_EQ(p.filter("G.0002").filter(entrada).filter(texto).size(), vazios) << p.join("\n").toStdString();
+    // The printed report shows the code, the description and the solution only: the solution
+    // names the column and quotes the text as the database keeps it.
+    db::DataSet& log = *g.GetDataSourceLog();
+    int nomeados = 0;
+    for (log.first(); !log.eof(); log.next()) {
+        if (log.text("erro") != "G.0002" || !QString::fromStdString(log.text("problema")).contains(texto)) continue;
+        const QString solucao = QString::fromStdString(log.text("solucao"));
+        EXPECT_TRUE(solucao.startsWith(QStringLiteral("Corrija no cadastro de origem a data da coluna %1.%2, guardada "
+                                                      "como o texto \"%3\", que não é uma data")
+                                           .arg(QString::fromUtf8(k.tabela), QString::fromUtf8(k.coluna),
+                                                QString::fromUtf8(k.texto))))
+            << solucao.toStdString();
+        ++nomeados;
+    }
+    EXPECT_GE(nomeados, vazios);
 }
 
 TEST_F(DatasTexto, AnoDeTextoQueNaoEhDataNaoEhEscrito) {

@@ -21,7 +21,6 @@
 
 #include "base.h"
 #include "busca.h"
-#include "components/gravacaosegura.h"
 #include "export/arquivos.h"
 #include "export/descritor.h"
 #include "export/zip.h"
@@ -68,21 +67,10 @@ std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::Connec
     return r;
 }
 
-// The program's own packing of the files, fed as a run feeds it (in blocks, as they are
-// written), into `alvo`.
+// The program's own packing of the files (ZIP feeds them to it as a run does) into `alvo`.
 void compactar(const QStringList& arquivos, const QString& alvo) {
-    const auto pasta = Funcoes::Pasta::abrir(QFileInfo(alvo).absolutePath());
-    if (!pasta) throw std::runtime_error("cannot open the folder of " + alvo.toStdString());
-    cidades::Compactador c(pasta, alvo);
-    for (const QString& a : arquivos) {
-        QFile f(a);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + a.toStdString());
-        c.iniciarEntrada(QFileInfo(a).fileName());
-        for (QByteArray bloco = f.read(256 * 1024); !bloco.isEmpty(); bloco = f.read(256 * 1024))
-            c.acrescentar(std::move(bloco));
-        c.concluirEntrada(a);
-    }
-    if (c.gravar()) c.porNoLugar();
+    QString causa;
+    if (!cidades::ZIP(arquivos, alvo, false, &causa)) throw std::runtime_error(causa.toStdString());
 }
 
 void zipar9(const QStringList& arquivos, const QString& alvo) {

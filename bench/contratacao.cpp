@@ -13,7 +13,8 @@
 //   --poor-packing  the run over the factor's database with its free-text fields filled
 //           with text that packs badly, packed and unpacked: peak memory of each
 //   --dates-as-text  the run over the factor's database and over its copy with every date
-//           kept as a text ("dd/mm/yyyy"): time of the second over the first
+//           kept as a text ("dd/mm/yyyy"): time of the second over the first; with --plans,
+//           each statement once on each database, with its time and plan
 // The figures are described in the README ("Benchmarks"); apoio/ui/comparacao.cpp runs them.
 #include "comparacao.h"
 

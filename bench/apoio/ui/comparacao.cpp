@@ -48,7 +48,8 @@ double desde(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 // reads no entity type, so no section is left out for public companies).
 // The date pieces are written for the database's column types, read from its catalogue as the
 // run reads them.
-std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::ConnectionParams& banco) {
+std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::ConnectionParams& banco,
+                                    bool comoOEscritor = false) {
     db::Connection c(banco);
     c.connect();
     const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
@@ -63,7 +64,8 @@ std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::Connec
     for (const cidades::DescritorArquivo* d : cidades::ordemExecucao(tipo))
         for (const cidades::Secao& s : d->secoes)
             if (s.tipo == cidades::Secao::Tipo::Consulta && s.executada(ctx))
-                r.push_back(db::pecasSql(s.consulta.toStdString(), &tipos));
+                r.push_back(comoOEscritor ? db::pecasSqlComIlegiveis(s.consulta.toStdString(), &tipos)
+                                          : db::pecasSql(s.consulta.toStdString(), &tipos));
     return r;
 }
 
@@ -267,7 +269,7 @@ void compactaMal(const BenchmarkExecucao& b, const fs::path& pasta, int fator, i
 // The run on the factor's database and on its copy with every date kept as a text
 // (baseDatasComoTexto), in paired rounds: reading the texts as dates must cost little beside
 // the DATE columns, and both give the same files.
-void datasComoTexto(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int rodadas) {
+void datasComoTexto(const BenchmarkExecucao& b, const fs::path& pasta, int fator, int rodadas, bool planos) {
     const auto t0 = Clock::now();
     const fs::path banco = baseDatasComoTexto(pasta, fator);
     std::printf("database F=%d with every date kept as text: %s (%.1f s)\n", fator, banco.filename().string().c_str(),
@@ -288,6 +290,18 @@ void datasComoTexto(const BenchmarkExecucao& b, const fs::path& pasta, int fator
     }
     std::printf("files: %lld, %d of them differing\n", static_cast<long long>(a.size()), diferentes);
     std::fflush(stdout);
+    if (planos) {
+        // Each statement as the writer sends it, once on each database: where the texts cost.
+        const std::vector<std::string> sd = instrucoes(b.tipo, datas.conexao().params(), true),
+                                        st = instrucoes(b.tipo, textos.conexao().params(), true);
+        BuscaCrua cd(datas.conexao().params()), ct(textos.conexao().params());
+        for (std::size_t i = 0; i < sd.size() && i < st.size(); ++i) {
+            const BuscaCrua::Medida md = cd.medir(sd[i], kDatas), mt = ct.medir(st[i], kDatas);
+            std::printf("statement %zu: %ld rows, dates %.3f s, text %.3f s (%+.3f s)\n%s\n%s\n", i + 1, mt.linhas,
+                        md.segundos, mt.segundos, mt.segundos - md.segundos, md.plano.c_str(), mt.plano.c_str());
+        }
+        return;
+    }
     Rodadas r;
     r.lado("dates", [&] { datas.executar(); });
     r.lado("text", [&] { textos.executar(); });
@@ -382,7 +396,7 @@ int executarBenchmark(const BenchmarkExecucao& b, int argc, char** argv) {
         } else if (mal) {
             compactaMal(b, pasta, fator, rodadas);
         } else if (texto) {
-            datasComoTexto(b, pasta, fator, rodadas);
+            datasComoTexto(b, pasta, fator, rodadas, planos);
         } else {
             {
                 db::Connection c;

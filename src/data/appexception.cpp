@@ -337,8 +337,11 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
         const QString coluna = m.mid(p, fimColuna - p);
         const QString texto = m.mid(fimColuna + 2, fimTexto < 0 ? -1 : fimTexto - fimColuna - 2);
         return uma(QStringLiteral("%1: a coluna %2 do banco de dados da empresa guarda datas como texto, e o texto \"%3\" "
-                                  "não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e gere novamente.")
-                           .arg(oQueFalhou(m), coluna, texto) +
+                                  "não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e %4.")
+                           .arg(oQueFalhou(m), coluna, texto,
+                                // Outside a run (a check, a report) there is nothing to generate.
+                                arquivoEmGeracao(m).isEmpty() ? QStringLiteral("tente novamente")
+                                                              : QStringLiteral("gere novamente")) +
                        QStringLiteral("\r\rDetalhe: ") + semArquivoEmGeracao(m),
                    ui::Icon::Error, QStringLiteral("Erro na Base de Dados"));
     }

@@ -85,6 +85,18 @@ TEST(ClassificaErro, TableOfCases) {
          "O arquivo \"ContratacaoDireta.xml\" não pôde ser gerado: uma coluna do banco de dados da empresa tem um tipo "
          "que o programa não espera.\rEntre em contato com o suporte.\r\rDetalhe: Dynamic SQL Error\n-SQL error code = "
          "-104\n-Datatypes are not comparable in expression COALESCE", false, false, {335544569, 336003088}},
+        // A date text that holds no date: the column and the text; a run is generated again, a
+        // check is tried again.
+        {TipoErro::Banco, "conversion error from string \"ORVIK-DATA-ILEGIVEL CADLIC.DTREAL: 31/02/2022\"\n"
+                          "Arquivo em geração: Licitacao.xml", Icon::Error, "Erro na Base de Dados",
+         "O arquivo \"Licitacao.xml\" não pôde ser gerado: a coluna CADLIC.DTREAL do banco de dados da empresa guarda "
+         "datas como texto, e o texto \"31/02/2022\" não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e gere "
+         "novamente.\r\rDetalhe: ", true, false, {335544334}},
+        {TipoErro::Banco, "conversion error from string \"ORVIK-DATA-ILEGIVEL CADLIC.DTREAL: abc\"", Icon::Error,
+         "Erro na Base de Dados",
+         "Uma consulta ao banco de dados da empresa foi recusada: a coluna CADLIC.DTREAL do banco de dados da empresa "
+         "guarda datas como texto, e o texto \"abc\" não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e "
+         "tente novamente.\r\rDetalhe: ", true, false, {335544334}},
         {TipoErro::Memoria, "Access violation", Icon::Information, kAtencao,
          "Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o módulo que você está operando\r e "
          "contate seu representante...\r\rAccess violation"},

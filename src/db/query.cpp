@@ -117,7 +117,8 @@ ISC_QUAD writeBlob(IAttachment* att, ITransaction* tx, const std::string& data, 
 }
 
 // Whether the statement changes the database's structure (its first word, blanks and comments
-// skipped): the column types read before it may no longer hold.
+// skipped): the column types read before it may no longer hold. EXECUTE BLOCK and a procedure
+// may change it through EXECUTE STATEMENT, which their text does not show.
 bool mudaEstrutura(std::string_view sql) {
     std::size_t i = 0;
     for (;;) {
@@ -136,7 +137,8 @@ bool mudaEstrutura(std::string_view sql) {
     std::string palavra;
     while (i < sql.size() && ((sql[i] >= 'A' && sql[i] <= 'Z') || (sql[i] >= 'a' && sql[i] <= 'z')))
         palavra += static_cast<char>(sql[i++] & ~0x20);
-    return palavra == "ALTER" || palavra == "CREATE" || palavra == "RECREATE" || palavra == "DROP";
+    return palavra == "ALTER" || palavra == "CREATE" || palavra == "RECREATE" || palavra == "DROP" ||
+           palavra == "EXECUTE";
 }
 
 }  // namespace

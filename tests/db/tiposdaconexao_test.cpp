@@ -30,6 +30,11 @@ TEST(TiposDaConexao, LidosUmaVezPorAnexoEDeNovoAposMudarAEstrutura) {
     // The statement now reads the column as a text, by its shape.
     EXPECT_NE(db::pecasSql(sql, c).find("E.DATA_EXT IS NULL THEN NULL WHEN"), std::string::npos) << db::pecasSql(sql, c);
 
+    // A change made through EXECUTE STATEMENT, whose text the block hides.
+    EXPECT_EQ(c.tiposColunas().tipo("ORVIK_RESPONSAVEL", "DATA_FIM"), db::TipoColuna::Data);
+    c.execute("EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT 'ALTER TABLE ORVIK_RESPONSAVEL ALTER COLUMN DATA_FIM TYPE TIMESTAMP'; END");
+    EXPECT_EQ(c.tiposColunas().tipo("ORVIK_RESPONSAVEL", "DATA_FIM"), db::TipoColuna::Timestamp);
+
     // Another attachment's change is read on the next attachment.
     {
         db::Connection outra(base.params());

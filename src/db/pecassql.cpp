@@ -199,40 +199,6 @@ std::string cast(const std::string& x) { return "CAST(" + x + " AS DATE)"; }
 // column keeps them, which no character set of the connection refuses.
 constexpr const char* kTipoIlegivel = "VARCHAR(1000) CHARACTER SET OCTETS";
 
-// Where a date operand stands in the statement, for what a text that holds no date does there.
-enum class Zona {
-    Lista,  // an item of the select list of the statement's own select: NULL, and the row says why
-    Ordem,  // its ORDER BY: ordered as NULL, and the row says why
-    Parar   // anywhere else (a subquery, a condition, a group): the statement stops naming the column
-};
-
-// The statement's own select, as far as the date operands care: where each of its selects lists
-// its columns and where the markers stand.
-struct Estrutura {
-    struct Lugar {
-        Zona zona = Zona::Parar;
-        int ramo = 0;
-        std::string apelido;  // the select item's name, when it has one
-    };
-    std::vector<std::size_t> froms;           // per select of a UNION, where its FROM starts
-    std::map<std::size_t, Lugar> marcadores;  // by where the marker starts
-};
-
-// The terms a statement's rows carry of the texts that hold no date, per select of a UNION.
-struct Ilegiveis {
-    const std::string* topo = nullptr;
-    const Estrutura* estrutura = nullptr;
-    Estrutura::Lugar atual;
-    std::vector<std::vector<std::pair<std::string, std::string>>> termos;  // (apelido|operando, termo)
-    std::vector<std::size_t> froms;                                          // in the text written
-};
-
-struct Contexto {
-    const TiposColunas* tipos = nullptr;
-    Apelidos apelidos;
-    Ilegiveis* ilegiveis = nullptr;
-};
-
 // The column an operand names ("C.DTASSI", "DATA", or one of them without its blanks on the right,
 // "{codigo:C.DTASSI}"), as the statement's tables give it.
 struct Operando {
@@ -241,6 +207,21 @@ struct Operando {
     std::string nomeTipo;
     int bytes = 0;       // for a text: the most bytes the column takes
     bool binario = true; // for a text: every table keeps it in a binary collation
+};
+
+// A date operand of a text column read outside the period, for the files' writer: where it stands
+// (which only the statement written whole tells, the pieces' own selects included) decides what a
+// text that holds no date does there, so the piece leaves a mark "<kAbreLeitura>n<kFechaLeitura>".
+struct LeituraDeTexto {
+    std::string x;
+    Operando o;
+};
+constexpr char kAbreLeitura = '\x1e', kFechaLeitura = '\x1f';
+
+struct Contexto {
+    const TiposColunas* tipos = nullptr;
+    Apelidos apelidos;
+    std::vector<LeituraDeTexto>* leituras = nullptr;  // for the files' writer
 };
 
 Operando operando(const std::string& x, const Contexto& ctx) {
@@ -294,22 +275,13 @@ std::string paraNaIlegivel(const std::string& x, const Operando& o) {
     return "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)";
 }
 
-// A date operand of a text column outside the period: NULL where the text holds no date, and the
-// row's companion column says which column and text, where the statement's rows can carry it;
-// elsewhere the statement stops naming them, never a day the engine could hold.
+// A date operand of a text column outside the period: the statement stops naming the column and
+// the text, never a day the engine could hold; for the files' writer, a mark that the statement's
+// structure resolves (comIlegiveis).
 std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
-    Ilegiveis* il = ctx.ilegiveis;
-    if (!il || il->atual.zona == Zona::Parar) return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
-    const std::string lida = dataDeTexto(x, o.bytes, o.binario, "NULL");
-    const std::string u = "CAST(" + x + " AS VARCHAR(" + std::to_string(o.bytes) + ") CHARACTER SET NONE)";
-    const std::string chave = il->atual.apelido + "|" + x;
-    auto& termos = il->termos[static_cast<std::size_t>(il->atual.ramo)];
-    if (std::none_of(termos.begin(), termos.end(), [&](const auto& t) { return t.first == chave; }))
-        termos.emplace_back(chave, "CASE WHEN (" + lida + ") IS NULL AND NOT (" + u +
-                                       " SIMILAR TO '[\x01- ]*') THEN CAST(CAST('" + il->atual.apelido + "|" + o.coluna +
-                                       "|' AS VARCHAR(700) CHARACTER SET OCTETS) || CAST(LEFT(TRIM(" + u +
-                                       "), 200) AS VARCHAR(200) CHARACTER SET OCTETS) AS " + kTipoIlegivel + ") END");
-    return lida;
+    if (!ctx.leituras) return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
+    ctx.leituras->push_back({x, o});
+    return kAbreLeitura + std::to_string(ctx.leituras->size() - 1) + kFechaLeitura;
 }
 
 std::string data(const std::string& x, const Contexto& ctx) {
@@ -415,134 +387,6 @@ const Peca& pecaChamada(std::string_view nome, std::string_view marcador) {
 
 std::string expandir(std::string_view s, const Contexto& ctx);
 
-// Where the markers of a statement stand: in the select list or the ORDER BY of its own select
-// (of each select of a UNION), or anywhere else. A select that groups or aggregates, a WITH, a
-// statement that is not a SELECT and a list of "*" leave every marker where the rows cannot
-// carry what a text that holds no date did (Zona::Parar).
-Estrutura estrutura(std::string_view s) {
-    Estrutura e;
-    struct Item {
-        std::vector<std::size_t> marcadores;
-        std::vector<std::string> palavras;  // "" for a marker
-    };
-    enum class Clausula { Antes, Lista, Outra, Ordem };
-    Clausula clausula = Clausula::Antes;
-    int ramo = -1, parenteses = 0, subconsultas = 0;
-    std::vector<bool> subconsulta;  // per open parenthesis
-    std::vector<bool> agrega;       // per select
-    bool estrela = false, primeira = true, valido = true;
-    Item item;
-    std::vector<std::pair<std::size_t, int>> ordem;  // markers of ORDER BY
-    std::vector<std::pair<std::size_t, int>> outros;
-    const auto fechaItem = [&] {
-        std::string apelido;
-        const auto& w = item.palavras;
-        if (w.size() > 1 && !w.back().empty() && letra(w.back()[0]) && w[w.size() - 2] != "." && !palavraReservada(w.back()) &&
-            w.back() != "END")
-            apelido = w.back();
-        for (std::size_t m : item.marcadores) e.marcadores[m] = {Zona::Lista, ramo, apelido};
-        item = {};
-    };
-    std::string anterior;
-    for (std::size_t i = 0; i < s.size();) {
-        std::string w;
-        const std::size_t inicio = i;
-        if (const std::size_t f = fimDeTrechoLiteral(s, i); f != i) {
-            i = f;
-            if (s[inicio] == '-' || s[inicio] == '/') continue;
-            w = s[inicio] == '"' ? std::string(s.substr(inicio + 1, f - inicio - 2)) : "'";
-        } else if (s[i] == '{') {
-            int chaves = 0;
-            for (; i < s.size(); ) {
-                if (const std::size_t f2 = fimDeTrechoLiteral(s, i); f2 != i) { i = f2; continue; }
-                if (s[i] == '{') ++chaves;
-                else if (s[i] == '}' && --chaves == 0) { ++i; break; }
-                ++i;
-            }
-            if (subconsultas > 0 || ramo < 0) outros.emplace_back(inicio, ramo);
-            else if (clausula == Clausula::Lista) item.marcadores.push_back(inicio);
-            else if (clausula == Clausula::Ordem) ordem.emplace_back(inicio, ramo);
-            else outros.emplace_back(inicio, ramo);
-            if (clausula == Clausula::Lista && subconsultas == 0) item.palavras.emplace_back();
-            anterior = "{";
-            continue;
-        } else if (letra(s[i])) {
-            while (i < s.size() && caractereNome(s[i])) ++i;
-            w = maiusculo(s.substr(inicio, i - inicio));
-        } else if (branco(s[i])) {
-            ++i;
-            continue;
-        } else {
-            w = std::string(1, s[i++]);
-        }
-        if (primeira) {
-            primeira = false;
-            if (w != "SELECT") valido = false;
-        }
-        if (w == "(") {
-            subconsulta.push_back(false);
-            ++parenteses;
-        } else if (w == ")") {
-            if (!subconsulta.empty()) {
-                if (subconsulta.back()) --subconsultas;
-                subconsulta.pop_back();
-            }
-            --parenteses;
-        } else if ((w == "SELECT" || w == "WITH") && anterior == "(" && !subconsulta.empty() && !subconsulta.back()) {
-            subconsulta.back() = true;
-            ++subconsultas;
-        }
-        if (parenteses == 0) {
-            if (w == "SELECT") {
-                ++ramo;
-                agrega.push_back(false);
-                clausula = Clausula::Lista;
-                item = {};
-                anterior = w;
-                continue;
-            }
-            if (w == "FROM" && clausula == Clausula::Lista) {
-                fechaItem();
-                e.froms.push_back(inicio);
-                clausula = Clausula::Outra;
-            } else if (w == "ORDER") {
-                clausula = Clausula::Ordem;
-            } else if (w == "GROUP" || w == "HAVING") {
-                if (ramo >= 0) agrega[static_cast<std::size_t>(ramo)] = true;
-                clausula = Clausula::Outra;
-            } else if (w == "WHERE" || w == "UNION" || w == "PLAN" || w == "ROWS" || w == "JOIN" || w == "ON") {
-                clausula = Clausula::Outra;
-            } else if (w == "," && clausula == Clausula::Lista) {
-                fechaItem();
-                anterior = w;
-                continue;
-            }
-            if (clausula == Clausula::Lista && w == "*" && (item.palavras.empty() || anterior == "FIRST" ||
-                                                             anterior == "DISTINCT" || anterior == "ALL"))
-                estrela = true;
-        }
-        if (clausula == Clausula::Lista && subconsultas == 0) {
-            item.palavras.push_back(w);
-            static const std::set<std::string, std::less<>> agregados = {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"};
-            if (w == "(" && agregados.count(anterior) && ramo >= 0) agrega[static_cast<std::size_t>(ramo)] = true;
-        }
-        anterior = w;
-    }
-    if (!valido || estrela || ramo < 0 || e.froms.size() != static_cast<std::size_t>(ramo + 1)) {
-        // Nothing of the statement can carry the companions.
-        for (auto& [m, l] : e.marcadores) l.zona = Zona::Parar;
-        e.froms.clear();
-        return e;
-    }
-    for (auto& [m, l] : e.marcadores)
-        if (agrega[static_cast<std::size_t>(l.ramo)]) l.zona = Zona::Parar;
-    // An ORDER BY of a UNION orders the whole, where no select's row stands for it.
-    for (const auto& [m, r] : ordem)
-        e.marcadores[m] = {ramo == 0 && !agrega[0] ? Zona::Ordem : Zona::Parar, 0, {}};
-    for (const auto& [m, r] : outros) e.marcadores[m] = {Zona::Parar, std::max(r, 0), {}};
-    return e;
-}
-
 // The marker that starts at s[i] ('{'): its text replaced by the piece's; `i` moves past it.
 std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
     const std::size_t inicio = i;
@@ -599,22 +443,11 @@ std::string marcador(std::string_view s, std::size_t& i, const Contexto& ctx) {
 std::string expandir(std::string_view s, const Contexto& ctx) {
     std::string r;
     r.reserve(s.size());
-    // The statement's own text: where each marker stands, and where each select's FROM is written.
-    Ilegiveis* il = ctx.ilegiveis && ctx.ilegiveis->topo && s.data() == ctx.ilegiveis->topo->data() ? ctx.ilegiveis : nullptr;
-    std::size_t proximoFrom = 0;
     for (std::size_t i = 0; i < s.size();) {
-        if (il && proximoFrom < il->estrutura->froms.size() && i == il->estrutura->froms[proximoFrom]) {
-            il->froms.push_back(r.size());
-            ++proximoFrom;
-        }
         if (const std::size_t f = fimDeTrechoLiteral(s, i); f != i) {
             r.append(s.substr(i, f - i));
             i = f;
         } else if (s[i] == '{') {
-            if (il) {
-                const auto l = il->estrutura->marcadores.find(i);
-                il->atual = l == il->estrutura->marcadores.end() ? Estrutura::Lugar{} : l->second;
-            }
             r += marcador(s, i, ctx);
         } else if (s[i] == '}') {
             throw std::logic_error("texto SQL com chave sem marcador: " + std::string(s.substr(i, 40)));
@@ -700,6 +533,338 @@ std::string TiposColunas::nomeTipo(std::string_view tabela, std::string_view col
 
 namespace {
 
+// ---- where the text operands stand in the statement written -------------------------------
+
+constexpr std::size_t kNenhum = static_cast<std::size_t>(-1);
+
+struct Simbolo {
+    std::size_t inicio = 0, fim = 0;  // in the text
+    std::string texto;                // a name upper case, a number, or one character
+    int leitura = -1;                 // a text operand's mark
+    std::size_t fecha = 0;            // for "(": its ")"
+    std::size_t pai = kNenhum;        // the "(" it stands in
+};
+
+bool digito(char c) { return c >= '0' && c <= '9'; }
+
+// The statement's symbols outside quotes and comments (a quoted identifier as its name).
+std::vector<Simbolo> simbolos(std::string_view s) {
+    std::vector<Simbolo> r;
+    std::vector<std::size_t> abertos;
+    for (std::size_t i = 0; i < s.size();) {
+        Simbolo t;
+        t.inicio = i;
+        if (const std::size_t f = fimDeTrechoLiteral(s, i); f != i) {
+            i = f;
+            if (s[t.inicio] == '-' || s[t.inicio] == '/') continue;
+            t.texto = s[t.inicio] == '"' ? std::string(s.substr(t.inicio + 1, f - t.inicio - 2)) : "'";
+        } else if (s[i] == kAbreLeitura) {
+            const std::size_t fecha = s.find(kFechaLeitura, i);
+            t.leitura = std::stoi(std::string(s.substr(i + 1, fecha - i - 1)));
+            t.texto = std::string(1, kAbreLeitura);
+            i = fecha + 1;
+        } else if (letra(s[i])) {
+            while (i < s.size() && caractereNome(s[i])) ++i;
+            t.texto = maiusculo(s.substr(t.inicio, i - t.inicio));
+        } else if (digito(s[i])) {
+            while (i < s.size() && digito(s[i])) ++i;
+            t.texto = std::string(s.substr(t.inicio, i - t.inicio));
+        } else if (branco(s[i])) {
+            ++i;
+            continue;
+        } else {
+            t.texto = std::string(1, s[i++]);
+        }
+        t.fim = i;
+        t.pai = abertos.empty() ? kNenhum : abertos.back();
+        if (t.texto == "(") {
+            abertos.push_back(r.size());
+        } else if (t.texto == ")" && !abertos.empty()) {
+            r[abertos.back()].fecha = r.size();
+            abertos.pop_back();
+        }
+        r.push_back(std::move(t));
+    }
+    for (std::size_t a : abertos) r[a].fecha = r.size();
+    return r;
+}
+
+bool abreSubconsulta(const std::vector<Simbolo>& t, std::size_t i) {
+    return t[i].texto == "(" && i + 1 < t.size() && (t[i + 1].texto == "SELECT" || t[i + 1].texto == "WITH");
+}
+
+bool nome(const Simbolo& t) { return !t.texto.empty() && letra(t.texto[0]) && !palavraReservada(t.texto) && t.texto != "END"; }
+
+// One SELECT of a query expression (a branch of a UNION), by its symbols.
+struct Selecao {
+    std::size_t select = 0, lista = 0, from = kNenhum, fim = 0;  // lista: its first item
+    bool agrega = false, estrela = false, primeiros = false;      // primeiros: FIRST or SKIP
+    std::vector<std::pair<std::size_t, std::size_t>> itens;
+};
+
+struct Uniao {
+    std::vector<Selecao> selecoes;
+    std::size_t ordem = kNenhum;  // its ORDER BY, which orders the whole
+    bool valida = false;
+};
+
+// The query expression of the symbols [a, b), at its own depth: its selects, their items, and
+// whether each groups, aggregates or lists "*".
+Uniao uniao(const std::vector<Simbolo>& t, std::size_t a, std::size_t b) {
+    Uniao u;
+    if (a >= b || t[a].texto != "SELECT") return u;
+    for (std::size_t i = a; i < b;) {
+        const std::string& w = t[i].texto;
+        if (w == "SELECT" && (u.selecoes.empty() || u.selecoes.back().fim != b)) {
+            Selecao s;
+            s.select = i;
+            s.fim = b;
+            u.selecoes.push_back(s);
+        } else if (u.selecoes.empty()) {
+            return {};
+        }
+        Selecao& s = u.selecoes.back();
+        if (w == "FROM" && s.from == kNenhum && !(i > 1 && t[i - 1].texto == "DISTINCT" && (t[i - 2].texto == "IS" || t[i - 2].texto == "NOT"))) {
+            s.from = i;
+        } else if (w == "GROUP" || w == "HAVING") {
+            s.agrega = true;
+        } else if (w == "UNION" || (w == "ORDER" && u.ordem == kNenhum)) {
+            s.fim = i;
+            if (w == "ORDER") u.ordem = i;
+        }
+        i = w == "(" ? t[i].fecha + 1 : i + 1;
+    }
+    static const std::set<std::string, std::less<>> agregados = {"COUNT", "SUM", "MIN", "MAX", "AVG", "LIST"};
+    for (Selecao& s : u.selecoes) {
+        if (s.from == kNenhum || s.from >= s.fim) return {};
+        std::size_t i = s.select + 1;
+        // FIRST n, SKIP n, DISTINCT or ALL before the first item.
+        while (i < s.from && (t[i].texto == "FIRST" || t[i].texto == "SKIP")) {
+            s.primeiros = true;
+            ++i;
+            if (i < s.from && t[i].texto == "(") i = t[i].fecha + 1;
+            else if (i < s.from && t[i].texto == ":") i += 2;
+            else ++i;
+        }
+        if (i < s.from && (t[i].texto == "DISTINCT" || t[i].texto == "ALL")) ++i;
+        s.lista = i;
+        std::size_t inicio = i;
+        for (; i <= s.from; ++i) {
+            if (i == s.from || (t[i].texto == "," && t[i].pai == t[s.select].pai)) {
+                s.itens.emplace_back(inicio, i);
+                inicio = i + 1;
+                continue;
+            }
+            if (t[i].texto == "*" && t[i].pai == t[s.select].pai &&
+                (i == inicio || t[i - 1].texto == "." || t[i - 1].texto == ","))
+                s.estrela = true;
+            if (agregados.count(t[i].texto) && i + 1 < s.from && t[i + 1].texto == "(") {
+                bool emSubconsulta = false;
+                for (std::size_t p = t[i].pai; p != t[s.select].pai && p != kNenhum; p = t[p].pai)
+                    emSubconsulta = emSubconsulta || abreSubconsulta(t, p);
+                if (!emSubconsulta) s.agrega = true;
+            }
+        }
+    }
+    u.valida = true;
+    return u;
+}
+
+// Where a text operand stands, for what a text that holds no date does there.
+enum class Zona {
+    Parar,     // a condition, a group, a nested subquery: the statement stops naming the column
+    Lista,     // an item of a select's list: NULL, and the row says why
+    Ordem,     // the ORDER BY of a single select: ordered as NULL, and the row says why
+    SubLista,  // the list of a scalar subquery in an item: NULL, and the row says why
+    SubOrdem   // its ORDER BY: the row it chose is uncertain, and the row says why
+};
+
+struct Lugar {
+    Zona zona = Zona::Parar;
+    std::size_t ramo = 0;
+    std::string apelido;       // the select item's name, when it has one
+    std::size_t sub = 0;       // for a subquery: its "("
+    Selecao selecao;           // and its select
+    std::size_t ordem = 0;     // and its ORDER BY
+};
+
+// Where the mark at symbol i stands in the query expression u of [a, b).
+Lugar lugar(const std::vector<Simbolo>& t, std::size_t i, const Uniao& u, std::size_t a, std::size_t b, bool comOrdem) {
+    Lugar l;
+    if (i < a || i >= b || !u.valida) return l;
+    // The subqueries around it, nearest first, up to `limite`.
+    const auto subconsultas = [&](std::size_t limite) {
+        std::vector<std::size_t> r;
+        for (std::size_t p = t[i].pai; p != kNenhum && p > limite; p = t[p].pai)
+            if (abreSubconsulta(t, p)) r.push_back(p);
+        return r;
+    };
+    if (u.ordem != kNenhum && i > u.ordem) {
+        if (comOrdem && u.selecoes.size() == 1 && !u.selecoes[0].agrega && !u.selecoes[0].estrela &&
+            subconsultas(u.ordem).empty())
+            l.zona = Zona::Ordem;
+        return l;
+    }
+    for (std::size_t r = 0; r < u.selecoes.size(); ++r) {
+        const Selecao& s = u.selecoes[r];
+        if (i < s.select || i >= s.fim) continue;
+        if (s.agrega || s.estrela || i < s.lista || i >= s.from) return l;
+        l.ramo = r;
+        for (const auto& [ia, ib] : s.itens) {
+            if (i < ia || i >= ib) continue;
+            if (ib - ia > 1 && nome(t[ib - 1]) && t[ib - 2].texto != ".") l.apelido = t[ib - 1].texto;
+        }
+        const std::vector<std::size_t> subs = subconsultas(s.select);
+        if (subs.empty()) {
+            l.zona = Zona::Lista;
+            return l;
+        }
+        if (subs.size() > 1) return l;
+        const Uniao q = uniao(t, subs[0] + 1, t[subs[0]].fecha);
+        if (!q.valida || q.selecoes.size() != 1 || q.selecoes[0].agrega || q.selecoes[0].estrela) return l;
+        l.sub = subs[0];
+        l.selecao = q.selecoes[0];
+        l.ordem = q.ordem;
+        if (i >= l.selecao.lista && i < l.selecao.from) l.zona = Zona::SubLista;
+        else if (q.ordem != kNenhum && i > q.ordem) l.zona = Zona::SubOrdem;
+        return l;
+    }
+    return l;
+}
+
+// The statement `e` (its text operands marked) with each mark resolved where it stands: NULL
+// where the text holds no date and the row carries the column and the text, in the companion
+// columns of its select, where the rows can carry them; the stop elsewhere. The rows carry them
+// from the items of each select of a UNION, its ORDER BY when it is a single select, a scalar
+// subquery in an item (its list, and its order, which chose the row it read), and through a
+// statement that only lists the rows of its single WITH, from that WITH's selects.
+std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>& leituras) {
+    const std::vector<Simbolo> t = simbolos(e);
+    Uniao u;
+    std::size_t a = 0, b = t.size(), passagem = kNenhum;  // passagem: the outer select's FROM
+    bool comOrdem = true;
+    if (!t.empty() && t[0].texto == "WITH") {
+        std::size_t i = 1;
+        if (i < t.size() && t[i].texto == "RECURSIVE") ++i;
+        std::size_t ctes = 0, abre = 0;
+        bool colunas = false;
+        std::string nomeCte;
+        while (i + 2 < t.size()) {
+            nomeCte = t[i++].texto;
+            if (t[i].texto == "(") {
+                colunas = true;
+                i = t[i].fecha + 1;
+            }
+            if (i + 1 >= t.size() || t[i].texto != "AS" || t[i + 1].texto != "(") break;
+            abre = i + 1;
+            i = t[abre].fecha + 1;
+            ++ctes;
+            if (i < t.size() && t[i].texto == ",") {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        a = i;
+        u = uniao(t, a, b);
+        if (u.valida && ctes == 1 && !colunas && u.selecoes.size() == 1) {
+            const Selecao& s = u.selecoes[0];
+            std::size_t f = s.from + 1;
+            bool so = !s.agrega && !s.estrela && !s.primeiros && f < s.fim && t[f].texto == nomeCte;
+            if (so && ++f < s.fim && nome(t[f])) ++f;
+            so = so && f == s.fim;
+            for (std::size_t k = abre + 1; so && k < t[abre].fecha; ++k) so = t[k].texto != nomeCte;
+            Uniao c = so ? uniao(t, abre + 1, t[abre].fecha) : Uniao{};
+            if (c.valida) {
+                passagem = s.from;
+                u = std::move(c);
+                a = abre + 1;
+                b = t[abre].fecha;
+                comOrdem = false;
+            }
+        }
+    } else {
+        u = uniao(t, a, b);
+    }
+
+    std::vector<std::size_t> marcas;
+    std::vector<Lugar> lugares;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i].leitura < 0) continue;
+        marcas.push_back(i);
+        lugares.push_back(lugar(t, i, u, a, b, comOrdem));
+    }
+    // The text of e[de, ate) with its marks resolved, and the columns put in at `insercoes`.
+    std::map<std::size_t, std::string> insercoes;
+    const auto escrever = [&](std::size_t de, std::size_t ate) {
+        std::string r;
+        std::size_t p = de, k = 0;
+        while (k < marcas.size() && t[marcas[k]].inicio < de) ++k;
+        for (auto ins = insercoes.lower_bound(de);;) {
+            const std::size_t marca = k < marcas.size() && t[marcas[k]].inicio < ate ? t[marcas[k]].inicio : kNenhum;
+            const std::size_t insercao = ins != insercoes.end() && ins->first < ate ? ins->first : kNenhum;
+            if (marca == kNenhum && insercao == kNenhum) break;
+            if (insercao <= marca) {
+                r.append(e, p, insercao - p);
+                r += ins->second;
+                p = insercao;
+                ++ins;
+                continue;
+            }
+            r.append(e, p, marca - p);
+            const LeituraDeTexto& l = leituras[static_cast<std::size_t>(t[marcas[k]].leitura)];
+            r += dataDeTexto(l.x, l.o.bytes, l.o.binario, lugares[k].zona == Zona::Parar ? paraNaIlegivel(l.x, l.o) : "NULL");
+            p = t[marcas[k]].fim;
+            ++k;
+        }
+        r.append(e, p, ate - p);
+        return r;
+    };
+    // The companions of each select, each once.
+    std::vector<std::vector<std::string>> termos(u.selecoes.size());
+    for (std::size_t k = 0; k < marcas.size(); ++k) {
+        const Lugar& l = lugares[k];
+        if (l.zona == Zona::Parar) continue;
+        const LeituraDeTexto& x = leituras[static_cast<std::size_t>(t[marcas[k]].leitura)];
+        const std::string u8 = "CAST(" + x.x + " AS VARCHAR(" + std::to_string(x.o.bytes) + ") CHARACTER SET NONE)";
+        std::string apelido;
+        for (char ch : l.apelido) apelido += ch == '\'' ? std::string("''") : std::string(1, ch);
+        std::string termo = "CASE WHEN (" + dataDeTexto(x.x, x.o.bytes, x.o.binario, "NULL") + ") IS NULL AND NOT (" +
+                            u8 + " SIMILAR TO '[\x01- ]*') THEN CAST(CAST('" + apelido + "|" + x.o.coluna +
+                            "|' AS VARCHAR(700) CHARACTER SET OCTETS) || CAST(LEFT(TRIM(" + u8 +
+                            "), 200) AS VARCHAR(200) CHARACTER SET OCTETS) AS " + kTipoIlegivel + ") END";
+        const std::size_t fimSub = l.zona == Zona::SubLista || l.zona == Zona::SubOrdem ? t[t[l.sub].fecha].inicio : 0;
+        if (l.zona == Zona::SubLista) {
+            // The subquery itself, its list the term: the text of the row it chose.
+            termo = "(" + escrever(t[l.selecao.select].inicio, t[l.selecao.lista].inicio) + termo + " " +
+                    escrever(t[l.selecao.from].inicio, fimSub) + ")";
+        } else if (l.zona == Zona::SubOrdem) {
+            // Of the rows it chose among, when there were more than one.
+            termo = "(SELECT IIF(COUNT(*) > 1, MAX(" + termo + "), NULL) " +
+                    escrever(t[l.selecao.from].inicio, t[l.ordem].inicio) + ")";
+        }
+        auto& lista = termos[l.ramo];
+        if (std::find(lista.begin(), lista.end(), termo) == lista.end()) lista.push_back(std::move(termo));
+    }
+    std::size_t n = 0;
+    for (const auto& ts : termos) n = std::max(n, ts.size());
+    // Each select of a UNION carries as many, in the same places, before its FROM; the outer
+    // select of a WITH lists them.
+    for (std::size_t r = 0; n > 0 && r < u.selecoes.size(); ++r) {
+        std::string colunas;
+        for (std::size_t k = 0; k < n; ++k)
+            colunas += ", " + (k < termos[r].size() ? termos[r][k] : "CAST(NULL AS " + std::string(kTipoIlegivel) + ")") +
+                       " " + kColunaIlegivel + std::to_string(k + 1) + " ";
+        insercoes[t[u.selecoes[r].from].inicio] = colunas;
+    }
+    if (n > 0 && passagem != kNenhum) {
+        std::string colunas;
+        for (std::size_t k = 0; k < n; ++k) colunas += ", " + std::string(kColunaIlegivel) + std::to_string(k + 1) + " ";
+        insercoes[t[passagem].inicio] = colunas;
+    }
+    return escrever(0, e.size());
+}
+
 std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros) {
     Contexto ctx;
     const std::string semTipos = expandir(texto, ctx);
@@ -708,28 +873,10 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
     ctx.tipos = tipos;
     ctx.apelidos = apelidos(semTipos);
     if (!companheiros) return expandir(texto, ctx);
-    const std::string topo(texto);
-    const Estrutura e = estrutura(topo);
-    Ilegiveis il;
-    il.topo = &topo;
-    il.estrutura = &e;
-    il.termos.resize(std::max<std::size_t>(e.froms.size(), 1));
-    ctx.ilegiveis = &il;
-    std::string r = expandir(topo, ctx);
-    std::size_t n = 0;
-    for (const auto& t : il.termos) n = std::max(n, t.size());
-    if (n == 0) return r;
-    if (il.froms.size() != e.froms.size() || e.froms.empty())
-        throw std::logic_error("texto SQL sem o FROM de um SELECT: " + topo.substr(0, 60));
-    // Each select of a UNION carries as many, in the same places, before its FROM.
-    for (std::size_t b = il.froms.size(); b-- > 0;) {
-        std::string colunas;
-        for (std::size_t k = 0; k < n; ++k)
-            colunas += ", " + (k < il.termos[b].size() ? il.termos[b][k].second : "CAST(NULL AS " + std::string(kTipoIlegivel) + ")") +
-                       " " + kColunaIlegivel + std::to_string(k + 1) + " ";
-        r.insert(il.froms[b], colunas);
-    }
-    return r;
+    std::vector<LeituraDeTexto> leituras;
+    ctx.leituras = &leituras;
+    const std::string e = expandir(texto, ctx);
+    return leituras.empty() ? e : comIlegiveis(e, leituras);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 //                      "YYYY-MM-DD", a time of day after it not counting, blanks around), byte by
 //                      byte whatever the column's collation, never month first as the engine
 //                      would; a text that holds no date stops the statement naming the column
-//                      and the text (pecasSqlComIlegiveis: NULL, the row saying why). X may be a column
+//                      and the text (pecasSqlComIlegiveis: NULL where the row says why). X may be a column
 //                      without its blanks on the right ({data:{codigo:C.X}}), read as the column
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
@@ -93,8 +93,8 @@ private:
 };
 
 // Put before the text of a date column that holds no date where the statement's row cannot say so
-// (the period, a condition, a subquery, a group): the engine's conversion error then names the
-// column ("<marca>TABELA.COLUNA: <texto>").
+// (the period, a condition, a group, a nested subquery): the engine's conversion error then names
+// the column ("<marca>TABELA.COLUNA: <texto>").
 inline constexpr char kMarcaDataIlegivel[] = "ORVIK-DATA-ILEGIVEL ";
 
 // The statement with its markers replaced, each marker found outside quotes and comments in one
@@ -122,11 +122,20 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
 }
 
 // The statement as pecasSql() writes it, for the files' writer, which reads every row: a date
-// operand of a text column in the select list or the ORDER BY of the statement's own select (each
-// select of a UNION) is NULL where the text holds no date, and the row says so in the columns
-// kColunaIlegivel1, 2, ... (NULL where all is well): "APELIDO|TABELA.COLUNA|texto", APELIDO the
-// name of the select item that read it ("" when it has none), the text as kept, trimmed. Only
-// where a text is read outside the period; elsewhere the statement stops as pecasSql()'s does.
+// operand of a text column is NULL where the text holds no date, and the row says so in the
+// columns kColunaIlegivel1, 2, ... (NULL where all is well): "APELIDO|TABELA.COLUNA|texto",
+// APELIDO the name of the select item whose value came from it ("" for an order), the text as
+// kept, trimmed. The rows say so for an operand
+// - in an item of the select list of the statement's select (each select of a UNION carrying as
+//   many columns), or in its ORDER BY when it is a single select;
+// - in the list of a scalar subquery of such an item: the text of the row it read (the subquery
+//   again, its list that text); or in its ORDER BY: any text among the rows it chose from, when
+//   they are more than one, since the row it took is then uncertain;
+// - in the selects of a statement "WITH [RECURSIVE] X AS (select [UNION select ...]) SELECT ...
+//   FROM X [ORDER BY ...]", the WITH alone, not reading itself, its rows listed as they come (no
+//   condition, group, join or FIRST): its selects carry the columns, the outer list names them.
+// Everywhere else (the period, a condition, a group or an aggregate, a nested subquery, a "*")
+// the statement stops as pecasSql()'s does. Without such an operand the text is pecasSql()'s.
 std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos);
 std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao);
 inline constexpr char kColunaIlegivel[] = "ORVIK_ILEGIVEL";

@@ -141,9 +141,11 @@ TEST(PecasSql, ApelidoDeDuasTabelasNomeiaAColunaDeTexto) {
 
 // For the files' writer, a date operand of a text column is NULL where the text holds no date
 // wherever the row can say so (the select list and the ORDER BY of the statement's own select,
-// each select of a UNION carrying as many companion columns), and stops the statement naming the
-// column wherever it cannot (a subquery, a condition, a group, an aggregate, a WITH, a "*").
-// Without a text operand the statement is written as pecasSql() writes it.
+// each select of a UNION carrying as many companion columns; the list and the order of a scalar
+// subquery in an item; the selects of the single WITH that the statement lists as they come), and
+// stops the statement naming the column wherever it cannot (a condition, a group, an aggregate, a
+// nested subquery, a WITH filtered or joined, a "*"). Without a companion the statement is
+// written as pecasSql() writes it.
 TEST(PecasSql, DataDeTextoIlegivelNaLinhaOuParaAConsulta) {
     db::TiposColunas tipos;
     tipos.definir("CADLIC", "DTPUB", db::TipoColuna::Texto, "VARCHAR(30)", 30);
@@ -166,12 +168,32 @@ TEST(PecasSql, DataDeTextoIlegivelNaLinhaOuParaAConsulta) {
          "'D|CADLIC.DTPUB|'"},
         {"SELECT MIN({data:L.DTPUB}) D FROM CADLIC L", 0, true, nullptr},
         {"SELECT L.NUMLIC, {data:L.DTPUB} D FROM CADLIC L GROUP BY 1, 2", 0, true, nullptr},
-        {"SELECT (SELECT {data:L.DTPUB} FROM RDB$DATABASE) D FROM CADLIC L", 0, true, nullptr},
+        {"SELECT (SELECT {data:L.DTPUB} FROM RDB$DATABASE) D FROM CADLIC L", 1, false, "'D|CADLIC.DTPUB|'"},
+        // The first publication: its date, and the order that chose it among several.
+        {"SELECT COALESCE((SELECT FIRST 1 {data:P.DTPUB} FROM CADLIC P WHERE P.NUMLIC = C.NUMLIC "
+         "ORDER BY {ordem:P.DTPUB} NULLS LAST), C.DTASSI) D FROM CONTRATOS C",
+         2, false, "(SELECT IIF(COUNT(*) > 1, MAX(CASE WHEN"},
+        {"SELECT (SELECT FIRST 1 P.X FROM CADLIC P ORDER BY {ordem:P.DTPUB}) X FROM CONTRATOS C", 1, false,
+         "'X|CADLIC.DTPUB|'"},
+        {"SELECT (SELECT FIRST 1 P.X FROM CADLIC P WHERE {data:P.DTPUB} > C.DTASSI) X FROM CONTRATOS C", 0, true, nullptr},
+        {"SELECT (SELECT MAX({data:P.DTPUB}) FROM CADLIC P) D FROM CONTRATOS C", 0, true, nullptr},
+        {"SELECT (SELECT (SELECT {data:L.DTPUB} FROM RDB$DATABASE) FROM RDB$DATABASE) D FROM CADLIC L", 0, true, nullptr},
         {"SELECT 1 FROM CADLIC L WHERE {data:L.DTPUB} < CURRENT_DATE", 0, true, nullptr},
         {"SELECT * FROM CADLIC L ORDER BY {ordem:L.DTPUB}", 0, true, nullptr},
         {"SELECT L.X FROM CADLIC L UNION SELECT C.X FROM CADLIC C ORDER BY {ordem:C.DTPUB}", 0, true, nullptr},
         {"INSERT INTO T SELECT {data:L.DTPUB} FROM CADLIC L", 0, true, nullptr},
-        {"WITH X AS (SELECT {data:L.DTPUB} D FROM CADLIC L) SELECT D FROM X", 0, true, nullptr},
+        // A WITH that the statement lists as its rows come: its selects carry them, the list names them.
+        {"WITH X AS (SELECT {data:L.DTPUB} D FROM CADLIC L) SELECT D FROM X", 2, false, "'D|CADLIC.DTPUB|'"},
+        {"WITH RECURSIVE X AS (SELECT {data:L.DTPUB} D FROM CADLIC L UNION SELECT {data:C.DTASSI} D FROM CONTRATOS C) "
+         "SELECT DISTINCT D FROM X ORDER BY 1",
+         3, false, "'D|CADLIC.DTPUB|'"},
+        {"WITH X AS (SELECT {data:L.DTPUB} D FROM CADLIC L) SELECT D FROM X WHERE D > CURRENT_DATE", 0, true, nullptr},
+        {"WITH RECURSIVE X AS (SELECT {data:L.DTPUB} D FROM CADLIC L UNION ALL SELECT D FROM X WHERE 1 = 0) "
+         "SELECT D FROM X",
+         0, true, nullptr},
+        {"WITH A AS (SELECT FIRST 1 K.X FROM RDB$DATABASE) SELECT {data:L.DTPUB} D FROM A CROSS JOIN CADLIC L", 1, false,
+         "'D|CADLIC.DTPUB|'"},
+        {"WITH A AS (SELECT {data:L.DTPUB} D FROM CADLIC L) SELECT L.X FROM A CROSS JOIN CADLIC L", 0, true, nullptr},
         {"SELECT {data:C.DTASSI} D FROM CONTRATOS C ORDER BY {ordem:C.DTASSI}", 0, false, nullptr},
     };
     const std::string marca = db::kMarcaDataIlegivel;

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 #include <string>
 #include <vector>
@@ -277,6 +278,50 @@ TEST(TiposDasConsultas, SemDataDeTextoAsConsultasDoEscritorNaoMudam) {
                 ++n;
             }
     EXPECT_GT(n, 80);
+}
+
+// With every date column kept as a text, the writer's statements stop on a text that holds no
+// date only where they place a row in the month ({periodo:}): everywhere else the row carries
+// the column and the text, for its record's error. The period's pieces are read here as plain
+// codes, so that what stops is what remains.
+TEST(TiposDasConsultas, TextoQueNaoEhDataSoParaAConsultaNoPeriodo) {
+    testdb::TempDatabase base(testdb::Kind::Company);
+    db::Connection c(base.params());
+    c.connect();
+    for (const Coluna& k : colunas(c, kDatas)) mudarTipo(c, k, "VARCHAR(30)");
+    const db::TiposColunas tipos = db::TiposColunas::doBanco(c);
+    const std::string marca = db::kMarcaDataIlegivel;
+    // Stops where only a text the period reads too would stop.
+    const std::set<std::string> doPeriodo = {
+        // The contract's last amendment, chosen in a condition by the end of each of the contract's
+        // amendments, which the branch's period reads (every one of them is a row of its join).
+        "SituacaoContratacao.xml SituacaoInstrumentoContratacao: CONTRATOSADITAMENTO.DATAENCERRAMENTO",
+    };
+    int n = 0, comCompanheiras = 0;
+    std::string lista;
+    for (const OrdemExecucao* ordem : {&arquivosMensais(), &arquivosContratacao()})
+        for (const DescritorArquivo* a : *ordem)
+            for (const Secao& s : a->secoes) {
+                if (s.tipo == Secao::Tipo::Reservada) continue;
+                ++n;
+                std::string sql = s.consulta.toStdString();
+                for (std::size_t p = sql.find("{periodo:"); p != std::string::npos; p = sql.find("{periodo:", p))
+                    sql.replace(p, 9, "{codigo:");
+                const std::string texto = db::pecasSqlComIlegiveis(sql, &tipos);
+                if (texto.find(db::kColunaIlegivel) != std::string::npos) ++comCompanheiras;
+                std::set<std::string> paradas;
+                for (std::size_t p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + 1)) {
+                    const std::size_t i = p + marca.size();
+                    paradas.insert(texto.substr(i, texto.find(':', i) - i));
+                }
+                if (paradas.empty()) continue;
+                std::string linha = a->arquivo.toStdString() + " " + s.registro.elemento.toStdString() + ":";
+                for (const std::string& k : paradas) linha += " " + k;
+                if (!doPeriodo.count(linha)) lista += "\n  " + linha;
+            }
+    EXPECT_GT(n, 80);
+    EXPECT_GT(comCompanheiras, 20);
+    EXPECT_TRUE(lista.empty()) << "param fora do período:" << lista;
 }
 
 // A date kept as a text that holds none, wherever a statement of either run reads it (a year

@@ -2,14 +2,19 @@
 // text, wherever a statement uses it; a text that holds no date is its record's error, or, where
 // the statement meets the period, a message naming the column; a type the program cannot read
 // as a date is told in Portuguese as a column of an unexpected type.
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "apoio_contratacao.h"
 #include "data/appexception.h"
 #include "db/datatexto.h"
 #include "db/pecassql.h"
+#include "export/contratacao/comum.h"
 #include "export/dmarqs2022.h"
+#include "export/escritorxml.h"
 #include "export/formatacao.h"
 #include "../apoio_teste.h"
 
@@ -59,6 +64,7 @@ struct DatasTexto : ContratacaoTeste {
         const char* elemento;
     };
     void calculoNaoViraValor(const Calculo& k);
+    void subconsultaEhErroDoRegistro(const char* outraPublicacao, const QStringList& esperados);
 };
 
 // One reading of a date text: every text, in every kind of text column (character sets, a
@@ -236,10 +242,122 @@ TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
     periodoNomeiaAColuna("CONTRATOS", "DTASSI", "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
 }
 
-// Read inside a subquery (the first publication of a notice), where the row cannot say what the
-// text was: the run stops in the same words.
-TEST_F(DatasTexto, TextoQueNaoEhDataNumaSubconsultaNomeiaAColuna) {
-    periodoNomeiaAColuna("PUBLICLIC", "DTPUB", "1 = 1");
+using Arquivos = std::map<QString, std::vector<RegistroLido>>;
+
+// The records of every file written in the folder, by file.
+Arquivos lidos(const QString& pasta) {
+    Arquivos r;
+    for (const QString& f : QDir(pasta).entryList({QStringLiteral("*.xml")}, QDir::Files))
+        r[f] = registros(ler(pasta + "/" + f));
+    return r;
+}
+
+// The elements that held a value before and are empty after ("arquivo registro elemento", one
+// for each record); any other difference between the two is a failure.
+QStringList esvaziados(const Arquivos& antes, const Arquivos& depois) {
+    QStringList r;
+    EXPECT_EQ(antes.size(), depois.size());
+    for (const auto& [arquivo, ra] : antes) {
+        const auto d = depois.find(arquivo);
+        if (d == depois.end()) {
+            ADD_FAILURE() << arquivo.toStdString() << " não foi gravado";
+            continue;
+        }
+        const std::vector<RegistroLido>& rd = d->second;
+        EXPECT_EQ(ra.size(), rd.size()) << arquivo.toStdString();
+        for (std::size_t i = 0; i < std::min(ra.size(), rd.size()); ++i) {
+            EXPECT_EQ(ra[i].nome, rd[i].nome) << arquivo.toStdString();
+            EXPECT_EQ(ra[i].campos.size(), rd[i].campos.size()) << arquivo.toStdString() << " " << ra[i].nome.toStdString();
+            for (qsizetype j = 0; j < std::min(ra[i].campos.size(), rd[i].campos.size()); ++j) {
+                const auto& [elemento, valor] = ra[i].campos[j];
+                EXPECT_EQ(elemento, rd[i].campos[j].first);
+                const QString& novo = rd[i].campos[j].second;
+                if (valor == novo) continue;
+                if (!valor.isEmpty() && novo.isEmpty()) r << arquivo + " " + ra[i].nome + " " + elemento;
+                else ADD_FAILURE() << arquivo.toStdString() << " " << ra[i].nome.toStdString() << " " << elemento.toStdString()
+                                   << ": \"" << valor.toStdString() << "\" passou a \"" << novo.toStdString() << "\"";
+            }
+        }
+    }
+    return r;
+}
+
+// Read in a scalar subquery of a select item (the first publication of a notice: its date, and
+// the order that chose it among several): the run goes on, each record read from it has the error
+// naming the column and quoting the text, its elements from it empty, every other value as it
+// was with a date the text holds.
+void DatasTexto::subconsultaEhErroDoRegistro(const char* outraPublicacao, const QStringList& esperados) {
+    paraTexto("PUBLICLIC", "DTPUB");
+    if (outraPublicacao) c.execute(outraPublicacao);
+    const QString antes = dir.path() + "/antes", depois = dir.path() + "/depois";
+    QDir().mkpath(antes);
+    QDir().mkpath(depois);
+    TDmArqs_2022 g0({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    g0.Gera_arquivos(kContratacao, "1", antes + "/", kMarco, false);
+    EXPECT_TRUE(problemas(g0).filter("PUBLICLIC.DTPUB").isEmpty());
+    ASSERT_EQ(c.execute("UPDATE PUBLICLIC SET DTPUB = '31/02/2022' WHERE NUMLIC = 14 AND NOMPUBL = 'DIO/ES'"), 1);
+    TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
+    g.Gera_arquivos(kContratacao, "1", depois + "/", kMarco, false);
+    const QStringList vazios = esvaziados(lidos(antes), lidos(depois));
+    QStringList tipos = vazios;
+    tipos.removeDuplicates();
+    tipos.sort();
+    EXPECT_EQ(tipos, esperados);
+    const QStringList p = problemas(g).filter("G.0002").filter(
+        QStringLiteral("o valor \"31/02/2022\" vem da coluna PUBLICLIC.DTPUB, que guarda datas como texto, e não é uma data"));
+    EXPECT_EQ(p.size(), vazios.size()) << p.join("\n").toStdString();
+    for (const QString& v : esperados)
+        EXPECT_EQ(p.filter(QStringLiteral("campo \"%1\" (").arg(v.section(' ', 2))).size(), vazios.filter(" " + v.section(' ', 2)).size())
+            << v.toStdString();
+}
+
+TEST_F(DatasTexto, TextoQueNaoEhDataNumaSubconsultaEhErroDoRegistro) {
+    subconsultaEhErroDoRegistro(nullptr, {"CredenciamentoChamamentoPublico.xml ProponenteCredenciado DataDivulgacaoCredenciamento"});
+}
+
+// A second publication, readable: the first of the two is not known, so neither the date nor the
+// vehicle of the one the statement took is written.
+TEST_F(DatasTexto, TextoQueNaoEhDataNaOrdemDeUmaSubconsultaEhErroDoRegistro) {
+    subconsultaEhErroDoRegistro(
+        "INSERT INTO PUBLICLIC (NUMLIC, EDITAL, TIPOPUBL, NOMPUBL, DTPUB) VALUES (14, 'S', 'Jornal A Tribuna', 'A Tribuna', "
+        "'05.03.2022')",
+        {"CredenciamentoChamamentoPublico.xml CredenciamentoChamamentoPublico DescricaoVeiculoPublicacaoEdital",
+         "CredenciamentoChamamentoPublico.xml CredenciamentoChamamentoPublico VeiculoPublicacaoEdital",
+         "CredenciamentoChamamentoPublico.xml ProponenteCredenciado DataDivulgacaoCredenciamento",
+         "CredenciamentoChamamentoPublico.xml ProponenteCredenciado DescricaoVeiculoDivulgacaoCredenciamento",
+         "CredenciamentoChamamentoPublico.xml ProponenteCredenciado VeiculoDivulgacaoCredenciamento",
+         "EditalLicitacao.xml Contratacao DescricaoVeiculoPublicacaoEdital", "EditalLicitacao.xml Contratacao VeiculoPublicacaoEdital"});
+}
+
+// Read in the selects of the WITH that the occurrences' statement lists: the record of the
+// termination has its error, the rest of the file is as it was. The amendments' DTLAN places them
+// in the month in other files, so this one file is written alone.
+TEST_F(DatasTexto, TextoQueNaoEhDataNumWithEhErroDoRegistro) {
+    paraTexto("CONTRATOSADITAMENTO", "DTLAN");
+    const auto gravarEm = [&](const QString& pasta, std::vector<ValorForaDoFormato>& falhas) {
+        QDir().mkpath(pasta);
+        EscritorXml w(&c);
+        w.PathTXT = pasta + "/";
+        w.tipo = TipoExecucao::Contratacao;
+        w.aoValorForaDoFormato = [&](const ValorForaDoFormato& f) { falhas.push_back(f); };
+        w.gravarArquivo(contratacao::Ocorrencias(), contexto());
+    };
+    std::vector<ValorForaDoFormato> antes, depois;
+    gravarEm(dir.path() + "/antes", antes);
+    EXPECT_TRUE(antes.empty());
+    ASSERT_EQ(c.execute("UPDATE CONTRATOSADITAMENTO SET DTLAN = '31/02/2022' WHERE TIPOHIST = 'Rescisão'"), 1);
+    gravarEm(dir.path() + "/depois", depois);
+    const QStringList vazios = esvaziados(lidos(dir.path() + "/antes"), lidos(dir.path() + "/depois"));
+    // One record for each lote of the contract's procurement.
+    ASSERT_FALSE(vazios.isEmpty());
+    EXPECT_EQ(vazios.filter("Ocorrencias.xml Ocorrencia DataPublicacaoOcorrencia").size(), vazios.size()) << vazios.join(", ").toStdString();
+    ASSERT_EQ(depois.size(), static_cast<std::size_t>(vazios.size()));
+    for (const ValorForaDoFormato& f : depois) {
+        EXPECT_EQ(f.registro, "Ocorrencia");
+        EXPECT_EQ(f.campo, "DataPublicacaoOcorrencia");
+        EXPECT_EQ(f.valor, "31/02/2022");
+        EXPECT_EQ(f.colunaDataTexto, "CONTRATOSADITAMENTO.DTLAN");
+    }
 }
 
 // The apostilles' statement gives its table the alias of the amendments', whose column is a DATE.

@@ -335,9 +335,9 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
 // of the days from `ini` to `fim` that the column's index can serve: per day of the month, the
 // texts from that day of the first month to that day of the last, compared byte by byte (a
 // binary collation). The bounds are literals, which the engine does not compute again for each
-// row. The lower one leaves the year's last digit out: a text compares as if padded with
-// blanks, and "15/03/2022" followed by a tab would sort before "15/03/2022". "" where the
-// ranges cannot serve: then the exact reading alone, which reads every row.
+// row. The lower one leaves the year's last digit out, so that no byte after the year (a tab
+// sorts before the blanks a comparison may pad with) puts a text of that day below it. "" where
+// the ranges cannot serve: then the exact reading alone, which reads every row.
 std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::string& ini, const std::string& fim,
                             const Contexto& ctx) {
     const PeriodoDaInstrucao* p = ctx.periodo;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/configuracao.h"
+#include "db/datascanonicas.h"
 #include "db/error.h"
 #include "db/pecassql.h"
 
@@ -496,6 +497,7 @@ RespostaErro classificaErro(const EntradaErro& entrada) {
     case TipoErro::Configuracao: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Configuração"));
     case TipoErro::TipoColuna: return tipoInesperado(m);
     case TipoErro::Arquivo: return uma(m, ui::Icon::Error, QStringLiteral("Erro de Arquivo"));
+    case TipoErro::DadosAlterados: return uma(m, ui::Icon::Warning);
     case TipoErro::Interno:
         // A fault of the program, not of the user's data or settings: what was refused and the
         // statement are for the support.
@@ -526,6 +528,8 @@ EntradaErro entradaDe(const std::exception& e) {
     } else if (auto* recusa = dynamic_cast<const db::InstrucaoRecusada*>(&e)) {
         in.tipo = TipoErro::Interno;
         in.mensagem = QString::fromStdString(recusa->motivo() + ".\r" + recusa->instrucao());
+    } else if (dynamic_cast<const db::DatasAlteradasNaGeracao*>(&e)) {
+        in.tipo = TipoErro::DadosAlterados;
     } else if (dynamic_cast<const db::ColunaDeTipoInesperado*>(&e)) {
         in.tipo = TipoErro::TipoColuna;
     } else if (dynamic_cast<const db::DataSetError*>(&e)) {

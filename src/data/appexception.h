@@ -28,6 +28,8 @@ enum class TipoErro {
     Arquivo,        // a file that could not be created, written or read (see setReconheceErroArquivo)
     TipoColuna,     // db::ColunaDeTipoInesperado: a column of the company database in a type the
                     // program does not expect
+    DadosAlterados, // db::DatasAlteradasNaGeracao: data another user changed during a run made its
+                    // files unsure (the message says which and what to do)
     Interno,        // db::InstrucaoRecusada: a statement of the program refused before it ran (the
                     // message: why, then the statement)
     Outro           // anything else

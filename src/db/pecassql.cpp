@@ -222,6 +222,7 @@ struct Contexto {
     const TiposColunas* tipos = nullptr;
     Apelidos apelidos;
     std::vector<LeituraDeTexto>* leituras = nullptr;  // for the files' writer
+    const PeriodoDaInstrucao* periodo = nullptr;
 };
 
 Operando operando(const std::string& x, const Contexto& ctx) {
@@ -302,6 +303,69 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
     }
 }
 
+// For a text column whose every text is "dd/mm/yyyy..." (DatasCanonicas), a superset of the rows
+// of the days from `ini` to `fim` that the column's index can serve: per day of the month, the
+// texts from that day of the first month to that day of the last, compared byte by byte (a
+// binary collation). The bounds are literals, which the engine does not compute again for each
+// row. The lower one leaves the year's last digit out, so that no byte after the year (a tab
+// sorts before the blanks a comparison may pad with) puts a text of that day below it. "" where
+// the ranges cannot serve: then the exact reading alone, which reads every row.
+std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::string& ini, const std::string& fim,
+                            const Contexto& ctx) {
+    const PeriodoDaInstrucao* p = ctx.periodo;
+    if (!p || !p->canonicas || !o.binario || o.coluna.find(' ') != std::string::npos) return {};
+    const auto dia = [&](const std::string& marca) -> QDate {
+        if (marca.size() < 2 || marca[0] != ':') return {};
+        const auto i = p->dias.find(maiusculo(std::string_view(marca).substr(1)));
+        return i == p->dias.end() ? QDate() : i->second;
+    };
+    const QDate i = dia(ini), f = dia(fim);
+    if (!i.isValid() || !f.isValid() || std::min(i.year(), f.year()) < 1 || std::max(i.year(), f.year()) > 9999) return {};
+    // The column itself, where its index serves (not a text without its blanks on the right), of
+    // one table: where an alias stands for the branches of a union, another branch may keep it
+    // as a DATE, which the engine would compare with the ranges read as dates.
+    const std::vector<std::string> w = palavras(x);
+    std::size_t tabelas = 0;
+    if (w.size() == 3 && w[1] == ".") {
+        const auto a = ctx.apelidos.find(w[0]);
+        tabelas = a == ctx.apelidos.end() ? 0 : a->second.size();
+    } else if (w.size() == 1) {
+        std::set<std::string> todas;
+        for (const auto& [apelido, ts] : ctx.apelidos)
+            for (const std::string& t : ts)
+                if (ctx.tipos->tipo(t, w[0]) != TipoColuna::Desconhecido) todas.insert(t);
+        tabelas = todas.size();
+    }
+    if (tabelas != 1) return {};
+    const std::size_t ponto = o.coluna.find('.');
+    if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};
+    const auto dois = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString(); };
+    const auto quatro = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
+    std::string de, ate;
+    if (i.year() == f.year()) {
+        de = dois(i.month()) + "/" + quatro(i.year()).substr(0, 3);
+        ate = f.year() < 9999 ? dois(f.month()) + "/" + quatro(f.year() + 1) : dois(f.month() + 1);
+    } else {
+        de = "01";
+        ate = "13";
+    }
+    std::string r;
+    for (int d = 1; d <= 31; ++d)
+        r += (d > 1 ? " OR " : "") + x + " >= '" + dois(d) + "/" + de + "' AND " + x + " < '" + dois(d) + "/" + ate + "'";
+    return r;
+}
+
+// The whole period condition: the column's own comparison for a DATE or a TIMESTAMP; for a
+// text, the exact reading, after the ranges its index serves where they can.
+std::string entre(const Argumentos& a, const Contexto& ctx) {
+    const std::string& x = a[0];
+    const std::string exata = periodo(x, ctx) + " BETWEEN " + a[1] + " AND " + a[2];
+    const Operando o = operando(x, ctx);
+    if (o.tipo != TipoColuna::Texto) return exata;
+    const std::string faixas = faixasDoPeriodo(x, o, a[1], a[2], ctx);
+    return faixas.empty() ? exata : "((" + faixas + ") AND " + exata + ")";
+}
+
 // A date column where rows are put in order: the column itself when it is a DATE or a TIMESTAMP
 // (its index and its time of day serve), a text read as a date, so that "02/04" does not come
 // before "15/03".
@@ -345,6 +409,7 @@ const std::vector<Peca>& pecas() {
     static const std::vector<Peca> p = {
         {"data", 1, [](const Argumentos& a, const Contexto& c) { return data(a[0], c); }},
         {"periodo", 1, [](const Argumentos& a, const Contexto& c) { return periodo(a[0], c); }},
+        {"entre", 3, [](const Argumentos& a, const Contexto& c) { return entre(a, c); }},
         {"ordem", 1, [](const Argumentos& a, const Contexto& c) { return ordem(a[0], c); }},
         {"dias", 2, [](const Argumentos& a, const Contexto& c) { return data(a[0], c) + "-" + data(a[1], c); }},
         {"codigo", 1, [](const Argumentos& a, const Contexto&) { return codigo(a[0]); }},
@@ -865,13 +930,15 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
     return escrever(0, e.size());
 }
 
-std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros) {
+std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros,
+                             const PeriodoDaInstrucao* periodo = nullptr) {
     Contexto ctx;
     const std::string semTipos = expandir(texto, ctx);
     if (!tipos) return semTipos;
     // The aliases of the whole statement, those that pieces bring in included.
     ctx.tipos = tipos;
     ctx.apelidos = apelidos(semTipos);
+    ctx.periodo = periodo;
     if (!companheiros) return expandir(texto, ctx);
     std::vector<LeituraDeTexto> leituras;
     ctx.leituras = &leituras;
@@ -883,12 +950,12 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
 
 std::string pecasSql(std::string_view texto, const TiposColunas* tipos) { return expandirComTipos(texto, tipos, false); }
 
-std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos) {
-    return expandirComTipos(texto, tipos, true);
+std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos, const PeriodoDaInstrucao* periodo) {
+    return expandirComTipos(texto, tipos, true, periodo);
 }
 
-std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao) {
-    return pecasSqlComIlegiveis(texto, &conexao.tiposColunas());
+std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao, const PeriodoDaInstrucao* periodo) {
+    return pecasSqlComIlegiveis(texto, &conexao.tiposColunas(), periodo);
 }
 
 QString pecasSql(const QString& texto, const TiposColunas* tipos) {

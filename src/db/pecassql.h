@@ -17,6 +17,16 @@
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
+//   {entre:X,:I,:F}    the condition "{periodo:X} BETWEEN :I AND :F", written "X BETWEEN :I AND :F"
+//                      for a DATE or a TIMESTAMP. For a text, where the statement is written for a
+//                      run (PeriodoDaInstrucao: the days bound to :I and :F, and the run's
+//                      DatasCanonicas saying every text of the column is "dd/mm/yyyy..." or
+//                      blanks), the column of one table in a binary collation is first limited to
+//                      31 ranges of its own text, one per day of the month ("15/03/202" up to
+//                      "15/03/2023" for March 2022), which its index serves; the exact reading
+//                      stays after them, so the rows are the same. A text of that form that holds
+//                      no date ("31/04/2022") then stops only the runs whose ranges reach it (the
+//                      month it names), no longer every run. Otherwise the text reads every row.
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
 //                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
 //                      as {data:X} does, so that "02/04" does not come before "15/03"
@@ -121,6 +131,23 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
     return pecasSql(std::string_view(texto), conexao);
 }
 
+// Which date text columns keep every text in one form, for the period's ranges ({entre:}).
+class DatasCanonicas {
+public:
+    virtual ~DatasCanonicas() = default;
+    // Every text of TABELA.COLUNA that is neither NULL nor blanks (the space and the control
+    // characters) starts with "dd/mm/yyyy" (bytes: a day 01 to 31, a month 01 to 12, four
+    // digits): then whatever follows the year, its day sorts among the texts of that day.
+    virtual bool canonica(const std::string& tabela, const std::string& coluna) = 0;
+};
+
+// What a statement written for a run knows of it: the days it binds to the period's parameters
+// ("INI", "FIM"), from the very values the run binds, and the run's DatasCanonicas.
+struct PeriodoDaInstrucao {
+    std::map<std::string, QDate, std::less<>> dias;
+    DatasCanonicas* canonicas = nullptr;
+};
+
 // The statement as pecasSql() writes it, for the files' writer, which reads every row: a date
 // operand of a text column is NULL where the text holds no date, and the row says so in the
 // columns kColunaIlegivel1, 2, ... (NULL where all is well): "APELIDO|TABELA.COLUNA|texto",
@@ -136,8 +163,9 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
 //   condition, group, join or FIRST): its selects carry the columns, the outer list names them.
 // Everywhere else (the period, a condition, a group or an aggregate, a nested subquery, a "*")
 // the statement stops as pecasSql()'s does. Without such an operand the text is pecasSql()'s.
-std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos);
-std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao);
+std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos,
+                                 const PeriodoDaInstrucao* periodo = nullptr);
+std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao, const PeriodoDaInstrucao* periodo = nullptr);
 inline constexpr char kColunaIlegivel[] = "ORVIK_ILEGIVEL";
 
 }  // namespace db

@@ -224,6 +224,14 @@ void Query::setSql(std::string_view sql) {
 
 bool Query::active() const { return d_->rs != nullptr; }
 
+std::string Query::plano() const {
+    if (!d_->stmt) return {};
+    return fb::call([&](ThrowStatusWrapper& st) {
+        const char* p = d_->stmt->getPlan(&st, false);
+        return std::string(p ? p : "");
+    });
+}
+
 int Query::fieldIndex(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
         if (sqltext::sameName(fields_[i].name, name)) return static_cast<int>(i);

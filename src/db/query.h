@@ -39,6 +39,8 @@ public:
     // Opens the cursor (a SELECT) and moves to the first row; eof() when there is none.
     void open();
     bool active() const;
+    // The engine's plan of the statement, once open() or execute() prepared it ("" before).
+    std::string plano() const;
     bool eof() const { return eof_; }
     // Moves to the next row; false at the end.
     bool next();

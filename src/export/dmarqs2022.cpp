@@ -409,6 +409,8 @@ std::unique_ptr<Compactador> TDmArqs_2022::gravarArquivos(TipoExecucao tipo, con
         escritor_.setCompactador(compactador.get());
     }
     gerarArquivos(tipo, Mes);
+    // Before the archive takes its place and the run tells its end.
+    escritor_.conferirDatasCanonicas();
     return compactador;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -42,10 +43,16 @@ constexpr int kLinhasEntreEventos = 256;
 
 // Whole days: a company database may keep a period column as TIMESTAMP, and the rows of the
 // last day that carry a time of day belong to the period as well.
-void vincularPeriodo(db::Query& q, const ContextoExecucao* contexto) {
-    if (!contexto) return;
-    if (q.params().has("INI")) q.definirDia("INI", contexto->inicio);
-    if (q.params().has("FIM")) q.definirDia("FIM", contexto->fim);
+// The days the run binds to the period's parameters: the statement's text is written for the
+// same ones (the ranges of a date kept as text, {entre:}).
+std::map<std::string, QDate, std::less<>> diasDoPeriodo(const ContextoExecucao* contexto) {
+    if (!contexto) return {};
+    return {{"INI", contexto->inicio}, {"FIM", contexto->fim}};
+}
+
+void vincularPeriodo(db::Query& q, const std::map<std::string, QDate, std::less<>>& dias) {
+    for (const auto& [nome, dia] : dias)
+        if (q.params().has(nome)) q.definirDia(nome, dia);
 }
 
 // Plain characters of a value: copied as they are, in runs. Markup characters, control
@@ -361,6 +368,14 @@ void EscritorXml::iniciarExecucao() {
     aceitarCancelamento();
     descartarArquivo();
     recomecarContagem();
+    // The forms of the date texts are read anew each run: users change the data between runs.
+    canonicas_ = conexao_ ? std::make_unique<db::DatasCanonicasDoBanco>(*conexao_) : nullptr;
+}
+
+void EscritorXml::conferirDatasCanonicas() {
+    if (!canonicas_) return;
+    if (std::vector<std::string> colunas = canonicas_->alteradas(); !colunas.empty())
+        throw db::DatasAlteradasNaGeracao(std::move(colunas));
 }
 
 bool EscritorXml::cancelar() {
@@ -390,6 +405,7 @@ void EscritorXml::encerrarExecucao() {
     descartarArquivo();
     linha_.reset();
     query_.reset();
+    canonicas_.reset();
     // Between runs there is nothing to cancel: a late click is not kept for the next.
     estado_ = Concluida;
     if (!conexao_ || !conexao_->connected()) return;
@@ -732,10 +748,13 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     if (!conexao_) throw std::logic_error("EscritorXml: sem conexão");
     linha_.reset();
     query_.reset();
-    const std::string texto = db::pecasSqlComIlegiveis(S.toStdString(), *conexao_);
+    db::PeriodoDaInstrucao periodo;
+    periodo.dias = diasDoPeriodo(contexto);
+    if (canonicas_ && &canonicas_->conexao() == conexao_) periodo.canonicas = canonicas_.get();
+    const std::string texto = db::pecasSqlComIlegiveis(S.toStdString(), *conexao_, &periodo);
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     ilegiveis_.clear();
-    vincularPeriodo(*query_, contexto);
+    vincularPeriodo(*query_, periodo.dias);
     try {
         query_->open();
     } catch (const db::DbError& e) {

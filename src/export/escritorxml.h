@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "db/connection.h"
+#include "db/datascanonicas.h"
 #include "db/error.h"
 #include "db/query.h"
 #include "db/value.h"
@@ -123,6 +124,10 @@ public:
     // flag goes, and with it a cancel the engine still holds; until the next run a cancel
     // changes nothing.
     void encerrarExecucao();
+    // The date text columns whose form the run's statements relied on ({entre:}) are read again:
+    // throws db::DatasAlteradasNaGeracao, naming them, where another user changed one meanwhile.
+    // The run's last check, before its result is told.
+    void conferirDatasCanonicas();
     // The run's folder is still its own (conferirPasta) and still at its path: throws
     // ErroArquivo to stop the run otherwise, saying what was not done and what to do. Looked at
     // before each file is begun and before each result takes its name; `arquivoCompactado`, the
@@ -223,6 +228,8 @@ private:
     // The columns in which the statement's row says which date texts held no date
     // (db::pecasSqlComIlegiveis).
     std::vector<int> ilegiveis_;
+    // The form of the date text columns, read for the run in course only.
+    std::unique_ptr<db::DatasCanonicasDoBanco> canonicas_;
     QByteArray buffer_;
     Compactador* compactador_ = nullptr;
     int terminadores_ = 0;  // line breaks written to the current file

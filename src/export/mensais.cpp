@@ -9,11 +9,11 @@ namespace {
 // allocation, whatever its date: one set, read by both supplier files.
 QString fornecedoresDoPeriodo(const char* consulta) {
     return QStringLiteral(
-               "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES DP WHERE {periodo:DP.DATAE} BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF FROM RECEIT RC WHERE {periodo:RC.DTLAN} BETWEEN :INI AND :FIM AND CODIF IS NOT NULL "
-               "UNION SELECT DISTINCT CODIF FROM CONTRATOS CT WHERE {periodo:CT.VIGENI} BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF FROM CADCONV CV WHERE {periodo:CV.DATA} BETWEEN :INI AND :FIM "
-               "UNION SELECT DISTINCT CODIF_CONC AS CODIF FROM CADCONV CV WHERE {periodo:CV.DATA} BETWEEN :INI AND :FIM "
+               "WITH F AS ( SELECT DISTINCT CODIF FROM DESPES DP WHERE {entre:DP.DATAE,:INI,:FIM} "
+               "UNION SELECT DISTINCT CODIF FROM RECEIT RC WHERE {entre:RC.DTLAN,:INI,:FIM} AND CODIF IS NOT NULL "
+               "UNION SELECT DISTINCT CODIF FROM CONTRATOS CT WHERE {entre:CT.VIGENI,:INI,:FIM} "
+               "UNION SELECT DISTINCT CODIF FROM CADCONV CV WHERE {entre:CV.DATA,:INI,:FIM} "
+               "UNION SELECT DISTINCT CODIF_CONC AS CODIF FROM CADCONV CV WHERE {entre:CV.DATA,:INI,:FIM} "
                "UNION SELECT DISTINCT CODIF AS CODIF FROM EXTRA) ") +
            QString::fromLatin1(consulta);
 }
@@ -101,7 +101,7 @@ const DescritorArquivo& licitacoes() {
                "ELSE '01' END) CLASSIF, COALESCE(C.REGISTROPRECO,'N') REGPRECO, C.DATAE, C.DTENV, C.DTREAL, "
                "IIF(((C.DISCR7 LIKE '%GLOBAL%') AND (C.FLG_TABELA_REF<>'S')) OR EXISTS (SELECT 1 "
                "FROM CADLOTELIC LT WHERE LT.NUMLIC = C.NUMLIC AND LT.LOTELIC IS NOT NULL), 2, 1) ITEMLOTE "
-               "FROM CADLIC C WHERE {periodo:C.DTHOM} BETWEEN :INI AND :FIM ORDER BY C.NUMLIC"))
+               "FROM CADLIC C WHERE {entre:C.DTHOM,:INI,:FIM} ORDER BY C.NUMLIC"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}})}};
     return d;
 }
@@ -126,7 +126,7 @@ const DescritorArquivo& itensLotesLicitacoes() {
                "F.CODTIP, F.AUDESP_NUMERO, F.CODIF, {data:C.DTHOM} DTHOM, "
                "COALESCE({data:C.DTPUB},{data:C.DTHOM}) DTPUB "
                "FROM CADLIC C JOIN CADPRO_FINAL R ON R.NUMLIC = C.NUMLIC JOIN DESFOR F ON F.CODIF = R.CODIF "
-               "WHERE {periodo:C.DTHOM} BETWEEN :INI AND :FIM AND R.SUBEM = 1 ORDER BY C.NUMLIC, R.ITEMP, R.CODIF, R.VATOF, R.VAUNF"))
+               "WHERE {entre:C.DTHOM,:INI,:FIM} AND R.SUBEM = 1 ORDER BY C.NUMLIC, R.ITEMP, R.CODIF, R.VATOF, R.VAUNF"))
                    .comChave({{"NUMLIC", QStringLiteral("Licitação")}, {"ITEMLOTE", QStringLiteral("Item")}})}};
     return d;
 }

@@ -2,9 +2,13 @@
 // arguments with commas inside parentheses included; anything else with a brace is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "db/params.h"
 #include "db/pecassql.h"
 
 namespace {
@@ -211,6 +215,112 @@ TEST(PecasSql, DataDeTextoIlegivelNaLinhaOuParaAConsulta) {
             EXPECT_EQ(s, db::pecasSql(c.sql, &tipos));
         }
     }
+}
+
+// The whole period condition: a DATE or a TIMESTAMP compared as it is; a text of one table in a
+// binary collation whose every text is "dd/mm/yyyy..." first limited to 31 ranges of its text
+// for the period bound, then read exactly; any other text read exactly on every row.
+struct CanonicasTeste : db::DatasCanonicas {
+    std::set<std::string> canonicas;
+    std::vector<std::string> perguntadas;
+    bool canonica(const std::string& tabela, const std::string& coluna) override {
+        perguntadas.push_back(tabela + "." + coluna);
+        return canonicas.count(tabela + "." + coluna) > 0;
+    }
+};
+
+TEST(PecasSql, PeriodoInteiroPorTipoEForma) {
+    db::TiposColunas tipos;
+    tipos.definir("CONTRATOS", "DTASSI", db::TipoColuna::Data);
+    tipos.definir("CONTRATOS", "VIGENI", db::TipoColuna::Timestamp);
+    tipos.definir("DESPES", "DATAE", db::TipoColuna::Texto, "VARCHAR(30)", 30, true);
+    tipos.definir("CADLIC", "DTPUB", db::TipoColuna::Texto, "CHAR(20)", 20, true);
+    tipos.definir("CADLIC", "DTREAL", db::TipoColuna::Texto, "VARCHAR(30)", 30, false);
+    tipos.definir("CONTRATOSADITAMENTO", "DTLAN", db::TipoColuna::Texto, "VARCHAR(30)", 30, true);
+    tipos.definir("CONTRATOSAPOSTILAMENTO", "DTLAN", db::TipoColuna::Texto, "VARCHAR(30)", 30, true);
+    tipos.definir("DESPES", "DTASSI", db::TipoColuna::Texto, "VARCHAR(30)", 30, true);
+    CanonicasTeste canonicas;
+    canonicas.canonicas = {"DESPES.DATAE", "DESPES.DTASSI", "CADLIC.DTREAL", "CONTRATOSADITAMENTO.DTLAN", "CONTRATOSAPOSTILAMENTO.DTLAN"};
+    db::PeriodoDaInstrucao marco{{{"INI", QDate(2022, 3, 1)}, {"FIM", QDate(2022, 3, 31)}}, &canonicas};
+    db::PeriodoDaInstrucao trimestre{{{"INI", QDate(2022, 2, 1)}, {"FIM", QDate(2022, 4, 30)}}, &canonicas};
+    db::PeriodoDaInstrucao virada{{{"INI", QDate(2022, 12, 1)}, {"FIM", QDate(2023, 1, 31)}}, &canonicas};
+    db::PeriodoDaInstrucao semCanonicas{{{"INI", QDate(2022, 3, 1)}, {"FIM", QDate(2022, 3, 31)}}, nullptr};
+    struct Caso {
+        const char* sql;
+        const db::PeriodoDaInstrucao* periodo;
+        const char* primeira;  // the first range and the last, or nullptr: the exact reading alone
+        const char* ultima;
+    };
+    const Caso casos[] = {
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &marco, "S.DATAE >= '01/03/202' AND S.DATAE < '01/03/2023'",
+         "S.DATAE >= '31/03/202' AND S.DATAE < '31/03/2023'"},
+        {"SELECT 1 FROM DESPES WHERE {entre:DATAE,:INI,:FIM} AND 1 = 1", &marco,
+         "DATAE >= '01/03/202' AND DATAE < '01/03/2023'", "DATAE >= '31/03/202' AND DATAE < '31/03/2023'"},
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &trimestre,
+         "S.DATAE >= '01/02/202' AND S.DATAE < '01/04/2023'", "S.DATAE >= '31/02/202' AND S.DATAE < '31/04/2023'"},
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &virada, "S.DATAE >= '01/01' AND S.DATAE < '01/13'",
+         "S.DATAE >= '31/01' AND S.DATAE < '31/13'"},
+        // Texts of other forms in the column, a collation that is not byte by byte, one alias for
+        // two tables, the column without its blanks, no run, no form read, other parameters.
+        {"SELECT 1 FROM CADLIC L WHERE {entre:L.DTPUB,:INI,:FIM}", &marco, nullptr, nullptr},
+        {"SELECT 1 FROM CADLIC L WHERE {entre:L.DTREAL,:INI,:FIM}", &marco, nullptr, nullptr},
+        {"SELECT 1 FROM CONTRATOSADITAMENTO A WHERE {entre:A.DTLAN,:INI,:FIM} UNION "
+         "SELECT 1 FROM CONTRATOSAPOSTILAMENTO A WHERE {entre:A.DTLAN,:INI,:FIM}", &marco, nullptr, nullptr},
+        {"SELECT 1 FROM CONTRATOS A WHERE {entre:A.DTASSI,:INI,:FIM} UNION "
+         "SELECT 1 FROM DESPES A WHERE {entre:A.DTASSI,:INI,:FIM}", &marco, nullptr, nullptr},
+        {"SELECT 1 FROM DESPES S WHERE {entre:{codigo:S.DATAE},:INI,:FIM}", &marco, nullptr, nullptr},
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", nullptr, nullptr, nullptr},
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &semCanonicas, nullptr, nullptr},
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:A,:FIM}", &marco, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        std::string completa = c.sql;
+        for (std::size_t p; (p = completa.find("{entre:")) != std::string::npos;) {
+            const std::size_t v1 = completa.find(",:", p), v2 = completa.find(",:", v1 + 1), f = completa.find('}', v2);
+            completa = completa.substr(0, p) + "{periodo:" + completa.substr(p + 7, v1 - p - 7) + "} BETWEEN " +
+                       completa.substr(v1 + 1, v2 - v1 - 1) + " AND " + completa.substr(v2 + 1, f - v2 - 1) +
+                       completa.substr(f + 1);
+        }
+        const std::string exata = db::pecasSqlComIlegiveis(completa, &tipos);
+        const std::string s = db::pecasSqlComIlegiveis(c.sql, &tipos, c.periodo);
+        if (!c.primeira) {
+            EXPECT_EQ(s, exata);
+            continue;
+        }
+        // "((ranges) AND <the full form's condition>)".
+        const std::size_t a = s.find(c.primeira), b = s.find(c.ultima);
+        ASSERT_NE(a, std::string::npos) << s;
+        ASSERT_NE(b, std::string::npos) << s;
+        ASSERT_EQ(s.substr(a - 2, 2), "((");
+        const std::size_t fimFaixas = b + std::string(c.ultima).size();
+        ASSERT_EQ(s.substr(fimFaixas, 6), ") AND ");
+        const std::string entre = " BETWEEN :INI AND :FIM";
+        const std::size_t fimExata = s.find(entre, fimFaixas) + entre.size();
+        ASSERT_EQ(s.substr(fimExata, 1), ")");
+        EXPECT_EQ(s.substr(0, a - 2) + s.substr(fimFaixas + 6, fimExata - fimFaixas - 6) + s.substr(fimExata + 1), exata);
+        int faixas = 0;
+        for (std::size_t p = s.find(" >= '"); p != std::string::npos && p < fimFaixas; p = s.find(" >= '", p + 1)) ++faixas;
+        EXPECT_EQ(faixas, 31);
+    }
+    // Only the column of one table in a binary collation is asked about, once a statement.
+    EXPECT_EQ(std::count(canonicas.perguntadas.begin(), canonicas.perguntadas.end(), "CADLIC.DTREAL"), 0);
+    EXPECT_EQ(std::count(canonicas.perguntadas.begin(), canonicas.perguntadas.end(), "CONTRATOSADITAMENTO.DTLAN"), 0);
+    // The ranges hold no parameter: the day bound to :FIM still closes the period, so a
+    // TIMESTAMP elsewhere in the statement gets the day's last instant.
+    {
+        std::vector<std::string> nomes;
+        const std::string t = db::parseNamedParams(
+            db::pecasSqlComIlegiveis("SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &tipos, &marco), nomes);
+        EXPECT_EQ(nomes, (std::vector<std::string>{"INI", "FIM"}));
+        EXPECT_EQ(db::lugaresDia(t), (std::vector<db::LugarDia>{db::LugarDia::Inicio, db::LugarDia::Fim}));
+    }
+    // A DATE and a TIMESTAMP keep the text they had, whatever the run.
+    EXPECT_EQ(db::pecasSqlComIlegiveis("SELECT 1 FROM CONTRATOS C WHERE {entre:C.DTASSI,:INI,:FIM} AND "
+                                       "{entre:C.VIGENI,:INI,:FIM}", &tipos, &marco),
+              "SELECT 1 FROM CONTRATOS C WHERE C.DTASSI BETWEEN :INI AND :FIM AND C.VIGENI BETWEEN :INI AND :FIM");
+    EXPECT_EQ(db::pecasSql("{entre:X,:INI,:FIM}"), "X BETWEEN :INI AND :FIM");
+    EXPECT_THROW(db::pecasSql("{entre:X,:INI}"), std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every statement of the program that meets a date column reads it through the pieces of SQL
-// ({data:}, {periodo:}, {ordem:}, {dias:}), which write it for the column's type: a date kept as
+// ({data:}, {periodo:}, {entre:}, {ordem:}, {dias:}), which write it for the column's type: a date kept as
 // TIMESTAMP or as a text is then read as a DATE is. The source's SQL texts and the runs'
 // statements are read here against the date columns of the schema scripts; a date column met
 // outside a piece is named with its file and line.
@@ -123,7 +123,7 @@ bool ehSql(const std::string& t) {
 
 // The pieces that write a date operand for its column's type.
 bool pecaDeData(const std::string& nome) {
-    return nome == "data" || nome == "periodo" || nome == "ordem" || nome == "dias";
+    return nome == "data" || nome == "periodo" || nome == "entre" || nome == "ordem" || nome == "dias";
 }
 
 struct Token {
@@ -252,6 +252,7 @@ TEST(DatasNasPecas, LeituraDosTextos) {
         {"SELECT DISTINCT DTLAN FROM T", 0},
         {"SELECT {data:A.DTLAN} DTLAN, COALESCE({data:A.DATAE},{data:A.DTLAN}) DATAE FROM T A", 0},
         {"SELECT X FROM T WHERE {periodo:A.DTLAN} BETWEEN :INI AND :FIM AND A.DATAE IS NOT NULL", 0},
+        {"SELECT X FROM T WHERE {entre:A.DTLAN,:INI,:FIM} AND A.DATAE IS NOT NULL", 0},
         {"SELECT X FROM T WHERE X = :DTLAN ORDER BY {ordem:A.DATAE}", 0},
         {"SELECT X FROM T WHERE A.DTLAN = :DTLAN", 1},
         {"SELECT X FROM T WHERE A.DTLAN BETWEEN :INI AND :FIM", 1},

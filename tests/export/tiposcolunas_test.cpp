@@ -97,6 +97,21 @@ void datasComoTexto(db::Connection& c) {
     EXPECT_GT(mudadas, 40);
 }
 
+// Every date and timestamp column kept as a text of the one form "dd/mm/yyyy" (with the time of
+// day after it where there was one), as most older installations keep them: the period is then
+// limited to ranges of the text that the column's index serves.
+void datasComoTextoNumaForma(db::Connection& c) {
+    int mudadas = 0;
+    for (const Coluna& k : colunas(c, kDatas)) {
+        mudarTipo(c, k, "VARCHAR(30)");
+        const std::string x = k.coluna;
+        c.execute("UPDATE " + k.tabela + " SET " + x + " = SUBSTRING(" + x + " FROM 9 FOR 2)||'/'||SUBSTRING(" + x +
+                  " FROM 6 FOR 2)||'/'||LEFT(" + x + ",4)||SUBSTRING(" + x + " FROM 11) WHERE " + x + " IS NOT NULL");
+        ++mudadas;
+    }
+    EXPECT_GT(mudadas, 40);
+}
+
 // Keys, codes and document kinds that the statements cut, compare or match, as CHAR wider
 // than their values.
 void textosComBrancos(db::Connection& c) {
@@ -150,6 +165,7 @@ const std::vector<Variante>& variantes() {
         {"DatasTrocadasBit4", [](db::Connection& c) { trocarDatas(c, 4); }},
         {"DatasTrocadasBit5", [](db::Connection& c) { trocarDatas(c, 5); }},
         {"DatasComoTexto", datasComoTexto},
+        {"DatasComoTextoNumaForma", datasComoTextoNumaForma},
         {"TextosComBrancosADireita", textosComBrancos},
         {"InteirosComoNumeric", inteirosNumeric},
     };
@@ -307,6 +323,12 @@ TEST(TiposDasConsultas, TextoQueNaoEhDataSoParaAConsultaNoPeriodo) {
                 std::string sql = s.consulta.toStdString();
                 for (std::size_t p = sql.find("{periodo:"); p != std::string::npos; p = sql.find("{periodo:", p))
                     sql.replace(p, 9, "{codigo:");
+                // {entre:X,:INI,:FIM} -> {codigo:X} BETWEEN :INI AND :FIM
+                for (std::size_t p = sql.find("{entre:"); p != std::string::npos; p = sql.find("{entre:", p)) {
+                    const std::size_t virgula = sql.find(',', p), fim = sql.find('}', virgula);
+                    const std::string x = sql.substr(p + 7, virgula - p - 7);
+                    sql.replace(p, fim + 1 - p, "{codigo:" + x + "} BETWEEN :INI AND :FIM");
+                }
                 const std::string texto = db::pecasSqlComIlegiveis(sql, &tipos);
                 if (texto.find(db::kColunaIlegivel) != std::string::npos) ++comCompanheiras;
                 std::set<std::string> paradas;

@@ -1,4 +1,5 @@
 #include "db/pecassql.h"
+#include "db/datascanonicas.h"
 #include "comparacao.h"
 
 #include <unistd.h>
@@ -60,11 +61,14 @@ std::vector<std::string> instrucoes(cidades::TipoExecucao tipo, const db::Connec
     ctx.inicio = kInicio;
     ctx.fim = kFim;
     ctx.entidades = {1};
+    // As a run writes them: the period's ranges where a date text column has the one form.
+    db::DatasCanonicasDoBanco canonicas(c);
+    const db::PeriodoDaInstrucao periodo{{{"INI", kInicio}, {"FIM", kFim}}, &canonicas};
     std::vector<std::string> r;
     for (const cidades::DescritorArquivo* d : cidades::ordemExecucao(tipo))
         for (const cidades::Secao& s : d->secoes)
             if (s.tipo == cidades::Secao::Tipo::Consulta && s.executada(ctx))
-                r.push_back(comoOEscritor ? db::pecasSqlComIlegiveis(s.consulta.toStdString(), &tipos)
+                r.push_back(comoOEscritor ? db::pecasSqlComIlegiveis(s.consulta.toStdString(), &tipos, &periodo)
                                           : db::pecasSql(s.consulta.toStdString(), &tipos));
     return r;
 }

@@ -21,7 +21,7 @@ const DescritorArquivo& BemVinculador() {
             FROM CADLIC C
             JOIN CADLICITACAO L ON L.NUMLIC = C.NUMLIC
             JOIN CADOBRA O ON O.PROCLIC = L.PROCLIC
-            WHERE {periodo:C.DATAE} BETWEEN :INI AND :FIM
+            WHERE {entre:C.DATAE,:INI,:FIM}
             ORDER BY C.NUMLIC, O.SEQUENCIAL)"))}};
     return d;
 }

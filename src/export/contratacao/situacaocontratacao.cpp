@@ -36,7 +36,7 @@ const char* const kRamoLote =
     R"(  SELECT C.CODTCE, C.NUMERO, C.ANO, C.NATUREZATCE, {lote:L} LOTE,@situacao@COALESCE(C.MOTIVO,'') MOTIVO,
       @fracao@ CODMODFRACAO
     FROM CADLIC C LEFT JOIN CADLOTELIC L ON L.NUMLIC = C.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE {periodo:C.@coluna@} BETWEEN :INI AND :FIM AND C.COMP @estados@)";
+    WHERE {entre:C.@coluna@,:INI,:FIM} AND C.COMP @estados@)";
 
 QString consultaSituacaoLote() {
     std::vector<std::string> ramos;
@@ -71,15 +71,15 @@ constexpr const char* kTermos = "JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CO
 constexpr const char* kSuspensoes = "JOIN CONTRATOS_SUSPENSAO S ON S.CONTRATO = C.CODIGO";
 
 constexpr SituacaoInstrumento kSituacoesInstrumento[] = {
-    {"ICP", kJustificativa, nullptr, "{periodo:C.DTASSI} BETWEEN :INI AND :FIM"},
-    {"RSC", kJustificativa, kTermos, "{periodo:A.DATAINSC} BETWEEN :INI AND :FIM AND A.TIPOHIST = 'Rescisão'"},
-    {"IES", kJustificativa, kSuspensoes, "({periodo:S.DTINI} BETWEEN :INI AND :FIM) OR ({periodo:S.DTINI} <= :FIM AND {periodo:S.DTFIM} >= :FIM)"},
+    {"ICP", kJustificativa, nullptr, "{entre:C.DTASSI,:INI,:FIM}"},
+    {"RSC", kJustificativa, kTermos, "{entre:A.DATAINSC,:INI,:FIM} AND A.TIPOHIST = 'Rescisão'"},
+    {"IES", kJustificativa, kSuspensoes, "({entre:S.DTINI,:INI,:FIM}) OR ({periodo:S.DTINI} <= :FIM AND {periodo:S.DTFIM} >= :FIM)"},
     {"ICE", "''", nullptr, "{periodo:C.VIGENI} <= :FIM AND {periodo:C.VIGENF} >= :FIM"},
     {"ICE", "''", kTermos,
-     "(({periodo:A.DTLAN} BETWEEN :INI AND :FIM) OR ({periodo:A.DTLAN} <= :FIM AND {periodo:A.DATAENCERRAMENTO} >= :FIM))\n"
+     "(({entre:A.DTLAN,:INI,:FIM}) OR ({periodo:A.DTLAN} <= :FIM AND {periodo:A.DATAENCERRAMENTO} >= :FIM))\n"
      "      AND A.TIPOHIST <> 'Rescisão'"},
     {"ICF", "''", nullptr,
-     "({periodo:C.VIGENF} BETWEEN :INI AND :FIM)\n"
+     "({entre:C.VIGENF,:INI,:FIM})\n"
      "      AND NOT EXISTS (SELECT CONTRATO FROM CONTRATOSADITAMENTO A WHERE A.CONTRATO = C.CODIGO)"},
 };
 
@@ -102,7 +102,7 @@ const char* const kUltimoAditamentoEncerrado = R"(  SELECT FIRST 1 E.COD_TCE COD
       'ICF' SITUACAO, '' MOTIVO
     FROM CONTRATOS C JOIN CONTRATOSADITAMENTO A ON A.CONTRATO = C.CODIGO JOIN CADLICITACAO D ON D.NLICITACAO = C.NUMLIC
     JOIN CADLIC L ON L.NUMLIC = D.NUMLIC JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA
-    WHERE ({periodo:A.DATAENCERRAMENTO} BETWEEN :INI AND :FIM)
+    WHERE ({entre:A.DATAENCERRAMENTO,:INI,:FIM})
       AND A.CODIGO IN (SELECT FIRST 1 AD.CODIGO FROM CONTRATOSADITAMENTO AD
                        WHERE AD.CONTRATO = C.CODIGO AND AD.TIPOHIST <> 'Rescisão' ORDER BY {ordem:AD.DATAENCERRAMENTO} DESC))";
 

@@ -1,0 +1,67 @@
+// A run that read a date text column through the index's ranges reads the column's form again
+// at its end: a text another user put in another form meanwhile stops the run with a message
+// naming the table and the column, to generate the files again.
+#include <gtest/gtest.h>
+
+#include "data/appexception.h"
+#include "db/datascanonicas.h"
+#include "dbfixture.h"
+#include "export/escritorxml.h"
+#include "apoio_teste.h"
+
+using namespace cidades;
+
+namespace {
+
+TEST(DatasCanonicasNaExecucao, FormaAlteradaDuranteAExecucaoParaAGeracao) {
+    testdb::TempDatabase base(testdb::Kind::Empty);
+    db::Connection c(base.params());
+    c.connect();
+    c.execute("CREATE TABLE PERIODOS (N INTEGER, X VARCHAR(30))");
+    c.execute("CREATE INDEX PERIODOS_X ON PERIODOS (X)");
+    c.execute("INSERT INTO PERIODOS VALUES (1, '15/03/2022')");
+    c.execute("INSERT INTO PERIODOS VALUES (2, '16/03/2022')");
+    ProgressoTeste prog;
+    EscritorXml w(&c, &prog);
+    ContextoExecucao ctx;
+    ctx.inicio = QDate(2022, 3, 1);
+    ctx.fim = QDate(2022, 3, 31);
+    const QString sql = QStringLiteral("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}");
+    for (bool alterada : {false, true}) {
+        SCOPED_TRACE(alterada);
+        w.iniciarExecucao();
+        w.SQL(sql, &ctx);
+        EXPECT_NE(w.CdsSql().plano().find("INDEX (PERIODOS_X"), std::string::npos) << w.CdsSql().plano();
+        int n = 0;
+        for (bool ha = !w.eof(); ha; ha = w.proximo()) ++n;
+        EXPECT_EQ(n, 2);
+        if (!alterada) {
+            EXPECT_NO_THROW(w.conferirDatasCanonicas());
+            w.encerrarExecucao();
+            continue;
+        }
+        // Another user, between the statement and the run's end.
+        db::Connection outro(base.params());
+        outro.connect();
+        outro.execute("UPDATE PERIODOS SET X = '5/3/2022' WHERE N = 1");
+        try {
+            w.conferirDatasCanonicas();
+            ADD_FAILURE() << "a geração não viu a data alterada";
+        } catch (const db::DatasAlteradasNaGeracao& e) {
+            const data::RespostaErro r = data::classificaErro(data::entradaDe(e));
+            ASSERT_EQ(r.caixas.size(), 1u);
+            const QString m = r.caixas.front().text;
+            EXPECT_TRUE(m.contains(QStringLiteral("a coluna X da tabela PERIODOS, que guarda datas como texto"))) << m.toStdString();
+            EXPECT_TRUE(m.endsWith(QStringLiteral("Gere os arquivos novamente."))) << m.toStdString();
+        }
+        w.encerrarExecucao();
+        // The next run reads the form anew: the column is read on every row.
+        w.iniciarExecucao();
+        w.SQL(sql, &ctx);
+        EXPECT_EQ(w.CdsSql().plano().find("INDEX (PERIODOS_X"), std::string::npos) << w.CdsSql().plano();
+        EXPECT_NO_THROW(w.conferirDatasCanonicas());
+        w.encerrarExecucao();
+    }
+}
+
+}  // namespace

@@ -31,8 +31,8 @@ struct DatasTexto : ContratacaoTeste {
     ProgressoTeste prog;
     AvisosTeste avisos;
 
-    void paraTexto(const char* tabela, const char* coluna) {
-        c.execute(std::string("ALTER TABLE ") + tabela + " ALTER " + coluna + " TYPE VARCHAR(30)");
+    void paraTexto(const char* tabela, const char* coluna, const char* tipo = "VARCHAR(30)") {
+        c.execute(std::string("ALTER TABLE ") + tabela + " ALTER " + coluna + " TYPE " + tipo);
     }
     // The run's problems in the error log.
     QStringList problemas(TDmArqs_2022& g) {
@@ -62,6 +62,7 @@ struct DatasTexto : ContratacaoTeste {
         const char* arquivo;
         const char* registro;
         const char* elemento;
+        const char* tipo = "VARCHAR(30)";
     };
     void calculoNaoViraValor(const Calculo& k);
     void subconsultaEhErroDoRegistro(const char* outraPublicacao, const QStringList& esperados);
@@ -182,7 +183,7 @@ TEST_F(DatasTexto, TextoQueNaoEhDataEhErroDoRegistro) {
 // term in days): no element is written from it, not even from the statement's fallback, and the
 // record's error names the column and quotes the text as the database keeps it.
 void DatasTexto::calculoNaoViraValor(const Calculo& k) {
-    paraTexto(k.tabela, k.coluna);
+    paraTexto(k.tabela, k.coluna, k.tipo);
     c.execute(std::string("UPDATE ") + k.tabela + " SET " + k.coluna + " = '" + k.texto + "'");
     TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
@@ -222,6 +223,11 @@ TEST_F(DatasTexto, AnoDeTextoQueNaoEhDataNaoEhEscrito) {
 TEST_F(DatasTexto, PrazoDeTextoQueNaoEhDataNaoVemDaReserva) {
     calculoNaoViraValor({"CADLIC", "DTPROPOSTAFIM", "31/04/2022", "CredenciamentoChamamentoPublico.xml",
                          "CredenciamentoChamamentoPublico", "PrazoCredenciamento"});
+}
+
+// Read as kept, in a CHAR that pads it: the column is named, and the text quoted without the blanks.
+TEST_F(DatasTexto, DataLidaComoGuardadaNomeiaAColuna) {
+    calculoNaoViraValor({"VIEWLIQ", "DATAE", "31/02/2022", "Execucao.xml", "PagamentoMedicao", "DataLiquidacao", "CHAR(20)"});
 }
 
 // Where the statement meets the period, a text that holds no date stops the run with a message

@@ -334,9 +334,10 @@ std::optional<RespostaErro> erroMotor(const EntradaErro& e) {
         const QString marca = QString::fromUtf8(db::kMarcaDataIlegivel);
         const int p = m.indexOf(marca) + static_cast<int>(marca.size());
         const int fimColuna = m.indexOf(QStringLiteral(": "), p);
-        const int fimTexto = m.indexOf(QLatin1Char('"'), fimColuna);
+        // The text may hold quotes: the engine's closes it at the end of its message.
+        const int fimTexto = semArquivoEmGeracao(m).lastIndexOf(QLatin1Char('"'));
         const QString coluna = m.mid(p, fimColuna - p);
-        const QString texto = m.mid(fimColuna + 2, fimTexto < 0 ? -1 : fimTexto - fimColuna - 2);
+        const QString texto = m.mid(fimColuna + 2, fimTexto <= fimColuna ? -1 : fimTexto - fimColuna - 2);
         return uma(QStringLiteral("%1: a coluna %2 do banco de dados da empresa guarda datas como texto, e o texto \"%3\" "
                                   "não é uma data (dia/mês/ano).\rCorrija essa data no cadastro e %4.")
                            .arg(oQueFalhou(m), coluna, texto,

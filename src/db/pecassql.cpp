@@ -271,9 +271,18 @@ Operando operando(const std::string& x, const Contexto& ctx) {
 }
 
 // A text that holds no date stops the statement with the engine's conversion error, which names
-// the column and the text ("<marca>TABELA.COLUNA: <texto>").
+// the column and the text ("<marca>TABELA.COLUNA: <texto>"). The engine takes at most 102 bytes
+// there (more is a truncation error, which names nothing): a longer text is cut, "..." after it,
+// by characters when each is a byte, else to what four bytes a character leave room for.
 std::string paraNaIlegivel(const std::string& x, const Operando& o) {
-    return "CAST('" + std::string(kMarcaDataIlegivel) + o.coluna + ": '||TRIM(" + x + ") AS DATE)";
+    constexpr int kMaximo = 102, kCorte = kMaximo - 3;
+    const std::string prefixo = std::string(kMarcaDataIlegivel) + o.coluna + ": ";
+    const std::string s = "('" + prefixo + "'||TRIM(" + x + "))";
+    const int p = static_cast<int>(prefixo.size());
+    const std::string cabe = "OCTET_LENGTH(" + s + ") <= " + std::to_string(kMaximo);
+    const std::string corte = "IIF(OCTET_LENGTH(" + s + ") = CHAR_LENGTH(" + s + "), " + std::to_string(kCorte) + ", " +
+                              std::to_string(std::min(kCorte, p + std::max(0, kCorte - p) / 4)) + ")";
+    return "CAST(IIF(" + cabe + ", " + s + ", LEFT(" + s + ", " + corte + ")||'...') AS DATE)";
 }
 
 // A date operand of a text column outside the period: the statement stops naming the column and

@@ -848,6 +848,17 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
     const auto motivoIlegivel = [](const QString& coluna) {
         return QStringLiteral("vem da coluna %1, que guarda datas como texto, e não é uma data (dia/mês/ano)").arg(coluna);
     };
+    // "TABELA.COLUNA" of a text column the statement reads as kept, where the engine names it.
+    const auto colunaDeTexto = [&](int indice, const std::string& nome) -> QString {
+        if (!query_ || (!valores && &linha != linha_.get())) return {};
+        const int n = indice >= 0 ? indice : query_->fieldIndex(nome);
+        if (n < 0) return {};
+        const db::FieldDef& f = query_->fields()[static_cast<std::size_t>(n)];
+        const bool texto = f.type == db::FieldType::Text || f.type == db::FieldType::FixedText ||
+                           f.type == db::FieldType::TextBlob;
+        if (!texto || f.relation.empty() || f.origin.empty()) return {};
+        return QString::fromStdString(f.relation + "." + f.origin);
+    };
     gravaLinhaUtf8(m.abreRegistro, {}, m.fim);
     for (std::size_t i = 0; i < registro.campos.size(); ++i) {
         const Campo& c = registro.campos[i];
@@ -872,11 +883,25 @@ void EscritorXml::gravarRegistroIdx(const Registro& registro, const Marcas& m, c
                 break;
             case Campo::Origem::Coluna: {
                 const db::Value& primeiro = valorDe(k.coluna, c.coluna);
-                const db::Value& v = primeiro.isNull() && !c.reserva.empty() ? valorDe(k.reserva, c.reserva) : primeiro;
+                const bool daReserva = primeiro.isNull() && !c.reserva.empty();
+                const db::Value& v = daReserva ? valorDe(k.reserva, c.reserva) : primeiro;
                 if (gravaCampoDireto(m.abreCampo[i], c, v, m.fechaCampo[i])) continue;
                 QString motivo;
-                if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) valor = std::move(*r);
-                else foraDoFormato(registro, c, v.toQString(), motivo);
+                if (auto r = retNoTamanho(c.tipo, v, c.tamanho, motivo)) {
+                    valor = std::move(*r);
+                } else if (const QString coluna = (c.tipo == FormatoRet::D || c.tipo == FormatoRet::DSBarra)
+                                                      ? colunaDeTexto(daReserva ? k.reserva : k.coluna,
+                                                                      daReserva ? c.reserva : c.coluna)
+                                                      : QString();
+                           !coluna.isEmpty()) {
+                    // A date column kept as text, read as kept: named as where a statement reads it.
+                    QString texto = v.toQString();
+                    while (texto.endsWith(QLatin1Char(' '))) texto.chop(1);
+                    while (texto.startsWith(QLatin1Char(' '))) texto.remove(0, 1);
+                    foraDoFormato(registro, c, texto, motivoIlegivel(coluna), coluna);
+                } else {
+                    foraDoFormato(registro, c, v.toQString(), motivo);
+                }
                 break;
             }
             case Campo::Origem::Tabela: {

@@ -31,8 +31,8 @@ struct DatasTexto : ContratacaoTeste {
     ProgressoTeste prog;
     AvisosTeste avisos;
 
-    void paraTexto(const char* tabela, const char* coluna) {
-        c.execute(std::string("ALTER TABLE ") + tabela + " ALTER " + coluna + " TYPE VARCHAR(30)");
+    void paraTexto(const char* tabela, const char* coluna, const char* tipo = "VARCHAR(30)") {
+        c.execute(std::string("ALTER TABLE ") + tabela + " ALTER " + coluna + " TYPE " + tipo);
     }
     // The run's problems in the error log.
     QStringList problemas(TDmArqs_2022& g) {
@@ -54,7 +54,9 @@ struct DatasTexto : ContratacaoTeste {
         ADD_FAILURE() << "a geração não parou";
         return {};
     }
-    void periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde);
+    // `citado`: the text as the message quotes it, when not whole; `nomeadas`: the columns it names.
+    void periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde, const std::string& texto = "31/02/2022",
+                              const QString& citado = {}, const QString& nomeadas = {});
     struct Calculo {
         const char* tabela;
         const char* coluna;
@@ -62,6 +64,7 @@ struct DatasTexto : ContratacaoTeste {
         const char* arquivo;
         const char* registro;
         const char* elemento;
+        const char* tipo = "VARCHAR(30)";
     };
     void calculoNaoViraValor(const Calculo& k);
     void subconsultaEhErroDoRegistro(const char* outraPublicacao, const QStringList& esperados);
@@ -182,7 +185,7 @@ TEST_F(DatasTexto, TextoQueNaoEhDataEhErroDoRegistro) {
 // term in days): no element is written from it, not even from the statement's fallback, and the
 // record's error names the column and quotes the text as the database keeps it.
 void DatasTexto::calculoNaoViraValor(const Calculo& k) {
-    paraTexto(k.tabela, k.coluna);
+    paraTexto(k.tabela, k.coluna, k.tipo);
     c.execute(std::string("UPDATE ") + k.tabela + " SET " + k.coluna + " = '" + k.texto + "'");
     TDmArqs_2022 g({&c, &prog, &avisos, tipoEntidadeDaBase(c)});
     EXPECT_FALSE(g.Gera_arquivos(kContratacao, "1", dir.path() + "/", kMarco, false));
@@ -224,15 +227,24 @@ TEST_F(DatasTexto, PrazoDeTextoQueNaoEhDataNaoVemDaReserva) {
                          "CredenciamentoChamamentoPublico", "PrazoCredenciamento"});
 }
 
+// Read as kept, in a CHAR that pads it: the column is named, and the text quoted without the blanks.
+TEST_F(DatasTexto, DataLidaComoGuardadaNomeiaAColuna) {
+    calculoNaoViraValor({"VIEWLIQ", "DATAE", "31/02/2022", "Execucao.xml", "PagamentoMedicao", "DataLiquidacao", "CHAR(20)"});
+}
+
 // Where the statement meets the period, a text that holds no date stops the run with a message
 // that names the column of the table the row came from and the text: the user can mend it.
-void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde) {
-    paraTexto(tabela, coluna);
-    c.execute(std::string("UPDATE ") + tabela + " SET " + coluna + " = '31/02/2022' WHERE " + onde);
+void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, const char* onde, const std::string& texto,
+                                      const QString& citado, const QString& nomeadas) {
+    paraTexto(tabela, coluna, "VARCHAR(200)");
+    db::Query u(c, std::string("UPDATE ") + tabela + " SET " + coluna + " = :T WHERE " + onde);
+    u.setParam("T", db::Value(texto));
+    u.execute();
     const QString m = mensagemDaFalha();
-    EXPECT_TRUE(m.contains(QStringLiteral("a coluna %1.%2 do banco de dados da empresa guarda datas como texto, e o "
-                                          "texto \"31/02/2022\" não é uma data")
-                               .arg(tabela, coluna)))
+    EXPECT_TRUE(m.contains(QStringLiteral("a coluna %1 do banco de dados da empresa guarda datas como texto, e o "
+                                          "texto \"%2\" não é uma data")
+                               .arg(nomeadas.isEmpty() ? QStringLiteral("%1.%2").arg(tabela, coluna) : nomeadas,
+                                    citado.isEmpty() ? QString::fromStdString(texto) : citado)))
         << m.toStdString();
     EXPECT_TRUE(m.startsWith("O arquivo \"")) << m.toStdString();
     EXPECT_FALSE(m.contains("Erro interno")) << m.toStdString();
@@ -241,6 +253,29 @@ void DatasTexto::periodoNomeiaAColuna(const char* tabela, const char* coluna, co
 TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAColuna) {
     periodoNomeiaAColuna("CONTRATOS", "DTASSI", "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)");
 }
+
+// The engine's message carries at most 102 bytes: a text that does not fit is quoted from its
+// start, cut where the message would be cut, and a quote inside it does not end it.
+TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoCitadoInteiroOuPeloInicio) {
+    const char* const onde = "CODIGO = (SELECT MIN(CODIGO) FROM CONTRATOS)";
+    struct Caso {
+        std::string texto;
+        QString citado;
+    };
+    std::string cedilhas;
+    for (int i = 0; i < 40; ++i) cedilhas += "ç";
+    const Caso casos[] = {
+        {"15/03/2022\"", {}},
+        {"ab\"c\" 1", {}},
+        {std::string(120, 'x'), QString(61, QLatin1Char('x')) + "..."},
+        {cedilhas, QString(15, QChar(0xe7)) + "..."},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.texto);
+        periodoNomeiaAColuna("CONTRATOS", "DTASSI", onde, k.texto, k.citado);
+    }
+}
+
 
 using Arquivos = std::map<QString, std::vector<RegistroLido>>;
 
@@ -363,6 +398,13 @@ TEST_F(DatasTexto, TextoQueNaoEhDataNumWithEhErroDoRegistro) {
 // The apostilles' statement gives its table the alias of the amendments', whose column is a DATE.
 TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaATabelaDaLinha) {
     periodoNomeiaAColuna("CONTRATOSAPOSTILAMENTO", "DTLAN", "1 = 1");
+}
+
+// Both tables keep it as a text: both named, a timestamp's text cut to what the message holds.
+TEST_F(DatasTexto, TextoQueNaoEhDataNoPeriodoNomeiaAsDuasTabelas) {
+    paraTexto("CONTRATOSADITAMENTO", "DTLAN");
+    periodoNomeiaAColuna("CONTRATOSAPOSTILAMENTO", "DTLAN", "1 = 1", "2022-02-30 10:30:00.0000", "2022-02-30 10:30:00....",
+                         "CONTRATOSADITAMENTO.DTLAN ou CONTRATOSAPOSTILAMENTO.DTLAN");
 }
 
 // A date kept as a day number (DOUBLE PRECISION, as some older tools keep dates): told as a

@@ -16,6 +16,7 @@
 #include "apoio_teste.h"
 #include "components/falhaarquivo.h"
 #include "consultaquefalha.h"
+#include "db/datascanonicas.h"
 #include "db/error.h"
 #include "dbfixture.h"
 #include "discocheio.h"
@@ -226,6 +227,40 @@ TEST_F(Driver, ContratacaoGravaOsSeisArquivosEAvisaDosQueFaltam) {
     EXPECT_EQ(entradasZip(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")), seis);
     EXPECT_EQ(avisos.informacoes, QStringList{"Arquivos gerados com Sucesso!!!"});
     EXPECT_TRUE(avisos.avisos.isEmpty());
+}
+
+// A date column kept as text in one form, read through its index ranges, that another user
+// writes in another form while the run goes: the run ends with the error naming the column and
+// no archive, so that no row of the month is left out unnoticed.
+TEST_F(Driver, DataDeTextoEscritaDeOutraFormaDuranteAGeracaoNaoCompacta) {
+    empresa();
+    c.execute("ALTER TABLE CADLIC ALTER COLUMN DATAE TYPE VARCHAR(30)");
+    c.execute("INSERT INTO CADLIC (NUMLIC, DATAE) VALUES (900, '10/01/2022')");
+    TDmArqs_2022 g({&c, &prog, &avisos});
+    db::Connection outra(db.params());
+    outra.connect();
+    bool mudou = false;
+    prog.aoProcessar = [&] {
+        // After the first file, whose statements read the column's form.
+        if (!mudou && prog.arquivos.size() > 2) {
+            outra.execute("UPDATE CADLIC SET DATAE = ' 15/03/2022' WHERE NUMLIC = 900");
+            mudou = true;
+        }
+    };
+    try {
+        g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true);
+        FAIL() << "a run whose text dates changed form must not end as a success";
+    } catch (const db::DatasAlteradasNaGeracao& e) {
+        EXPECT_NE(std::string(e.what()).find("DATAE"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(mudou);
+    EXPECT_FALSE(QFileInfo::exists(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")));
+    EXPECT_TRUE(avisos.informacoes.isEmpty());
+
+    // The next run reads the new form and goes to its end.
+    prog.aoProcessar = nullptr;
+    EXPECT_TRUE(g.Gera_arquivos(QStringLiteral("CONTRATAÇÃO"), "12", pasta(), QStringLiteral("03 - MARÇO"), true));
+    EXPECT_TRUE(QFileInfo::exists(pasta() + QStringLiteral("ORVIK_CONTRATAÇÃO_12_03.zip")));
 }
 
 TEST_F(Driver, TipoDeGeracaoDesconhecidoEhErro) {

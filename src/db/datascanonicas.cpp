@@ -29,31 +29,49 @@ std::string texto(const std::vector<std::string>& colunas) {
 DatasAlteradasNaGeracao::DatasAlteradasNaGeracao(std::vector<std::string> colunas)
     : std::runtime_error(texto(colunas)), colunas_(std::move(colunas)) {}
 
-bool DatasCanonicasDoBanco::canonica(const std::string& tabela, const std::string& coluna) {
+DatasCanonicasDoBanco::Forma DatasCanonicasDoBanco::forma(const std::string& tabela, const std::string& coluna) {
     const std::string chave = tabela + "." + coluna;
     const auto i = colunas_.find(chave);
     if (i != colunas_.end()) return i->second;
     return colunas_[chave] = ler(tabela, coluna);
 }
 
-// One text in another form is enough; a canonical column is read to its end. The patterns see
-// the bytes: the column's collation is binary where the ranges are used.
-bool DatasCanonicasDoBanco::ler(const std::string& tabela, const std::string& coluna) {
+bool DatasCanonicasDoBanco::canonica(const std::string& tabela, const std::string& coluna) {
+    return forma(tabela, coluna) != Forma::Outra;
+}
+
+bool DatasCanonicasDoBanco::estrita(const std::string& tabela, const std::string& coluna) {
+    return forma(tabela, coluna) == Forma::Estrita;
+}
+
+// One scan: the rows neither NULL, blanks nor of the strict form are few or none where the
+// column keeps one form, and only they are tried against the canonical one. The patterns see
+// the bytes, as character set NONE, whatever the column's collation. A text blob is left as it is, read whole on every
+// row: the scan could not take a long one as a text.
+DatasCanonicasDoBanco::Forma DatasCanonicasDoBanco::ler(const std::string& tabela, const std::string& coluna) {
+    const TiposColunas& tipos = conexao_.tiposColunas();
+    if (tipos.nomeTipo(tabela, coluna).starts_with("BLOB")) return Forma::Outra;
     const std::string x = nome(tabela) + "." + nome(coluna);
-    Query q(conexao_, "SELECT FIRST 1 1 FROM " + nome(tabela) + " WHERE " + x + " IS NOT NULL AND NOT (" + x +
-                          " SIMILAR TO '(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/[0-9]{4}%' OR " + x +
-                          " SIMILAR TO '[\x01- ]*')");
+    // Even a binary collation does not take a tab inside the range of blanks ("[\x01- ]").
+    const std::string b = "CAST(" + x + " AS VARCHAR(" + std::to_string(tipos.bytes(tabela, coluna)) + ") CHARACTER SET NONE)";
+    const std::string dia = "(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/";
+    Query q(conexao_, "SELECT MAX(IIF(" + b + " SIMILAR TO '" + dia + "[0-9]{4}%', 1, 2)) FROM " + nome(tabela) +
+                          " WHERE " + x + " IS NOT NULL AND NOT (" + b + " SIMILAR TO '" + dia +
+                          "[1-9][0-9]{3}(( |T)([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.][0-9]{1,9})?)?)?[\x01- ]*|"
+                          "[\x01- ]*')");
     q.open();
-    return q.eof();
+    if (q.value(0).isNull()) return Forma::Estrita;
+    return q.value(0).toInt() == 1 ? Forma::Canonica : Forma::Outra;
 }
 
 std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
     std::vector<std::string> r;
-    for (auto& [chave, canonica] : colunas_) {
-        if (!canonica) continue;
+    for (auto& [chave, forma] : colunas_) {
+        if (forma == Forma::Outra) continue;
         const std::size_t ponto = chave.find('.');
-        if (ler(chave.substr(0, ponto), chave.substr(ponto + 1))) continue;
-        canonica = false;
+        const Forma agora = ler(chave.substr(0, ponto), chave.substr(ponto + 1));
+        if (agora >= forma) continue;
+        forma = agora;
         r.push_back(chave);
     }
     return r;

@@ -1,8 +1,9 @@
 #pragma once
-// The date text columns whose every text has the one form "dd/mm/yyyy..." (DatasCanonicas), read
-// from the database for one run: the period's ranges ({entre:}) leave out the rows of a text in
-// another form, so the form is read again at the run's end, other users having had the run's
-// time to change a row.
+// The date text columns whose every text has the one form "dd/mm/yyyy..." (DatasCanonicas), or
+// the strict one, read from the database for one run: the period's ranges ({entre:}) leave out
+// the rows of a text in another form, and the short reading reads a text of another form wrong,
+// so the form is read again at the run's end, other users having had the run's time to change a
+// row.
 #include <map>
 #include <string>
 #include <vector>
@@ -16,16 +17,20 @@ class Connection;
 class DatasCanonicasDoBanco : public DatasCanonicas {
 public:
     explicit DatasCanonicasDoBanco(Connection& conexao) : conexao_(conexao) {}
-    // Read the first time a statement asks, with one query over the table's rows.
+    // Both read the first time a statement asks, with one query over the table's rows.
     bool canonica(const std::string& tabela, const std::string& coluna) override;
-    // The columns taken as canonical that no longer are ("TABELA.COLUNA"), read again now.
+    bool estrita(const std::string& tabela, const std::string& coluna) override;
+    // The columns whose texts, read again now, no longer keep the form they were taken to have
+    // (canonical or strict) ("TABELA.COLUNA").
     std::vector<std::string> alteradas();
     Connection& conexao() const { return conexao_; }
 
 private:
-    bool ler(const std::string& tabela, const std::string& coluna);
+    enum class Forma { Outra, Canonica, Estrita };
+    Forma forma(const std::string& tabela, const std::string& coluna);
+    Forma ler(const std::string& tabela, const std::string& coluna);
     Connection& conexao_;
-    std::map<std::string, bool> colunas_;  // "TABELA.COLUNA"
+    std::map<std::string, Forma> colunas_;  // "TABELA.COLUNA"
 };
 
 // Texts that were "dd/mm/yyyy..." when a run began changed form during it: a row changed then

@@ -207,6 +207,7 @@ struct Operando {
     std::string nomeTipo;
     int bytes = 0;       // for a text: the most bytes the column takes
     bool binario = true; // for a text: every table keeps it in a binary collation
+    bool soTexto = true; // for a text: no table of the alias keeps it as a DATE or a TIMESTAMP
 };
 
 // A date operand of a text column read outside the period, for the files' writer: where it stands
@@ -215,6 +216,7 @@ struct Operando {
 struct LeituraDeTexto {
     std::string x;
     Operando o;
+    bool curta = false;  // the column keeps the strict form in this run (leituraCurta)
 };
 constexpr char kAbreLeitura = '\x1e', kFechaLeitura = '\x1f';
 
@@ -267,7 +269,51 @@ Operando operando(const std::string& x, const Contexto& ctx) {
             r.tipo = TipoColuna::Timestamp;
         }
     }
+    texto.soTexto = r.tipo == TipoColuna::Desconhecido;
     return texto.tipo == TipoColuna::Texto ? texto : r;
+}
+
+// Whether every table that keeps the operand as a text keeps, in this run, only texts of the
+// strict form (DatasCanonicas::estrita), and none keeps it as a DATE or a TIMESTAMP, whose text
+// the short reading would not read: outside a run, never.
+bool estrita(const Operando& o, const Contexto& ctx) {
+    if (o.tipo != TipoColuna::Texto || !o.soTexto || !ctx.periodo || !ctx.periodo->canonicas) return false;
+    const std::string ou = " ou ";
+    for (std::size_t i = 0; i < o.coluna.size();) {
+        std::size_t f = o.coluna.find(ou, i);
+        if (f == std::string::npos) f = o.coluna.size();
+        const std::string nome = o.coluna.substr(i, f - i);
+        const std::size_t ponto = nome.find('.');
+        if (ponto == std::string::npos || !ctx.periodo->canonicas->estrita(nome.substr(0, ponto), nome.substr(ponto + 1)))
+            return false;
+        i = f == o.coluna.size() ? f : f + ou.size();
+    }
+    return true;
+}
+
+// The date of a text of the strict form ("dd/mm/yyyy", maybe a time and blanks after it): that of
+// its first ten characters, counted from the first of its month, so that a day the month has not
+// ("31/04/2022") gives `falha` rather than the engine's error; NULL for NULL or blanks. The
+// places of the parts are those of characters, the same as bytes in these texts.
+std::string leituraCurta(const std::string& x, const std::string& falha) {
+    const auto parte = [&](int de, int n) { return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")"; };
+    const std::string mes = parte(4, 2);
+    const std::string d = "DATEADD(" + inteiro(parte(1, 2)) + " - 1 DAY TO CAST(" + parte(7, 4) + " || '-' || " + mes +
+                          " || '-01' AS DATE))";
+    return "CASE WHEN " + parte(3, 1) + " = '/' THEN IIF(EXTRACT(MONTH FROM " + d + ") = " + inteiro(mes) + ", " + d +
+           ", " + falha + ") END";
+}
+
+// Whether a text of the strict form holds no date: its day is not in its month.
+std::string curtaIlegivel(const std::string& x) {
+    const auto parte = [&](int de, int n) { return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")"; };
+    return parte(3, 1) + " = '/' AND EXTRACT(MONTH FROM DATEADD(" + inteiro(parte(1, 2)) + " - 1 DAY TO CAST(" +
+           parte(7, 4) + " || '-' || " + parte(4, 2) + " || '-01' AS DATE))) <> " + inteiro(parte(4, 2));
+}
+
+// The reading of a text operand: the short one where the column keeps the strict form.
+std::string leituraDeTexto(const std::string& x, const Operando& o, bool curta, const std::string& falha) {
+    return curta ? leituraCurta(x, falha) : dataDeTexto(x, o.bytes, o.binario, falha);
 }
 
 // A text that holds no date stops the statement with the engine's conversion error, which names
@@ -280,8 +326,9 @@ std::string paraNaIlegivel(const std::string& x, const Operando& o) {
 // the text, never a day the engine could hold; for the files' writer, a mark that the statement's
 // structure resolves (comIlegiveis).
 std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
-    if (!ctx.leituras) return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
-    ctx.leituras->push_back({x, o});
+    const bool curta = estrita(o, ctx);
+    if (!ctx.leituras) return leituraDeTexto(x, o, curta, paraNaIlegivel(x, o));
+    ctx.leituras->push_back({x, o, curta});
     return kAbreLeitura + std::to_string(ctx.leituras->size() - 1) + kFechaLeitura;
 }
 
@@ -297,7 +344,7 @@ std::string data(const std::string& x, const Contexto& ctx) {
 std::string periodo(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto: return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
+    case TipoColuna::Texto: return leituraDeTexto(x, o, estrita(o, ctx), paraNaIlegivel(x, o));
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return x;
     }
@@ -878,7 +925,7 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
             }
             r.append(e, p, marca - p);
             const LeituraDeTexto& l = leituras[static_cast<std::size_t>(t[marcas[k]].leitura)];
-            r += dataDeTexto(l.x, l.o.bytes, l.o.binario, lugares[k].zona == Zona::Parar ? paraNaIlegivel(l.x, l.o) : "NULL");
+            r += leituraDeTexto(l.x, l.o, l.curta, lugares[k].zona == Zona::Parar ? paraNaIlegivel(l.x, l.o) : "NULL");
             p = t[marcas[k]].fim;
             ++k;
         }
@@ -894,8 +941,10 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
         const std::string u8 = "CAST(" + x.x + " AS VARCHAR(" + std::to_string(x.o.bytes) + ") CHARACTER SET NONE)";
         std::string apelido;
         for (char ch : l.apelido) apelido += ch == '\'' ? std::string("''") : std::string(1, ch);
-        std::string termo = "CASE WHEN (" + dataDeTexto(x.x, x.o.bytes, x.o.binario, "NULL") + ") IS NULL AND NOT (" +
-                            u8 + " SIMILAR TO '[\x01- ]*') THEN CAST(CAST('" + apelido + "|" + x.o.coluna +
+        const std::string ilegivel = x.curta ? curtaIlegivel(x.x)
+                                             : "(" + dataDeTexto(x.x, x.o.bytes, x.o.binario, "NULL") + ") IS NULL AND NOT (" +
+                                                   u8 + " SIMILAR TO '[\x01- ]*')";
+        std::string termo = "CASE WHEN " + ilegivel + " THEN CAST(CAST('" + apelido + "|" + x.o.coluna +
                             "|' AS VARCHAR(700) CHARACTER SET OCTETS) || CAST(LEFT(TRIM(" + u8 +
                             "), 200) AS VARCHAR(200) CHARACTER SET OCTETS) AS " + kTipoIlegivel + ") END";
         const std::size_t fimSub = l.zona == Zona::SubLista || l.zona == Zona::SubOrdem ? t[t[l.sub].fecha].inicio : 0;

@@ -139,6 +139,11 @@ public:
     // characters) starts with "dd/mm/yyyy" (bytes: a day 01 to 31, a month 01 to 12, four
     // digits): then whatever follows the year, its day sorts among the texts of that day.
     virtual bool canonica(const std::string& tabela, const std::string& coluna) = 0;
+    // Stricter: every such text is exactly "dd/mm/yyyy" (a year of 1000 to 9999), then maybe " "
+    // or "T" and a time "hh:mm", "hh:mm:ss" or "hh:mm:ss.f" (one to nine digits) within the day,
+    // then blanks: its date, if any, is that of its first ten characters, which a short reading
+    // takes (every reading of the column in a statement of the run).
+    virtual bool estrita(const std::string& /*tabela*/, const std::string& /*coluna*/) { return false; }
 };
 
 // What a statement written for a run knows of it: the days it binds to the period's parameters

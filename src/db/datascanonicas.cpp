@@ -1,5 +1,6 @@
 #include "db/datascanonicas.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/connection.h"
@@ -40,28 +41,39 @@ bool DatasCanonicasDoBanco::canonica(const std::string& tabela, const std::strin
     return forma(tabela, coluna) != Forma::Outra;
 }
 
-bool DatasCanonicasDoBanco::estrita(const std::string& tabela, const std::string& coluna) {
-    return forma(tabela, coluna) == Forma::Estrita;
+FormaEstrita DatasCanonicasDoBanco::estrita(const std::string& tabela, const std::string& coluna) {
+    switch (forma(tabela, coluna)) {
+    case Forma::Datas: return FormaEstrita::Datas;
+    case Forma::Estrita: return FormaEstrita::Estrita;
+    default: return FormaEstrita::Nenhuma;
+    }
 }
 
-// One scan: the rows neither NULL, blanks nor of the strict form are few or none where the
-// column keeps one form, and only they are tried against the canonical one. The patterns see
-// the bytes, as character set NONE, whatever the column's collation. A text blob is left as it is, read whole on every
-// row: the scan could not take a long one as a text.
+// One scan: the rows neither NULL, blanks nor a date of the strict form are few or none where
+// the column keeps one form, and only they are tried against the others. The patterns see the
+// bytes, as character set NONE, whatever the column's collation. A text blob is left as it is,
+// read whole on every row: the scan could not take a long one as a text.
 DatasCanonicasDoBanco::Forma DatasCanonicasDoBanco::ler(const std::string& tabela, const std::string& coluna) {
     const TiposColunas& tipos = conexao_.tiposColunas();
     if (tipos.nomeTipo(tabela, coluna).starts_with("BLOB")) return Forma::Outra;
     const std::string x = nome(tabela) + "." + nome(coluna);
     // Even a binary collation does not take a tab inside the range of blanks ("[\x01- ]").
     const std::string b = "CAST(" + x + " AS VARCHAR(" + std::to_string(tipos.bytes(tabela, coluna)) + ") CHARACTER SET NONE)";
-    const std::string dia = "(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/";
-    Query q(conexao_, "SELECT MAX(IIF(" + b + " SIMILAR TO '" + dia + "[0-9]{4}%', 1, 2)) FROM " + nome(tabela) +
-                          " WHERE " + x + " IS NOT NULL AND NOT (" + b + " SIMILAR TO '" + dia +
-                          "[1-9][0-9]{3}(( |T)([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.][0-9]{1,9})?)?)?[\x01- ]*|"
-                          "[\x01- ]*')");
+    const std::string dia = "(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/", ano = "[1-9][0-9]{3}";
+    const std::string depois = "(( |T)([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.][0-9]{1,9})?)?)?[\x01- ]*";
+    // The days there are: 29/02 of a leap year only.
+    const std::string datas = "(((0[1-9]|1[0-9]|2[0-8])/(0[1-9]|1[0-2])|(29|30)/(0[13-9]|1[0-2])|31/(0[13578]|1[02]))/" + ano +
+                              "|29/02/([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00))";
+    Query q(conexao_, "SELECT MAX(CASE WHEN " + b + " SIMILAR TO '" + dia + ano + depois + "' THEN 1 WHEN " + b +
+                          " SIMILAR TO '" + dia + "[0-9]{4}%' THEN 2 ELSE 3 END) FROM " + nome(tabela) + " WHERE " + x +
+                          " IS NOT NULL AND NOT (" + b + " SIMILAR TO '" + datas + depois + "|[\x01- ]*')");
     q.open();
-    if (q.value(0).isNull()) return Forma::Estrita;
-    return q.value(0).toInt() == 1 ? Forma::Canonica : Forma::Outra;
+    if (q.value(0).isNull()) return Forma::Datas;
+    switch (q.value(0).toInt()) {
+    case 1: return Forma::Estrita;
+    case 2: return Forma::Canonica;
+    default: return Forma::Outra;
+    }
 }
 
 std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
@@ -70,9 +82,9 @@ std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
         if (forma == Forma::Outra) continue;
         const std::size_t ponto = chave.find('.');
         const Forma agora = ler(chave.substr(0, ponto), chave.substr(ponto + 1));
-        if (agora >= forma) continue;
+        const bool mudou = agora < std::min(forma, Forma::Estrita);
         forma = agora;
-        r.push_back(chave);
+        if (mudou) r.push_back(chave);
     }
     return r;
 }

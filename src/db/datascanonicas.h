@@ -19,14 +19,15 @@ public:
     explicit DatasCanonicasDoBanco(Connection& conexao) : conexao_(conexao) {}
     // Both read the first time a statement asks, with one query over the table's rows.
     bool canonica(const std::string& tabela, const std::string& coluna) override;
-    bool estrita(const std::string& tabela, const std::string& coluna) override;
-    // The columns whose texts, read again now, no longer keep the form they were taken to have
-    // (canonical or strict) ("TABELA.COLUNA").
+    FormaEstrita estrita(const std::string& tabela, const std::string& coluna) override;
+    // The columns whose texts, read again now, no longer keep the form they were taken to have,
+    // canonical or strict ("TABELA.COLUNA"). A strict text that holds no date is no change of
+    // form: the statements stop at it.
     std::vector<std::string> alteradas();
     Connection& conexao() const { return conexao_; }
 
 private:
-    enum class Forma { Outra, Canonica, Estrita };
+    enum class Forma { Outra, Canonica, Estrita, Datas };
     Forma forma(const std::string& tabela, const std::string& coluna);
     Forma ler(const std::string& tabela, const std::string& coluna);
     Connection& conexao_;

@@ -273,22 +273,23 @@ Operando operando(const std::string& x, const Contexto& ctx) {
     return texto.tipo == TipoColuna::Texto ? texto : r;
 }
 
-// Whether every table that keeps the operand as a text keeps, in this run, only texts of the
-// strict form (DatasCanonicas::estrita), and none keeps it as a DATE or a TIMESTAMP, whose text
-// the short reading would not read: outside a run, never.
-bool estrita(const Operando& o, const Contexto& ctx) {
-    if (o.tipo != TipoColuna::Texto || !o.soTexto || !ctx.periodo || !ctx.periodo->canonicas) return false;
+// How strictly, in this run, every table that keeps the operand as a text keeps its texts
+// (DatasCanonicas::estrita), the least of them; none where a table keeps it as a DATE or a
+// TIMESTAMP, whose text the short reading would not read; outside a run, none.
+FormaEstrita estrita(const Operando& o, const Contexto& ctx) {
+    if (o.tipo != TipoColuna::Texto || !o.soTexto || !ctx.periodo || !ctx.periodo->canonicas) return FormaEstrita::Nenhuma;
+    FormaEstrita r = FormaEstrita::Datas;
     const std::string ou = " ou ";
     for (std::size_t i = 0; i < o.coluna.size();) {
         std::size_t f = o.coluna.find(ou, i);
         if (f == std::string::npos) f = o.coluna.size();
         const std::string nome = o.coluna.substr(i, f - i);
         const std::size_t ponto = nome.find('.');
-        if (ponto == std::string::npos || !ctx.periodo->canonicas->estrita(nome.substr(0, ponto), nome.substr(ponto + 1)))
-            return false;
+        if (ponto == std::string::npos) return FormaEstrita::Nenhuma;
+        r = std::min(r, ctx.periodo->canonicas->estrita(nome.substr(0, ponto), nome.substr(ponto + 1)));
         i = f == o.coluna.size() ? f : f + ou.size();
     }
-    return true;
+    return r;
 }
 
 // The date of a text of the strict form ("dd/mm/yyyy", maybe a time and blanks after it): that of
@@ -326,9 +327,11 @@ std::string paraNaIlegivel(const std::string& x, const Operando& o) {
 // the text, never a day the engine could hold; for the files' writer, a mark that the statement's
 // structure resolves (comIlegiveis).
 std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
-    const bool curta = estrita(o, ctx);
-    if (!ctx.leituras) return leituraDeTexto(x, o, curta, paraNaIlegivel(x, o));
-    ctx.leituras->push_back({x, o, curta});
+    const FormaEstrita forma = estrita(o, ctx);
+    // Every text a date: no row has an error to tell.
+    if (!ctx.leituras || forma == FormaEstrita::Datas)
+        return leituraDeTexto(x, o, forma != FormaEstrita::Nenhuma, paraNaIlegivel(x, o));
+    ctx.leituras->push_back({x, o, forma != FormaEstrita::Nenhuma});
     return kAbreLeitura + std::to_string(ctx.leituras->size() - 1) + kFechaLeitura;
 }
 
@@ -344,7 +347,7 @@ std::string data(const std::string& x, const Contexto& ctx) {
 std::string periodo(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto: return leituraDeTexto(x, o, estrita(o, ctx), paraNaIlegivel(x, o));
+    case TipoColuna::Texto: return leituraDeTexto(x, o, estrita(o, ctx) != FormaEstrita::Nenhuma, paraNaIlegivel(x, o));
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return x;
     }

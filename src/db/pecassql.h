@@ -131,7 +131,15 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
     return pecasSql(std::string_view(texto), conexao);
 }
 
-// Which date text columns keep every text in one form, for the period's ranges ({entre:}).
+// How strictly every text of a date text column keeps the form "dd/mm/yyyy" (DatasCanonicas).
+enum class FormaEstrita {
+    Nenhuma,  // some text of another form
+    Estrita,  // every text of the strict form or blanks, some holding no date ("31/04/2022")
+    Datas     // and every one of them a date
+};
+
+// Which date text columns keep every text in one form, for the period's ranges ({entre:}) and
+// the short reading.
 class DatasCanonicas {
 public:
     virtual ~DatasCanonicas() = default;
@@ -142,8 +150,12 @@ public:
     // Stricter: every such text is exactly "dd/mm/yyyy" (a year of 1000 to 9999), then maybe " "
     // or "T" and a time "hh:mm", "hh:mm:ss" or "hh:mm:ss.f" (one to nine digits) within the day,
     // then blanks: its date, if any, is that of its first ten characters, which a short reading
-    // takes (every reading of the column in a statement of the run).
-    virtual bool estrita(const std::string& /*tabela*/, const std::string& /*coluna*/) { return false; }
+    // takes (every reading of the column in a statement of the run). Where every one holds a
+    // date, no row has an error to tell, and a text changed meanwhile into one that holds none
+    // stops the statement.
+    virtual FormaEstrita estrita(const std::string& /*tabela*/, const std::string& /*coluna*/) {
+        return FormaEstrita::Nenhuma;
+    }
 };
 
 // What a statement written for a run knows of it: the days it binds to the period's parameters

@@ -71,6 +71,8 @@ protected:
         std::string ilegivel;
     };
 
+    void comparar(bool soDatas, std::size_t total);
+
     std::vector<Linha> linhas(const std::string& sql) {
         db::Query q(c, sql);
         std::vector<Linha> r;
@@ -83,21 +85,36 @@ protected:
 
 // Every strict text, in each kind of column, read by the short reading in the list, the order
 // and the days: the same dates and errors as the whole reading, and the program's own date.
+// Where every text holds a date, the rows carry no error.
 TEST_F(LeituraCurta, IgualALeituraInteiraEmCadaTexto) {
-    int n = 0;
-    for (const char* t : kEstritas) inserir(++n, t);
-    inserir(++n, nullptr);
+    for (const bool soDatas : {false, true}) {
+        SCOPED_TRACE(soDatas);
+        c.execute("DELETE FROM DATAS");
+        std::size_t linhasInseridas = 0;
+        for (std::size_t k = 0; k < std::size(kEstritas); ++k) {
+            const QString t = QString::fromUtf8(kEstritas[k]);
+            if (soDatas && !db::lerDataTexto(t).isValid() && !db::textoEmBranco(t)) continue;
+            inserir(static_cast<int>(k + 1), kEstritas[k]);
+            ++linhasInseridas;
+        }
+        inserir(static_cast<int>(std::size(kEstritas) + 1), nullptr);
+        comparar(soDatas, linhasInseridas + 1);
+    }
+}
+
+void LeituraCurta::comparar(bool soDatas, std::size_t total) {
     for (const char* coluna : {"X", "C", "I", "U"}) {
         SCOPED_TRACE(coluna);
         db::DatasCanonicasDoBanco canonicas(c);
         const db::PeriodoDaInstrucao periodo{{}, &canonicas};
         const std::string sql = std::string("SELECT N, {data:D.") + coluna + "} DATA FROM DATAS D ORDER BY {ordem:D." + coluna + "}, N";
         const std::string curta = db::pecasSqlComIlegiveis(sql, c, &periodo), inteira = db::pecasSqlComIlegiveis(sql, c);
-        EXPECT_TRUE(canonicas.estrita("DATAS", coluna));
+        EXPECT_EQ(canonicas.estrita("DATAS", coluna), soDatas ? db::FormaEstrita::Datas : db::FormaEstrita::Estrita);
         EXPECT_EQ(curta.find("ORVIK_DT0"), std::string::npos);
         EXPECT_NE(inteira.find("ORVIK_DT0"), std::string::npos);
+        EXPECT_EQ(curta.find(db::kColunaIlegivel) == std::string::npos, soDatas);
         const std::vector<Linha> a = linhas(curta), b = linhas(inteira);
-        ASSERT_EQ(a.size(), std::size(kEstritas) + 1);
+        ASSERT_EQ(a.size(), total);
         ASSERT_EQ(b.size(), a.size());
         for (std::size_t i = 0; i < a.size(); ++i) {
             SCOPED_TRACE(a[i].n);
@@ -159,7 +176,7 @@ TEST_F(LeituraCurta, TextoSemDataParaOPeriodoComoALeituraInteira) {
             if (abril && std::string(coluna) == "X") {
                 EXPECT_TRUE(resultados[0].ends_with(": 31/04/2022")) << resultados[0];
             }
-            EXPECT_TRUE(canonicas.estrita("DATAS", coluna));
+            EXPECT_EQ(canonicas.estrita("DATAS", coluna), db::FormaEstrita::Estrita);
         }
     }
 }
@@ -180,7 +197,7 @@ TEST_F(LeituraCurta, UmTextoForaDaFormaMantemALeituraInteira) {
             SCOPED_TRACE(coluna);
             db::DatasCanonicasDoBanco canonicas(c);
             const db::PeriodoDaInstrucao periodo{{}, &canonicas};
-            EXPECT_FALSE(canonicas.estrita("DATAS", coluna));
+            EXPECT_EQ(canonicas.estrita("DATAS", coluna), db::FormaEstrita::Nenhuma);
             EXPECT_EQ(canonicas.canonica("DATAS", coluna), canonica);
             const std::string sql = std::string("SELECT N, {data:D.") + coluna + "} DATA FROM DATAS D";
             EXPECT_EQ(db::pecasSqlComIlegiveis(sql, c, &periodo), db::pecasSqlComIlegiveis(sql, c));
@@ -200,6 +217,37 @@ TEST_F(LeituraCurta, ForaDaExecucaoOuAoLadoDeUmaDataALeituraInteira) {
     EXPECT_NE(db::pecasSql(sql, c).find("ORVIK_DT0"), std::string::npos);
     const std::string uniao = "SELECT D.N, {data:D.X} DATA FROM DATAS D UNION ALL SELECT D.N, {data:D.X} DATA FROM DATAS2 D";
     EXPECT_EQ(db::pecasSqlComIlegiveis(uniao, c, &periodo), db::pecasSqlComIlegiveis(uniao, c));
+}
+
+// A column whose every text was a date when the run read its form: a text another user makes one
+// that holds none stops the statement that meets it, naming the column and the text, and is no
+// change of form; a text of another form is, at the run's end.
+TEST_F(LeituraCurta, TextoAlteradoNaExecucaoParaOuEhVisto) {
+    inserir(1, "15/03/2022");
+    inserir(2, "16/03/2022 10:30");
+    db::DatasCanonicasDoBanco canonicas(c);
+    const db::PeriodoDaInstrucao periodo{{}, &canonicas};
+    const std::string sql = "SELECT N, {data:D.X} DATA FROM DATAS D ORDER BY N";
+    const std::string texto = db::pecasSqlComIlegiveis(sql, c, &periodo);
+    EXPECT_EQ(linhas(texto).size(), 2u);
+    db::Connection outro(base.params());
+    outro.connect();
+    outro.execute("UPDATE DATAS SET X = '31/04/2022' WHERE N = 1");
+    try {
+        linhas(texto);
+        ADD_FAILURE() << "leu o texto sem data";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string(db::kMarcaDataIlegivel) + "DATAS.X: 31/04/2022"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(canonicas.alteradas().empty());
+    // From then on the rows carry the error.
+    EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Estrita);
+    EXPECT_NE(db::pecasSqlComIlegiveis(sql, c, &periodo).find(db::kColunaIlegivel), std::string::npos);
+    outro.execute("UPDATE DATAS SET X = '16/03/2022x' WHERE N = 2");
+    EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{"DATAS.X"});
+    EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Nenhuma);
+    EXPECT_TRUE(canonicas.canonica("DATAS", "X"));
 }
 
 }  // namespace

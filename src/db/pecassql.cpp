@@ -292,24 +292,35 @@ FormaEstrita estrita(const Operando& o, const Contexto& ctx) {
     return r;
 }
 
+// A part of the text x, by the places of its characters, the same as its bytes in a text of the
+// strict form.
+std::string parteDe(const std::string& x, int de, int n) {
+    return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")";
+}
+
+// The first of the month of a text of the strict form, plus its day less one: in that month only
+// when the month has that day.
+std::string diaContado(const std::string& x) {
+    return "DATEADD(" + inteiro(parteDe(x, 1, 2)) + " - 1 DAY TO CAST(" + parteDe(x, 7, 4) + " || '-' || " +
+           parteDe(x, 4, 2) + " || '-01' AS DATE))";
+}
+
 // The date of a text of the strict form ("dd/mm/yyyy", maybe a time and blanks after it): that of
-// its first ten characters, counted from the first of its month, so that a day the month has not
-// ("31/04/2022") gives `falha` rather than the engine's error; NULL for NULL or blanks. The
-// places of the parts are those of characters, the same as bytes in these texts.
+// its first ten characters; NULL for NULL or blanks. Up to the 28th every month has the day, and
+// the engine reads "dd.mm.yyyy" one way only; from the 29th it is counted from the first of the
+// month, so that a day the month has not ("31/04/2022") gives `falha` rather than the engine's
+// error.
 std::string leituraCurta(const std::string& x, const std::string& falha) {
-    const auto parte = [&](int de, int n) { return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")"; };
-    const std::string mes = parte(4, 2);
-    const std::string d = "DATEADD(" + inteiro(parte(1, 2)) + " - 1 DAY TO CAST(" + parte(7, 4) + " || '-' || " + mes +
-                          " || '-01' AS DATE))";
-    return "CASE WHEN " + parte(3, 1) + " = '/' THEN IIF(EXTRACT(MONTH FROM " + d + ") = " + inteiro(mes) + ", " + d +
-           ", " + falha + ") END";
+    const std::string d = diaContado(x);
+    return "CASE WHEN " + parteDe(x, 3, 1) + " = '/' THEN IIF(" + parteDe(x, 1, 2) + " < '29', CAST(REPLACE(LEFT(" + x +
+           ", 10), '/', '.') AS DATE), IIF(EXTRACT(MONTH FROM " + d + ") = " + inteiro(parteDe(x, 4, 2)) + ", " + d +
+           ", " + falha + ")) END";
 }
 
 // Whether a text of the strict form holds no date: its day is not in its month.
 std::string curtaIlegivel(const std::string& x) {
-    const auto parte = [&](int de, int n) { return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")"; };
-    return parte(3, 1) + " = '/' AND EXTRACT(MONTH FROM DATEADD(" + inteiro(parte(1, 2)) + " - 1 DAY TO CAST(" +
-           parte(7, 4) + " || '-' || " + parte(4, 2) + " || '-01' AS DATE))) <> " + inteiro(parte(4, 2));
+    return parteDe(x, 3, 1) + " = '/' AND " + parteDe(x, 1, 2) + " >= '29' AND EXTRACT(MONTH FROM " + diaContado(x) +
+           ") <> " + inteiro(parteDe(x, 4, 2));
 }
 
 // The reading of a text operand: the short one where the column keeps the strict form.

@@ -6,6 +6,7 @@
 // row.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/pecassql.h"
@@ -20,6 +21,8 @@ public:
     // Both read the first time a statement asks, with one query over the table's rows.
     bool canonica(const std::string& tabela, const std::string& coluna) override;
     FormaEstrita estrita(const std::string& tabela, const std::string& coluna) override;
+    // Those not read yet, with one scan a table.
+    void preparar(const std::vector<std::pair<std::string, std::string>>& colunas) override;
     // The columns whose texts, read again now, no longer keep the form they were taken to have,
     // canonical or strict ("TABELA.COLUNA"). A strict text that holds no date is no change of
     // form: the statements stop at it.
@@ -27,9 +30,10 @@ public:
     Connection& conexao() const { return conexao_; }
 
 private:
-    enum class Forma { Outra, Canonica, Estrita, Datas };
+    // Their order is that of the values the scan gives.
+    enum class Forma { Outra = 0, Canonica = 1, Estrita = 2, Datas = 3 };
     Forma forma(const std::string& tabela, const std::string& coluna);
-    Forma ler(const std::string& tabela, const std::string& coluna);
+    std::vector<Forma> ler(const std::string& tabela, const std::vector<std::string>& colunas);
     Connection& conexao_;
     std::map<std::string, Forma> colunas_;  // "TABELA.COLUNA"
 };

@@ -993,6 +993,19 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
     return escrever(0, e.size());
 }
 
+// The columns a statement asks the run's forms of, told "another form" meanwhile.
+struct ColunasPedidas : DatasCanonicas {
+    std::vector<std::pair<std::string, std::string>> colunas;
+    bool canonica(const std::string& tabela, const std::string& coluna) override {
+        colunas.emplace_back(tabela, coluna);
+        return false;
+    }
+    FormaEstrita estrita(const std::string& tabela, const std::string& coluna) override {
+        colunas.emplace_back(tabela, coluna);
+        return FormaEstrita::Nenhuma;
+    }
+};
+
 std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros,
                              const PeriodoDaInstrucao* periodo = nullptr) {
     Contexto ctx;
@@ -1001,6 +1014,15 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
     // The aliases of the whole statement, those that pieces bring in included.
     ctx.tipos = tipos;
     ctx.apelidos = apelidos(semTipos);
+    if (periodo && periodo->canonicas) {
+        // The forms the statement needs, read together: a table's columns with one scan.
+        ColunasPedidas pedidas;
+        const PeriodoDaInstrucao provisorio{periodo->dias, &pedidas};
+        Contexto c = ctx;
+        c.periodo = &provisorio;
+        expandir(texto, c);
+        if (!pedidas.colunas.empty()) periodo->canonicas->preparar(pedidas.colunas);
+    }
     ctx.periodo = periodo;
     if (!companheiros) return expandir(texto, ctx);
     std::vector<LeituraDeTexto> leituras;

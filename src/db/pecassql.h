@@ -66,6 +66,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/error.h"
 
@@ -156,6 +158,8 @@ public:
     virtual FormaEstrita estrita(const std::string& /*tabela*/, const std::string& /*coluna*/) {
         return FormaEstrita::Nenhuma;
     }
+    // The columns (table, column) a statement is about to ask of, all together.
+    virtual void preparar(const std::vector<std::pair<std::string, std::string>>& /*colunas*/) {}
 };
 
 // What a statement written for a run knows of it: the days it binds to the period's parameters

@@ -227,8 +227,10 @@ TEST_F(LeituraCurta, TextoAlteradoNaExecucaoParaOuEhVisto) {
     inserir(2, "16/03/2022 10:30");
     db::DatasCanonicasDoBanco canonicas(c);
     const db::PeriodoDaInstrucao periodo{{}, &canonicas};
-    const std::string sql = "SELECT N, {data:D.X} DATA FROM DATAS D ORDER BY N";
+    // Both columns read with one scan; only the one changed is told.
+    const std::string sql = "SELECT N, {data:D.X} DATA, {data:D.I} OUTRA FROM DATAS D ORDER BY N";
     const std::string texto = db::pecasSqlComIlegiveis(sql, c, &periodo);
+    EXPECT_EQ(texto.find(db::kColunaIlegivel), std::string::npos);
     EXPECT_EQ(linhas(texto).size(), 2u);
     db::Connection outro(base.params());
     outro.connect();
@@ -244,10 +246,12 @@ TEST_F(LeituraCurta, TextoAlteradoNaExecucaoParaOuEhVisto) {
     // From then on the rows carry the error.
     EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Estrita);
     EXPECT_NE(db::pecasSqlComIlegiveis(sql, c, &periodo).find(db::kColunaIlegivel), std::string::npos);
-    outro.execute("UPDATE DATAS SET X = '16/03/2022x' WHERE N = 2");
-    EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{"DATAS.X"});
-    EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Nenhuma);
-    EXPECT_TRUE(canonicas.canonica("DATAS", "X"));
+    outro.execute("UPDATE DATAS SET I = '16/03/2022x' WHERE N = 2");
+    EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{"DATAS.I"});
+    EXPECT_EQ(canonicas.estrita("DATAS", "I"), db::FormaEstrita::Nenhuma);
+    EXPECT_TRUE(canonicas.canonica("DATAS", "I"));
+    EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Estrita);
+    EXPECT_TRUE(canonicas.alteradas().empty());
 }
 
 }  // namespace

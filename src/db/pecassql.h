@@ -13,7 +13,13 @@
 //                      byte whatever the column's collation, never month first as the engine
 //                      would; a text that holds no date stops the statement naming the column
 //                      and the text (pecasSqlComIlegiveis: NULL where the row says why). X may be a column
-//                      without its blanks on the right ({data:{codigo:C.X}}), read as the column
+//                      without its blanks on the right ({data:{codigo:C.X}}), read as the column.
+//                      In a statement written for a run (PeriodoDaInstrucao), a text column whose
+//                      every text is of the strict form (DatasCanonicas::estrita: "dd/mm/yyyy",
+//                      maybe " " or "T" and a time, then blanks) is read wherever it stands by its
+//                      first ten characters, a short reading with the same dates, errors and stops;
+//                      where every such text holds a date, no row has an error to tell and the
+//                      statement carries no companion column for it
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
@@ -27,6 +33,8 @@
 //                      stays after them, so the rows are the same. A text of that form that holds
 //                      no date ("31/04/2022") then stops only the runs whose ranges reach it (the
 //                      month it names), no longer every run. Otherwise the text reads every row.
+//                      The run reads the forms of a statement's columns before writing it, one scan
+//                      a table, and reads them again at its end (DatasCanonicasDoBanco::alteradas)
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
 //                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
 //                      as {data:X} does, so that "02/04" does not come before "15/03"

@@ -110,7 +110,7 @@ std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
         const std::vector<Forma> agora = ler(tabela, lista);
         for (std::size_t i = 0; i < lista.size(); ++i) {
             Forma& forma = colunas_[tabela + "." + lista[i]];
-            const bool mudou = agora[i] < std::min(forma, Forma::Estrita);
+            const bool mudou = agora[i] < forma;
             forma = agora[i];
             if (mudou) r.push_back(tabela + "." + lista[i]);
         }

@@ -23,9 +23,9 @@ public:
     FormaEstrita estrita(const std::string& tabela, const std::string& coluna) override;
     // Those not read yet, with one scan a table.
     void preparar(const std::vector<std::pair<std::string, std::string>>& colunas) override;
-    // The columns whose texts, read again now, no longer keep the form they were taken to have,
-    // canonical or strict ("TABELA.COLUNA"). A strict text that holds no date is no change of
-    // form: the statements stop at it.
+    // The columns whose texts, read again now, no longer keep the form they were taken to have
+    // ("TABELA.COLUNA"): canonical, strict, or strict and every one a date, whose period is read
+    // by its days' texts alone, which a text of that form holding no date escapes.
     std::vector<std::string> alteradas();
     Connection& conexao() const { return conexao_; }
 

@@ -370,9 +370,11 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
 // binary collation). The bounds are literals, which the engine does not compute again for each
 // row. The lower one leaves the year's last digit out, so that no byte after the year (a tab
 // sorts before the blanks a comparison may pad with) puts a text of that day below it. "" where
-// the ranges cannot serve: then the exact reading alone, which reads every row.
+// the ranges cannot serve: then the exact reading alone, which reads every row. Where every text
+// is a date of the strict form (FormaEstrita::Datas) and the period has at most 31 days, the
+// texts that start with each of its days instead, the whole condition (`semLeitura`).
 std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::string& ini, const std::string& fim,
-                            const Contexto& ctx) {
+                            const Contexto& ctx, bool& semLeitura) {
     const PeriodoDaInstrucao* p = ctx.periodo;
     if (!p || !p->canonicas || !o.binario || o.coluna.find(' ') != std::string::npos) return {};
     const auto dia = [&](const std::string& marca) -> QDate {
@@ -398,10 +400,20 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
         tabelas = todas.size();
     }
     if (tabelas != 1) return {};
-    const std::size_t ponto = o.coluna.find('.');
-    if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};
     const auto dois = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString(); };
     const auto quatro = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
+    // Every text a date of the strict form, whose first ten characters are its day: the texts of
+    // the period's days are the period's rows, no reading after them.
+    if (i <= f && i.daysTo(f) < 31 && estrita(o, ctx) == FormaEstrita::Datas) {
+        std::string r;
+        for (QDate d = i; d <= f; d = d.addDays(1))
+            r += (r.empty() ? "" : " OR ") + x + " STARTING WITH '" + dois(d.day()) + "/" + dois(d.month()) + "/" +
+                 quatro(d.year()) + "'";
+        semLeitura = true;
+        return r;
+    }
+    const std::size_t ponto = o.coluna.find('.');
+    if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};
     std::string de, ate;
     if (i.year() == f.year()) {
         de = dois(i.month()) + "/" + quatro(i.year()).substr(0, 3);
@@ -417,14 +429,17 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
 }
 
 // The whole period condition: the column's own comparison for a DATE or a TIMESTAMP; for a
-// text, the exact reading, after the ranges its index serves where they can.
+// text, the exact reading, after the ranges its index serves where they can, or the texts of the
+// period's days alone where they are the exact condition.
 std::string entre(const Argumentos& a, const Contexto& ctx) {
     const std::string& x = a[0];
     const std::string exata = periodo(x, ctx) + " BETWEEN " + a[1] + " AND " + a[2];
     const Operando o = operando(x, ctx);
     if (o.tipo != TipoColuna::Texto) return exata;
-    const std::string faixas = faixasDoPeriodo(x, o, a[1], a[2], ctx);
-    return faixas.empty() ? exata : "((" + faixas + ") AND " + exata + ")";
+    bool semLeitura = false;
+    const std::string faixas = faixasDoPeriodo(x, o, a[1], a[2], ctx, semLeitura);
+    if (faixas.empty()) return exata;
+    return semLeitura ? "(" + faixas + ")" : "((" + faixas + ") AND " + exata + ")";
 }
 
 // A date column where rows are put in order: the column itself when it is a DATE or a TIMESTAMP

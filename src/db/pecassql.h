@@ -33,8 +33,11 @@
 //                      stays after them, so the rows are the same. A text of that form that holds
 //                      no date ("31/04/2022") then stops only the runs whose ranges reach it (the
 //                      month it names), no longer every run. Otherwise the text reads every row.
-//                      The run reads the forms of a statement's columns before writing it, one scan
-//                      a table, and reads them again at its end (DatasCanonicasDoBanco::alteradas)
+//                      Where every text is a date of the strict form and the period has at most 31
+//                      days, the texts that start with each of its days ("15/03/2022") are the
+//                      whole condition. The run reads the forms of a statement's columns before
+//                      writing it, one scan a table, and again at its end
+//                      (DatasCanonicasDoBanco::alteradas)
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
 //                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
 //                      as {data:X} does, so that "02/04" does not come before "15/03"

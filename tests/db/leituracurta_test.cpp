@@ -220,8 +220,8 @@ TEST_F(LeituraCurta, ForaDaExecucaoOuAoLadoDeUmaDataALeituraInteira) {
 }
 
 // A column whose every text was a date when the run read its form: a text another user makes one
-// that holds none stops the statement that meets it, naming the column and the text, and is no
-// change of form; a text of another form is, at the run's end.
+// that holds none stops the statement that meets it, naming the column and the text, and is told
+// at the run's end, as a text of another form is.
 TEST_F(LeituraCurta, TextoAlteradoNaExecucaoParaOuEhVisto) {
     inserir(1, "15/03/2022");
     inserir(2, "16/03/2022 10:30");
@@ -242,7 +242,7 @@ TEST_F(LeituraCurta, TextoAlteradoNaExecucaoParaOuEhVisto) {
         EXPECT_NE(std::string(e.what()).find(std::string(db::kMarcaDataIlegivel) + "DATAS.X: 31/04/2022"), std::string::npos)
             << e.what();
     }
-    EXPECT_TRUE(canonicas.alteradas().empty());
+    EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{"DATAS.X"});
     // From then on the rows carry the error.
     EXPECT_EQ(canonicas.estrita("DATAS", "X"), db::FormaEstrita::Estrita);
     EXPECT_NE(db::pecasSqlComIlegiveis(sql, c, &periodo).find(db::kColunaIlegivel), std::string::npos);

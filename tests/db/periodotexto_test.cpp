@@ -133,6 +133,9 @@ TEST_F(PeriodoTexto, FormaAlteradaPorOutroUsuarioEhVista) {
 // timestamp at every edge. A longer period keeps the ranges and the reading.
 TEST_F(PeriodoTexto, DatasEstritasPelosDiasDoPeriodo) {
     c.execute("UPDATE PERIODOS SET X = '10/03/2022 08:00' WHERE X = '10/03/2022' || ASCII_CHAR(9) || '08:00'");
+    // Blanks after the day, a tab among them, and a time after a "T".
+    c.execute("INSERT INTO PERIODOS VALUES (20, '2022-03-31', '31/03/2022' || ASCII_CHAR(9))");
+    c.execute("INSERT INTO PERIODOS VALUES (21, '2022-03-01 07:00', '01/03/2022T07:00')");
     for (const Periodo& p : kPeriodos) {
         SCOPED_TRACE(p.ini.toString(Qt::ISODate).toStdString());
         db::DatasCanonicasDoBanco canonicas(c);

@@ -207,6 +207,7 @@ struct Operando {
     std::string nomeTipo;
     int bytes = 0;       // for a text: the most bytes the column takes
     bool binario = true; // for a text: every table keeps it in a binary collation
+    bool soTexto = true; // for a text: no table of the alias keeps it as a DATE or a TIMESTAMP
 };
 
 // A date operand of a text column read outside the period, for the files' writer: where it stands
@@ -215,6 +216,7 @@ struct Operando {
 struct LeituraDeTexto {
     std::string x;
     Operando o;
+    bool curta = false;  // the column keeps the strict form in this run (leituraCurta)
 };
 constexpr char kAbreLeitura = '\x1e', kFechaLeitura = '\x1f';
 
@@ -267,7 +269,63 @@ Operando operando(const std::string& x, const Contexto& ctx) {
             r.tipo = TipoColuna::Timestamp;
         }
     }
+    texto.soTexto = r.tipo == TipoColuna::Desconhecido;
     return texto.tipo == TipoColuna::Texto ? texto : r;
+}
+
+// How strictly, in this run, every table that keeps the operand as a text keeps its texts
+// (DatasCanonicas::estrita), the least of them; none where a table keeps it as a DATE or a
+// TIMESTAMP, whose text the short reading would not read; outside a run, none.
+FormaEstrita estrita(const Operando& o, const Contexto& ctx) {
+    if (o.tipo != TipoColuna::Texto || !o.soTexto || !ctx.periodo || !ctx.periodo->canonicas) return FormaEstrita::Nenhuma;
+    FormaEstrita r = FormaEstrita::Datas;
+    const std::string ou = " ou ";
+    for (std::size_t i = 0; i < o.coluna.size();) {
+        std::size_t f = o.coluna.find(ou, i);
+        if (f == std::string::npos) f = o.coluna.size();
+        const std::string nome = o.coluna.substr(i, f - i);
+        const std::size_t ponto = nome.find('.');
+        if (ponto == std::string::npos) return FormaEstrita::Nenhuma;
+        r = std::min(r, ctx.periodo->canonicas->estrita(nome.substr(0, ponto), nome.substr(ponto + 1)));
+        i = f == o.coluna.size() ? f : f + ou.size();
+    }
+    return r;
+}
+
+// A part of the text x, by the places of its characters, the same as its bytes in a text of the
+// strict form.
+std::string parteDe(const std::string& x, int de, int n) {
+    return "SUBSTRING(" + x + " FROM " + std::to_string(de) + " FOR " + std::to_string(n) + ")";
+}
+
+// The first of the month of a text of the strict form, plus its day less one: in that month only
+// when the month has that day.
+std::string diaContado(const std::string& x) {
+    return "DATEADD(" + inteiro(parteDe(x, 1, 2)) + " - 1 DAY TO CAST(" + parteDe(x, 7, 4) + " || '-' || " +
+           parteDe(x, 4, 2) + " || '-01' AS DATE))";
+}
+
+// The date of a text of the strict form ("dd/mm/yyyy", maybe a time and blanks after it): that of
+// its first ten characters; NULL for NULL or blanks. Up to the 28th every month has the day, and
+// the engine reads "dd.mm.yyyy" one way only; from the 29th it is counted from the first of the
+// month, so that a day the month has not ("31/04/2022") gives `falha` rather than the engine's
+// error.
+std::string leituraCurta(const std::string& x, const std::string& falha) {
+    const std::string d = diaContado(x);
+    return "CASE WHEN " + parteDe(x, 3, 1) + " = '/' THEN IIF(" + parteDe(x, 1, 2) + " < '29', CAST(REPLACE(LEFT(" + x +
+           ", 10), '/', '.') AS DATE), IIF(EXTRACT(MONTH FROM " + d + ") = " + inteiro(parteDe(x, 4, 2)) + ", " + d +
+           ", " + falha + ")) END";
+}
+
+// Whether a text of the strict form holds no date: its day is not in its month.
+std::string curtaIlegivel(const std::string& x) {
+    return parteDe(x, 3, 1) + " = '/' AND " + parteDe(x, 1, 2) + " >= '29' AND EXTRACT(MONTH FROM " + diaContado(x) +
+           ") <> " + inteiro(parteDe(x, 4, 2));
+}
+
+// The reading of a text operand: the short one where the column keeps the strict form.
+std::string leituraDeTexto(const std::string& x, const Operando& o, bool curta, const std::string& falha) {
+    return curta ? leituraCurta(x, falha) : dataDeTexto(x, o.bytes, o.binario, falha);
 }
 
 // A text that holds no date stops the statement with the engine's conversion error, which names
@@ -289,8 +347,11 @@ std::string paraNaIlegivel(const std::string& x, const Operando& o) {
 // the text, never a day the engine could hold; for the files' writer, a mark that the statement's
 // structure resolves (comIlegiveis).
 std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
-    if (!ctx.leituras) return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
-    ctx.leituras->push_back({x, o});
+    const FormaEstrita forma = estrita(o, ctx);
+    // Every text a date: no row has an error to tell.
+    if (!ctx.leituras || forma == FormaEstrita::Datas)
+        return leituraDeTexto(x, o, forma != FormaEstrita::Nenhuma, paraNaIlegivel(x, o));
+    ctx.leituras->push_back({x, o, forma != FormaEstrita::Nenhuma});
     return kAbreLeitura + std::to_string(ctx.leituras->size() - 1) + kFechaLeitura;
 }
 
@@ -306,7 +367,7 @@ std::string data(const std::string& x, const Contexto& ctx) {
 std::string periodo(const std::string& x, const Contexto& ctx) {
     const Operando o = operando(x, ctx);
     switch (o.tipo) {
-    case TipoColuna::Texto: return dataDeTexto(x, o.bytes, o.binario, paraNaIlegivel(x, o));
+    case TipoColuna::Texto: return leituraDeTexto(x, o, estrita(o, ctx) != FormaEstrita::Nenhuma, paraNaIlegivel(x, o));
     case TipoColuna::Outro: throw ColunaDeTipoInesperado(o.coluna, o.nomeTipo);
     default: return x;
     }
@@ -318,9 +379,11 @@ std::string periodo(const std::string& x, const Contexto& ctx) {
 // binary collation). The bounds are literals, which the engine does not compute again for each
 // row. The lower one leaves the year's last digit out, so that no byte after the year (a tab
 // sorts before the blanks a comparison may pad with) puts a text of that day below it. "" where
-// the ranges cannot serve: then the exact reading alone, which reads every row.
+// the ranges cannot serve: then the exact reading alone, which reads every row. Where every text
+// is a date of the strict form (FormaEstrita::Datas) and the period has at most 31 days, the
+// texts that start with each of its days instead, the whole condition (`semLeitura`).
 std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::string& ini, const std::string& fim,
-                            const Contexto& ctx) {
+                            const Contexto& ctx, bool& semLeitura) {
     const PeriodoDaInstrucao* p = ctx.periodo;
     if (!p || !p->canonicas || !o.binario || o.coluna.find(' ') != std::string::npos) return {};
     const auto dia = [&](const std::string& marca) -> QDate {
@@ -346,10 +409,20 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
         tabelas = todas.size();
     }
     if (tabelas != 1) return {};
-    const std::size_t ponto = o.coluna.find('.');
-    if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};
     const auto dois = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString(); };
     const auto quatro = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
+    // Every text a date of the strict form, whose first ten characters are its day: the texts of
+    // the period's days are the period's rows, no reading after them.
+    if (i <= f && i.daysTo(f) < 31 && estrita(o, ctx) == FormaEstrita::Datas) {
+        std::string r;
+        for (QDate d = i; d <= f; d = d.addDays(1))
+            r += (r.empty() ? "" : " OR ") + x + " STARTING WITH '" + dois(d.day()) + "/" + dois(d.month()) + "/" +
+                 quatro(d.year()) + "'";
+        semLeitura = true;
+        return r;
+    }
+    const std::size_t ponto = o.coluna.find('.');
+    if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};
     std::string de, ate;
     if (i.year() == f.year()) {
         de = dois(i.month()) + "/" + quatro(i.year()).substr(0, 3);
@@ -365,14 +438,17 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
 }
 
 // The whole period condition: the column's own comparison for a DATE or a TIMESTAMP; for a
-// text, the exact reading, after the ranges its index serves where they can.
+// text, the exact reading, after the ranges its index serves where they can, or the texts of the
+// period's days alone where they are the exact condition.
 std::string entre(const Argumentos& a, const Contexto& ctx) {
     const std::string& x = a[0];
     const std::string exata = periodo(x, ctx) + " BETWEEN " + a[1] + " AND " + a[2];
     const Operando o = operando(x, ctx);
     if (o.tipo != TipoColuna::Texto) return exata;
-    const std::string faixas = faixasDoPeriodo(x, o, a[1], a[2], ctx);
-    return faixas.empty() ? exata : "((" + faixas + ") AND " + exata + ")";
+    bool semLeitura = false;
+    const std::string faixas = faixasDoPeriodo(x, o, a[1], a[2], ctx, semLeitura);
+    if (faixas.empty()) return exata;
+    return semLeitura ? "(" + faixas + ")" : "((" + faixas + ") AND " + exata + ")";
 }
 
 // A date column where rows are put in order: the column itself when it is a DATE or a TIMESTAMP
@@ -887,7 +963,7 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
             }
             r.append(e, p, marca - p);
             const LeituraDeTexto& l = leituras[static_cast<std::size_t>(t[marcas[k]].leitura)];
-            r += dataDeTexto(l.x, l.o.bytes, l.o.binario, lugares[k].zona == Zona::Parar ? paraNaIlegivel(l.x, l.o) : "NULL");
+            r += leituraDeTexto(l.x, l.o, l.curta, lugares[k].zona == Zona::Parar ? paraNaIlegivel(l.x, l.o) : "NULL");
             p = t[marcas[k]].fim;
             ++k;
         }
@@ -903,8 +979,10 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
         const std::string u8 = "CAST(" + x.x + " AS VARCHAR(" + std::to_string(x.o.bytes) + ") CHARACTER SET NONE)";
         std::string apelido;
         for (char ch : l.apelido) apelido += ch == '\'' ? std::string("''") : std::string(1, ch);
-        std::string termo = "CASE WHEN (" + dataDeTexto(x.x, x.o.bytes, x.o.binario, "NULL") + ") IS NULL AND NOT (" +
-                            u8 + " SIMILAR TO '[\x01- ]*') THEN CAST(CAST('" + apelido + "|" + x.o.coluna +
+        const std::string ilegivel = x.curta ? curtaIlegivel(x.x)
+                                             : "(" + dataDeTexto(x.x, x.o.bytes, x.o.binario, "NULL") + ") IS NULL AND NOT (" +
+                                                   u8 + " SIMILAR TO '[\x01- ]*')";
+        std::string termo = "CASE WHEN " + ilegivel + " THEN CAST(CAST('" + apelido + "|" + x.o.coluna +
                             "|' AS VARCHAR(700) CHARACTER SET OCTETS) || CAST(LEFT(TRIM(" + u8 +
                             "), 200) AS VARCHAR(200) CHARACTER SET OCTETS) AS " + kTipoIlegivel + ") END";
         const std::size_t fimSub = l.zona == Zona::SubLista || l.zona == Zona::SubOrdem ? t[t[l.sub].fecha].inicio : 0;
@@ -939,6 +1017,19 @@ std::string comIlegiveis(const std::string& e, const std::vector<LeituraDeTexto>
     return escrever(0, e.size());
 }
 
+// The columns a statement asks the run's forms of, told "another form" meanwhile.
+struct ColunasPedidas : DatasCanonicas {
+    std::vector<std::pair<std::string, std::string>> colunas;
+    bool canonica(const std::string& tabela, const std::string& coluna) override {
+        colunas.emplace_back(tabela, coluna);
+        return false;
+    }
+    FormaEstrita estrita(const std::string& tabela, const std::string& coluna) override {
+        colunas.emplace_back(tabela, coluna);
+        return FormaEstrita::Nenhuma;
+    }
+};
+
 std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros,
                              const PeriodoDaInstrucao* periodo = nullptr) {
     Contexto ctx;
@@ -947,6 +1038,15 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
     // The aliases of the whole statement, those that pieces bring in included.
     ctx.tipos = tipos;
     ctx.apelidos = apelidos(semTipos);
+    if (periodo && periodo->canonicas) {
+        // The forms the statement needs, read together: a table's columns with one scan.
+        ColunasPedidas pedidas;
+        const PeriodoDaInstrucao provisorio{periodo->dias, &pedidas};
+        Contexto c = ctx;
+        c.periodo = &provisorio;
+        expandir(texto, c);
+        if (!pedidas.colunas.empty()) periodo->canonicas->preparar(pedidas.colunas);
+    }
     ctx.periodo = periodo;
     if (!companheiros) return expandir(texto, ctx);
     std::vector<LeituraDeTexto> leituras;

@@ -13,7 +13,13 @@
 //                      byte whatever the column's collation, never month first as the engine
 //                      would; a text that holds no date stops the statement naming the column
 //                      and the text (pecasSqlComIlegiveis: NULL where the row says why). X may be a column
-//                      without its blanks on the right ({data:{codigo:C.X}}), read as the column
+//                      without its blanks on the right ({data:{codigo:C.X}}), read as the column.
+//                      In a statement written for a run (PeriodoDaInstrucao), a text column whose
+//                      every text is of the strict form (DatasCanonicas::estrita: "dd/mm/yyyy",
+//                      maybe " " or "T" and a time, then blanks) is read wherever it stands by its
+//                      first ten characters, a short reading with the same dates, errors and stops;
+//                      where every such text holds a date, no row has an error to tell and the
+//                      statement carries no companion column for it
 //   {periodo:X}        the date column X where the period's parameters meet it: the column itself
 //                      when it is a DATE or a TIMESTAMP (its index serves), a text read as {data:X}
 //                      does, where a text that holds no date stops the statement naming the column
@@ -27,6 +33,11 @@
 //                      stays after them, so the rows are the same. A text of that form that holds
 //                      no date ("31/04/2022") then stops only the runs whose ranges reach it (the
 //                      month it names), no longer every run. Otherwise the text reads every row.
+//                      Where every text is a date of the strict form and the period has at most 31
+//                      days, the texts that start with each of its days ("15/03/2022") are the
+//                      whole condition. The run reads the forms of a statement's columns before
+//                      writing it, one scan a table, and again at its end
+//                      (DatasCanonicasDoBanco::alteradas)
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
 //                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
 //                      as {data:X} does, so that "02/04" does not come before "15/03"
@@ -66,6 +77,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/error.h"
 
@@ -131,7 +144,15 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
     return pecasSql(std::string_view(texto), conexao);
 }
 
-// Which date text columns keep every text in one form, for the period's ranges ({entre:}).
+// How strictly every text of a date text column keeps the form "dd/mm/yyyy" (DatasCanonicas).
+enum class FormaEstrita {
+    Nenhuma,  // some text of another form
+    Estrita,  // every text of the strict form or blanks, some holding no date ("31/04/2022")
+    Datas     // and every one of them a date
+};
+
+// Which date text columns keep every text in one form, for the period's ranges ({entre:}) and
+// the short reading.
 class DatasCanonicas {
 public:
     virtual ~DatasCanonicas() = default;
@@ -139,6 +160,17 @@ public:
     // characters) starts with "dd/mm/yyyy" (bytes: a day 01 to 31, a month 01 to 12, four
     // digits): then whatever follows the year, its day sorts among the texts of that day.
     virtual bool canonica(const std::string& tabela, const std::string& coluna) = 0;
+    // Stricter: every such text is exactly "dd/mm/yyyy" (a year of 1000 to 9999), then maybe " "
+    // or "T" and a time "hh:mm", "hh:mm:ss" or "hh:mm:ss.f" (one to nine digits) within the day,
+    // then blanks: its date, if any, is that of its first ten characters, which a short reading
+    // takes (every reading of the column in a statement of the run). Where every one holds a
+    // date, no row has an error to tell, and a text changed meanwhile into one that holds none
+    // stops the statement.
+    virtual FormaEstrita estrita(const std::string& /*tabela*/, const std::string& /*coluna*/) {
+        return FormaEstrita::Nenhuma;
+    }
+    // The columns (table, column) a statement is about to ask of, all together.
+    virtual void preparar(const std::vector<std::pair<std::string, std::string>>& /*colunas*/) {}
 };
 
 // What a statement written for a run knows of it: the days it binds to the period's parameters

@@ -49,8 +49,9 @@ protected:
 
     std::set<long long> linhas(const std::string& sql, const Periodo& p, std::string* plano = nullptr) {
         db::Query q(c, sql);
-        q.definirDia("INI", p.ini);
-        q.definirDia("FIM", p.fim);
+        // A period read by its days' texts alone has no parameter left.
+        if (q.params().has("INI")) q.definirDia("INI", p.ini);
+        if (q.params().has("FIM")) q.definirDia("FIM", p.fim);
         std::set<long long> r;
         for (q.open(); !q.eof(); q.next()) r.insert(q.value(0).toInt());
         if (plano) *plano = q.plano();
@@ -125,6 +126,29 @@ TEST_F(PeriodoTexto, FormaAlteradaPorOutroUsuarioEhVista) {
     // Told once; from then on the column is read on every row.
     EXPECT_FALSE(canonicas.canonica("PERIODOS", "X"));
     EXPECT_TRUE(canonicas.alteradas().empty());
+}
+
+// Every text a date of the strict form: a period of up to 31 days is read by the texts that start
+// with each of its days, through the index, with no reading after them; the rows are those of the
+// timestamp at every edge. A longer period keeps the ranges and the reading.
+TEST_F(PeriodoTexto, DatasEstritasPelosDiasDoPeriodo) {
+    c.execute("UPDATE PERIODOS SET X = '10/03/2022 08:00' WHERE X = '10/03/2022' || ASCII_CHAR(9) || '08:00'");
+    // Blanks after the day, a tab among them, and a time after a "T".
+    c.execute("INSERT INTO PERIODOS VALUES (20, '2022-03-31', '31/03/2022' || ASCII_CHAR(9))");
+    c.execute("INSERT INTO PERIODOS VALUES (21, '2022-03-01 07:00', '01/03/2022T07:00')");
+    for (const Periodo& p : kPeriodos) {
+        SCOPED_TRACE(p.ini.toString(Qt::ISODate).toStdString());
+        db::DatasCanonicasDoBanco canonicas(c);
+        const db::PeriodoDaInstrucao periodo{{{"INI", p.ini}, {"FIM", p.fim}}, &canonicas};
+        const std::string sql = db::pecasSqlComIlegiveis("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}", c, &periodo);
+        EXPECT_EQ(canonicas.estrita("PERIODOS", "X"), db::FormaEstrita::Datas);
+        const bool dias = p.ini.daysTo(p.fim) < 31;
+        EXPECT_EQ(sql.find("P.X STARTING WITH '") != std::string::npos, dias);
+        EXPECT_EQ(sql.find(":INI") == std::string::npos, dias);
+        std::string plano;
+        EXPECT_EQ(linhas(sql, p, &plano), linhas("SELECT N FROM PERIODOS WHERE D BETWEEN :INI AND :FIM", p));
+        EXPECT_NE(plano.find("INDEX (PERIODOS_X"), std::string::npos) << plano;
+    }
 }
 
 }  // namespace

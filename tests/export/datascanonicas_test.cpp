@@ -64,4 +64,36 @@ TEST(DatasCanonicasNaExecucao, FormaAlteradaDuranteAExecucaoParaAGeracao) {
     }
 }
 
+// A column whose every text was strictly "dd/mm/yyyy" when the run read it, read by its first ten
+// characters: a text another user changes meanwhile into "15/03/2022x", which the short reading
+// would take for a date, stops the run at its end.
+TEST(DatasCanonicasNaExecucao, FormaEstritaAlteradaDuranteAExecucaoParaAGeracao) {
+    testdb::TempDatabase base(testdb::Kind::Empty);
+    db::Connection c(base.params());
+    c.connect();
+    c.execute("CREATE TABLE PERIODOS (N INTEGER, X VARCHAR(30))");
+    c.execute("INSERT INTO PERIODOS VALUES (1, '15/03/2022')");
+    c.execute("INSERT INTO PERIODOS VALUES (2, '16/03/2022 10:30')");
+    ProgressoTeste prog;
+    EscritorXml w(&c, &prog);
+    ContextoExecucao ctx;
+    ctx.inicio = QDate(2022, 3, 1);
+    ctx.fim = QDate(2022, 3, 31);
+    w.iniciarExecucao();
+    w.SQL(QStringLiteral("SELECT N, {data:P.X} DATA FROM PERIODOS P ORDER BY N"), &ctx);
+    int n = 0;
+    for (bool ha = !w.eof(); ha; ha = w.proximo()) ++n;
+    EXPECT_EQ(n, 2);
+    db::Connection outro(base.params());
+    outro.connect();
+    outro.execute("UPDATE PERIODOS SET X = '15/03/2022x' WHERE N = 1");
+    try {
+        w.conferirDatasCanonicas();
+        ADD_FAILURE() << "a geração não viu a data alterada";
+    } catch (const db::DatasAlteradasNaGeracao& e) {
+        EXPECT_EQ(e.colunas(), std::vector<std::string>{"PERIODOS.X"});
+    }
+    w.encerrarExecucao();
+}
+
 }  // namespace

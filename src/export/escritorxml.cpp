@@ -795,10 +795,7 @@ db::Query& EscritorXml::CdsSql() {
 
 namespace {
 bool iguaisSemCaixa(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return QChar::toUpper(static_cast<char16_t>(static_cast<unsigned char>(x))) ==
-                      QChar::toUpper(static_cast<char16_t>(static_cast<unsigned char>(y)));
-           });
+    return QLatin1StringView(a).compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0;
 }
 }  // namespace
 

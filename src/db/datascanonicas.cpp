@@ -1,7 +1,13 @@
 #include "db/datascanonicas.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "db/connection.h"
 #include "db/query.h"
@@ -30,10 +36,159 @@ std::string texto(const std::vector<std::string>& colunas) {
 DatasAlteradasNaGeracao::DatasAlteradasNaGeracao(std::vector<std::string> colunas)
     : std::runtime_error(texto(colunas)), colunas_(std::move(colunas)) {}
 
+// The reading ahead: the worker's attachment, what it is to read and what it has read.
+struct DatasCanonicasDoBanco::Antecipacao {
+    std::mutex m;
+    std::condition_variable cv;
+    bool coletando = true;            // the statements' columns not known yet
+    bool terminou = false;
+    std::set<std::string> pendentes;  // "TABELA.COLUNA" still to be read
+    std::map<std::string, Forma> lidas;
+    std::optional<std::int64_t> desde;  // read before its first scan
+    Connection* conexao = nullptr;      // while attached
+    std::atomic<bool> parar{false};
+    std::thread fio;
+};
+
+namespace {
+
+// The oldest transaction active now: a row another transaction writes from now on carries a
+// later one (RDB$RECORD_VERSION).
+std::optional<std::int64_t> transacaoMaisAntiga(Connection& c) {
+    try {
+        Query q(c, "SELECT MIN(A) FROM (SELECT MON$OLDEST_ACTIVE A FROM MON$DATABASE UNION ALL "
+                   "SELECT CURRENT_TRANSACTION FROM RDB$DATABASE)");
+        q.open();
+        if (!q.eof() && !q.value(0).isNull()) return q.value(0).toInt();
+    } catch (const DbError&) {
+        // Then the end reads every row again.
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+DatasCanonicasDoBanco::DatasCanonicasDoBanco(Connection& conexao, std::function<void()> verificarCancelamento)
+    : conexao_(conexao), verificarCancelamento_(std::move(verificarCancelamento)) {}
+
+DatasCanonicasDoBanco::~DatasCanonicasDoBanco() { pararAntecipacao(); }
+
+void DatasCanonicasDoBanco::antecipar(std::vector<std::string> instrucoes, std::map<std::string, QDate, std::less<>> dias) {
+    if (antecipacao_ || instrucoes.empty()) return;
+    TiposColunas tipos = conexao_.tiposColunas();
+    antecipacao_ = std::make_unique<Antecipacao>();
+    antecipacao_->fio = std::thread(&DatasCanonicasDoBanco::executarAntecipacao, this, conexao_.params(), std::move(tipos),
+                                    std::move(instrucoes), std::move(dias));
+}
+
+void DatasCanonicasDoBanco::executarAntecipacao(ConnectionParams params, TiposColunas tipos,
+                                                std::vector<std::string> instrucoes,
+                                                std::map<std::string, QDate, std::less<>> dias) {
+    Antecipacao& a = *antecipacao_;
+    // Each table's columns, the tables in the order the statements first ask of them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> tabelas;
+    std::set<std::string> chaves;
+    for (const std::string& instrucao : instrucoes) {
+        if (a.parar) break;
+        std::vector<std::pair<std::string, std::string>> colunas;
+        try {
+            colunas = colunasDasFormas(instrucao, tipos, dias);
+        } catch (const std::exception&) {
+            continue;  // the statement tells its fault when the run writes it
+        }
+        for (const auto& [tabela, coluna] : colunas) {
+            if (!chaves.insert(tabela + "." + coluna).second) continue;
+            auto t = std::find_if(tabelas.begin(), tabelas.end(), [&](const auto& e) { return e.first == tabela; });
+            if (t == tabelas.end()) t = tabelas.insert(tabelas.end(), {tabela, {}});
+            t->second.push_back(coluna);
+        }
+    }
+    {
+        std::lock_guard l(a.m);
+        a.pendentes = chaves;
+        a.coletando = false;
+    }
+    a.cv.notify_all();
+    try {
+        if (!tabelas.empty() && !a.parar) {
+            Connection c(std::move(params));
+            c.connect();
+            {
+                std::lock_guard l(a.m);
+                a.conexao = &c;
+            }
+            const std::optional<std::int64_t> desde = transacaoMaisAntiga(c);
+            {
+                std::lock_guard l(a.m);
+                a.desde = desde;
+            }
+            for (const auto& [tabela, colunas] : tabelas) {
+                if (a.parar || !desde) break;
+                const std::vector<Forma> formas = ler(c, tipos, tabela, colunas);
+                std::lock_guard l(a.m);
+                for (std::size_t i = 0; i < colunas.size(); ++i) {
+                    a.lidas[tabela + "." + colunas[i]] = formas[i];
+                    a.pendentes.erase(tabela + "." + colunas[i]);
+                }
+                a.cv.notify_all();
+            }
+            std::lock_guard l(a.m);
+            a.conexao = nullptr;
+        }
+    } catch (const std::exception&) {
+        // What was not read ahead, each statement reads as it asks.
+    }
+    {
+        std::lock_guard l(a.m);
+        a.conexao = nullptr;
+        a.pendentes.clear();
+        a.terminou = true;
+    }
+    a.cv.notify_all();
+}
+
+// A column read ahead, or about to be: its form, waiting for it.
+bool DatasCanonicasDoBanco::antecipada(const std::string& chave) {
+    if (!antecipacao_) return false;
+    Antecipacao& a = *antecipacao_;
+    std::unique_lock l(a.m);
+    for (;;) {
+        if (const auto i = a.lidas.find(chave); i != a.lidas.end()) {
+            colunas_[chave] = i->second;
+            // Its rows are read again from the oldest transaction active before its scan.
+            if (!desde_ || *a.desde < *desde_) desde_ = a.desde;
+            return true;
+        }
+        if (!a.coletando && !a.pendentes.count(chave)) return false;
+        if (a.cv.wait_for(l, std::chrono::milliseconds(50)) == std::cv_status::timeout && verificarCancelamento_) {
+            l.unlock();
+            verificarCancelamento_();
+            l.lock();
+        }
+    }
+}
+
+// The worker stops at its next table, or at once, its scan cancelled.
+void DatasCanonicasDoBanco::pararAntecipacao() {
+    if (!antecipacao_) return;
+    Antecipacao& a = *antecipacao_;
+    a.parar = true;
+    {
+        std::unique_lock l(a.m);
+        while (!a.terminou) {
+            if (a.conexao) a.conexao->cancelarOperacao();
+            a.cv.wait_for(l, std::chrono::milliseconds(20));
+        }
+    }
+    a.fio.join();
+    antecipacao_.reset();
+}
+
 DatasCanonicasDoBanco::Forma DatasCanonicasDoBanco::forma(const std::string& tabela, const std::string& coluna) {
     const std::string chave = tabela + "." + coluna;
     const auto i = colunas_.find(chave);
     if (i != colunas_.end()) return i->second;
+    if (antecipada(chave)) return colunas_[chave];
     return colunas_[chave] = ler(tabela, {coluna}).front();
 }
 
@@ -52,8 +207,9 @@ FormaEstrita DatasCanonicasDoBanco::estrita(const std::string& tabela, const std
 void DatasCanonicasDoBanco::preparar(const std::vector<std::pair<std::string, std::string>>& colunas) {
     std::map<std::string, std::vector<std::string>> porTabela;
     for (const auto& [tabela, coluna] : colunas) {
+        const std::string chave = tabela + "." + coluna;
         auto& lista = porTabela[tabela];
-        if (!colunas_.count(tabela + "." + coluna) && std::find(lista.begin(), lista.end(), coluna) == lista.end())
+        if (!colunas_.count(chave) && !antecipada(chave) && std::find(lista.begin(), lista.end(), coluna) == lista.end())
             lista.push_back(coluna);
     }
     for (const auto& [tabela, lista] : porTabela) {
@@ -63,12 +219,24 @@ void DatasCanonicasDoBanco::preparar(const std::vector<std::pair<std::string, st
     }
 }
 
+// Read on the run's own attachment: the oldest transaction active first, once.
+std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::string& tabela,
+                                                                      const std::vector<std::string>& colunas) {
+    if (!semLimite_) {
+        const std::optional<std::int64_t> agora = transacaoMaisAntiga(conexao_);
+        if (!agora) semLimite_ = true;
+        else if (!desde_ || *agora < *desde_) desde_ = agora;
+    }
+    return ler(conexao_, conexao_.tiposColunas(), tabela, colunas);
+}
+
 // One scan of the table for all the columns: each row's form, the least of them the column's.
 // The patterns see the bytes, as character set NONE, whatever the column's collation. A text
 // blob is left as it is, read whole on every row: the scan could not take a long one as a text.
-std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::string& tabela,
-                                                                      const std::vector<std::string>& colunas) {
-    const TiposColunas& tipos = conexao_.tiposColunas();
+std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection& conexao, const TiposColunas& tipos,
+                                                                      const std::string& tabela,
+                                                                      const std::vector<std::string>& colunas,
+                                                                      std::optional<std::int64_t> desde) {
     const std::string dia = "(0[1-9]|[12][0-9]|3[01])/(0[1-9]|1[0-2])/", ano = "[1-9][0-9]{3}";
     const std::string depois = "(( |T)([01][0-9]|2[0-3]):[0-5][0-9](:[0-5][0-9]([.][0-9]{1,9})?)?)?[\x01- ]*";
     // The days there are: 29/02 of a leap year only.
@@ -89,7 +257,9 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::
         lidas.push_back(i);
     }
     if (lidas.empty()) return r;
-    Query q(conexao_, "SELECT " + lista + " FROM " + nome(tabela));
+    // RDB$RECORD_VERSION: the transaction that wrote the row as it stands.
+    Query q(conexao, "SELECT " + lista + " FROM " + nome(tabela) +
+                         (desde ? " WHERE RDB$RECORD_VERSION >= " + std::to_string(*desde) : std::string()));
     q.open();
     for (std::size_t k = 0; k < lidas.size(); ++k) {
         const Value& v = q.value(static_cast<int>(k));
@@ -99,6 +269,7 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::
 }
 
 std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
+    pararAntecipacao();
     std::map<std::string, std::vector<std::string>> porTabela;
     for (const auto& [chave, forma] : colunas_) {
         if (forma == Forma::Outra) continue;
@@ -107,11 +278,20 @@ std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
     }
     std::vector<std::string> r;
     for (const auto& [tabela, lista] : porTabela) {
-        const std::vector<Forma> agora = ler(tabela, lista);
+        // A view's rows carry no transaction of their own.
+        std::optional<std::int64_t> desde = semLimite_ ? std::nullopt : desde_;
+        if (desde) {
+            Query t(conexao_, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABELA AND RDB$RELATION_TYPE = 0");
+            t.setParam("TABELA", Value(tabela));
+            t.open();
+            if (t.eof()) desde.reset();
+        }
+        const std::vector<Forma> agora = ler(conexao_, conexao_.tiposColunas(), tabela, lista, desde);
         for (std::size_t i = 0; i < lista.size(); ++i) {
             Forma& forma = colunas_[tabela + "." + lista[i]];
             const bool mudou = agora[i] < forma;
-            forma = agora[i];
+            // The rows not read again keep the form they had.
+            forma = desde ? std::min(forma, agora[i]) : agora[i];
             if (mudou) r.push_back(tabela + "." + lista[i]);
         }
     }

@@ -394,30 +394,25 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
     const QDate i = dia(ini), f = dia(fim);
     if (!i.isValid() || !f.isValid() || std::min(i.year(), f.year()) < 1 || std::max(i.year(), f.year()) > 9999) return {};
     // The column itself, where its index serves (not a text without its blanks on the right), of
-    // one table: where an alias stands for the branches of a union, another branch may keep it
-    // as a DATE, which the engine would compare with the ranges read as dates.
+    // one table (operando): where an alias stands for the branches of a union, another branch may
+    // keep it as a DATE, which the engine would compare with the ranges read as dates.
     const std::vector<std::string> w = palavras(x);
-    std::size_t tabelas = 0;
-    if (w.size() == 3 && w[1] == ".") {
-        const auto a = ctx.apelidos.find(w[0]);
-        tabelas = a == ctx.apelidos.end() ? 0 : a->second.size();
-    } else if (w.size() == 1) {
-        std::set<std::string> todas;
-        for (const auto& [apelido, ts] : ctx.apelidos)
-            for (const std::string& t : ts)
-                if (ctx.tipos->tipo(t, w[0]) != TipoColuna::Desconhecido) todas.insert(t);
-        tabelas = todas.size();
-    }
-    if (tabelas != 1) return {};
+    if (!(w.size() == 3 && w[1] == ".") && w.size() != 1) return {};
+    if (!o.soTexto) return {};
     const auto dois = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString(); };
     const auto quatro = [](int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')).toStdString(); };
     // Every text a date of the strict form, whose first ten characters are its day: the texts of
-    // the period's days are the period's rows, no reading after them.
+    // the period's days are the period's rows, no reading after them. A day's texts lie between
+    // "dd/mm/yyyy~" of the year before and of its own, since whatever follows the year sorts
+    // below "~"; the engine weighs such a range as it weighs the DATE column's BETWEEN, where
+    // it took a text's start for a far wider part of the table and left the index.
     if (i <= f && i.daysTo(f) < 31 && estrita(o, ctx) == FormaEstrita::Datas) {
         std::string r;
-        for (QDate d = i; d <= f; d = d.addDays(1))
-            r += (r.empty() ? "" : " OR ") + x + " STARTING WITH '" + dois(d.day()) + "/" + dois(d.month()) + "/" +
-                 quatro(d.year()) + "'";
+        for (QDate d = i; d <= f; d = d.addDays(1)) {
+            const std::string diaMes = dois(d.day()) + "/" + dois(d.month()) + "/";
+            r += (r.empty() ? "" : " OR ") + x + " BETWEEN '" + diaMes + quatro(d.year() - 1) + "~' AND '" + diaMes +
+                 quatro(d.year()) + "~'";
+        }
         semLeitura = true;
         return r;
     }
@@ -1030,6 +1025,16 @@ struct ColunasPedidas : DatasCanonicas {
     }
 };
 
+std::vector<std::pair<std::string, std::string>> pedidas(std::string_view texto, const Contexto& ctx,
+                                                         const std::map<std::string, QDate, std::less<>>& dias) {
+    ColunasPedidas p;
+    const PeriodoDaInstrucao provisorio{dias, &p};
+    Contexto c = ctx;
+    c.periodo = &provisorio;
+    expandir(texto, c);
+    return std::move(p.colunas);
+}
+
 std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, bool companheiros,
                              const PeriodoDaInstrucao* periodo = nullptr) {
     Contexto ctx;
@@ -1040,12 +1045,8 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
     ctx.apelidos = apelidos(semTipos);
     if (periodo && periodo->canonicas) {
         // The forms the statement needs, read together: a table's columns with one scan.
-        ColunasPedidas pedidas;
-        const PeriodoDaInstrucao provisorio{periodo->dias, &pedidas};
-        Contexto c = ctx;
-        c.periodo = &provisorio;
-        expandir(texto, c);
-        if (!pedidas.colunas.empty()) periodo->canonicas->preparar(pedidas.colunas);
+        const auto colunas = pedidas(texto, ctx, periodo->dias);
+        if (!colunas.empty()) periodo->canonicas->preparar(colunas);
     }
     ctx.periodo = periodo;
     if (!companheiros) return expandir(texto, ctx);
@@ -1058,6 +1059,14 @@ std::string expandirComTipos(std::string_view texto, const TiposColunas* tipos, 
 }  // namespace
 
 std::string pecasSql(std::string_view texto, const TiposColunas* tipos) { return expandirComTipos(texto, tipos, false); }
+
+std::vector<std::pair<std::string, std::string>> colunasDasFormas(std::string_view texto, const TiposColunas& tipos,
+                                                                  const std::map<std::string, QDate, std::less<>>& dias) {
+    Contexto ctx;
+    ctx.tipos = &tipos;
+    ctx.apelidos = apelidos(expandir(texto, Contexto{}));
+    return pedidas(texto, ctx, dias);
+}
 
 std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos, const PeriodoDaInstrucao* periodo) {
     return expandirComTipos(texto, tipos, true, periodo);

@@ -34,10 +34,10 @@
 //                      no date ("31/04/2022") then stops only the runs whose ranges reach it (the
 //                      month it names), no longer every run. Otherwise the text reads every row.
 //                      Where every text is a date of the strict form and the period has at most 31
-//                      days, the texts that start with each of its days ("15/03/2022") are the
-//                      whole condition. The run reads the forms of a statement's columns before
-//                      writing it, one scan a table, and again at its end
-//                      (DatasCanonicasDoBanco::alteradas)
+//                      days, the texts that start with each of its days are the whole condition,
+//                      each day a range ("15/03/2021~" up to "15/03/2022~"). The run reads the
+//                      forms of its statements' columns ahead, one scan a table, and again at its
+//                      end (DatasCanonicasDoBanco::antecipar, alteradas)
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
 //                      is a DATE or a TIMESTAMP (its index and its time of day serve), a text read
 //                      as {data:X} does, so that "02/04" does not come before "15/03"
@@ -198,6 +198,10 @@ struct PeriodoDaInstrucao {
 std::string pecasSqlComIlegiveis(std::string_view texto, const TiposColunas* tipos,
                                  const PeriodoDaInstrucao* periodo = nullptr);
 std::string pecasSqlComIlegiveis(std::string_view texto, Connection& conexao, const PeriodoDaInstrucao* periodo = nullptr);
+// The date text columns (table, column) whose forms that statement, written for a run that binds
+// these days, asks of its DatasCanonicas, in the order it asks.
+std::vector<std::pair<std::string, std::string>> colunasDasFormas(std::string_view texto, const TiposColunas& tipos,
+                                                                  const std::map<std::string, QDate, std::less<>>& dias);
 inline constexpr char kColunaIlegivel[] = "ORVIK_ILEGIVEL";
 
 }  // namespace db

@@ -510,6 +510,7 @@ void TDmArqs_2022::gerarArquivos(TipoExecucao tipo, const QString& Mes) {
     execucao_.entidades = entidadesDoTexto(Entidade);
     execucao_.tipoEntidade = contexto_.tipoEntidade ? contexto_.tipoEntidade() : QString();
     execucao_.conexao = contexto_.conexao;
+    escritor_.anteciparFormas(ordem, execucao_);
 
     for (const DescritorArquivo* arquivo : ordem) {
         // Unpacked, the last file is the run's last result.

@@ -369,7 +369,17 @@ void EscritorXml::iniciarExecucao() {
     descartarArquivo();
     recomecarContagem();
     // The forms of the date texts are read anew each run: users change the data between runs.
-    canonicas_ = conexao_ ? std::make_unique<db::DatasCanonicasDoBanco>(*conexao_) : nullptr;
+    canonicas_ =
+        conexao_ ? std::make_unique<db::DatasCanonicasDoBanco>(*conexao_, [this] { verificarCancelamento(); }) : nullptr;
+}
+
+void EscritorXml::anteciparFormas(const OrdemExecucao& arquivos, const ContextoExecucao& contexto) {
+    if (!canonicas_ || &canonicas_->conexao() != conexao_) return;
+    std::vector<std::string> consultas;
+    for (const DescritorArquivo* arquivo : arquivos)
+        for (const Secao& s : arquivo->secoes)
+            if (s.executada(contexto)) consultas.push_back(s.consulta.toStdString());
+    canonicas_->antecipar(std::move(consultas), diasDoPeriodo(&contexto));
 }
 
 void EscritorXml::conferirDatasCanonicas() {

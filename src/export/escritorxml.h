@@ -124,6 +124,9 @@ public:
     // flag goes, and with it a cancel the engine still holds; until the next run a cancel
     // changes nothing.
     void encerrarExecucao();
+    // The forms of the date texts these files' statements read, read ahead while the run
+    // writes (db::DatasCanonicasDoBanco::antecipar).
+    void anteciparFormas(const OrdemExecucao& arquivos, const ContextoExecucao& contexto);
     // The date text columns whose form the run's statements relied on ({entre:}) are read again:
     // throws db::DatasAlteradasNaGeracao, naming them, where another user changed one meanwhile.
     // The run's last check, before its result is told.

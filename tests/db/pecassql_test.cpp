@@ -260,6 +260,9 @@ TEST(PecasSql, PeriodoInteiroPorTipoEForma) {
          "S.DATAE >= '01/02/202' AND S.DATAE < '01/04/2023'", "S.DATAE >= '31/02/202' AND S.DATAE < '31/04/2023'"},
         {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM}", &virada, "S.DATAE >= '01/01' AND S.DATAE < '01/13'",
          "S.DATAE >= '31/01' AND S.DATAE < '31/13'"},
+        // One alias for two tables, only one of which keeps the column.
+        {"SELECT 1 FROM DESPES S WHERE {entre:S.DATAE,:INI,:FIM} UNION SELECT 1 FROM CONTRATOS S", &marco,
+         "S.DATAE >= '01/03/202' AND S.DATAE < '01/03/2023'", "S.DATAE >= '31/03/202' AND S.DATAE < '31/03/2023'"},
         // Texts of other forms in the column, a collation that is not byte by byte, one alias for
         // two tables, the column without its blanks, no run, no form read, other parameters.
         {"SELECT 1 FROM CADLIC L WHERE {entre:L.DTPUB,:INI,:FIM}", &marco, nullptr, nullptr},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,59 @@ TEST_F(PeriodoTexto, FormaAlteradaPorOutroUsuarioEhVista) {
     EXPECT_TRUE(canonicas.alteradas().empty());
 }
 
+// A transaction of another user open before the form was read, which changes a text and
+// commits after it: the end reads the rows written since the oldest transaction then open.
+TEST_F(PeriodoTexto, FormaAlteradaPorTransacaoAbertaAntesDaLeituraEhVista) {
+    c.execute("CREATE VIEW V_PERIODOS AS SELECT N, X FROM PERIODOS");
+    for (const char* tabela : {"PERIODOS", "V_PERIODOS"}) {
+        SCOPED_TRACE(tabela);
+        c.execute("UPDATE PERIODOS SET X = '01/03/2022' WHERE N = 2");
+        db::Connection outro(base.params());
+        outro.connect();
+        outro.startTransaction();
+        outro.execute("UPDATE PERIODOS SET X = '1/3/2022' WHERE N = 2");
+        db::DatasCanonicasDoBanco canonicas(c);
+        EXPECT_TRUE(canonicas.canonica(tabela, "X"));
+        outro.commit();
+        EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{std::string(tabela) + ".X"});
+    }
+}
+
+// Forms read ahead on an attachment of their own are those a statement reads as it asks; a run
+// that ends before they are read, or while they are, leaves nothing behind.
+TEST_F(PeriodoTexto, FormasLidasAdiante) {
+    c.execute("CREATE TABLE OUTRAS (N INTEGER, Y VARCHAR(20), Z CHAR(12))");
+    c.execute("INSERT INTO OUTRAS VALUES (1, '15/03/2022 10:00', '15.03.2022')");
+    const std::vector<std::string> instrucoes = {
+        "SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}",
+        "SELECT {data:O.Y}, {data:O.Z} FROM OUTRAS O WHERE {entre:O.Y,:INI,:FIM} ORDER BY {ordem:O.Z}"};
+    const std::map<std::string, QDate, std::less<>> dias{{"INI", QDate(2022, 3, 1)}, {"FIM", QDate(2022, 3, 31)}};
+    const auto formas = [](db::DatasCanonicasDoBanco& d) {
+        std::vector<int> r;
+        for (const auto& [t, col] : {std::pair{"PERIODOS", "X"}, {"OUTRAS", "Y"}, {"OUTRAS", "Z"}})
+            r.push_back(d.canonica(t, col) * 10 + static_cast<int>(d.estrita(t, col)));
+        return r;
+    };
+    db::DatasCanonicasDoBanco aoPedir(c);
+    const std::vector<int> esperadas = formas(aoPedir);
+    EXPECT_EQ(esperadas, (std::vector<int>{10, 12, 0}));
+    {
+        db::DatasCanonicasDoBanco adiante(c);
+        adiante.antecipar(instrucoes, dias);
+        EXPECT_EQ(formas(adiante), esperadas);
+        EXPECT_TRUE(adiante.alteradas().empty());
+    }
+    for (int i = 0; i < 10; ++i) {
+        db::DatasCanonicasDoBanco interrompida(c);
+        interrompida.antecipar(instrucoes, dias);
+    }
+    // A cancel asked while a statement waits for a form ends the wait with it.
+    struct Cancelada {};
+    db::DatasCanonicasDoBanco cancelada(c, [] { throw Cancelada{}; });
+    cancelada.antecipar(std::vector<std::string>(20000, instrucoes[1]), dias);
+    EXPECT_THROW(cancelada.canonica("PERIODOS", "X"), Cancelada);
+}
+
 // Every text a date of the strict form: a period of up to 31 days is read by the texts that start
 // with each of its days, through the index, with no reading after them; the rows are those of the
 // timestamp at every edge. A longer period keeps the ranges and the reading.
@@ -143,7 +197,7 @@ TEST_F(PeriodoTexto, DatasEstritasPelosDiasDoPeriodo) {
         const std::string sql = db::pecasSqlComIlegiveis("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}", c, &periodo);
         EXPECT_EQ(canonicas.estrita("PERIODOS", "X"), db::FormaEstrita::Datas);
         const bool dias = p.ini.daysTo(p.fim) < 31;
-        EXPECT_EQ(sql.find("P.X STARTING WITH '") != std::string::npos, dias);
+        EXPECT_EQ(sql.find("P.X BETWEEN '") != std::string::npos, dias);
         EXPECT_EQ(sql.find(":INI") == std::string::npos, dias);
         std::string plano;
         EXPECT_EQ(linhas(sql, p, &plano), linhas("SELECT N FROM PERIODOS WHERE D BETWEEN :INI AND :FIM", p));

@@ -45,6 +45,11 @@ struct DatasCanonicasDoBanco::Antecipacao {
     std::set<std::string> pendentes;  // "TABELA.COLUNA" still to be read
     std::map<std::string, Forma> lidas;
     std::optional<std::int64_t> desde;  // read before its first scan
+    // The run's statements begun so far (instrucaoIniciada), and the columns read again once the
+    // statements the run was to ask of them had ended: the least form among the rows written
+    // since `desde`, and how many statements had begun then.
+    std::size_t iniciadas = 0, antes = 0;  // antes: those begun before the statements given
+    std::map<std::string, std::pair<Forma, std::size_t>> conferidas;
     Connection* conexao = nullptr;      // while attached
     std::atomic<bool> parar{false};
     std::thread fio;
@@ -66,6 +71,15 @@ std::optional<std::int64_t> transacaoMaisAntiga(Connection& c) {
     return std::nullopt;
 }
 
+// A table of the database's own (no view, no external or temporary table), whose rows carry
+// the transaction that wrote them.
+bool tabelaComum(Connection& c, const std::string& tabela) {
+    Query t(c, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABELA AND RDB$RELATION_TYPE = 0");
+    t.setParam("TABELA", Value(tabela));
+    t.open();
+    return !t.eof();
+}
+
 }  // namespace
 
 DatasCanonicasDoBanco::DatasCanonicasDoBanco(Connection& conexao, std::function<void()> verificarCancelamento)
@@ -77,6 +91,7 @@ void DatasCanonicasDoBanco::antecipar(std::vector<std::string> instrucoes, std::
     if (antecipacao_ || instrucoes.empty()) return;
     TiposColunas tipos = conexao_.tiposColunas();
     antecipacao_ = std::make_unique<Antecipacao>();
+    antecipacao_->iniciadas = antecipacao_->antes = iniciadas_;
     antecipacao_->fio = std::thread(&DatasCanonicasDoBanco::executarAntecipacao, this, conexao_.params(), std::move(tipos),
                                     std::move(instrucoes), std::move(dias));
 }
@@ -85,18 +100,21 @@ void DatasCanonicasDoBanco::executarAntecipacao(ConnectionParams params, TiposCo
                                                 std::vector<std::string> instrucoes,
                                                 std::map<std::string, QDate, std::less<>> dias) {
     Antecipacao& a = *antecipacao_;
-    // Each table's columns, the tables in the order the statements first ask of them.
+    // Each table's columns, the tables in the order the statements first ask of them, and the
+    // last statement that asks of each.
     std::vector<std::pair<std::string, std::vector<std::string>>> tabelas;
+    std::map<std::string, std::size_t> ultima;
     std::set<std::string> chaves;
-    for (const std::string& instrucao : instrucoes) {
+    for (std::size_t k = 0; k < instrucoes.size(); ++k) {
         if (a.parar) break;
         std::vector<std::pair<std::string, std::string>> colunas;
         try {
-            colunas = colunasDasFormas(instrucao, tipos, dias);
+            colunas = colunasDasFormas(instrucoes[k], tipos, dias);
         } catch (const std::exception&) {
             continue;  // the statement tells its fault when the run writes it
         }
         for (const auto& [tabela, coluna] : colunas) {
+            ultima[tabela] = k;
             if (!chaves.insert(tabela + "." + coluna).second) continue;
             auto t = std::find_if(tabelas.begin(), tabelas.end(), [&](const auto& e) { return e.first == tabela; });
             if (t == tabelas.end()) t = tabelas.insert(tabelas.end(), {tabela, {}});
@@ -132,6 +150,31 @@ void DatasCanonicasDoBanco::executarAntecipacao(ConnectionParams params, TiposCo
                 }
                 a.cv.notify_all();
             }
+            // A table is read again as soon as the statement after the last one to ask of it
+            // has begun, while the run goes on; its end then reads only what this did not.
+            std::vector<std::pair<std::string, std::vector<std::string>>> restantes = desde ? tabelas : decltype(tabelas){};
+            while (!restantes.empty() && !a.parar) {
+                std::size_t iniciadas = 0;
+                {
+                    std::unique_lock l(a.m);
+                    a.cv.wait(l, [&] {
+                        return a.parar || std::any_of(restantes.begin(), restantes.end(), [&](const auto& t) {
+                                   return a.antes + ultima[t.first] + 2 <= a.iniciadas;
+                               });
+                    });
+                    iniciadas = a.iniciadas;
+                }
+                const auto t = std::find_if(restantes.begin(), restantes.end(),
+                                            [&](const auto& e) { return a.antes + ultima[e.first] + 2 <= iniciadas; });
+                if (a.parar || t == restantes.end()) break;
+                if (tabelaComum(c, t->first)) {
+                    const std::vector<Forma> formas = ler(c, tipos, t->first, t->second, desde);
+                    std::lock_guard l(a.m);
+                    for (std::size_t i = 0; i < t->second.size(); ++i)
+                        a.conferidas[t->first + "." + t->second[i]] = {formas[i], iniciadas};
+                }
+                restantes.erase(t);
+            }
             std::lock_guard l(a.m);
             a.conexao = nullptr;
         }
@@ -155,6 +198,7 @@ bool DatasCanonicasDoBanco::antecipada(const std::string& chave) {
     for (;;) {
         if (const auto i = a.lidas.find(chave); i != a.lidas.end()) {
             colunas_[chave] = i->second;
+            adiantadas_.insert(chave);
             // Its rows are read again from the oldest transaction active before its scan.
             if (!desde_ || *a.desde < *desde_) desde_ = a.desde;
             return true;
@@ -175,17 +219,30 @@ void DatasCanonicasDoBanco::pararAntecipacao() {
     a.parar = true;
     {
         std::unique_lock l(a.m);
+        a.cv.notify_all();
         while (!a.terminou) {
             if (a.conexao) a.conexao->cancelarOperacao();
             a.cv.wait_for(l, std::chrono::milliseconds(20));
         }
     }
     a.fio.join();
+    conferidas_ = std::move(a.conferidas);
     antecipacao_.reset();
+}
+
+void DatasCanonicasDoBanco::instrucaoIniciada() {
+    ++iniciadas_;
+    if (!antecipacao_) return;
+    {
+        std::lock_guard l(antecipacao_->m);
+        antecipacao_->iniciadas = iniciadas_;
+    }
+    antecipacao_->cv.notify_all();
 }
 
 DatasCanonicasDoBanco::Forma DatasCanonicasDoBanco::forma(const std::string& tabela, const std::string& coluna) {
     const std::string chave = tabela + "." + coluna;
+    perguntada_[chave] = iniciadas_;
     const auto i = colunas_.find(chave);
     if (i != colunas_.end()) return i->second;
     if (antecipada(chave)) return colunas_[chave];
@@ -277,15 +334,24 @@ std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
         porTabela[chave.substr(0, ponto)].push_back(chave.substr(ponto + 1));
     }
     std::vector<std::string> r;
+    // Read again while the run went on, after the last statement that asked of it had ended.
+    for (auto& [tabela, lista] : porTabela) {
+        std::erase_if(lista, [&](const std::string& coluna) {
+            const std::string chave = tabela + "." + coluna;
+            const auto c = conferidas_.find(chave);
+            if (c == conferidas_.end() || !adiantadas_.count(chave) || perguntada_[chave] + 1 > c->second.second)
+                return false;
+            Forma& forma = colunas_[chave];
+            if (c->second.first < forma) r.push_back(chave);
+            forma = std::min(forma, c->second.first);
+            return true;
+        });
+    }
     for (const auto& [tabela, lista] : porTabela) {
+        if (lista.empty()) continue;
         // A view's rows carry no transaction of their own.
         std::optional<std::int64_t> desde = semLimite_ ? std::nullopt : desde_;
-        if (desde) {
-            Query t(conexao_, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :TABELA AND RDB$RELATION_TYPE = 0");
-            t.setParam("TABELA", Value(tabela));
-            t.open();
-            if (t.eof()) desde.reset();
-        }
+        if (desde && !tabelaComum(conexao_, tabela)) desde.reset();
         const std::vector<Forma> agora = ler(conexao_, conexao_.tiposColunas(), tabela, lista, desde);
         for (std::size_t i = 0; i < lista.size(); ++i) {
             Forma& forma = colunas_[tabela + "." + lista[i]];
@@ -295,6 +361,8 @@ std::vector<std::string> DatasCanonicasDoBanco::alteradas() {
             if (mudou) r.push_back(tabela + "." + lista[i]);
         }
     }
+    conferidas_.clear();
+    std::sort(r.begin(), r.end());
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     // order they first ask, with one scan a table; a statement that asks before its table is
     // read waits for it. Where that cannot be done the statement reads them as it asks.
     void antecipar(std::vector<std::string> instrucoes, std::map<std::string, QDate, std::less<>> dias);
+    // A statement of the run begins: those before it have read all their rows. A table whose
+    // every statement that asks of it has ended is read again then, while the run goes on.
+    void instrucaoIniciada();
     // The columns whose texts, read again now, no longer keep the form they were taken to have
     // ("TABELA.COLUNA"): canonical, strict, or strict and every one a date, whose period is read
     // by its days' texts alone, which a text of that form holding no date escapes. Of a table,
@@ -63,6 +67,13 @@ private:
     // the end reads again. Unset where it could not be read (every row is read again).
     std::optional<std::int64_t> desde_;
     bool semLimite_ = false;
+    // Statements begun (instrucaoIniciada); of each column, how many had begun when a statement
+    // last asked of it; the columns whose forms came from the reading ahead, and what it read
+    // again (Antecipacao::conferidas).
+    std::size_t iniciadas_ = 0;
+    std::map<std::string, std::size_t> perguntada_;
+    std::set<std::string> adiantadas_;
+    std::map<std::string, std::pair<Forma, std::size_t>> conferidas_;
     std::unique_ptr<Antecipacao> antecipacao_;
 };
 

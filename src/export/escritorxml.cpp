@@ -760,7 +760,10 @@ void EscritorXml::SQL(const QString& S, const ContextoExecucao* contexto) {
     query_.reset();
     db::PeriodoDaInstrucao periodo;
     periodo.dias = diasDoPeriodo(contexto);
-    if (canonicas_ && &canonicas_->conexao() == conexao_) periodo.canonicas = canonicas_.get();
+    if (canonicas_ && &canonicas_->conexao() == conexao_) {
+        canonicas_->instrucaoIniciada();
+        periodo.canonicas = canonicas_.get();
+    }
     const std::string texto = db::pecasSqlComIlegiveis(S.toStdString(), *conexao_, &periodo);
     query_ = std::make_unique<db::Query>(*conexao_, texto);
     ilegiveis_.clear();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -171,6 +172,16 @@ TEST_F(PeriodoTexto, FormasLidasAdiante) {
         EXPECT_EQ(formas(adiante), esperadas);
         EXPECT_TRUE(adiante.alteradas().empty());
     }
+    // An attachment that cannot be made: each statement reads the forms as it asks.
+    {
+        const std::string outro = base.path() + ".movido";
+        ASSERT_EQ(std::rename(base.path().c_str(), outro.c_str()), 0);
+        db::DatasCanonicasDoBanco semAnexo(c);
+        semAnexo.antecipar(instrucoes, dias);
+        const std::vector<int> lidas = formas(semAnexo);
+        ASSERT_EQ(std::rename(outro.c_str(), base.path().c_str()), 0);
+        EXPECT_EQ(lidas, esperadas);
+    }
     for (int i = 0; i < 10; ++i) {
         db::DatasCanonicasDoBanco interrompida(c);
         interrompida.antecipar(instrucoes, dias);
@@ -180,6 +191,36 @@ TEST_F(PeriodoTexto, FormasLidasAdiante) {
     db::DatasCanonicasDoBanco cancelada(c, [] { throw Cancelada{}; });
     cancelada.antecipar(std::vector<std::string>(20000, instrucoes[1]), dias);
     EXPECT_THROW(cancelada.canonica("PERIODOS", "X"), Cancelada);
+}
+
+// A table whose statements have all ended is read again while the run goes on: a text changed
+// before that is told at the end, and so is one changed after it in a column that a later
+// statement asks of again.
+TEST_F(PeriodoTexto, FormaRelidaDuranteAExecucao) {
+    c.execute("CREATE TABLE OUTRAS (N INTEGER, Y VARCHAR(20))");
+    c.execute("INSERT INTO OUTRAS VALUES (1, '15/03/2022')");
+    const std::vector<std::string> instrucoes = {"SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}",
+                                                 "SELECT N FROM OUTRAS O WHERE {entre:O.Y,:INI,:FIM}"};
+    const std::map<std::string, QDate, std::less<>> dias{{"INI", QDate(2022, 3, 1)}, {"FIM", QDate(2022, 3, 31)}};
+    db::Connection outro(base.params());
+    outro.connect();
+    for (bool antes : {true, false}) {
+        SCOPED_TRACE(antes);
+        outro.execute("UPDATE PERIODOS SET X = '01/03/2022' WHERE N = 2");
+        db::DatasCanonicasDoBanco canonicas(c);
+        canonicas.antecipar(instrucoes, dias);
+        canonicas.instrucaoIniciada();
+        EXPECT_TRUE(canonicas.canonica("PERIODOS", "X"));
+        if (antes) outro.execute("UPDATE PERIODOS SET X = '1/3/2022' WHERE N = 2");
+        canonicas.instrucaoIniciada();
+        EXPECT_TRUE(canonicas.canonica("OUTRAS", "Y"));
+        if (!antes) {
+            outro.execute("UPDATE PERIODOS SET X = '1/3/2022' WHERE N = 2");
+            canonicas.instrucaoIniciada();
+            EXPECT_TRUE(canonicas.canonica("PERIODOS", "X"));
+        }
+        EXPECT_EQ(canonicas.alteradas(), std::vector<std::string>{"PERIODOS.X"});
+    }
 }
 
 // Every text a date of the strict form: a period of up to 31 days is read by the texts that start

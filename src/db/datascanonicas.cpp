@@ -255,6 +255,7 @@ bool DatasCanonicasDoBanco::canonica(const std::string& tabela, const std::strin
 
 FormaEstrita DatasCanonicasDoBanco::estrita(const std::string& tabela, const std::string& coluna) {
     switch (forma(tabela, coluna)) {
+    case Forma::Dias: return FormaEstrita::Dias;
     case Forma::Datas: return FormaEstrita::Datas;
     case Forma::Estrita: return FormaEstrita::Estrita;
     default: return FormaEstrita::Nenhuma;
@@ -309,7 +310,7 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection&
         const std::string b =
             "CAST(" + x + " AS VARCHAR(" + std::to_string(tipos.bytes(tabela, colunas[i])) + ") CHARACTER SET NONE)";
         lista += std::string(lidas.empty() ? "" : ", ") + "MIN(CASE WHEN " + x + " IS NULL OR " + b + " SIMILAR TO '" +
-                 datas + depois + "|[\x01- ]*' THEN 3 WHEN " + b + " SIMILAR TO '" + dia + ano + depois + "' THEN 2 WHEN " +
+                 datas + " *|[\x01- ]*' THEN 4 WHEN " + b + " SIMILAR TO '" + datas + depois + "' THEN 3 WHEN " + b + " SIMILAR TO '" + dia + ano + depois + "' THEN 2 WHEN " +
                  b + " SIMILAR TO '" + dia + "[0-9]{4}%' THEN 1 ELSE 0 END)";
         lidas.push_back(i);
     }
@@ -320,7 +321,7 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection&
     q.open();
     for (std::size_t k = 0; k < lidas.size(); ++k) {
         const Value& v = q.value(static_cast<int>(k));
-        r[lidas[k]] = v.isNull() ? Forma::Datas : static_cast<Forma>(v.toInt());
+        r[lidas[k]] = v.isNull() ? Forma::Dias : static_cast<Forma>(v.toInt());
     }
     return r;
 }

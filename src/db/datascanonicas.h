@@ -50,7 +50,7 @@ public:
 
 private:
     // Their order is that of the values the scan gives.
-    enum class Forma { Outra = 0, Canonica = 1, Estrita = 2, Datas = 3 };
+    enum class Forma { Outra = 0, Canonica = 1, Estrita = 2, Datas = 3, Dias = 4 };
     struct Antecipacao;
     Forma forma(const std::string& tabela, const std::string& coluna);
     bool antecipada(const std::string& chave);

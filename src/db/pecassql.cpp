@@ -278,7 +278,7 @@ Operando operando(const std::string& x, const Contexto& ctx) {
 // TIMESTAMP, whose text the short reading would not read; outside a run, none.
 FormaEstrita estrita(const Operando& o, const Contexto& ctx) {
     if (o.tipo != TipoColuna::Texto || !o.soTexto || !ctx.periodo || !ctx.periodo->canonicas) return FormaEstrita::Nenhuma;
-    FormaEstrita r = FormaEstrita::Datas;
+    FormaEstrita r = FormaEstrita::Dias;
     const std::string ou = " ou ";
     for (std::size_t i = 0; i < o.coluna.size();) {
         std::size_t f = o.coluna.find(ou, i);
@@ -349,7 +349,7 @@ std::string paraNaIlegivel(const std::string& x, const Operando& o) {
 std::string dataDeColunaTexto(const std::string& x, const Operando& o, const Contexto& ctx) {
     const FormaEstrita forma = estrita(o, ctx);
     // Every text a date: no row has an error to tell.
-    if (!ctx.leituras || forma == FormaEstrita::Datas)
+    if (!ctx.leituras || forma >= FormaEstrita::Datas)
         return leituraDeTexto(x, o, forma != FormaEstrita::Nenhuma, paraNaIlegivel(x, o));
     ctx.leituras->push_back({x, o, forma != FormaEstrita::Nenhuma});
     return kAbreLeitura + std::to_string(ctx.leituras->size() - 1) + kFechaLeitura;
@@ -406,15 +406,20 @@ std::string faixasDoPeriodo(const std::string& x, const Operando& o, const std::
     // "dd/mm/yyyy~" of the year before and of its own, since whatever follows the year sorts
     // below "~"; the engine weighs such a range as it weighs the DATE column's BETWEEN, where
     // it took a text's start for a far wider part of the table and left the index.
-    if (i <= f && i.daysTo(f) < 31 && estrita(o, ctx) == FormaEstrita::Datas) {
+    // Where every one is a date alone, its day's text is the whole of it (blanks compare as
+    // none): a list, which the engine weighs by the index's own figures, as it does a DATE.
+    if (const FormaEstrita e = estrita(o, ctx); i <= f && i.daysTo(f) < 31 && e >= FormaEstrita::Datas) {
         std::string r;
         for (QDate d = i; d <= f; d = d.addDays(1)) {
             const std::string diaMes = dois(d.day()) + "/" + dois(d.month()) + "/";
-            r += (r.empty() ? "" : " OR ") + x + " BETWEEN '" + diaMes + quatro(d.year() - 1) + "~' AND '" + diaMes +
-                 quatro(d.year()) + "~'";
+            if (e == FormaEstrita::Dias)
+                r += std::string(r.empty() ? "" : ", ") + "'" + diaMes + quatro(d.year()) + "'";
+            else
+                r += (r.empty() ? "" : " OR ") + x + " BETWEEN '" + diaMes + quatro(d.year() - 1) + "~' AND '" + diaMes +
+                     quatro(d.year()) + "~'";
         }
         semLeitura = true;
-        return r;
+        return e == FormaEstrita::Dias ? x + " IN (" + r + ")" : r;
     }
     const std::size_t ponto = o.coluna.find('.');
     if (!p->canonicas->canonica(o.coluna.substr(0, ponto), o.coluna.substr(ponto + 1))) return {};

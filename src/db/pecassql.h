@@ -35,7 +35,8 @@
 //                      month it names), no longer every run. Otherwise the text reads every row.
 //                      Where every text is a date of the strict form and the period has at most 31
 //                      days, the texts that start with each of its days are the whole condition,
-//                      each day a range ("15/03/2021~" up to "15/03/2022~"). The run reads the
+//                      each day a range ("15/03/2021~" up to "15/03/2022~"), or where every one is
+//                      a date alone, the list of the days' texts ("15/03/2022"). The run reads the
 //                      forms of its statements' columns ahead, one scan a table, and again at its
 //                      end (DatasCanonicasDoBanco::antecipar, alteradas)
 //   {ordem:X}          the date column X where rows are put in order: the column itself when it
@@ -148,7 +149,8 @@ inline std::string pecasSql(const std::string& texto, Connection& conexao) {
 enum class FormaEstrita {
     Nenhuma,  // some text of another form
     Estrita,  // every text of the strict form or blanks, some holding no date ("31/04/2022")
-    Datas     // and every one of them a date
+    Datas,    // and every one of them a date
+    Dias      // and every one a date alone, spaces after it or none ("15/03/2022")
 };
 
 // Which date text columns keep every text in one form, for the period's ranges ({entre:}) and

@@ -231,18 +231,27 @@ TEST_F(PeriodoTexto, DatasEstritasPelosDiasDoPeriodo) {
     // Blanks after the day, a tab among them, and a time after a "T".
     c.execute("INSERT INTO PERIODOS VALUES (20, '2022-03-31', '31/03/2022' || ASCII_CHAR(9))");
     c.execute("INSERT INTO PERIODOS VALUES (21, '2022-03-01 07:00', '01/03/2022T07:00')");
-    for (const Periodo& p : kPeriodos) {
-        SCOPED_TRACE(p.ini.toString(Qt::ISODate).toStdString());
-        db::DatasCanonicasDoBanco canonicas(c);
-        const db::PeriodoDaInstrucao periodo{{{"INI", p.ini}, {"FIM", p.fim}}, &canonicas};
-        const std::string sql = db::pecasSqlComIlegiveis("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}", c, &periodo);
-        EXPECT_EQ(canonicas.estrita("PERIODOS", "X"), db::FormaEstrita::Datas);
-        const bool dias = p.ini.daysTo(p.fim) < 31;
-        EXPECT_EQ(sql.find("P.X BETWEEN '") != std::string::npos, dias);
-        EXPECT_EQ(sql.find(":INI") == std::string::npos, dias);
-        std::string plano;
-        EXPECT_EQ(linhas(sql, p, &plano), linhas("SELECT N FROM PERIODOS WHERE D BETWEEN :INI AND :FIM", p));
-        EXPECT_NE(plano.find("INDEX (PERIODOS_X"), std::string::npos) << plano;
+    // Then every text a date alone, spaces after some: the list of the days' texts.
+    for (const bool soDias : {false, true}) {
+        SCOPED_TRACE(soDias);
+        if (soDias) {
+            c.execute("UPDATE PERIODOS SET X = LEFT(X, 10) WHERE X SIMILAR TO '[0-9]{2}/%'");
+            c.execute("UPDATE PERIODOS SET X = X || '   ' WHERE N IN (1, 20)");
+        }
+        for (const Periodo& p : kPeriodos) {
+            SCOPED_TRACE(p.ini.toString(Qt::ISODate).toStdString());
+            db::DatasCanonicasDoBanco canonicas(c);
+            const db::PeriodoDaInstrucao periodo{{{"INI", p.ini}, {"FIM", p.fim}}, &canonicas};
+            const std::string sql =
+                db::pecasSqlComIlegiveis("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}", c, &periodo);
+            EXPECT_EQ(canonicas.estrita("PERIODOS", "X"), soDias ? db::FormaEstrita::Dias : db::FormaEstrita::Datas);
+            const bool dias = p.ini.daysTo(p.fim) < 31;
+            EXPECT_EQ(sql.find(soDias ? "P.X IN ('" : "P.X BETWEEN '") != std::string::npos, dias);
+            EXPECT_EQ(sql.find(":INI") == std::string::npos, dias);
+            std::string plano;
+            EXPECT_EQ(linhas(sql, p, &plano), linhas("SELECT N FROM PERIODOS WHERE D BETWEEN :INI AND :FIM", p));
+            EXPECT_NE(plano.find("INDEX (PERIODOS_X"), std::string::npos) << plano;
+        }
     }
 }
 

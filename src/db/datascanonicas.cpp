@@ -302,22 +302,26 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection&
                               "|29/02/([0-9]{2}(0[48]|[2468][048]|[13579][26])|(0[48]|[2468][048]|[13579][26])00))";
     std::vector<Forma> r(colunas.size(), Forma::Outra);
     std::vector<std::size_t> lidas;
-    std::string lista;
+    std::string lista, textos;
     for (std::size_t i = 0; i < colunas.size(); ++i) {
         if (tipos.nomeTipo(tabela, colunas[i]).starts_with("BLOB")) continue;
         const std::string x = nome(tabela) + "." + nome(colunas[i]);
         // Even a binary collation does not take a tab inside the range of blanks ("[\x01- ]").
-        const std::string b =
-            "CAST(" + x + " AS VARCHAR(" + std::to_string(tipos.bytes(tabela, colunas[i])) + ") CHARACTER SET NONE)";
-        lista += std::string(lidas.empty() ? "" : ", ") + "MIN(CASE WHEN " + x + " IS NULL OR " + b + " SIMILAR TO '" +
-                 datas + " *|[\x01- ]*' THEN 4 WHEN " + b + " SIMILAR TO '" + datas + depois + "' THEN 3 WHEN " + b + " SIMILAR TO '" + dia + ano + depois + "' THEN 2 WHEN " +
-                 b + " SIMILAR TO '" + dia + "[0-9]{4}%' THEN 1 ELSE 0 END)";
+        const std::string b = "T" + std::to_string(lidas.size());
+        textos += std::string(lidas.empty() ? "" : ", ") + "CAST(" + x + " AS VARCHAR(" +
+                  std::to_string(tipos.bytes(tabela, colunas[i])) + ") CHARACTER SET NONE) " + b;
+        lista += std::string(lidas.empty() ? "" : ", ") + "MIN(CASE WHEN " + b + " IS NULL OR " + b + " SIMILAR TO '" +
+                 datas + " *|[\x01- ]*' THEN 4 WHEN " + b + " SIMILAR TO '" + datas + depois + "' THEN 3 WHEN " + b +
+                 " SIMILAR TO '" + dia + ano + depois + "' THEN 2 WHEN " + b + " SIMILAR TO '" + dia +
+                 "[0-9]{4}%' THEN 1 ELSE 0 END)";
         lidas.push_back(i);
     }
     if (lidas.empty()) return r;
-    // RDB$RECORD_VERSION: the transaction that wrote the row as it stands.
-    Query q(conexao, "SELECT " + lista + " FROM " + nome(tabela) +
-                         (desde ? " WHERE RDB$RECORD_VERSION >= " + std::to_string(*desde) : std::string()));
+    // Each text once: texts the engine takes as equal, in character set NONE, differ at most by
+    // spaces at the end, which no form looks at. RDB$RECORD_VERSION: the transaction that wrote
+    // the row as it stands.
+    Query q(conexao, "SELECT " + lista + " FROM (SELECT DISTINCT " + textos + " FROM " + nome(tabela) +
+                         (desde ? " WHERE RDB$RECORD_VERSION >= " + std::to_string(*desde) : std::string()) + ")");
     q.open();
     for (std::size_t k = 0; k < lidas.size(); ++k) {
         const Value& v = q.value(static_cast<int>(k));

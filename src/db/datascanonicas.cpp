@@ -320,9 +320,16 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection&
     // Each text once: texts the engine takes as equal, in character set NONE, differ at most by
     // spaces at the end, which no form looks at. RDB$RECORD_VERSION: the transaction that wrote
     // the row as it stands.
-    Query q(conexao, "SELECT " + lista + " FROM (SELECT DISTINCT " + textos + " FROM " + nome(tabela) +
-                         (desde ? " WHERE RDB$RECORD_VERSION >= " + std::to_string(*desde) : std::string()) + ")");
-    q.open();
+    const std::string origem = " FROM " + nome(tabela) +
+                               (desde ? " WHERE RDB$RECORD_VERSION >= " + std::to_string(*desde) : std::string());
+    Query q(conexao, "SELECT " + lista + " FROM (SELECT DISTINCT " + textos + origem + ")");
+    try {
+        q.open();
+    } catch (const DbError&) {
+        // Sorting them may fail (long texts, a full disk for a large table): row by row.
+        q.setSql("SELECT " + lista + " FROM (SELECT " + textos + origem + ")");
+        q.open();
+    }
     for (std::size_t k = 0; k < lidas.size(); ++k) {
         const Value& v = q.value(static_cast<int>(k));
         r[lidas[k]] = v.isNull() ? Forma::Dias : static_cast<Forma>(v.toInt());

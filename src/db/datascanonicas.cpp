@@ -277,10 +277,11 @@ void DatasCanonicasDoBanco::preparar(const std::vector<std::pair<std::string, st
     }
 }
 
-// Read on the run's own attachment: the oldest transaction active first, once.
+// Read on the run's own attachment: the oldest transaction active first, once (it only grows,
+// so one read before any scan of the run serves every later one).
 std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::string& tabela,
                                                                       const std::vector<std::string>& colunas) {
-    if (!semLimite_) {
+    if (!semLimite_ && !desde_) {
         const std::optional<std::int64_t> agora = transacaoMaisAntiga(conexao_);
         if (!agora) semLimite_ = true;
         else if (!desde_ || *agora < *desde_) desde_ = agora;
@@ -288,7 +289,8 @@ std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(const std::
     return ler(conexao_, conexao_.tiposColunas(), tabela, colunas);
 }
 
-// One scan of the table for all the columns: each row's form, the least of them the column's.
+// One scan of the table for all the columns: each distinct text's form, the least of them the
+// column's.
 // The patterns see the bytes, as character set NONE, whatever the column's collation. A text
 // blob is left as it is, read whole on every row: the scan could not take a long one as a text.
 std::vector<DatasCanonicasDoBanco::Forma> DatasCanonicasDoBanco::ler(Connection& conexao, const TiposColunas& tipos,

@@ -13,19 +13,27 @@ using namespace cidades;
 
 namespace {
 
-TEST(DatasCanonicasNaExecucao, FormaAlteradaDuranteAExecucaoParaAGeracao) {
-    testdb::TempDatabase base(testdb::Kind::Empty);
-    db::Connection c(base.params());
-    c.connect();
-    c.execute("CREATE TABLE PERIODOS (N INTEGER, X VARCHAR(30))");
+// A run of March over a table of dates kept as text.
+class DatasCanonicasNaExecucao : public ::testing::Test {
+protected:
+    testdb::TempDatabase base{testdb::Kind::Empty};
+    db::Connection c{base.params()};
+    ProgressoTeste prog;
+    EscritorXml w{&c, &prog};
+    ContextoExecucao ctx;
+
+    void SetUp() override {
+        c.connect();
+        c.execute("CREATE TABLE PERIODOS (N INTEGER, X VARCHAR(30))");
+        ctx.inicio = QDate(2022, 3, 1);
+        ctx.fim = QDate(2022, 3, 31);
+    }
+};
+
+TEST_F(DatasCanonicasNaExecucao, FormaAlteradaDuranteAExecucaoParaAGeracao) {
     c.execute("CREATE INDEX PERIODOS_X ON PERIODOS (X)");
     c.execute("INSERT INTO PERIODOS VALUES (1, '15/03/2022')");
     c.execute("INSERT INTO PERIODOS VALUES (2, '16/03/2022')");
-    ProgressoTeste prog;
-    EscritorXml w(&c, &prog);
-    ContextoExecucao ctx;
-    ctx.inicio = QDate(2022, 3, 1);
-    ctx.fim = QDate(2022, 3, 31);
     const QString sql = QStringLiteral("SELECT N FROM PERIODOS P WHERE {entre:P.X,:INI,:FIM}");
     for (bool alterada : {false, true}) {
         SCOPED_TRACE(alterada);
@@ -67,18 +75,9 @@ TEST(DatasCanonicasNaExecucao, FormaAlteradaDuranteAExecucaoParaAGeracao) {
 // A column whose every text was strictly "dd/mm/yyyy" when the run read it, read by its first ten
 // characters: a text another user changes meanwhile into "15/03/2022x", which the short reading
 // would take for a date, stops the run at its end.
-TEST(DatasCanonicasNaExecucao, FormaEstritaAlteradaDuranteAExecucaoParaAGeracao) {
-    testdb::TempDatabase base(testdb::Kind::Empty);
-    db::Connection c(base.params());
-    c.connect();
-    c.execute("CREATE TABLE PERIODOS (N INTEGER, X VARCHAR(30))");
+TEST_F(DatasCanonicasNaExecucao, FormaEstritaAlteradaDuranteAExecucaoParaAGeracao) {
     c.execute("INSERT INTO PERIODOS VALUES (1, '15/03/2022')");
     c.execute("INSERT INTO PERIODOS VALUES (2, '16/03/2022 10:30')");
-    ProgressoTeste prog;
-    EscritorXml w(&c, &prog);
-    ContextoExecucao ctx;
-    ctx.inicio = QDate(2022, 3, 1);
-    ctx.fim = QDate(2022, 3, 31);
     w.iniciarExecucao();
     w.SQL(QStringLiteral("SELECT N, {data:P.X} DATA FROM PERIODOS P ORDER BY N"), &ctx);
     int n = 0;
